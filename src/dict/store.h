@@ -1,0 +1,69 @@
+// The dictionary store: the data of the two directions (0 English to
+// Spanish, 1 Spanish to English), read from the store's files in the
+// program directory and from the auxiliary files beside them.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/console/short_string.h"
+
+struct DictionaryDescriptor {
+    String<12> FileBase;      // "ENGSPAN" / "SPANENG"
+    String<20> Title;         // " English to Spanish " / " Spanish to English "
+    String<20> WordPrompt;    // "English word: " / "Spanish word: "
+    int16_t FirstVerbEntry;   // first and last Verb entries; -1 when unknown
+    int16_t LastVerbEntry;
+    int16_t EntryCount;       // entries numbered 1 to EntryCount
+    int16_t CurrentEntry;     // the entry last read or found
+};
+extern DictionaryDescriptor gDictionaries[2];
+extern uint8_t CurrentDictionary;  // selects the descriptor in use
+
+struct DictionaryRecord {
+    String<40> Headword;
+    ShortString Text;    // the entry as stored
+    uint8_t Code;        // 0 auxiliary; low five bits part of speech 1..31; 0xFF none
+    uint8_t ExtraCode;   // for the verb conjugator (conjugation model)
+};
+
+struct SelectableItem {
+    uint8_t Line;
+    uint8_t Column;
+    uint8_t Length;
+};
+
+constexpr int kMaxSenses = 4;
+constexpr int kMaxItems = 20;
+
+struct ParsedEntry {
+    uint8_t SenseCount;                  // 0 to 4
+    ShortString Senses[kMaxSenses];      // with two or more, each starts with its code
+    ShortString Examples;                // lines separated by '%', '~' the headword
+    SelectableItem Items[kMaxItems];
+    uint8_t ItemCount;
+};
+
+// Part-of-speech codes.
+enum : uint8_t {
+    kPosNoun = 1, kPosPronoun = 2, kPosVerb = 3, kPosAdjective = 4, kPosAdverb = 5,
+    kPosPreposition = 6, kPosConjunction = 7, kPosInterjection = 8, kPosArticle = 9,
+    kPosContraction = 10, kPosPhrase = 11, kPosAbbreviation = 12,
+};
+
+void InitDictionaryStore();
+bool SelectDictionary(uint8_t direction);
+bool ReadEntry(int number, DictionaryRecord& record);
+bool FindWord(const ShortString& word, DictionaryRecord& record);
+bool FindAlternative(String<40>& word, DictionaryRecord& record);
+void ParseEntry(const ShortString& text, ParsedEntry& parsed);
+bool IsPartOfSpeech(uint8_t code, uint8_t partOfSpeech);
+ShortString StripAccents(const ShortString& text, int mode);
+
+// The directory the store reads its files from (a copy of ProgramDirectory).
+void SetDictionaryDirectory(const ShortString& directory);
+// Whether the Spanish-to-English file (which holds the verb entries and
+// their conjugation models) is present and valid in directory.
+bool DictionaryFilePresent(const ShortString& directory, uint8_t direction);
+// Forgets the files of both directions (they are opened again on the next
+// SelectDictionary), and the auxiliary entries read so far.
+void CloseDictionaryStore();

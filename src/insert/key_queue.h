@@ -1,0 +1,28 @@
+// The queue of keys to be typed into the host, and the timer-paced feeding
+// that moves them into the BIOS keyboard buffer as the host reads them.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kKeyQueueSize = 75;
+constexpr uint16_t kKeyRight = 0x4D00;
+constexpr uint16_t kKeyBackspace = 0x0E08;
+constexpr uint16_t kKeyDelete = 0x5300;
+
+struct KeyQueueState {
+    uint16_t keys[kKeyQueueSize + 1];  // entries 1 to count are valid (0 unused)
+    uint8_t count;                     // keys queued
+    uint8_t readPosition;              // keys already fed
+    bool feeding;                      // the tick handler requests StuffPop
+};
+extern KeyQueueState KeyQueue;
+
+void PushKey(uint16_t code);
+void ClearKeyQueue();
+void StartFeeding();
+void TickHandler();        // on interrupt 1Ch, slot 15
+void StuffPop(void*);      // the requested feeder pop-up
+void ResetKeyQueue();      // for tests: the queue and the tick handler's state
+
+// Filled in by replace mode: one replace step, run by StuffPop.
+extern void (*gReplaceStep)();

@@ -1,0 +1,16 @@
+// Capture of the word under, or just before, the host's cursor.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/console/short_string.h"
+
+struct CapturedWordState {
+    String<40> text;   // the word as shown on the host's screen
+    uint8_t offset;    // the cursor's 1-based position in the word (length + 1: just after)
+    bool captured;     // the next insertion erases and replaces it
+};
+extern CapturedWordState CapturedWord;
+
+bool IsWordChar(char c);
+bool CaptureWord(bool exact);

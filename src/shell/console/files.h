@@ -1,0 +1,44 @@
+// Files and paths. Paths use '/'; the root "/" plays the part of a drive
+// root. Relative names are taken from the machine's current directory.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/console/short_string.h"
+
+bool FileIsPresent(const ShortString& name);
+bool FindProgramFile(const ShortString& name, ShortString& found);
+ShortString FullPath(const ShortString& name);
+ShortString DirectoryOf(const ShortString& path);
+ShortString FileNameOf(const ShortString& path);
+// Status of the last file operation: low byte the error code (0 success),
+// high byte the critical-error code (13 for a write-protected medium) or 0.
+// Reading it clears the critical-error mark.
+uint16_t FileIoStatus();
+
+// The ordinary file services. Handles are small integers, -1 on failure;
+// every call sets FileIoStatus.
+enum class FileMode : uint8_t { Read, ReadWrite };
+int FileOpen(const ShortString& name, FileMode mode);
+int FileCreate(const ShortString& name);  // creates or empties, for writing
+int32_t FileRead(int handle, void* buffer, uint32_t count);
+int32_t FileWrite(int handle, const void* buffer, uint32_t count);
+bool FileSeek(int handle, uint32_t offset);
+int32_t FileSize(int handle);
+bool FileTruncate(int handle, uint32_t size);
+bool FileClose(int handle);
+// Writes a whole new file next to name and renames it over name, keeping
+// name's mode (how an executable that is running is rewritten).
+bool FileReplaceWhole(const ShortString& name, const void* data, uint32_t count);
+
+// A read-only view of a whole file (the dictionary store's data).
+struct MappedFile {
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;
+};
+bool MapFile(const ShortString& name, MappedFile& out);
+void UnmapFile(MappedFile& file);
+
+// Fault injection for tests: the n-th file write or create from now on
+// fails (1 = the next one); 0 switches it off.
+void FailFileWriteAfter(int n);

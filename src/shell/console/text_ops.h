@@ -1,0 +1,23 @@
+// Text operations on ShortStrings. Blanks are the characters with codes 0
+// to 32; upper case is that of code page 437, where a small letter whose
+// capital the code page lacks becomes the plain capital.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/console/short_string.h"
+
+char UpCaseChar(char c);
+ShortString UpCaseText(const ShortString& s);
+// s followed by blanks up to width characters; a longer s is returned whole.
+ShortString PadRight(const ShortString& s, int width);
+ShortString PadRightWith(const ShortString& s, char filler, int width);
+// width blanks with s from position (width - length) div 2 + 1.
+ShortString CentreText(const ShortString& s, int width);
+ShortString TrimBlanks(const ShortString& s);
+ShortString TrimTrailing(const ShortString& s);
+ShortString NumberText(int32_t n);
+// Offset of the first occurrence of pattern in block, 0xFFFF when none.
+uint16_t FindBytes(const void* block, uint32_t length, const ShortString& pattern);
+
+inline bool IsBlank(char c) { return uint8_t(c) <= 32; }

@@ -1,0 +1,31 @@
+// A counting allocator for the test build: every operator new made while
+// an entry point runs (EntryPointDepth() > 0) is counted, so that tests can
+// show that pop-ups allocate nothing.
+#include "support/alloc_counter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "shell/console/resident_service.h"
+
+namespace {
+std::atomic<uint64_t> gCount{0};
+
+void* CountedAlloc(std::size_t n) {
+    if (EntryPointDepth() > 0) gCount.fetch_add(1, std::memory_order_relaxed);
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+}  // namespace
+
+uint64_t AllocationsInEntryPoints() { return gCount.load(); }
+void ResetAllocationCount() { gCount.store(0); }
+
+void* operator new(std::size_t n) { return CountedAlloc(n); }
+void* operator new[](std::size_t n) { return CountedAlloc(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
