@@ -1,0 +1,272 @@
+// The CSI filter in front of libvterm. See term_csi_filter.h.
+//
+// The common case stays cheap: bytes pass in one piece per call, and a CSI
+// that ends inside the same call and keeps to the limits stays in that
+// piece. Only a CSI cut by the end of a call, or one that breaks the limits,
+// is copied into the filter's buffer.
+#include "shell/console/term_csi_filter.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t kEsc = 0x1B, kCan = 0x18, kSub = 0x1A;
+
+bool IsFinal(uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+// A byte that ends a CSI without completing it (libvterm abandons the sequence).
+bool Aborts(uint8_t b) { return b == kEsc || b == kCan || b == kSub || b >= 0x80; }
+
+// Counts what a CSI holds while it is read.
+struct CsiCount {
+    int args = 1;
+    int digits = 0;
+    size_t bytes = 0;
+    bool over = false;
+    void Byte(uint8_t b) {
+        if (++bytes > 256) over = true;
+        if (b >= '0' && b <= '9') {
+            if (++digits > kMaxCsiDigits) over = true;
+        } else if (b == ';' || b == ':') {
+            if (++args > kMaxCsiArgs) over = true;
+            digits = 0;
+        }
+    }
+};
+
+}  // namespace
+
+void CsiFilter::Feed(const char* p, size_t n, Output out, void* user) {
+    size_t i = 0;
+    // The slow states left over from the last call.
+    while (i < n && state_ != State::Ground) {
+        const auto b = uint8_t(p[i]);
+        if (state_ == State::Escape) {
+            if (b == '[') {
+                state_ = State::Csi;
+                len_ = 0;
+                args_ = 1;
+                digits_ = 0;
+                overLimit_ = false;
+                ++i;
+            } else {
+                out("\x1b", 1, user);  // not a CSI: the ESC goes on, the byte is read in Ground
+                state_ = State::Ground;
+            }
+            continue;
+        }
+        // Csi or Discard: one byte at a time until the final byte.
+        ++i;
+        if (IsFinal(b)) {
+            if (state_ == State::Csi) Finish(char(b), out, user);
+            state_ = State::Ground;
+            continue;
+        }
+        if (Aborts(b)) {
+            state_ = State::Ground;
+            --i;  // read again in Ground
+            continue;
+        }
+        if (b < 0x20) {  // a control inside a CSI acts at once
+            out(p + i - 1, 1, user);
+            continue;
+        }
+        if (state_ == State::Discard) continue;
+        if (len_ >= kMaxCsiBytes) {
+            state_ = State::Discard;
+            continue;
+        }
+        buf_[len_++] = char(b);
+        if (b >= '0' && b <= '9') {
+            if (++digits_ > kMaxCsiDigits) overLimit_ = true;
+        } else if (b == ';' || b == ':') {
+            if (++args_ > kMaxCsiArgs) overLimit_ = true;
+            digits_ = 0;
+        }
+    }
+
+    size_t runStart = i;
+    while (i < n) {
+        const char* esc;
+        if (c1_) {
+            esc = nullptr;
+            for (size_t k = i; k < n; ++k)
+                if (uint8_t(p[k]) == kEsc || uint8_t(p[k]) == 0x9B) {
+                    esc = p + k;
+                    break;
+                }
+        } else {
+            esc = static_cast<const char*>(std::memchr(p + i, kEsc, n - i));
+        }
+        if (!esc) {
+            i = n;
+            break;
+        }
+        i = size_t(esc - p);
+        const bool c1Csi = uint8_t(p[i]) == 0x9B;
+        if (!c1Csi) {
+            if (i + 1 >= n) {  // ESC at the end: wait for the next byte
+                if (i > runStart) out(p + runStart, i - runStart, user);
+                state_ = State::Escape;
+                return;
+            }
+            if (p[i + 1] != '[') {
+                ++i;
+                continue;
+            }
+        }
+        // A CSI from i: its body starts at bodyStart.
+        const size_t bodyStart = i + (c1Csi ? 1 : 2);
+        CsiCount count;
+        size_t j = bodyStart;
+        bool controls = false;
+        while (j < n) {
+            const auto b = uint8_t(p[j]);
+            if (IsFinal(b) || Aborts(b)) break;
+            if (b < 0x20) controls = true;
+            count.Byte(b);
+            ++j;
+        }
+        if (j >= n) {
+            // Cut by the end of the call: hold it.
+            if (i > runStart) out(p + runStart, i - runStart, user);
+            state_ = State::Csi;
+            len_ = 0;
+            args_ = 1;
+            digits_ = 0;
+            overLimit_ = false;
+            // Re-read the body through the slow path (controls go out at once).
+            const size_t bodyLen = n - bodyStart;
+            Feed(p + bodyStart, bodyLen, out, user);
+            return;
+        }
+        const auto b = uint8_t(p[j]);
+        if (Aborts(b)) {
+            if (count.over) {  // an abandoned CSI that already broke the limits: dropped
+                if (i > runStart) out(p + runStart, i - runStart, user);
+                runStart = j;
+            }
+            i = j;
+            continue;
+        }
+        if (!count.over && b != 't' && !c1Csi) {
+            i = j + 1;  // a good CSI: stays in the run
+            continue;
+        }
+        // Rewrite or drop: through the buffer.
+        if (i > runStart) out(p + runStart, i - runStart, user);
+        len_ = 0;
+        overLimit_ = count.over;
+        for (size_t k = bodyStart; k < j; ++k) {
+            const auto c = uint8_t(p[k]);
+            if (c < 0x20) {
+                out(p + k, 1, user);
+                continue;
+            }
+            if (len_ < kMaxCsiBytes) buf_[len_++] = char(c);
+            else overLimit_ = true;
+        }
+        (void)controls;
+        Finish(char(b), out, user);
+        i = j + 1;
+        runStart = i;
+    }
+    if (n > runStart) out(p + runStart, n - runStart, user);
+}
+
+void CsiFilter::Finish(char final, Output out, void* user) {
+    if (final == 't') return;  // window operations: not the host's business
+    if (!overLimit_) {
+        char seq[kMaxCsiBytes + 3];
+        seq[0] = '\x1b';
+        seq[1] = '[';
+        std::memcpy(seq + 2, buf_, len_);
+        seq[2 + len_] = final;
+        out(seq, len_ + 3, user);
+        return;
+    }
+    if (final != 'm') return;
+    for (size_t k = 0; k < len_; ++k) {
+        const char c = buf_[k];
+        if (!(c >= '0' && c <= '9') && c != ';' && c != ':') return;  // a private SGR: dropped
+    }
+    SplitSgr(out, user);
+}
+
+// Cuts an SGR with too many parameters into several, each a run of whole
+// attributes: "38;2;r;g;b" and "38;5;n" stay together, a parameter with ':'
+// parts is one attribute; an attribute that alone breaks the limits is left out.
+void CsiFilter::SplitSgr(Output out, void* user) {
+    struct Param {
+        size_t start, end;  // its bytes in buf_
+        int parts;          // 1 + its ':' separators
+        int maxDigits;
+        long value;         // of its first part, for the colour forms
+    };
+    Param params[kMaxCsiBytes + 1];
+    int count = 0;
+    {
+        size_t start = 0;
+        int parts = 1, digits = 0, maxDigits = 0;
+        long value = 0;
+        bool first = true;
+        for (size_t k = 0; k <= len_; ++k) {
+            const char c = k < len_ ? buf_[k] : ';';
+            if (c == ';') {
+                params[count++] = {start, k, parts, maxDigits, value};
+                start = k + 1;
+                parts = 1;
+                digits = maxDigits = 0;
+                value = 0;
+                first = true;
+            } else if (c == ':') {
+                ++parts;
+                digits = 0;
+                first = false;
+            } else {
+                if (++digits > maxDigits) maxDigits = digits;
+                if (first && value < 100000) value = value * 10 + (c - '0');
+            }
+        }
+    }
+    char seq[kMaxCsiBytes + 4];
+    size_t o = 0;
+    int argsInSeq = 0;
+    auto flush = [&] {
+        if (argsInSeq > 0) {
+            seq[o++] = 'm';
+            out(seq, o, user);
+        }
+        o = 0;
+        argsInSeq = 0;
+    };
+    int i = 0;
+    while (i < count) {
+        int group = 1;
+        if (params[i].parts == 1 && (params[i].value == 38 || params[i].value == 48 ||
+                                     params[i].value == 58) && i + 1 < count) {
+            if (params[i + 1].value == 5) group = 3;
+            else if (params[i + 1].value == 2) group = 5;
+            if (i + group > count) group = count - i;
+        }
+        int parts = 0, maxDigits = 0;
+        for (int g = i; g < i + group; ++g) {
+            parts += params[g].parts;
+            if (params[g].maxDigits > maxDigits) maxDigits = params[g].maxDigits;
+        }
+        if (parts <= kMaxCsiArgs && maxDigits <= kMaxCsiDigits) {
+            if (argsInSeq + parts > kMaxCsiArgs) flush();
+            if (o == 0) {
+                seq[o++] = '\x1b';
+                seq[o++] = '[';
+            } else {
+                seq[o++] = ';';
+            }
+            const size_t from = params[i].start, to = params[i + group - 1].end;
+            std::memcpy(seq + o, buf_ + from, to - from);
+            o += to - from;
+            argsInSeq += parts;
+        }
+        i += group;
+    }
+    flush();
+}
