@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# End-to-end: the built lexivant around a real host in a real pty, driven in
+# tmux on a private socket; every check reads the user-side screen.
+# Usage: term_session_test.sh BIN_DIR
+set -u
+BIN=$(cd "${1:?usage: $0 BIN_DIR}" && pwd)
+LEX="$BIN/lexivant"
+WORK=$(mktemp -d /tmp/lex-e2e-XXXXXX)
+SOCK="$WORK/tmux.sock"
+T() { tmux -S "$SOCK" -f /dev/null "$@"; }
+cleanup() { T kill-server 2>/dev/null; sleep 0.2; rm -rf "$WORK" 2>/dev/null || true; }
+trap cleanup EXIT
+FAILS=0
+fail() { echo "FAIL: $*"; echo "--- screen:"; T capture-pane -p -t lex; echo "---"; FAILS=$((FAILS + 1)); }
+pass() { echo "ok: $*"; }
+screen() { T capture-pane -p -t lex; }
+# Waits up to 5 s for a pattern on the screen.
+wait_for() {
+    local i
+    for i in $(seq 1 100); do
+        if screen | grep -q -- "$1"; then return 0; fi
+        sleep 0.05
+    done
+    return 1
+}
+row() { screen | sed -n "${1}p"; }
+
+# The user's shell in the pane: plain bash, a known prompt.
+export PS1='user$ '
+T new-session -d -s lex -x 100 -y 30 "env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 PS1='user\$ ' bash --norc --noprofile"
+wait_for 'user\$' || fail "the pane's shell did not start"
+T send-keys -t lex "cd $WORK && stty -g > modes.before && clear" Enter
+sleep 0.3
+
+# ---- The banner, then the host's prompt below it -----------------------------------------
+T send-keys -t lex "PS1='host\$ ' $LEX -- bash --norc --noprofile; echo rc=\$?; stty -g > modes.after" Enter
+if wait_for 'host\$'; then
+    screen | grep -q 'Spanish Lexivante 3.11' && pass "banner title" || fail "banner title"
+    screen | grep -q 'Main Menu  *Alt-M' && screen | grep -q 'English to Spanish  *Alt-E' \
+        && pass "hot-key lines" || fail "hot-key lines"
+    [[ "$(row 16)" == 'host$'* ]] && pass "the host's prompt on row 16, below the banner" || fail "prompt row"
+else
+    fail "the host's prompt never came"
+fi
+
+# ---- Typed keys reach the host ---------------------------------------------------------------
+T send-keys -t lex 'echo hola-$((6*7))' Enter
+wait_for 'hola-42' && pass "typed keys reach the host" || fail "typed keys"
+# Spanish text typed as UTF-8.
+T send-keys -t lex 'echo señor' Enter
+wait_for '^señor' && pass "UTF-8 text reaches the host" || fail "UTF-8 text"
+
+# ---- A hot key is swallowed ---------------------------------------------------------------------
+T send-keys -t lex 'clear; cat -v' Enter
+sleep 0.3
+T send-keys -t lex 'x'
+T send-keys -t lex M-m
+sleep 0.2
+T send-keys -t lex M-M 'y' Enter
+if wait_for '^x\^\[My'; then pass "Alt-M swallowed, Alt+Shift+M reaches the host"; else fail "hot key swallowing"; fi
+T send-keys -t lex C-d
+sleep 0.2
+
+# ---- The second copy inside the session --------------------------------------------------------
+T send-keys -t lex "clear; $LEX; echo inner=\$?" Enter
+wait_for 'inner=' || fail "the inner lexivant did not end"
+screen | grep -q 'SPANISH LEXIVANTE already loaded.' && pass "already-loaded refusal" || fail "already-loaded message"
+screen | grep -q 'inner=1' && pass "refusal exit code 1" || fail "refusal exit code"
+
+# ---- The host's exit status is passed on; the terminal modes are restored ----------------------
+T send-keys -t lex 'exit 7' Enter
+wait_for 'rc=7' && pass "host exit status passed on" || fail "exit status"
+sleep 0.3
+if cmp -s "$WORK/modes.before" "$WORK/modes.after"; then pass "terminal modes restored"; else fail "stty -g differs"; fi
+
+# ---- The host's last output is drained; a missing host fails cleanly --------------------------
+T send-keys -t lex "clear; $LEX -- sh -c 'printf \"last words\"; exit 0'; echo rc=\$?" Enter
+wait_for 'rc=0' && screen | grep -q 'last words' && pass "last output drained" || fail "drain"
+T send-keys -t lex "clear; $LEX -- /nonexistent/host; echo rc=\$?" Enter
+wait_for 'rc=1' && screen | grep -q 'Unable to install LANGUAGE LEXIVANTE.' \
+    && pass "a host that cannot start: message and exit 1" || fail "missing host"
+
+# ---- A signal restores the terminal: the host sends it to lexivant, its parent ------------------
+for sig in TERM HUP INT QUIT SEGV ABRT; do
+    # (bash drops the rest of a command line whose job died of SIGINT: two lines.)
+    T send-keys -t lex "clear; stty -g > modes.before; $LEX -- sh -c 'sleep 0.3; kill -$sig \$PPID; sleep 5'" Enter
+    sleep 1.5
+    T send-keys -t lex "echo sig-rc=\$?; stty -g > modes.after" Enter
+    if ! wait_for 'sig-rc=1[0-9][0-9]'; then fail "SIG$sig did not end lexivant"; continue; fi
+    sleep 0.2
+    if cmp -s "$WORK/modes.before" "$WORK/modes.after"; then pass "modes restored after SIG$sig"; else fail "modes after SIG$sig"; fi
+done
+
+if [ "$FAILS" -ne 0 ]; then echo "$FAILS check(s) failed"; exit 1; fi
+echo "all checks passed"
