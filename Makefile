@@ -4,13 +4,17 @@
 
 PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libvterm-dev tmux apertium-eng-spa lttoolbox lttoolbox-dev libicu-dev zlib1g-dev \
-	wordnet-base dict-freedict-eng-spa dict-freedict-spa-eng
+	wordnet-base dict-freedict-eng-spa dict-freedict-spa-eng \
+	clang libclang-rt-dev
 
 BUILD ?= build
+# The fuzz targets: a clang build with the sanitizers, beside the main one.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test fuzz bench clean
 
 all: build
 
@@ -38,9 +42,17 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory fuzz
+
+# Replays every fuzz corpus, then fuzzes each target for FUZZ_SECONDS.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DLEX_FUZZ=ON -DLEX_SANITIZE=ON -DLEX_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	ctest --test-dir $(FUZZ_BUILD) -L fuzz --output-on-failure
 
 bench: build
 	bash bench/run.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD)

@@ -48,7 +48,15 @@ TEST(TermCsiFilter, KeepsEveryCsiWithinTheLimits) {
          "\x1b[38:2:59:66:97;48:2:36:40:59;58:2:224:175:104m\x1b[4:3mX"},
         {{"\x1b[12345", "6789012345678901234567890Hx"}, "x"},
         // An ESC inside a CSI abandons it.
-        {{"\x1b[1;2\x1b[3mX"}, "\x1b[1;2\x1b[3mX"},
+        {{"\x1b[1;2\x1b[3mX"}, "\x1b[3mX"},
+        {{"\x1b[1;2\xc3\xa9X"}, "\xc3\xa9X"},
+        // Controls inside an escape act, and the escape goes on.
+        {{"\x1b\x01\x7f[1;2H"}, "\x01\x1b[1;2H"},
+        {{"\x1b\x01", "\x7f[1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1H"}, "\x01"},
+        // Device control strings: only the status requests the emulator answers.
+        {{"\x1bP$qm\x1b\\a"}, "\x1bP$qm\x1b\\a"},
+        {{"\x1bP$qxm\x1b\\a"}, "a"},
+        {{"\x1bP", "$q q\x1b", "\\a"}, "\x1bP$q q\x1b\\a"},
     };
     for (const Case& c : cases) {
         std::string all;

@@ -37,79 +37,176 @@ struct CsiCount {
 
 void CsiFilter::Feed(const char* p, size_t n, Output out, void* user) {
     size_t i = 0;
-    // The slow states left over from the last call.
+    while (i < n) i = state_ == State::Ground ? Fast(p, n, i, out, user) : Slow(p, n, i, out, user);
+}
+
+void CsiFilter::BeginCsi() {
+    state_ = State::Csi;
+    len_ = 0;
+    args_ = 1;
+    digits_ = 0;
+    overLimit_ = false;
+}
+
+void CsiFilter::BeginDcs() {
+    state_ = State::Dcs;
+    len_ = 0;
+    overLimit_ = false;
+}
+
+// libvterm 0.1.4 answers a device control string only for DECRQSS, and
+// breaks on a request it does not know: only the requests it knows pass.
+void CsiFilter::FinishDcs(Output out, void* user) {
+    static constexpr const char* kKnown[] = {"$qm", "$qr", "$q q", "$q\"q"};
+    if (overLimit_) return;
+    for (const char* k : kKnown)
+        if (std::strlen(k) == len_ && std::memcmp(k, buf_, len_) == 0) {
+            char seq[16];
+            seq[0] = '\x1b';
+            seq[1] = 'P';
+            std::memcpy(seq + 2, buf_, len_);
+            seq[2 + len_] = '\x1b';
+            seq[3 + len_] = '\\';
+            out(seq, len_ + 4, user);
+            return;
+        }
+}
+
+// The states that hold bytes, one byte at a time, until Ground again.
+size_t CsiFilter::Slow(const char* p, size_t n, size_t i, Output out, void* user) {
     while (i < n && state_ != State::Ground) {
         const auto b = uint8_t(p[i]);
-        if (state_ == State::Escape) {
-            if (b == '[') {
-                state_ = State::Csi;
-                len_ = 0;
-                args_ = 1;
-                digits_ = 0;
-                overLimit_ = false;
+        switch (state_) {
+            case State::Escape:
+                if (b == '[') {
+                    BeginCsi();
+                    ++i;
+                } else if (b == 'P') {
+                    BeginDcs();
+                    ++i;
+                } else if (b == kEsc || b == 0 || b == 0x7F) {
+                    ++i;  // a new ESC replaces the held one; NUL and DEL are nothing
+                } else if (b == kCan || b == kSub) {
+                    ++i;  // the escape is cancelled
+                    state_ = State::Ground;
+                } else if (b < 0x20) {
+                    out(p + i, 1, user);  // a control acts at once; the escape goes on
+                    ++i;
+                } else if (b >= 0x80) {
+                    state_ = State::Ground;  // not an escape: the ESC is dropped, the byte read in Ground
+                } else {
+                    out("\x1b", 1, user);  // not held: the ESC goes on, the byte is read in Ground
+                    state_ = State::Ground;
+                }
+                break;
+            case State::StringEnd:  // the ESC that ended a string: ST, or a new sequence
+                if (b == '\\') {
+                    ++i;
+                    state_ = State::Ground;
+                } else {
+                    state_ = State::Escape;
+                }
+                break;
+            case State::Dcs:
                 ++i;
-            } else {
-                out("\x1b", 1, user);  // not a CSI: the ESC goes on, the byte is read in Ground
-                state_ = State::Ground;
-            }
-            continue;
-        }
-        // Csi or Discard: one byte at a time until the final byte.
-        ++i;
-        if (IsFinal(b)) {
-            if (state_ == State::Csi) Finish(char(b), out, user);
-            state_ = State::Ground;
-            continue;
-        }
-        if (Aborts(b)) {
-            state_ = State::Ground;
-            --i;  // read again in Ground
-            continue;
-        }
-        if (b < 0x20) {  // a control inside a CSI acts at once
-            out(p + i - 1, 1, user);
-            continue;
-        }
-        if (state_ == State::Discard) continue;
-        if (len_ >= kMaxCsiBytes) {
-            state_ = State::Discard;
-            continue;
-        }
-        buf_[len_++] = char(b);
-        if (b >= '0' && b <= '9') {
-            if (++digits_ > kMaxCsiDigits) overLimit_ = true;
-        } else if (b == ';' || b == ':') {
-            if (++args_ > kMaxCsiArgs) overLimit_ = true;
-            digits_ = 0;
+                if (b == kEsc || b == 0x07 || (c1_ && b == 0x9C)) {
+                    FinishDcs(out, user);
+                    state_ = b == kEsc ? State::StringEnd : State::Ground;
+                } else if (b == kCan || b == kSub) {
+                    state_ = State::Ground;
+                } else if (len_ < 8) {
+                    buf_[len_++] = char(b);
+                } else {
+                    overLimit_ = true;
+                }
+                break;
+            default:  // Csi or Discard
+                if (IsFinal(b)) {
+                    ++i;
+                    if (state_ == State::Csi) Finish(char(b), out, user);
+                    state_ = State::Ground;
+                    break;
+                }
+                if (Aborts(b)) {
+                    state_ = State::Ground;  // read again in Ground
+                    break;
+                }
+                ++i;
+                if (b < 0x20) {  // a control inside a CSI acts at once
+                    out(p + i - 1, 1, user);
+                    break;
+                }
+                if (state_ == State::Discard) break;
+                if (len_ >= kMaxCsiBytes) {
+                    state_ = State::Discard;
+                    break;
+                }
+                buf_[len_++] = char(b);
+                if (b >= '0' && b <= '9') {
+                    if (++digits_ > kMaxCsiDigits) overLimit_ = true;
+                } else if (b == ';' || b == ':') {
+                    if (++args_ > kMaxCsiArgs) overLimit_ = true;
+                    digits_ = 0;
+                }
+                break;
         }
     }
+    return i;
+}
 
+// Ground: runs of bytes pass in one piece; returns where a held state starts, or n.
+size_t CsiFilter::Fast(const char* p, size_t n, size_t i, Output out, void* user) {
     size_t runStart = i;
+    auto flush = [&](size_t upTo) {
+        if (upTo > runStart) out(p + runStart, upTo - runStart, user);
+    };
     while (i < n) {
         const char* esc;
         if (c1_) {
             esc = nullptr;
-            for (size_t k = i; k < n; ++k)
-                if (uint8_t(p[k]) == kEsc || uint8_t(p[k]) == 0x9B) {
+            for (size_t k = i; k < n; ++k) {
+                const auto b = uint8_t(p[k]);
+                if (b == kEsc || b == 0x9B || b == 0x90) {
                     esc = p + k;
                     break;
                 }
+            }
         } else {
             esc = static_cast<const char*>(std::memchr(p + i, kEsc, n - i));
         }
-        if (!esc) {
-            i = n;
-            break;
-        }
+        if (!esc) break;
         i = size_t(esc - p);
-        const bool c1Csi = uint8_t(p[i]) == 0x9B;
+        const auto intro = uint8_t(p[i]);
+        if (intro == 0x90) {
+            flush(i);
+            BeginDcs();
+            return i + 1;
+        }
+        const bool c1Csi = intro == 0x9B;
         if (!c1Csi) {
             if (i + 1 >= n) {  // ESC at the end: wait for the next byte
-                if (i > runStart) out(p + runStart, i - runStart, user);
+                flush(i);
                 state_ = State::Escape;
-                return;
+                return n;
             }
-            if (p[i + 1] != '[') {
+            if (p[i + 1] == 'P') {
+                flush(i);
+                BeginDcs();
+                return i + 2;
+            }
+            const auto next = uint8_t(p[i + 1]);
+            if (next < 0x20 || next == 0x7F) {  // controls inside an escape: held, as the emulator does
+                flush(i);
+                state_ = State::Escape;
+                return i + 1;
+            }
+            if (next >= 0x80) {  // an ESC before a byte no escape has: dropped
+                flush(i);
+                runStart = i + 1;
+                ++i;
+                continue;
+            }
+            if (next != '[') {
                 ++i;
                 continue;
             }
@@ -118,33 +215,21 @@ void CsiFilter::Feed(const char* p, size_t n, Output out, void* user) {
         const size_t bodyStart = i + (c1Csi ? 1 : 2);
         CsiCount count;
         size_t j = bodyStart;
-        bool controls = false;
         while (j < n) {
             const auto b = uint8_t(p[j]);
             if (IsFinal(b) || Aborts(b)) break;
-            if (b < 0x20) controls = true;
             count.Byte(b);
             ++j;
         }
-        if (j >= n) {
-            // Cut by the end of the call: hold it.
-            if (i > runStart) out(p + runStart, i - runStart, user);
-            state_ = State::Csi;
-            len_ = 0;
-            args_ = 1;
-            digits_ = 0;
-            overLimit_ = false;
-            // Re-read the body through the slow path (controls go out at once).
-            const size_t bodyLen = n - bodyStart;
-            Feed(p + bodyStart, bodyLen, out, user);
-            return;
+        if (j >= n) {  // cut by the end of the call: held, the body read again one byte at a time
+            flush(i);
+            BeginCsi();
+            return bodyStart;
         }
         const auto b = uint8_t(p[j]);
-        if (Aborts(b)) {
-            if (count.over) {  // an abandoned CSI that already broke the limits: dropped
-                if (i > runStart) out(p + runStart, i - runStart, user);
-                runStart = j;
-            }
+        if (Aborts(b)) {  // an abandoned CSI: dropped, the byte that ended it read in Ground
+            flush(i);
+            runStart = j;
             i = j;
             continue;
         }
@@ -153,7 +238,7 @@ void CsiFilter::Feed(const char* p, size_t n, Output out, void* user) {
             continue;
         }
         // Rewrite or drop: through the buffer.
-        if (i > runStart) out(p + runStart, i - runStart, user);
+        flush(i);
         len_ = 0;
         overLimit_ = count.over;
         for (size_t k = bodyStart; k < j; ++k) {
@@ -165,12 +250,12 @@ void CsiFilter::Feed(const char* p, size_t n, Output out, void* user) {
             if (len_ < kMaxCsiBytes) buf_[len_++] = char(c);
             else overLimit_ = true;
         }
-        (void)controls;
         Finish(char(b), out, user);
         i = j + 1;
         runStart = i;
     }
-    if (n > runStart) out(p + runStart, n - runStart, user);
+    flush(n);
+    return n;
 }
 
 void CsiFilter::Finish(char final, Output out, void* user) {

@@ -6,8 +6,9 @@
 // they keep within kMaxCsiArgs parameters of at most kMaxCsiDigits digits.
 // A longer SGR (colours, real truecolor sequences) is cut into several SGRs
 // between whole attributes; any other CSI beyond the limits is dropped, as
-// are the window operations (CSI ... t). State is kept across calls, so a
-// sequence may be split anywhere.
+// are the window operations (CSI ... t). Device control strings pass only
+// as the status requests libvterm answers safely. State is kept across
+// calls, so a sequence may be split anywhere.
 #pragma once
 
 #include <cstddef>
@@ -25,10 +26,15 @@ public:
     void Feed(const char* bytes, size_t n, Output out, void* user);
 
 private:
+    size_t Fast(const char* p, size_t n, size_t i, Output out, void* user);
+    size_t Slow(const char* p, size_t n, size_t i, Output out, void* user);
+    void BeginCsi();
+    void BeginDcs();
+    void FinishDcs(Output out, void* user);
     void Finish(char final, Output out, void* user);
     void SplitSgr(Output out, void* user);
 
-    enum class State : uint8_t { Ground, Escape, Csi, Discard };
+    enum class State : uint8_t { Ground, Escape, Csi, Discard, Dcs, StringEnd };
     static constexpr size_t kMaxCsiBytes = 256;  // a longer CSI is dropped
     State state_ = State::Ground;
     bool c1_;
