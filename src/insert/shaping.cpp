@@ -31,8 +31,11 @@ void RemoveParentheses(ShortString& text) {
 void CleanText(ShortString& text) {
     RemoveParentheses(text);
     for (int at = text.Find("  "); at != 0; at = text.Find("  ")) text.Delete(at, 1);
-    for (int at = text.Find(" -"); at != 0; at = text.Find(" -"))
-        text.Delete(at, kLongestInsertion);
+    // A blank and a dash start an annotation: the rest of the text goes,
+    // however long the text is (a cut of only 80 characters would leave
+    // the middle of a longer annotation behind).
+    const int dash = text.Find(" -");
+    if (dash != 0) text.Truncate(dash - 1);
     for (int at = text.Find(':'); at != 0; at = text.Find(':')) text.Delete(at, 1);
     text = TrimBlanks(text);
     text.Truncate(kLongestInsertion);

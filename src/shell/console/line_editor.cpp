@@ -1,11 +1,12 @@
 // The one-line editor and the yes/no reader (see line_editor.h).
 //
-// The editor keeps its line in a fixed String<255>; the field is the cells
-// from the end of the prompt to at most column 80, and the edit never holds
-// more characters than the field can show with the cursor after the last
-// one. The hardware cursor stands at the edit position while a key is
-// awaited, so that a pop-up reading "the character before the cursor"
-// (accent entry) sees the field as the user does.
+// The editor keeps its line in a fixed String<255> and never lets it grow
+// past the caller's maximum length. The field is maxLength + 1 cells from
+// the end of the prompt, cut at column 80; when the row cuts it, the text
+// scrolls sideways inside it so that the cursor stays visible. The hardware
+// cursor stands at the edit position while a key is awaited, so that a
+// pop-up reading "the character before the cursor" (accent entry) sees the
+// field as the user does.
 #include "shell/console/line_editor.h"
 
 #include "shell/console/screen_kit.h"
@@ -44,6 +45,7 @@ bool IsExtendedKey(uint16_t key) {
 struct Editor {
     ShortString line;     // the text being edited
     int pos = 0;          // 0-based: the cursor stands before line[pos]
+    int scroll = 0;       // characters scrolled out at the field's left
     int limit = 0;        // the most characters the edit may hold
     int row = 0;
     int fieldColumn = 0;  // the field's first cell
@@ -53,14 +55,16 @@ struct Editor {
     uint8_t controlAttr = 0;
     uint16_t lineShape = 0;  // the underline cursor's shape (insert mode)
 
-    void Draw() const {
+    void Draw() {
         if (fieldCells <= 0) return;
-        ShortString cells = PadRight(line, fieldCells);
-        cells.Truncate(fieldCells);
+        if (pos < scroll) scroll = pos;
+        if (pos - scroll > fieldCells - 1) scroll = pos - (fieldCells - 1);
+        ShortString cells = PadRight(line.Copy(scroll + 1, fieldCells), fieldCells);
         WriteAt(cells, row, fieldColumn, textAttr);
         if (controlAttr != textAttr)
-            for (int i = 0; i < line.Length() && i < fieldCells; ++i)
-                if (uint8_t(line[i]) < 32) PaintAttrs(1, row, fieldColumn + i, controlAttr);
+            for (int i = 0; i < fieldCells && scroll + i < line.Length(); ++i)
+                if (uint8_t(line[scroll + i]) < 32)
+                    PaintAttrs(1, row, fieldColumn + i, controlAttr);
     }
 
     void PlaceCursor() const {
@@ -68,7 +72,7 @@ struct Editor {
             HideCursor();
             return;
         }
-        int cell = pos < fieldCells ? pos : fieldCells - 1;
+        const int cell = pos - scroll;
         // Overtype shows a block cursor, insert the ordinary underline.
         const uint16_t shape = overtype ? uint16_t(lineShape & 0x00FF) : lineShape;
         SetCursorState(uint16_t((row << 8) | (fieldColumn + cell)), shape);
@@ -141,8 +145,9 @@ void EditLine(const ShortString& prompt, int row, int column, int maxLength,
     ed.fieldColumn = column + shownPrompt.Length();
     ed.fieldCells = CellsFrom(ed.fieldColumn);
     if (maxLength < 0) maxLength = 0;
+    if (maxLength > ShortString::kCapacity) maxLength = ShortString::kCapacity;
     if (ed.fieldCells > maxLength + 1) ed.fieldCells = maxLength + 1;
-    ed.limit = ed.fieldCells > 0 ? ed.fieldCells - 1 : 0;
+    ed.limit = maxLength;
     ed.textAttr = textAttr;
     ed.controlAttr = controlAttr;
     ed.line = text;
