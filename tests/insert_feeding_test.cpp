@@ -15,17 +15,28 @@
 #include "shell/console/screen_kit.h"
 #include "shell/popup_state.h"
 #include "shell/startup.h"
+#include "support/alloc_counter.h"
 #include "support/sim_fixture.h"
 
 namespace {
 
-// The test's feature: what a lookup does when the user picks a translation.
+// The test's feature, on a hot key of its own (start-up leaves one place
+// in the pop-up table). As an insertion it does what a lookup does when the
+// user picks a translation; as a frame it keeps pop-ups disabled until the
+// user presses Esc.
 constexpr uint16_t kFeatureKey = 0x0810;  // Alt-Q, bound to nothing else
 ShortString gInsertion;                   // the text the feature inserts
+bool gFeatureIsFrame = false;
 PopupStack gFeatureStack = {"test feature", false};
 
 void InsertFeature(void*) {
     DisablePopups();
+    if (gFeatureIsFrame) {
+        while ((WaitKey() & 0xFF) != 27) {
+        }
+        EnablePopups();
+        return;
+    }
     if (CaptureWord(false)) {
         CapturedWord.captured = true;
     } else {
@@ -39,20 +50,11 @@ void InsertFeature(void*) {
     EnablePopups();
 }
 
-// A frame-like pop-up: pop-ups are disabled until the user presses Esc.
-constexpr uint16_t kFrameKey = 0x0811;  // Alt-W
-void FrameFeature(void*) {
-    DisablePopups();
-    while ((WaitKey() & 0xFF) != 27) {
-    }
-    EnablePopups();
-}
-
 std::string KeyName(uint16_t k) {
     if (k == kKeyRight) return "<R>";
     if (k == kKeyBackspace) return "<BS>";
     if (k == kKeyDelete) return "<DEL>";
-    if (k >> 8 == 0) return std::string(1, char(k));
+    if ((k & 0xFF) >= 32) return std::string(1, char(k));
     return "<" + std::to_string(k) + ">";
 }
 
@@ -74,6 +76,7 @@ protected:
         ASSERT_EQ(Start(params), 0) << Screen();
         gConfigBlock.InsertSpeed = speed;
         gFeatureStack.InUse = false;
+        gFeatureIsFrame = false;
         ASSERT_TRUE(RegisterHotKeyPopup(kFeatureKey, InsertFeature, &gFeatureStack, true));
     }
     // Keys the host has read since the mark, as text.
@@ -112,6 +115,7 @@ TEST_F(FeedingTest, ReplacesTheWordUnderTheCursorOneKeyPerTick) {
     EXPECT_EQ(pc.Text(16, 1, 16), "la house blanca ");
     pc.RunTicks(5);
     EXPECT_EQ(pc.host.keysRead.size() - mark, 13u) << "nothing more is fed";
+    EXPECT_EQ(AllocationsInEntryPoints(), 0u);
 }
 
 struct InsertionCase {
@@ -157,10 +161,11 @@ TEST_P(InsertionTest, TheHostShowsTheInsertion) {
     EXPECT_EQ(pc.host.text, c.result) << c.what;
     EXPECT_EQ(KeyQueue.count, 0) << c.what;
     EXPECT_FALSE(KeyQueue.feeding) << c.what;
+    EXPECT_EQ(AllocationsInEntryPoints(), 0u) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InsertionTest, ::testing::ValuesIn(kInsertionCases),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& param) { return std::string(param.param.what); });
 
 TEST_F(FeedingTest, AnInsertionLongerThanTheQueueStopsAtItsSeventyFifthKey) {
     StartResident({}, kSpeedFast);
@@ -205,7 +210,7 @@ TEST_P(PaceTest, FeedsOnlyWhenTheHostHasReadEveryKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, PaceTest, ::testing::ValuesIn(kPaceCases),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& param) { return std::string(param.param.what); });
 
 TEST_F(FeedingTest, AKeyTheUserTypesIsReadBeforeTheNextFedKey) {
     StartResident({}, kSpeedNormal);
@@ -224,17 +229,15 @@ TEST_F(FeedingTest, AKeyTheUserTypesIsReadBeforeTheNextFedKey) {
 
 TEST_F(FeedingTest, FeedingPausesWhilePopupsAreDisabled) {
     StartResident({}, kSpeedNormal);
-    gFeatureStack.InUse = false;
-    static PopupStack frameStack = {"test frame", false};
-    frameStack.InUse = false;
-    ASSERT_TRUE(RegisterHotKeyPopup(kFrameKey, FrameFeature, &frameStack, true));
     const size_t mark = Insert("la casa blanca", 4, "house");
     pc.RunTicks(3);
     ASSERT_EQ(ReadSince(mark), "<R><R><R>");
     // A frame opens: ticks pass, nothing is fed; the first tick after it
     // closes feeds the next unfed key.
-    pc.HotKey(kFrameKey).Ticks(10).Esc();
+    gFeatureIsFrame = true;
+    pc.HotKey(kFeatureKey).Ticks(10).Esc();
     pc.Run();
+    EXPECT_FALSE(pc.Starved());
     EXPECT_EQ(ReadSince(mark), "<R><R><R>");
     EXPECT_TRUE(KeyQueue.feeding);
     pc.RunTicks(1);
@@ -293,6 +296,6 @@ TEST_P(ReplacePaceTest, RequestsAStepEveryIntervalPlusOneTicks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Intervals, ReplacePaceTest, ::testing::ValuesIn(kIntervalCases),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& param) { return std::string(param.param.what); });
 
 }  // namespace
