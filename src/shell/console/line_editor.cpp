@@ -150,8 +150,9 @@ void EditLine(const ShortString& prompt, int row, int column, int maxLength,
     ed.limit = maxLength;
     ed.textAttr = textAttr;
     ed.controlAttr = controlAttr;
+    // An old text longer than the limit is kept whole (nothing is lost
+    // unless the user deletes it); only typing is held to the limit.
     ed.line = text;
-    ed.line.Truncate(ed.limit);
     ed.pos = ed.line.Length();
 
     uint16_t savedPosition = 0, savedShape = 0;

@@ -14,13 +14,14 @@
 
 #include "shell/console/short_string.h"
 
-// Shows prompt at (row, column) and edits text, at most maxLength
-// characters, in a field of maxLength + 1 cells right after it, keeping the
-// cursor at the edit position. Nothing is drawn outside the row: a prompt
-// or field that would pass column 80 is cut there, and the text scrolls
-// sideways inside what is left of the field. On
-// Enter, text := the edit without leading and trailing blanks and escaped
-// := false; on Esc, text := the old text without them and escaped := true.
+// Shows prompt at (row, column) and edits text in a field of maxLength + 1
+// cells right after it, keeping the cursor at the edit position. Typing
+// never makes the text longer than maxLength; an old text that is longer
+// already is kept whole. Nothing is drawn outside the row: a prompt or
+// field that would pass column 80 is cut there, and the text scrolls
+// sideways inside what is left of the field. On Enter, text := the edit
+// without leading and trailing blanks and escaped := false; on Esc,
+// text := the old text without them and escaped := true.
 void EditLine(const ShortString& prompt, int row, int column, int maxLength,
               uint8_t promptAttr, uint8_t textAttr, uint8_t controlAttr, bool& escaped,
               ShortString& text);
