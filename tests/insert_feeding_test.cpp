@@ -4,6 +4,7 @@
 // keys into the scripted host at the pace it reads them.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,8 @@ const InsertionCase kInsertionCases[] = {
      Repeat("<R>", 4) + Repeat("<DEL>", 4) + "house", "la casahousenca"},
 };
 
+void PrintTo(const InsertionCase& c, std::ostream* os) { *os << c.what; }
+
 class InsertionTest : public FeedingTest, public ::testing::WithParamInterface<InsertionCase> {
 };
 
@@ -186,6 +189,8 @@ struct PaceCase {
 };
 const PaceCase kPaceCases[] = {{"slow", kSpeedSlow, 1}, {"normal", kSpeedNormal, 1},
                                {"fast", kSpeedFast, 14}};
+
+void PrintTo(const PaceCase& c, std::ostream* os) { *os << c.what; }
 
 class PaceTest : public FeedingTest, public ::testing::WithParamInterface<PaceCase> {};
 
@@ -264,6 +269,8 @@ struct IntervalCase {
 };
 const IntervalCase kIntervalCases[] = {
     {"interval_10", 10, 33, 3}, {"interval_0", 0, 5, 5}, {"interval_1", 1, 8, 4}};
+
+void PrintTo(const IntervalCase& c, std::ostream* os) { *os << c.what; }
 
 class ReplacePaceTest : public FeedingTest,
                         public ::testing::WithParamInterface<IntervalCase> {};

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "dict/store.h"
 #include "insert/word_capture.h"
 #include "shell/console/screen_kit.h"
 #include "support/sim_fixture.h"
@@ -95,9 +96,9 @@ TEST_F(WordCaptureTest, AWordEndsAtTheEdgesOfItsRow) {
     EXPECT_EQ(CapturedWord.offset, 4);
 }
 
-// Waits for the dictionary store's StripAccents (the placeholder returns
-// the text unchanged, so the accented letter ends the word).
 TEST_F(WordCaptureTest, AccentedLettersCountThroughTheConvertedRow) {
+    if (StripAccents("\xA0", 0) == std::string_view("\xA0"))
+        GTEST_SKIP() << "the dictionary store's StripAccents is not there yet";
     struct Case {
         std::string line;
         int column;
