@@ -74,6 +74,7 @@ protected:
     // Starts the system resident with these switches and binds the test's
     // pop-ups.
     void StartResident(const std::vector<std::string>& params, uint8_t speed) {
+        InstallProgramFiles();
         ASSERT_EQ(Start(params), 0) << Screen();
         gConfigBlock.InsertSpeed = speed;
         gFeatureStack.InUse = false;

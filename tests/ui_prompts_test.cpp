@@ -49,6 +49,7 @@ class PromptsTest : public SimFixture {
 protected:
     void SetUp() override {
         SimFixture::SetUp();
+        InstallProgramFiles();
         ASSERT_EQ(Start(), 0) << Screen();
         gLook = Look{};
         gLookStack.InUse = false;
