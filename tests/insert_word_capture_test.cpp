@@ -120,6 +120,45 @@ TEST_F(WordCaptureTest, AccentedLettersCountThroughTheConvertedRow) {
     }
 }
 
+TEST_F(WordCaptureTest, EveryColumnOfMixedRowsGivesAWordOfItsRow) {
+    // Rows mixing letters, hyphens, blanks, digits and bytes above 127; at
+    // every column the captured word must be a run of the row itself.
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    const std::string alphabet = "aZ-' ,1\xA0\xFE\x01-------aaaa";
+    for (int n = 0; n < 40; ++n) {
+        std::string line;
+        for (int c = 0; c < 80; ++c) line += alphabet[next() % alphabet.size()];
+        // The word's edges are found on the row with its accents stripped.
+        const std::string plain(StripAccents(ShortString(line), 0).View());
+        ASSERT_EQ(plain.size(), line.size());
+        for (int column = 1; column <= 80; ++column) {
+            for (bool exact : {false, true}) {
+                pc.SetHostLine(line, column);
+                CapturedWord = CapturedWordState{};
+                const std::string where = "row " + std::to_string(n) + " column " +
+                                          std::to_string(column) + (exact ? " exact" : "");
+                if (!CaptureWord(exact)) {
+                    EXPECT_FALSE(IsWordChar(plain[size_t(column - 1)])) << where;
+                    continue;
+                }
+                const std::string text(CapturedWord.text.View());
+                const int first = column - CapturedWord.offset + 1;  // the word's first column
+                ASSERT_GE(first, 1) << where;
+                ASSERT_LE(text.size(), 40u) << where;
+                ASSERT_FALSE(text.empty()) << where;
+                EXPECT_EQ(line.substr(size_t(first - 1), text.size()), text) << where;
+                if (first > 1) {
+                    EXPECT_FALSE(IsWordChar(plain[size_t(first - 2)])) << where;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(WordCaptureTest, WordCharacters) {
     const std::string yes = "AZaz'-Mm";
     const std::string no = " ,.;:!?0919_\"\xA0\xA4\xA5\x82\x90\xE0\xFE";
