@@ -173,6 +173,16 @@ struct HostScreenCallbacks {
         HostScreen& s = S(user);
         if (!Inside(pos.row, pos.col)) return 1;
         HostCell& c = s.At(pos.row, pos.col);
+        if (info->width == 1 && c.width == 1) {  // the common case: one narrow cell over another
+            c = s.pen_;
+            c.ch = info->chars[0];
+            uint8_t& lo = s.damageLo_[pos.row];
+            uint8_t& hi = s.damageHi_[pos.row];
+            if (pos.col < lo) lo = uint8_t(pos.col);
+            if (pos.col + 1 > hi) hi = uint8_t(pos.col + 1);
+            s.anyDamage_ = true;
+            return 1;
+        }
         // Half of a wide character overwritten: the other half goes too.
         if (c.width == 2 && pos.col + 1 < kHostColumns) {
             HostCell& right = s.At(pos.row, pos.col + 1);

@@ -129,6 +129,7 @@ struct TermPc {
     char frame[ScreenDrawer::kMaxFrame];
     int64_t lastDrawMs = -1000;
     bool drawPending = false;
+    size_t hostBytesSinceDraw = 0;  // host output taken up since the last frame
     // Sound.
     bool toneOn = false, toneBelled = false;
 };
@@ -419,10 +420,22 @@ bool HostMayRun() {
 bool ReadHost() {
     TermPc& t = *gTerm;
     static char buf[64 * 1024];
-    const ssize_t n = read(t.master, buf, sizeof buf);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
-    if (n <= 0) return false;
-    t.host->Write(buf, size_t(n));
+    // A stream comes a few KiB per read: several reads make one event.
+    size_t total = 0;
+    for (int k = 0; k < 16; ++k) {
+        const ssize_t n = read(t.master, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0 && errno == EAGAIN) break;
+            if (total == 0) return false;  // the pty has closed
+            break;
+        }
+        t.host->Write(buf, size_t(n));
+        total += size_t(n);
+        if (size_t(n) < 2048) break;  // the pty is empty for now
+    }
+    if (total == 0) return true;
+    t.hostBytesSinceDraw += total;
     SyncHost();
     MachineEvent e;
     e.kind = MachineEventKind::HostOutput;
@@ -493,6 +506,7 @@ void DrawNow() {
     TermPc& t = *gTerm;
     t.drawPending = false;
     t.lastDrawMs = NowMs();
+    t.hostBytesSinceDraw = 0;
     if (!t.screenMode) {
         if (!t.hostStarted && !VideoShowsScreen()) return;  // only console lines so far
         t.screenMode = true;
@@ -528,10 +542,13 @@ void Resized() {
     gTerm->drawPending = true;
 }
 
-// More host output is there to read at once (a stream): the frame can wait.
+// The host writes a stream (much output since the last frame, or more
+// waiting in the pty): the frame can wait for the frame time. A few bytes
+// (an echo) are drawn at once.
 bool HostStreaming() {
     const TermPc& t = *gTerm;
     if (!HostMayRun()) return false;
+    if (t.hostBytesSinceDraw >= 1024) return true;
     pollfd pfd{t.master, POLLIN, 0};
     return poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLIN);
 }

@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# The terminal machine against its peers, measured side by side in one run:
+#   throughput  cat of a large mixed ASCII and Spanish UTF-8 file through
+#               lexivant, tmux (attached and detached, 80x25) and a bare pty;
+#   echo        keystroke echo latency (keys 5-15 ms apart) through lexivant,
+#               tmux, script and no relay at all;
+#   memory      RSS and PSS of an idle lexivant session and an idle tmux
+#               session (server and client);
+#   start-up    from starting the program to the host's first output, lexivant
+#               and tmux new-session.
+# Prints medians and the ratios against the peers.
+# Usage: bench/term_bench.sh [BIN_DIR] [MEGABYTES]
+set -euo pipefail
+BIN=$(cd "${1:-build/bin}" && pwd)
+MB=${2:-50}
+WORK=$(mktemp -d /tmp/lex-bench-XXXXXX)
+trap 'tmux -L lexbench kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
+export LEX="$BIN/lexivant" WORK MB LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+python3 -u - <<'PY'
+import os, pty, time, fcntl, termios, struct, select, signal, statistics, subprocess, random, shutil
+
+LEX = os.environ["LEX"]; WORK = os.environ["WORK"]; MB = int(os.environ["MB"])
+ENV = dict(os.environ, TERM="xterm-256color", PS1="$ ")
+ENV.pop("TMUX", None)
+TMUX = ["tmux", "-L", "lexbench", "-f", "/dev/null"]
+
+def spawn(argv, rows=25, cols=80):
+    """Starts argv on a fresh pty of rows x cols; returns (pid, master fd)."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execvpe(argv[0], argv, ENV)
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+    return pid, fd
+
+def drain(fd, until=None, timeout=10.0):
+    """Reads fd; returns the bytes, stopping when `until` has appeared, at EOF or on timeout."""
+    buf = b""; end = time.perf_counter() + timeout
+    while True:
+        left = end - time.perf_counter()
+        if left <= 0: return buf
+        r, _, _ = select.select([fd], [], [], left)
+        if not r: return buf
+        try: chunk = os.read(fd, 1 << 16)
+        except OSError: return buf
+        if not chunk: return buf
+        if b"\x1b[c" in chunk: os.write(fd, b"\x1b[?62;22c")  # answer as a terminal does
+        if until is None: continue  # a stream: only its end matters
+        buf = buf[-4096:] + chunk
+        if until in buf: return buf
+
+def finish(pid, fd):
+    os.close(fd)  # the subject's terminal goes away: it is hung up
+    try: os.kill(pid, signal.SIGHUP)
+    except ProcessLookupError: pass
+    for _ in range(100):
+        if os.waitpid(pid, os.WNOHANG)[0] == pid: break
+        time.sleep(0.01)
+    else:
+        os.kill(pid, signal.SIGKILL)
+        os.waitpid(pid, 0)
+    subprocess.run(TMUX + ["kill-server"], stderr=subprocess.DEVNULL)
+
+def median(xs): return statistics.median(xs)
+
+def p99(xs):
+    s = sorted(xs); return s[min(len(s) - 1, int(len(s) * 0.99))]
+
+# ---- The file: mixed ASCII and Spanish UTF-8 -------------------------------------------------
+big = os.path.join(WORK, "big.txt")
+lines = ["El niño comió piña en la montaña, ¿verdad? ¡Sí, señor! %d\n",
+         "The quick brown fox jumps over the lazy dog; line %d of the plain part\n",
+         "Canción, corazón, acción: él está aquí; más allá, año %d\n",
+         "\tcolumns\t%d\tand\ttabs\t0123456789 abcdefghijklmnopqrstuvwxyz\n"]
+with open(big, "w", encoding="utf-8") as f:
+    i = 0; size = 0
+    while size < MB * 1000 * 1000:
+        s = lines[i % 4] % i; f.write(s); size += len(s.encode()); i += 1
+size = os.path.getsize(big)
+
+# ---- Throughput ---------------------------------------------------------------------------
+def run_until_exit(argv):
+    pid, fd = spawn(argv)
+    t0 = time.perf_counter()
+    drain(fd, timeout=600)
+    os.waitpid(pid, 0)
+    t = time.perf_counter() - t0
+    os.close(fd)
+    return t
+
+def tmux_detached():
+    subprocess.run(TMUX + ["kill-server"], stderr=subprocess.DEVNULL)
+    t0 = time.perf_counter()
+    subprocess.run(TMUX + ["new-session", "-d", "-x", "80", "-y", "25",
+                           "cat %s; tmux -L lexbench wait-for -S done" % big], env=ENV, check=True)
+    subprocess.run(TMUX + ["wait-for", "done"], env=ENV, check=True)
+    t = time.perf_counter() - t0
+    subprocess.run(TMUX + ["kill-server"], stderr=subprocess.DEVNULL)
+    return t
+
+cat = "cat %s" % big
+subjects = {
+    "lexivant": lambda: run_until_exit([LEX, "--", "sh", "-c", cat]),
+    "tmux attached": lambda: run_until_exit(TMUX + ["new-session", "-x", "80", "-y", "25", cat]),
+    "tmux detached": tmux_detached,
+    "bare pty": lambda: run_until_exit(["sh", "-c", cat]),
+}
+RUNS = 3
+through = {name: [] for name in subjects}
+for _ in range(RUNS):
+    for name, fn in subjects.items():  # interleaved, so that the machine's state is shared fairly
+        through[name].append(size / fn() / 1e6)
+print("Throughput: cat of a %.0f MB mixed ASCII/Spanish UTF-8 file, 80x25, median of %d (MB/s)" % (size / 1e6, RUNS))
+for name in subjects:
+    print("  %-15s %7.1f" % (name, median(through[name])))
+lx = median(through["lexivant"])
+print("  lexivant / tmux attached  %.2fx   (goal: at least 2x)" % (lx / median(through["tmux attached"])))
+print("  lexivant / tmux detached  %.2fx" % (lx / median(through["tmux detached"])))
+
+# ---- Echo latency ---------------------------------------------------------------------------
+ECHO_HOST = "stty raw -echo; exec cat"
+def echo_latency(argv, keys=300):
+    pid, fd = spawn(argv)
+    drain(fd, timeout=1.5)
+    lat = []
+    letters = b"abcdefghijklmnopqrstuvwxyz"
+    for i in range(keys):
+        time.sleep(random.uniform(0.005, 0.015))
+        drain(fd, timeout=0.0005)
+        ch = letters[i % 26:i % 26 + 1]
+        t0 = time.perf_counter()
+        os.write(fd, ch)
+        got = drain(fd, until=ch, timeout=2.0)
+        if ch in got: lat.append((time.perf_counter() - t0) * 1e6)
+    finish(pid, fd)
+    return lat
+
+echo_subjects = {
+    "no relay": ["sh", "-c", ECHO_HOST],
+    "script": ["script", "-qfc", ECHO_HOST, "/dev/null"],
+    "tmux": TMUX + ["new-session", "-x", "80", "-y", "25", ECHO_HOST],
+    "lexivant": [LEX, "--", "sh", "-c", ECHO_HOST],
+}
+KEYS = int(os.environ.get('KEYS', '300'))
+echo = {name: echo_latency(argv, KEYS) for name, argv in echo_subjects.items()}
+print("Echo latency: keys 5-15 ms apart, %d keys (microseconds)" % len(echo["lexivant"]))
+for name in echo_subjects:
+    print("  %-15s median %7.0f   p99 %7.0f" % (name, median(echo[name]), p99(echo[name])))
+print("  lexivant / tmux median    %.2fx   (goal: at most 0.75x)" % (median(echo["lexivant"]) / median(echo["tmux"])))
+print("  lexivant p99 / script p99 %.2fx   (goal: at most 1x)" % (p99(echo["lexivant"]) / p99(echo["script"])))
+
+# ---- Idle memory ------------------------------------------------------------------------------
+def rss_pss(pids):
+    rss = pss = 0
+    for p in pids:
+        with open("/proc/%d/smaps_rollup" % p) as f:
+            for line in f:
+                if line.startswith("Rss:"): rss += int(line.split()[1])
+                elif line.startswith("Pss:"): pss += int(line.split()[1])
+    return rss / 1024, pss / 1024
+
+pid, fd = spawn([LEX, "--", "sleep", "1000"])
+drain(fd, timeout=1.5)
+lex_mem = rss_pss([pid])
+finish(pid, fd)
+pid, fd = spawn(TMUX + ["new-session", "-x", "80", "-y", "25", "sleep 1000"])
+drain(fd, timeout=1.5)
+server = int(subprocess.run(TMUX + ["display-message", "-p", "#{pid}"], env=ENV,
+                            capture_output=True, text=True).stdout.strip())
+tmux_mem = rss_pss([pid, server])
+finish(pid, fd)
+print("Idle memory (MB): lexivant itself; tmux server and client")
+print("  lexivant  RSS %5.1f  PSS %5.1f" % lex_mem)
+print("  tmux      RSS %5.1f  PSS %5.1f" % tmux_mem)
+print("  lexivant / tmux  RSS %.2fx  PSS %.2fx   (goal: at most 0.5x)" % (lex_mem[0] / tmux_mem[0], lex_mem[1] / tmux_mem[1]))
+
+# ---- Start-up --------------------------------------------------------------------------------
+READY = "printf READY; exec sleep 100"
+def startup(argv):
+    t0 = time.perf_counter()
+    pid, fd = spawn(argv)
+    got = drain(fd, until=b"READY", timeout=5)
+    t = (time.perf_counter() - t0) * 1000
+    finish(pid, fd)
+    return t if b"READY" in got else float("nan")
+
+RUNS = 15
+lex_start = [startup([LEX, "--", "sh", "-c", READY]) for _ in range(RUNS)]
+tmux_start = [startup(TMUX + ["new-session", "-x", "80", "-y", "25", READY]) for _ in range(RUNS)]
+print("Start-up to the host's first output, median of %d (ms)" % RUNS)
+print("  lexivant          %6.1f" % median(lex_start))
+print("  tmux new-session  %6.1f" % median(tmux_start))
+print("  lexivant / tmux   %.2fx   (goal: at most 0.25x)" % (median(lex_start) / median(tmux_start)))
+PY
