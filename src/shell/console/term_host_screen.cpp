@@ -243,7 +243,11 @@ struct HostScreenCallbacks {
         }
         if (downward > 0) s.EraseRect(rect.end_row - downward, rect.end_row, 0, kHostColumns);
         else s.EraseRect(rect.start_row, rect.start_row - downward, 0, kHostColumns);
-        for (int r = rect.start_row; r < rect.end_row; ++r) s.MarkDamage(r, 0, kHostColumns);
+        for (int r = rect.start_row; r < rect.end_row; ++r) {
+            s.damageLo_[r] = 0;
+            s.damageHi_[r] = kHostColumns;
+        }
+        s.anyDamage_ = true;
         return 1;
     }
 
@@ -416,11 +420,18 @@ void HostScreen::EraseRect(int r0, int r1, int c0, int c1) {
     HostCell blank;
     blank.fg = pen_.fg;
     blank.bg = pen_.bg;
-    for (int r = std::max(r0, 0); r < std::min(r1, kHostRows); ++r) {
+    r0 = std::max(r0, 0);
+    r1 = std::min(r1, kHostRows);
+    c0 = std::max(c0, 0);
+    c1 = std::min(c1, kHostColumns);
+    if (r0 >= r1 || c0 >= c1) return;
+    for (int r = r0; r < r1; ++r) {
         HostCell* row = buffer_->rows[buffer_->map[r]];
-        for (int c = std::max(c0, 0); c < std::min(c1, kHostColumns); ++c) row[c] = blank;
-        MarkDamage(r, c0, c1);
+        std::fill(row + c0, row + c1, blank);
+        if (c0 < damageLo_[r]) damageLo_[r] = uint8_t(c0);
+        if (c1 > damageHi_[r]) damageHi_[r] = uint8_t(c1);
     }
+    anyDamage_ = true;
 }
 
 // ---- Keys for the host ------------------------------------------------------------------------

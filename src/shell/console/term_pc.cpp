@@ -23,6 +23,8 @@
 #include <linux/kd.h>
 #include <poll.h>
 #include <pty.h>
+#include <spawn.h>
+#include <stdlib.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/signalfd.h>
@@ -423,7 +425,7 @@ bool ReadHost() {
     // A stream comes a few KiB per read: several reads make one event.
     size_t total = 0;
     for (int k = 0; k < 16; ++k) {
-        const ssize_t n = read(t.master, buf, sizeof buf);
+        ssize_t n = read(t.master, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n < 0 && errno == EAGAIN) break;
@@ -794,43 +796,53 @@ bool StartHost() {
     const ShortString& id = RegisteredModuleId();
     std::snprintf(identity, sizeof identity, "%.*s:%d", int(id.len), id.s, int(getpid()));
 
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return false;
-    const pid_t pid = fork();
-    if (pid < 0) {
-        close(report[0]);
-        close(report[1]);
-        t.endMessage = "the host program cannot be started";
+    // The child: a session of its own with the pty as its controlling
+    // terminal (opened after setsid), default signal dispositions, an
+    // empty signal mask, the user's environment with TERM and the module
+    // identity set.
+    char slavePath[128];
+    if (ptsname_r(t.master, slavePath, sizeof slavePath) != 0) {
+        t.endMessage = "no pseudo-terminal can be opened";
         return false;
     }
-    if (pid == 0) {
-        // The child: default signal dispositions, an empty mask, the pty as
-        // its controlling terminal.
-        for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        setsid();
-        ioctl(t.slave, TIOCSCTTY, 0);
-        dup2(t.slave, 0);
-        dup2(t.slave, 1);
-        dup2(t.slave, 2);
-        setenv("TERM", kHostTerm, 1);
-        setenv(kModuleEnvName, identity, 1);
-        execvp(t.hostArgv[0], t.hostArgv);
-        const int err = errno;
-        ssize_t ignored = write(report[1], &err, sizeof err);
-        (void)ignored;
-        _exit(127);
+    static char termEntry[64], identityEntry[96];
+    std::snprintf(termEntry, sizeof termEntry, "TERM=%s", kHostTerm);
+    std::snprintf(identityEntry, sizeof identityEntry, "%s=%s", kModuleEnvName, identity);
+    static char** envp = nullptr;
+    {
+        size_t count = 0;
+        while (environ[count]) ++count;
+        envp = new char*[count + 3];
+        size_t k = 0;
+        const size_t identityLen = std::strlen(kModuleEnvName);
+        for (size_t i = 0; i < count; ++i) {
+            if (std::strncmp(environ[i], "TERM=", 5) == 0) continue;
+            if (std::strncmp(environ[i], kModuleEnvName, identityLen) == 0 && environ[i][identityLen] == '=') continue;
+            envp[k++] = environ[i];
+        }
+        envp[k++] = termEntry;
+        envp[k++] = identityEntry;
+        envp[k] = nullptr;
     }
-    close(report[1]);
-    int err = 0;
-    ssize_t got;
-    do got = read(report[0], &err, sizeof err);
-    while (got < 0 && errno == EINTR);
-    close(report[0]);
-    if (got == sizeof err) {
-        waitpid(pid, nullptr, 0);
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_init(&attr);
+    posix_spawn_file_actions_init(&actions);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawn_file_actions_addopen(&actions, 0, slavePath, O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&actions, 0, 1);
+    posix_spawn_file_actions_adddup2(&actions, 0, 2);
+    pid_t pid = -1;
+    const int err = posix_spawnp(&pid, t.hostArgv[0], &actions, &attr, t.hostArgv, envp);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (err != 0) {
+        if (pid > 0) waitpid(pid, nullptr, 0);
         close(t.master);
         close(t.slave);
         t.master = t.slave = -1;
