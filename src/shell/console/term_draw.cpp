@@ -104,7 +104,8 @@ void ScreenDrawer::Pen(const HostCell& cell, char*& o) {
 }
 
 size_t ScreenDrawer::Frame(const HostCell (&cells)[kHostRows][kHostColumns], int rows, int cols,
-                           const DrawCursor& cursorIn, bool sync, char* out, size_t capacity) {
+                           const DrawCursor& cursorIn, bool sync, char* out, size_t capacity,
+                           const bool* rowChanged) {
     rows = std::clamp(rows, 0, kHostRows);
     cols = std::clamp(cols, 0, kHostColumns);
     if (capacity < kMaxFrame) return 0;
@@ -127,6 +128,7 @@ size_t ScreenDrawer::Frame(const HostCell (&cells)[kHostRows][kHostColumns], int
     }
     int curRow = -1, curCol = -1;
     for (int r = 0; r < rows; ++r) {
+        if (valid_ && rowChanged && !rowChanged[r]) continue;
         for (int c = 0; c < cols; ++c) {
             const HostCell& want = cells[r][c];
             const bool wide = want.width == 2 && c + 1 < cols && cells[r][c + 1].width == 0;

@@ -31,9 +31,11 @@ public:
     void Invalidate() { valid_ = false; }
     // Builds the frame that brings the terminal to cells (rows x cols of them
     // visible) and the cursor; returns its length in out (0: nothing to do).
-    // sync wraps it in synchronized output.
+    // sync wraps it in synchronized output. rowChanged (when given) names
+    // the rows that may differ from the last frame; the others are skipped.
     size_t Frame(const HostCell (&cells)[kHostRows][kHostColumns], int rows, int cols,
-                 const DrawCursor& cursor, bool sync, char* out, size_t capacity);
+                 const DrawCursor& cursor, bool sync, char* out, size_t capacity,
+                 const bool* rowChanged = nullptr);
     // The largest frame Frame can build.
     static constexpr size_t kMaxFrame = 200 * 1024;
 

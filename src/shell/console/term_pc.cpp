@@ -128,6 +128,9 @@ struct TermPc {
     // Drawing.
     ScreenDrawer drawer;
     HostCell desired[kHostRows][kHostColumns];
+    uint8_t drawnVideo[kVideoBytes];   // video memory as the last frame showed it
+    bool hostRowChanged[kHostRows];    // host cells changed since the last frame
+    bool rowChanged[kHostRows];
     char frame[ScreenDrawer::kMaxFrame];
     int64_t lastDrawMs = -1000;
     bool drawPending = false;
@@ -390,6 +393,7 @@ void SyncHost() {
         for (int r = 0; r < kHostRows; ++r) {
             int lo, hi;
             if (!h.Damage(r, lo, hi)) continue;
+            t.hostRowChanged[r] = true;
             for (int c = lo; c < hi; ++c) {
                 const int i = (r * kScreenColumns + c) * 2;
                 ConvertCell(h.Cell(r, c), t.mono, t.hostConv[i], t.hostConv[i + 1]);
@@ -515,7 +519,14 @@ void DrawNow() {
         t.drawer.Invalidate();
     }
     const Machine& m = t.machine;
-    for (int r = 0; r < kHostRows; ++r)
+    constexpr int kRowBytes = kScreenColumns * 2;
+    for (int r = 0; r < kHostRows; ++r) {
+        // Only rows whose video memory or host cells changed are looked at.
+        t.rowChanged[r] = t.hostRowChanged[r] ||
+                          std::memcmp(m.video + r * kRowBytes, t.drawnVideo + r * kRowBytes, kRowBytes) != 0;
+        t.hostRowChanged[r] = false;
+        if (!t.rowChanged[r]) continue;
+        std::memcpy(t.drawnVideo + r * kRowBytes, m.video + r * kRowBytes, kRowBytes);
         for (int c = 0; c < kHostColumns; ++c) {
             const int i = (r * kScreenColumns + c) * 2;
             if (t.hostStarted && m.video[i] == t.hostConv[i] && m.video[i + 1] == t.hostConv[i + 1]) {
@@ -525,6 +536,7 @@ void DrawNow() {
                 t.desired[r][c] = PcCell(m.video[i], m.video[i + 1], t.mono);
             }
         }
+    }
     DrawCursor cursor;
     cursor.row = m.cursorRow - 1;
     cursor.col = m.cursorColumn - 1;
@@ -533,7 +545,7 @@ void DrawNow() {
     cursor.shape = CursorShapeCode();
     const size_t n = t.drawer.Frame(t.desired, std::min(t.termRows, kHostRows),
                                     std::min(t.termCols, kHostColumns), cursor, t.syncOutput, t.frame,
-                                    sizeof t.frame);
+                                    sizeof t.frame, t.rowChanged);
     if (n) UserWrite(t.frame, n);
 }
 
@@ -869,6 +881,7 @@ bool TermStartResident() {
         }
     t.hostStarted = true;
     t.screenMode = true;
+    for (bool& changed : t.hostRowChanged) changed = true;
     RunResidentLoop();
     if (!t.hostExited) {
         // The session ends without the host (the terminal has gone): it is hung up.
