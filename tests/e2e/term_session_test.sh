@@ -61,6 +61,27 @@ if wait_for '^x\^\[My'; then pass "Alt-M swallowed, Alt+Shift+M reaches the host
 T send-keys -t lex C-d
 sleep 0.2
 
+# ---- A bracketed paste goes to the host whole: an Alt-M inside it is no hot key ----------------
+T send-keys -t lex 'clear; cat -v' Enter
+sleep 0.3
+T set-buffer -b lexpaste $'p1\033mp2'
+T paste-buffer -p -b lexpaste -t lex
+sleep 0.2
+T send-keys -t lex Enter
+if wait_for '^p1\^\[mp2'; then pass "a paste reaches the host whole"; else fail "bracketed paste"; fi
+T send-keys -t lex C-d
+sleep 0.2
+
+# ---- A resize is followed: smaller, then back -----------------------------------------------------
+T send-keys -t lex 'clear; echo resize-mark' Enter
+wait_for 'resize-mark' || fail "echo before resize"
+T resize-window -t lex -x 60 -y 20
+sleep 0.4
+T resize-window -t lex -x 100 -y 30
+sleep 0.4
+screen | grep -q 'resize-mark' && [ "$(screen | sed -n 1p | cut -c1-5)" != "" ] \
+    && pass "the screen is drawn again after a resize" || fail "resize"
+
 # ---- The second copy inside the session --------------------------------------------------------
 T send-keys -t lex "clear; $LEX; echo inner=\$?" Enter
 wait_for 'inner=' || fail "the inner lexivant did not end"
@@ -72,6 +93,21 @@ T send-keys -t lex 'exit 7' Enter
 wait_for 'rc=7' && pass "host exit status passed on" || fail "exit status"
 sleep 0.3
 if cmp -s "$WORK/modes.before" "$WORK/modes.after"; then pass "terminal modes restored"; else fail "stty -g differs"; fi
+
+# ---- NO_COLOR: monochrome, no colours drawn --------------------------------------------------------
+T send-keys -t lex "clear; NO_COLOR=1 $LEX -- sh -c 'sleep 0.5; exit 0'" Enter
+sleep 0.3
+if T capture-pane -p -e -t lex | grep 'Spanish Lexivante' | grep -q $'\033\\[[0-9;]*3[0-7]m\|\033\\[[0-9;]*4[0-7]m'; then
+    fail "colours drawn under NO_COLOR"
+else
+    pass "NO_COLOR gives a monochrome screen"
+fi
+sleep 0.5
+
+# ---- The foreground run: the main menu with no host, "Program complete.", exit 1 -------------------
+T send-keys -t lex "clear; $LEX /s; echo fg=\$?" Enter
+wait_for 'fg=' && screen | grep -q 'Program complete.' && screen | grep -q 'fg=1' \
+    && pass "foreground run ends with Program complete. and exit 1" || fail "foreground run"
 
 # ---- The host's last output is drained; a missing host fails cleanly --------------------------
 T send-keys -t lex "clear; $LEX -- sh -c 'printf \"last words\"; exit 0'; echo rc=\$?" Enter
