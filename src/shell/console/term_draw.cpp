@@ -133,7 +133,9 @@ size_t ScreenDrawer::Frame(const HostCell (&cells)[kHostRows][kHostColumns], int
             const HostCell& want = cells[r][c];
             const bool wide = want.width == 2 && c + 1 < cols && cells[r][c + 1].width == 0;
             bool changed = !valid_ || !SameCell(want, shown_[r][c]);
-            if (wide) changed = changed || !SameCell(cells[r][c + 1], shown_[r][c + 1]);
+            // A wide character stands or falls with its right half.
+            if ((wide || shown_[r][c].width == 2) && c + 1 < cols)
+                changed = changed || !SameCell(cells[r][c + 1], shown_[r][c + 1]);
             if (!changed) continue;
             begin();
             if (curRow != r || curCol != c) MoveTo(o, r, c);
