@@ -53,6 +53,9 @@ TEST(TermCsiFilter, KeepsEveryCsiWithinTheLimits) {
         // Controls inside an escape act, and the escape goes on.
         {{"\x1b\x01\x7f[1;2H"}, "\x01\x1b[1;2H"},
         {{"\x1b\x01", "\x7f[1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1H"}, "\x01"},
+        // Intermediates then '[': the emulator reads a CSI, and so do we.
+        {{"\x1b/\x7f[1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1Hx"}, "x"},
+        {{"\x1b(B\x1b", "(0q"}, "\x1b(B\x1b(0q"},
         // Device control strings: only the status requests the emulator answers.
         {{"\x1bP$qm\x1b\\a"}, "\x1bP$qm\x1b\\a"},
         {{"\x1bP$qxm\x1b\\a"}, "a"},

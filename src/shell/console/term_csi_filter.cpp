@@ -78,24 +78,31 @@ size_t CsiFilter::Slow(const char* p, size_t n, size_t i, Output out, void* user
         const auto b = uint8_t(p[i]);
         switch (state_) {
             case State::Escape:
+                ++i;
                 if (b == '[') {
-                    BeginCsi();
-                    ++i;
+                    BeginCsi();  // (libvterm starts a CSI here even after intermediates)
                 } else if (b == 'P') {
                     BeginDcs();
-                    ++i;
-                } else if (b == kEsc || b == 0 || b == 0x7F) {
-                    ++i;  // a new ESC replaces the held one; NUL and DEL are nothing
+                } else if (b == kEsc) {
+                    escLen_ = 0;  // a new ESC replaces the held one
+                } else if (b == 0 || b == 0x7F) {
+                    // nothing
                 } else if (b == kCan || b == kSub) {
-                    ++i;  // the escape is cancelled
-                    state_ = State::Ground;
+                    state_ = State::Ground;  // the escape is cancelled
                 } else if (b < 0x20) {
-                    out(p + i, 1, user);  // a control acts at once; the escape goes on
-                    ++i;
+                    out(p + i - 1, 1, user);  // a control acts at once; the escape goes on
                 } else if (b >= 0x80) {
-                    state_ = State::Ground;  // not an escape: the ESC is dropped, the byte read in Ground
+                    state_ = State::Ground;  // not an escape: dropped, the byte read in Ground
+                    --i;
+                } else if (b < 0x30) {
+                    if (escLen_ < sizeof escInter_) escInter_[escLen_++] = char(b);
+                    else state_ = State::Ground;  // a run of intermediates: dropped
                 } else {
-                    out("\x1b", 1, user);  // not held: the ESC goes on, the byte is read in Ground
+                    char seq[sizeof escInter_ + 2];
+                    seq[0] = '\x1b';
+                    std::memcpy(seq + 1, escInter_, escLen_);
+                    seq[1 + escLen_] = char(b);
+                    out(seq, escLen_ + 2, user);
                     state_ = State::Ground;
                 }
                 break;
@@ -105,6 +112,7 @@ size_t CsiFilter::Slow(const char* p, size_t n, size_t i, Output out, void* user
                     state_ = State::Ground;
                 } else {
                     state_ = State::Escape;
+                    escLen_ = 0;
                 }
                 break;
             case State::Dcs:
@@ -187,6 +195,7 @@ size_t CsiFilter::Fast(const char* p, size_t n, size_t i, Output out, void* user
             if (i + 1 >= n) {  // ESC at the end: wait for the next byte
                 flush(i);
                 state_ = State::Escape;
+                escLen_ = 0;
                 return n;
             }
             if (p[i + 1] == 'P') {
@@ -195,9 +204,10 @@ size_t CsiFilter::Fast(const char* p, size_t n, size_t i, Output out, void* user
                 return i + 2;
             }
             const auto next = uint8_t(p[i + 1]);
-            if (next < 0x20 || next == 0x7F) {  // controls inside an escape: held, as the emulator does
+            if (next < 0x30 || next == 0x7F) {  // controls or intermediates: held, as the emulator reads them
                 flush(i);
                 state_ = State::Escape;
+                escLen_ = 0;
                 return i + 1;
             }
             if (next >= 0x80) {  // an ESC before a byte no escape has: dropped

@@ -40,6 +40,8 @@ private:
     bool c1_;
     char buf_[kMaxCsiBytes] = {};  // the CSI held: its parameter and intermediate bytes
     size_t len_ = 0;
+    char escInter_[4] = {};  // the intermediates of an escape held
+    size_t escLen_ = 0;
     int args_ = 0;       // parameters so far (one more than the separators)
     int digits_ = 0;     // digits of the parameter being read
     bool overLimit_ = false;
