@@ -82,6 +82,36 @@ sleep 0.4
 screen | grep -q 'resize-mark' && [ "$(screen | sed -n 1p | cut -c1-5)" != "" ] \
     && pass "the screen is drawn again after a resize" || fail "resize"
 
+# ---- A pop-up over the host: drawn, then the host's screen back cell for cell; a word typed in ------
+# Alt-E with no word under the cursor opens the "English word: " prompt.
+# (Until that pop-up is part of the build, these checks are skipped.)
+T send-keys -t lex 'clear; echo before-popup' Enter
+wait_for 'before-popup' || fail "echo before the pop-up"
+T send-keys -t lex 'echo '
+sleep 0.3
+T capture-pane -p -e -t lex > "$WORK/screen.before"
+T send-keys -t lex M-e
+if wait_for 'English word:'; then
+    pass "Alt-E swallowed, its pop-up drawn over the host"
+    T send-keys -t lex Escape
+    sleep 0.5
+    T capture-pane -p -e -t lex > "$WORK/screen.after"
+    if cmp -s "$WORK/screen.before" "$WORK/screen.after"; then pass "the host's screen restored cell for cell"
+    else fail "screen not restored"; diff "$WORK/screen.before" "$WORK/screen.after" | head -10; fi
+    T send-keys -t lex M-e
+    wait_for 'English word:' || fail "the pop-up did not open again"
+    T send-keys -t lex 'house' Enter
+    sleep 1
+    T send-keys -t lex Enter
+    if wait_for 'echo casa'; then pass "keys queued by the pop-up typed into the host"; else fail "no word typed into the host"; fi
+    T send-keys -t lex Escape
+    sleep 0.3
+else
+    echo "skip: the English pop-up is not part of this build yet"
+fi
+T send-keys -t lex C-u
+sleep 0.2
+
 # ---- The second copy inside the session --------------------------------------------------------
 T send-keys -t lex "clear; $LEX; echo inner=\$?" Enter
 wait_for 'inner=' || fail "the inner lexivant did not end"
