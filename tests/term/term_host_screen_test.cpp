@@ -130,6 +130,10 @@ TEST(TermHostScreen, StartsFromThePcScreen) {
 }
 
 TEST(TermHostScreen, HostileOutputIsSurvived) {
+    {
+        HostScreen fresh(true, nullptr, nullptr);
+        Write(fresh, "\x1b[24b");  // a repeat before any character: libvterm 0.1.4 alone loops for ever
+    }
     HostScreen s(true, Answer, nullptr);
     Write(s, "\x1b[38:2:59:66:97;48:2:36:40:59;58:2:224:175:104;4:3mX");
     EXPECT_EQ(AttrAt(s, 0, 0) & 0x0F, 0x08) << "the truecolor foreground still applies";
