@@ -22,6 +22,7 @@
 #include <langinfo.h>
 #include <linux/kd.h>
 #include <poll.h>
+#include <sched.h>
 #include <pty.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -135,6 +136,7 @@ struct TermPc {
     int64_t lastDrawMs = -1000;
     bool drawPending = false;
     size_t hostBytesSinceDraw = 0;  // host output taken up since the last frame
+    int64_t echoWaitUntilUs = 0;    // keys went to the host: its echo is awaited without sleeping
     // Sound.
     bool toneOn = false, toneBelled = false;
 };
@@ -146,6 +148,17 @@ int64_t NowMs() {
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
+
+int64_t NowUs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+// How long, after keys went into the pty, the host's echo is awaited by
+// polling without sleeping: a host answers a key within this time, and a
+// sleep and wake-up would add to the delay the user sees.
+constexpr int64_t kEchoWaitUs = 400;
 
 void WriteAll(int fd, const char* p, size_t n) {
     while (n > 0) {
@@ -618,7 +631,14 @@ void PollOnce(int64_t deadline) {
             fds[nfds++] = {t.master, ev, 0};
         }
     }
-    const int r = poll(fds, nfds_t(nfds), timeout);
+    int r = 0;
+    if (hostAt >= 0 && (fds[hostAt].events & POLLIN) && NowUs() < t.echoWaitUntilUs) {
+        // Right after keys: look without sleeping until something is there.
+        // (Yielding, so that a host on the same processor runs meanwhile.)
+        while ((r = poll(fds, nfds_t(nfds), 0)) == 0 && NowUs() < t.echoWaitUntilUs) sched_yield();
+        if (r != 0) t.echoWaitUntilUs = 0;
+    }
+    if (r == 0) r = poll(fds, nfds_t(nfds), timeout);
     if (r > 0) {
         if (sigAt >= 0 && fds[sigAt].revents) ReadSignals();
         if (fds[timerAt].revents) ReadTicks();
@@ -693,6 +713,7 @@ void TermRunHost() {
         m.cursorColumn = uint8_t(t.host->CursorColumn() + 1);
         m.cursorVisible = t.host->CursorVisible();
     }
+    if (m.ringHead != m.ringTail) t.echoWaitUntilUs = NowUs() + kEchoWaitUs;
     while (m.ringHead != m.ringTail) {
         const KeySlot& slot = m.ring[m.ringHead];
         if (slot.rawLen > 0) {
