@@ -1,0 +1,56 @@
+// Folding of code page 437 letters (see store_fold.h).
+#include "dict/store_fold.h"
+
+namespace {
+
+// Plain letters for the bytes 0x80 to 0xA5; 0 means unchanged.
+constexpr uint8_t kPlain[0xA6 - 0x80] = {
+    /* 80 Ç */ 'C', /* 81 ü */ 'u', /* 82 é */ 'e', /* 83 â */ 'a',
+    /* 84 ä */ 'a', /* 85 à */ 'a', /* 86 å */ 'a', /* 87 ç */ 'c',
+    /* 88 ê */ 'e', /* 89 ë */ 'e', /* 8A è */ 'e', /* 8B ï */ 'i',
+    /* 8C î */ 'i', /* 8D ì */ 'i', /* 8E Ä */ 'A', /* 8F Å */ 'A',
+    /* 90 É */ 'E', /* 91 æ */ 0,   /* 92 Æ */ 0,   /* 93 ô */ 'o',
+    /* 94 ö */ 'o', /* 95 ò */ 'o', /* 96 û */ 'u', /* 97 ù */ 'u',
+    /* 98 ÿ */ 'y', /* 99 Ö */ 'O', /* 9A Ü */ 'U', /* 9B ¢ */ 0,
+    /* 9C £ */ 0,   /* 9D ¥ */ 0,   /* 9E ₧ */ 0,   /* 9F ƒ */ 0,
+    /* A0 á */ 'a', /* A1 í */ 'i', /* A2 ó */ 'o', /* A3 ú */ 'u',
+    /* A4 ñ */ 'n', /* A5 Ñ */ 'N',
+};
+
+struct FoldTable {
+    uint8_t plain[256];
+    uint8_t folded[256];
+    constexpr FoldTable() : plain(), folded() {
+        for (int c = 0; c < 256; ++c) {
+            uint8_t p = uint8_t(c);
+            if (c >= 0x80 && c < 0xA6 && kPlain[c - 0x80]) p = kPlain[c - 0x80];
+            plain[c] = p;
+            uint8_t f = p;
+            if (f >= 'A' && f <= 'Z') f = uint8_t(f - 'A' + 'a');
+            if (f == 0x92) f = 0x91;  // Æ -> æ
+            folded[c] = f;
+        }
+    }
+};
+constexpr FoldTable kFold;
+
+}  // namespace
+
+uint8_t PlainChar(uint8_t c) { return kFold.plain[c]; }
+uint8_t FoldChar(uint8_t c) { return kFold.folded[c]; }
+
+int CompareFolded(std::string_view a, std::string_view b) {
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        const int d = int(kFold.folded[uint8_t(a[i])]) - int(kFold.folded[uint8_t(b[i])]);
+        if (d) return d;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+int CompareDictionaryOrder(std::string_view a, std::string_view b) {
+    const int d = CompareFolded(a, b);
+    if (d) return d;
+    const int e = a.compare(b);
+    return e < 0 ? -1 : e > 0 ? 1 : 0;
+}
