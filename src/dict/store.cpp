@@ -148,12 +148,6 @@ bool ResolveNumber(const DirectionState& d, int n, int& aux, uint32_t& mainIndex
     return mainIndex < d.entryCount;
 }
 
-int AuxNumberOf(const DirectionState& d, int auxIndex) {
-    for (int k = 0; k < d.auxCount; ++k)
-        if (d.auxOrder[k] == auxIndex) return AuxNumber(d, k);
-    return -1;
-}
-
 void FillMain(const DirectionState& d, uint32_t index, DictionaryRecord& record) {
     const EntryView v = MainEntry(d, index);
     record.Headword = v.headword;

@@ -353,6 +353,7 @@ bool ReadMorphology(const string& file, bool spanish, Morphology& m) {
 
 struct FreeDictEntry {
     string headword;
+    int pronunciation = 0;  // letters of the pronunciation
     vector<string> translations;
 };
 
@@ -392,6 +393,14 @@ bool ReadFreeDict(const string& base, vector<FreeDictEntry>& entries) {
         const size_t slash = head.find(" /");
         FreeDictEntry e;
         e.headword = Trim(slash == string::npos ? head : head.substr(0, slash));
+        if (slash != string::npos) {
+            // Letters of the pronunciation, stress and length marks left out.
+            icu::UnicodeString pron = icu::UnicodeString::fromUTF8(head.substr(slash + 2));
+            for (int32_t k = 0; k < pron.length(); ++k) {
+                const UChar c = pron[k];
+                if (c != '/' && c != ' ' && c != 0x02C8 && c != 0x02CC && c != 0x02D0) ++e.pronunciation;
+            }
+        }
         string tl;
         while (std::getline(body, tl)) {
             tl = Trim(tl);
@@ -408,6 +417,23 @@ bool ReadFreeDict(const string& base, vector<FreeDictEntry>& entries) {
         }
         if (!e.headword.empty() && !e.translations.empty()) entries.push_back(std::move(e));
     }
+    // A multiword headword that FreeDict cut to its first word keeps the
+    // whole phrase's pronunciation ("the /ðneðəlændz/"): of the entries
+    // of one headword only those with the shortest pronunciation count, and
+    // none whose pronunciation is much longer than the word.
+    std::map<string, int> shortest;
+    for (const FreeDictEntry& e : entries) {
+        auto [it, fresh] = shortest.emplace(e.headword, e.pronunciation);
+        if (!fresh) it->second = std::min(it->second, e.pronunciation);
+    }
+    vector<FreeDictEntry> kept;
+    for (FreeDictEntry& e : entries) {
+        int letters = 0;
+        for (char c : e.headword) letters += c != ' ' && (uint8_t(c) & 0xC0) != 0x80;
+        if (e.pronunciation > shortest[e.headword] || e.pronunciation > letters + 3) continue;
+        kept.push_back(std::move(e));
+    }
+    entries.swap(kept);
     return true;
 }
 
@@ -552,8 +578,16 @@ void AddPairs(Direction& d, const vector<Pair>& pairs, bool primary, const Morph
 // sound text and not squashed.
 void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morphology& source,
                  const Morphology& target) {
-    std::unordered_set<string> sourceWords;
+    std::unordered_set<string> sourceWords, targetWords;
     for (const auto& [form, a] : source.forms) sourceWords.insert(Lower(form));
+    for (const auto& [form, a] : target.forms) targetWords.insert(Lower(form));
+    auto knownTarget = [&](const string& t) {
+        std::istringstream words(t);
+        string w;
+        while (words >> w)
+            if (!targetWords.count(Lower(w)) && !(d.toEnglish && WordNetHas(Lower(w)))) return false;
+        return true;
+    };
     for (const FreeDictEntry& e : entries) {
         string dummy;
         if (!ToCp437(e.headword, dummy) || !SoundText(dummy, 40) || Squashed(e.headword) ||
@@ -584,6 +618,7 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morph
         for (const string& t : e.translations) {
             string cp;
             if (!ToCp437(t, cp) || !SoundText(cp, 40) || Squashed(t) || HasDigit(t)) continue;
+            if (!knownTarget(t) && !proper) continue;
             if (proper && Lower(t) == Lower(e.headword)) continue;
             uint8_t pos = headPos;
             if (it != d.heads.end()) {
