@@ -38,6 +38,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -168,7 +169,7 @@ uint8_t PosCode(const string& tag) {
         {"cnjcoo", kPosConjunction}, {"cnjsub", kPosConjunction}, {"cnjadv", kPosConjunction},
         {"ij", kPosInterjection}, {"det", kPosArticle},    {"predet", kPosArticle},
         {"prn", kPosPronoun},     {"rel", kPosPronoun},    {"abbr", kPosAbbreviation},
-        {"acr", kPosAbbreviation},
+        {"acr", kPosAbbreviation}, {"num", kPosAdjective},
     };
     const auto it = kCodes.find(tag);
     return it == kCodes.end() ? 0 : it->second;
@@ -262,6 +263,8 @@ struct Morphology {
 };
 
 std::unordered_map<string, double> gWordNetCount;  // "lemma|digit" -> usage count
+// Spanish word and part of speech ("casa|1") -> its English translations.
+std::unordered_map<string, std::set<string>> gEnglishOf;
 std::unordered_set<string> gWordNetLemmas;            // "lemma|digit" of every WordNet lemma
 
 double WordNetCount(const string& lemma, uint8_t pos) {
@@ -328,7 +331,12 @@ bool ReadBilingual(const string& file, vector<Pair>& pairs) {
     return ForEachPath(file, "main@standard", 2000000, [&](const string& in, const string& out) {
         Pair p;
         if (!ParseAnalysis(in, p.src) || !ParseAnalysis(out, p.tgt)) return;
-        if (p.src.Has("num") || p.tgt.Has("num")) return;
+        // Numbers in digits are generated noise; number words are kept.
+        if ((p.src.Has("num") || p.tgt.Has("num")) && (HasDigit(p.src.lemma) || HasDigit(p.tgt.lemma)))
+            return;
+        // Comparative and superlative pairs (good -> mejor) belong to forms.
+        for (const char* degree : {"comp", "sup"})
+            if (p.src.Has(degree) || p.tgt.Has(degree)) return;
         pairs.push_back(std::move(p));
     });
 }
@@ -349,6 +357,18 @@ bool ReadMorphology(const string& file, bool spanish, Morphology& m) {
         m.lemmaPos[a.lemma].insert(pos);
         m.forms.emplace_back(surface, std::move(a));
     });
+}
+
+// Where english stands among the English translations of spanish (part of
+// speech pos) by WordNet usage: 0 when it is the most common, at most 3.
+int EnglishRank(const string& spanish, uint8_t pos, const string& english) {
+    const auto it = gEnglishOf.find(spanish + "|" + std::to_string(pos));
+    if (it == gEnglishOf.end() || !it->second.count(english)) return 3;
+    const double mine = WordNetCount(english, pos);
+    int rank = 0;
+    for (const string& other : it->second)
+        if (WordNetCount(other, pos) > mine) ++rank;
+    return std::min(rank, 3);
 }
 
 struct FreeDictEntry {
@@ -534,9 +554,17 @@ const char* const kSpanishPronouns[][2] = {
     {"la", "her, it"}, {"le", "him, her, it"}, {"les", "them"}, {"se", "himself, herself, itself, themselves"},
 };
 
-void AddPronouns(Direction& d) {
-    const auto& table = d.toEnglish ? kSpanishPronouns : kEnglishPronouns;
-    const size_t n = d.toEnglish ? std::size(kSpanishPronouns) : std::size(kEnglishPronouns);
+// Possessives and articles in their usual forms.
+const char* const kEnglishDeterminers[][2] = {
+    {"a", "un, una"}, {"an", "un, una"}, {"my", "mi"}, {"your", "tu, su, vuestro"},
+    {"his", "su"}, {"its", "su"}, {"our", "nuestro"}, {"their", "su"},
+};
+const char* const kSpanishDeterminers[][2] = {
+    {"un", "a, an"}, {"una", "a, an"}, {"mi", "my"}, {"tu", "your"}, {"su", "his, her, its, their, your"},
+    {"nuestro", "our"}, {"vuestro", "your"},
+};
+
+void AddTable(Direction& d, const char* const (*table)[2], size_t n, uint8_t pos) {
     for (size_t i = 0; i < n; ++i) {
         std::istringstream parts(table[i][1]);
         string part;
@@ -548,9 +576,16 @@ void AddPronouns(Direction& d) {
                 remark = part.substr(paren + 1);
                 part = part.substr(0, paren);
             }
-            d.Add(table[i][0], kPosPronoun, part, remark, true, 1e9);
+            d.Add(table[i][0], pos, part, remark, true, 1e9);
         }
     }
+}
+
+void AddPronouns(Direction& d) {
+    if (d.toEnglish) AddTable(d, kSpanishDeterminers, std::size(kSpanishDeterminers), kPosArticle);
+    else AddTable(d, kEnglishDeterminers, std::size(kEnglishDeterminers), kPosArticle);
+    if (d.toEnglish) AddTable(d, kSpanishPronouns, std::size(kSpanishPronouns), kPosPronoun);
+    else AddTable(d, kEnglishPronouns, std::size(kEnglishPronouns), kPosPronoun);
 }
 
 void AddPairs(Direction& d, const vector<Pair>& pairs, bool primary, const Morphology& spa) {
@@ -581,6 +616,9 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morph
     std::unordered_set<string> sourceWords, targetWords;
     for (const auto& [form, a] : source.forms) sourceWords.insert(Lower(form));
     for (const auto& [form, a] : target.forms) targetWords.insert(Lower(form));
+    std::unordered_map<string, std::map<string, int>> formLemmas;  // form -> lemmas not equal to it
+    for (const auto& [form, a] : source.forms)
+        if (Lower(a.lemma) != Lower(form)) formLemmas[Lower(form)][a.lemma] = 1;
     auto knownTarget = [&](const string& t) {
         std::istringstream words(t);
         string w;
@@ -605,6 +643,10 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morph
             while (words >> w) known &= sourceWords.count(Lower(w)) > 0;
             if (!d.toEnglish && !known) known = WordNetHas(Lower(e.headword));
             if (!known) continue;
+            // An inflected form of a headword is found through the forms.
+            bool form = false;
+            for (const auto& [lemma, p] : formLemmas[Lower(e.headword)]) form |= d.heads.count(lemma) > 0;
+            if (form) continue;
         }
         const bool proper = e.headword[0] >= 'A' && e.headword[0] <= 'Z';
         // The part of speech of a new headword, when its language knows one.
@@ -702,13 +744,33 @@ vector<OutEntry> Finish(Direction& d) {
             // Sense weight: closed classes first, then WordNet usage of the
             // English word in this part of speech, then the files' order.
             double w = 0;
-            if (ClosedClass(s.pos) || s.pos == kPosPronoun) w = 1e7;
+            if (ClosedClass(s.pos)) w = 1e7;
             else if (!d.toEnglish) w = WordNetCount(word, s.pos);
             else
                 for (const Translation& t : s.translations)
                     if (t.primary && t.inverse) w = std::max(w, t.count);
             if (s.pos == 0) w = -1;  // FreeDict's senses of unknown kind last
             s.weight = w;
+            // Into Spanish: a translation that both files give first; then,
+            // in open word classes, the one whose own most common English
+            // sense is this word; then the files' order. Tables of
+            // our own come before all, FreeDict's additions after.
+            const bool closed = ClosedClass(s.pos) || s.pos == kPosPronoun;
+            auto key = [&](const Translation& t) {
+                if (t.count >= 1e9) return std::make_tuple(-1, 0, 0);
+                if (!t.primary && !t.inverse) return std::make_tuple(9, 0, 0);
+                const int tier = t.primary && t.inverse ? 0 : t.primary ? 1 : 2;
+                if (closed) return std::make_tuple(tier, 0, 0);
+                return std::make_tuple(tier, EnglishRank(t.text, s.pos, word), 0);
+            };
+            if (!d.toEnglish)
+                std::stable_sort(s.translations.begin(), s.translations.end(),
+                                 [&](const Translation& a, const Translation& b) {
+                                     const auto ka = key(a), kb = key(b);
+                                     if (ka != kb) return ka < kb;
+                                     return a.order < b.order;
+                                 });
+            else
             std::stable_sort(s.translations.begin(), s.translations.end(),
                              [&](const Translation& a, const Translation& b) {
                                  const int ka = (a.primary && a.inverse) ? 0 : a.primary ? 1 : a.inverse ? 2 : 3;
@@ -930,6 +992,12 @@ int main(int argc, char** argv) {
         !ReadFreeDict(freedict + "/freedict-spa-eng", fdSpaEng))
         return 1;
 
+    {
+        for (const Pair& p : engSpa)
+            gEnglishOf[SpanishDisplay(p.tgt, spa) + "|" + std::to_string(PosCode(p.tgt.Pos()))].insert(p.src.lemma);
+        for (const Pair& p : spaEng)
+            gEnglishOf[SpanishDisplay(p.src, spa) + "|" + std::to_string(PosCode(p.src.Pos()))].insert(p.tgt.lemma);
+    }
     for (uint8_t dir = 0; dir < 2; ++dir) {
         Direction d;
         d.toEnglish = dir == 1;
