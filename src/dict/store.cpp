@@ -56,7 +56,7 @@ struct DirectionState {
 };
 
 DirectionState gState[2];
-String<50> gDirectory;
+ShortString gDirectory;  // ends in '/'; empty: the current directory
 
 // Reading buffers of the auxiliary files.
 char gReadBuffer[4096];
