@@ -309,10 +309,19 @@ int FoldInto(std::string_view word, uint8_t* out, int capacity) {
     return n;
 }
 
+// Letters that are easily written for one another: they sound alike in
+// Spanish (b/v, c/s/z, g/j, c/k, i/y).
+bool SoundAlike(uint8_t a, uint8_t b) {
+    auto pair = [&](char x, char y) { return (a == x && b == y) || (a == y && b == x); };
+    return pair('b', 'v') || pair('c', 's') || pair('s', 'z') || pair('c', 'z') || pair('g', 'j') ||
+           pair('c', 'k') || pair('i', 'y');
+}
+
 // Restricted edit distance (a transposition of neighbours counts one) of
 // a and b, or limit + 1 when it exceeds limit. With weighted set, every
-// edit costs 2 except a transposition and the insertion or deletion of a
-// letter equal to its neighbour (a doubled letter), which cost 1.
+// edit costs 2 except the usual slips, which cost 1: a transposition, a
+// doubled letter inserted or deleted, a silent 'h' inserted or deleted, and
+// one sound-alike letter for another.
 int EditDistance(const uint8_t* a, int n, const uint8_t* b, int m, int limit, bool weighted) {
     constexpr int kMax = 48;
     if (n > kMax - 2 || m > kMax - 2) return limit + 1;
@@ -321,8 +330,8 @@ int EditDistance(const uint8_t* a, int n, const uint8_t* b, int m, int limit, bo
     auto doubled = [](const uint8_t* s, int len, int i) {  // s[i] repeats a neighbour
         return (i > 0 && s[i] == s[i - 1]) || (i + 1 < len && s[i] == s[i + 1]);
     };
-    auto delCost = [&](int i) { return weighted && doubled(a, n, i - 1) ? 1 : step; };
-    auto insCost = [&](int j) { return weighted && doubled(b, m, j - 1) ? 1 : step; };
+    auto delCost = [&](int i) { return weighted && (doubled(a, n, i - 1) || a[i - 1] == 'h') ? 1 : step; };
+    auto insCost = [&](int j) { return weighted && (doubled(b, m, j - 1) || b[j - 1] == 'h') ? 1 : step; };
     int rows[3][kMax];
     int* prev2 = rows[0];
     int* prev = rows[1];
@@ -333,7 +342,9 @@ int EditDistance(const uint8_t* a, int n, const uint8_t* b, int m, int limit, bo
         cur[0] = std::min(big, prev[0] + delCost(i));
         int rowMin = cur[0];
         for (int j = 1; j <= m; ++j) {
-            int best = prev[j - 1] + (a[i - 1] == b[j - 1] ? 0 : step);
+            int best = prev[j - 1] + (a[i - 1] == b[j - 1]                      ? 0
+                                      : weighted && SoundAlike(a[i - 1], b[j - 1]) ? 1
+                                                                                  : step);
             best = std::min(best, prev[j] + delCost(i));
             best = std::min(best, cur[j - 1] + insCost(j));
             if (i >= 2 && j >= 2 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1] && a[i - 1] != a[i - 2])
@@ -540,9 +551,9 @@ bool FindAlternative(String<40>& word, DictionaryRecord& record) {
         return true;
     }
     // The nearest headword by spelling, accents and case ignored: fewest
-    // edits (at most 2); then the smaller weighted distance (typing slips:
-    // swapped neighbours and doubled letters count half); then the more
-    // common headword; then the first in dictionary order.
+    // edits (at most 2); then the smaller weighted distance (the usual
+    // slips count half an edit: see EditDistance); then the more common
+    // headword (its rank); then the first in dictionary order.
     uint8_t key[48], other[48];
     const int n = FoldInto(w, key, 40);
     constexpr int kLimit = 2;

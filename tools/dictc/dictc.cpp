@@ -43,6 +43,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "dict/entry_layout.h"
 #include "dict/store.h"
 #include "dict/store_fold.h"
 #include "dict/store_format.h"
@@ -716,6 +717,27 @@ void AddDerivedForms(Direction& d, const Morphology& eng, const Morphology& spa)
     }
 }
 
+// Whether an entry text lays out within the narrower window (replace
+// mode's), every line inside its frame and no line lost.
+bool FitsWindow(const string& headword, const string& text, bool multi) {
+    if (text.size() > 255) return false;
+    ParsedEntry parsed{};
+    size_t start = 0;
+    while (start <= text.size() && parsed.SenseCount < kMaxSenses) {
+        const size_t end = std::min(text.find(fmt::kSenseSeparator, start), text.size());
+        parsed.Senses[parsed.SenseCount++] = std::string_view(text).substr(start, end - start);
+        if (!multi) break;
+        start = end + 1;
+    }
+    ShortString lines[kMaxEntryLines + 1];
+    uint8_t count = 0;
+    LayOutEntry(ShortString(headword), parsed, 73, lines, count);
+    if (count >= kMaxEntryLines) return false;
+    for (int i = 1; i <= count; ++i)
+        if (lines[i].Length() > 71) return false;
+    return true;
+}
+
 struct OutEntry {
     string headword;  // code page 437
     string text;
@@ -817,7 +839,7 @@ vector<OutEntry> Finish(Direction& d) {
             return text;
         };
         string text = build();
-        while (text.size() > 255) {
+        while (text.size() > 255 || !FitsWindow(e.headword, text, multi)) {
             size_t longest = 0;
             for (size_t k = 1; k < items.size(); ++k)
                 if (items[k].size() > items[longest].size()) longest = k;
@@ -840,6 +862,8 @@ vector<OutEntry> Finish(Direction& d) {
             for (const Translation& t : senses[0]->translations)
                 if (t.primary && t.inverse) usage = std::max(usage, t.count);
         if (h.fromBilingual) usage += 1;
+        // Closed word classes hold the most frequent words of a language.
+        if (ClosedClass(senses[0]->pos)) usage = std::max(usage, 1e6);
         e.rank = uint8_t(std::min(255.0, 20.0 * std::log2(1.0 + usage)));
         out.push_back(std::move(e));
     }
