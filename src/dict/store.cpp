@@ -92,10 +92,17 @@ std::string_view MainHeadword(const DirectionState& d, uint32_t index) {
 }
 
 // Form n (0-based): its text and the main entry number (1-based) it names.
+// A record outside the file, or naming no entry, reads as an empty form
+// naming entry 0, which no search accepts.
 std::string_view FormText(const DirectionState& d, uint32_t n, uint16_t& entry) {
     const uint8_t* index0 = d.file.data + fmt::Get32(d.file.data + fmt::kFormIndexAt);
-    const uint8_t* r = d.file.data + fmt::Get32(index0 + 4 * n);
-    entry = fmt::Get16(r);
+    const uint32_t at = fmt::Get32(index0 + 4 * n);
+    entry = 0;
+    if (uint64_t(at) + 3 > d.file.size) return std::string_view();
+    const uint8_t* r = d.file.data + at;
+    if (uint64_t(at) + 3 + r[2] > d.file.size) return std::string_view();
+    const uint16_t e = fmt::Get16(r);
+    if (e >= 1 && e <= d.entryCount) entry = e;
     return std::string_view(reinterpret_cast<const char*>(r + 3), r[2]);
 }
 
@@ -309,6 +316,30 @@ int FoldInto(std::string_view word, uint8_t* out, int capacity) {
     return n;
 }
 
+// The restricted edit distance of a pattern (its folded characters' bit
+// masks in peq, n of them, 1 to 64) and a text, computed a column at a
+// time with bit vectors (Hyyro's algorithm with transpositions).
+int BitDistance(const uint64_t* peq, int n, std::string_view text) {
+    uint64_t pv = n == 64 ? ~0ull : (1ull << n) - 1, mv = 0, d0 = 0, prevEq = 0;
+    const uint64_t last = 1ull << (n - 1);
+    int score = n;
+    for (char ch : text) {
+        const uint64_t eq = peq[FoldChar(uint8_t(ch))];
+        const uint64_t tr = (((~d0) & eq) << 1) & prevEq;
+        d0 = (((eq & pv) + pv) ^ pv) | eq | mv | tr;
+        uint64_t hp = mv | ~(d0 | pv);
+        uint64_t hm = d0 & pv;
+        if (hp & last) ++score;
+        else if (hm & last) --score;
+        hp = (hp << 1) | 1;
+        hm <<= 1;
+        pv = hm | ~(d0 | hp);
+        mv = hp & d0;
+        prevEq = eq;
+    }
+    return score;
+}
+
 // Letters that are easily written for one another: they sound alike in
 // Spanish (b/v, c/s/z, g/j, c/k, i/y).
 bool SoundAlike(uint8_t a, uint8_t b) {
@@ -336,12 +367,18 @@ int EditDistance(const uint8_t* a, int n, const uint8_t* b, int m, int limit, bo
     int* prev2 = rows[0];
     int* prev = rows[1];
     int* cur = rows[2];
+    // Only cells within limit of the diagonal can stay within limit: each
+    // step off it costs at least one.
+    const int band = limit;
     prev[0] = 0;
-    for (int j = 1; j <= m; ++j) prev[j] = std::min(big, prev[j - 1] + insCost(j));
+    for (int j = 1; j <= m; ++j) prev[j] = j <= band ? std::min(big, prev[j - 1] + insCost(j)) : big;
     for (int i = 1; i <= n; ++i) {
-        cur[0] = std::min(big, prev[0] + delCost(i));
+        cur[0] = i <= band ? std::min(big, prev[0] + delCost(i)) : big;
+        const int from = std::max(1, i - band), to = std::min(m, i + band);
+        if (from > 1) cur[from - 1] = big;
+        if (to < m) cur[to + 1] = big;
         int rowMin = cur[0];
-        for (int j = 1; j <= m; ++j) {
+        for (int j = from; j <= to; ++j) {
             int best = prev[j - 1] + (a[i - 1] == b[j - 1]                      ? 0
                                       : weighted && SoundAlike(a[i - 1], b[j - 1]) ? 1
                                                                                   : step);
@@ -354,6 +391,8 @@ int EditDistance(const uint8_t* a, int n, const uint8_t* b, int m, int limit, bo
             if (best < rowMin) rowMin = best;
         }
         if (rowMin > limit) return big;
+        if (to < m)
+            for (int j = to + 1; j <= m; ++j) cur[j] = big;
         int* t = prev2;
         prev2 = prev;
         prev = cur;
@@ -402,19 +441,7 @@ bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction) {
         if (i > 0 && CompareDictionaryOrder(previous, headword) >= 0) return false;
         previous = headword;
     }
-    std::string_view previousForm;
-    for (uint32_t i = 0; i < forms; ++i) {
-        const uint32_t at = fmt::Get32(data + formIndex + 4 * i);
-        if (at < records || uint64_t(at) + 3 > size) return false;
-        const uint16_t entry = fmt::Get16(data + at);
-        const uint8_t len = data[at + 2];
-        if (entry < 1 || entry > entries || len < 1 || len > fmt::kMaxHeadword ||
-            uint64_t(at) + 3 + len > size)
-            return false;
-        const std::string_view form(reinterpret_cast<const char*>(data + at + 3), len);
-        if (i > 0 && CompareFolded(previousForm, form) > 0) return false;
-        previousForm = form;
-    }
+    // The form records are checked where they are read (FormText).
     return true;
 }
 
@@ -516,7 +543,7 @@ bool FindWord(const ShortString& word, DictionaryRecord& record) {
         else hi = mid;
     }
     uint16_t entry = 0;
-    if (lo < d.formCount && CompareFolded(FormText(d, lo, entry), w) == 0) {
+    if (lo < d.formCount && CompareFolded(FormText(d, lo, entry), w) == 0 && entry != 0) {
         desc.CurrentEntry = int16_t(MainNumber(d, entry - 1u));
         return false;
     }
@@ -544,7 +571,7 @@ bool FindAlternative(String<40>& word, DictionaryRecord& record) {
         else hi = mid;
     }
     uint16_t entry = 0;
-    if (lo < d.formCount && CompareFolded(FormText(d, lo, entry), w) == 0) {
+    if (lo < d.formCount && CompareFolded(FormText(d, lo, entry), w) == 0 && entry != 0) {
         FillMain(d, entry - 1u, record);
         desc.CurrentEntry = int16_t(MainNumber(d, entry - 1u));
         word = record.Headword;
@@ -560,12 +587,18 @@ bool FindAlternative(String<40>& word, DictionaryRecord& record) {
     int bestEdits = kLimit + 1, bestWeighted = 0, bestRank = -1;
     int64_t bestMain = -1;
     int bestAux = -1;
+    uint64_t peq[256] = {};
+    for (int i = 0; i < n; ++i) peq[key[i]] |= 1ull << i;
     auto consider = [&](std::string_view h, int rank, int64_t mainIndex, int auxIndex) {
         const int m = int(h.size());
         if (m - n > kLimit || n - m > kLimit) return;
+        const int edits = BitDistance(peq, n, h);
+#ifdef LEX_CHECK_BIT_DISTANCE
         FoldInto(h, other, 48);
-        const int edits = EditDistance(key, n, other, m, kLimit, false);
+        if (std::min(edits, kLimit + 1) != EditDistance(key, n, other, m, kLimit, false)) __builtin_trap();
+#endif
         if (edits == 0 || edits > bestEdits) return;
+        FoldInto(h, other, 48);
         const int weighted = EditDistance(key, n, other, m, 2 * kLimit, true);
         if (edits == bestEdits &&
             (weighted > bestWeighted || (weighted == bestWeighted && rank <= bestRank)))

@@ -17,40 +17,20 @@ constexpr uint8_t kPlain[0xA6 - 0x80] = {
     /* A4 ñ */ 'n', /* A5 Ñ */ 'N',
 };
 
-struct FoldTable {
-    uint8_t plain[256];
-    uint8_t folded[256];
-    constexpr FoldTable() : plain(), folded() {
-        for (int c = 0; c < 256; ++c) {
-            uint8_t p = uint8_t(c);
-            if (c >= 0x80 && c < 0xA6 && kPlain[c - 0x80]) p = kPlain[c - 0x80];
-            plain[c] = p;
-            uint8_t f = p;
-            if (f >= 'A' && f <= 'Z') f = uint8_t(f - 'A' + 'a');
-            if (f == 0x92) f = 0x91;  // Æ -> æ
-            folded[c] = f;
-        }
+constexpr FoldTables MakeFoldTables() {
+    FoldTables t{};
+    for (int c = 0; c < 256; ++c) {
+        uint8_t p = uint8_t(c);
+        if (c >= 0x80 && c < 0xA6 && kPlain[c - 0x80]) p = kPlain[c - 0x80];
+        t.plain[c] = p;
+        uint8_t f = p;
+        if (f >= 'A' && f <= 'Z') f = uint8_t(f - 'A' + 'a');
+        if (f == 0x92) f = 0x91;  // Æ -> æ
+        t.folded[c] = f;
     }
-};
-constexpr FoldTable kFold;
+    return t;
+}
 
 }  // namespace
 
-uint8_t PlainChar(uint8_t c) { return kFold.plain[c]; }
-uint8_t FoldChar(uint8_t c) { return kFold.folded[c]; }
-
-int CompareFolded(std::string_view a, std::string_view b) {
-    const size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < n; ++i) {
-        const int d = int(kFold.folded[uint8_t(a[i])]) - int(kFold.folded[uint8_t(b[i])]);
-        if (d) return d;
-    }
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
-int CompareDictionaryOrder(std::string_view a, std::string_view b) {
-    const int d = CompareFolded(a, b);
-    if (d) return d;
-    const int e = a.compare(b);
-    return e < 0 ? -1 : e > 0 ? 1 : 0;
-}
+const FoldTables kFoldTables = MakeFoldTables();

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace store_format {
 
@@ -61,21 +62,23 @@ inline uint32_t Get32(const uint8_t* p) {
 }
 inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
-// A checksum of a block, eight bytes at a time in four lanes (fast enough
-// to check a whole file each time it is mapped).
+// A checksum of a block: Fletcher's sums over 64-bit words in four lanes,
+// fast enough to check a whole file each time it is mapped.
 inline uint32_t Checksum(const uint8_t* data, uint32_t size) {
-    uint64_t lane[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
-                        0x27D4EB2F165667C5ull};
+    uint64_t sum[4] = {1, 2, 3, 4}, sumOfSums[4] = {0, 0, 0, 0};
     uint32_t i = 0;
     for (; i + 32 <= size; i += 32)
         for (int k = 0; k < 4; ++k) {
-            uint64_t w = 0;
-            for (int b = 0; b < 8; ++b) w |= uint64_t(data[i + 8 * k + b]) << (8 * b);
-            lane[k] = (lane[k] ^ w) * 0x100000001B3ull;
-            lane[k] ^= lane[k] >> 29;
+            uint64_t w;
+            std::memcpy(&w, data + i + 8 * k, 8);  // the file's little-endian words
+            sum[k] += w;
+            sumOfSums[k] += sum[k];
         }
-    uint64_t h = lane[0] ^ (lane[1] << 1) ^ (lane[2] << 2) ^ (lane[3] << 3) ^ size;
+    uint64_t h = size;
+    for (int k = 0; k < 4; ++k) h = (h ^ sum[k]) * 0x100000001B3ull ^ sumOfSums[k];
     for (; i < size; ++i) h = (h ^ data[i]) * 0x100000001B3ull;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
     h ^= h >> 32;
     return uint32_t(h);
 }
