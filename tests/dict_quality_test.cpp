@@ -183,6 +183,8 @@ TEST_F(Quality, InflectedFormsFindTheirHeadword) {
         {1, "hizo", "hacer"},      {1, "dije", "decir"},     {1, "puedo", "poder"},
         {1, "quiero", "querer"},   {1, "vamos", "ir"},       {1, "chicas", "chica"},
         {1, "luces", "luz"},       {1, "Casas", "casa"},     {1, "supe", "saber"},
+        {1, "dámelo", "dar"},      {1, "hablándole", "hablar"}, {1, "comerlo", "comer"},
+        {1, "dímelo", "decir"},    {1, "llévatelos", "llevar"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(SelectDictionary(c.direction));

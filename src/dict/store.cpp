@@ -106,6 +106,55 @@ std::string_view FormText(const DirectionState& d, uint32_t n, uint16_t& entry) 
     return std::string_view(reinterpret_cast<const char*>(r + 3), r[2]);
 }
 
+// The main entry number (1-based) of the preferred headword of an
+// inflected form, 0 when the form is not known.
+uint32_t FindExactForm(const DirectionState& d, std::string_view w) {
+    uint32_t lo = 0, hi = d.formCount;
+    while (lo < hi) {
+        const uint32_t mid = lo + (hi - lo) / 2;
+        uint16_t entry;
+        if (CompareFolded(FormText(d, mid, entry), w) < 0) lo = mid + 1;
+        else hi = mid;
+    }
+    uint16_t entry = 0;
+    if (lo < d.formCount && CompareFolded(FormText(d, lo, entry), w) == 0) return entry;
+    return 0;
+}
+
+uint32_t MainLowerBound(const DirectionState& d, std::string_view word, bool folded);
+
+// Spanish pronouns written onto a verb (dámelo, hablándole, ponte), longest first.
+constexpr std::string_view kEnclitics[] = {
+    "melos", "melas", "telos", "telas", "selos", "selas", "noslos", "noslas", "oslos", "oslas",
+    "melo", "mela", "telo", "tela", "selo", "sela", "noslo", "nosla", "oslo", "osla",
+    "nos", "los", "las", "les", "me", "te", "se", "lo", "la", "le", "os",
+};
+
+bool MainIsVerb(const DirectionState& d, uint32_t entry) {
+    const uint8_t code = EntryRecord(d, entry - 1)[0];
+    return code != 0xFF && ((code & 0x1F) == kPosVerb || (code & fmt::kVerbFlag));
+}
+
+// An inflected form; in Spanish also a verb form with pronouns written
+// onto it (the verb part compared without its accents, as always).
+uint32_t FindForm(const DirectionState& d, uint8_t direction, std::string_view w) {
+    if (const uint32_t entry = FindExactForm(d, w)) return entry;
+    if (direction != 1) return 0;
+    for (std::string_view clitic : kEnclitics) {
+        if (w.size() < clitic.size() + 2 || CompareFolded(w.substr(w.size() - clitic.size()), clitic) != 0)
+            continue;
+        const std::string_view verb = w.substr(0, w.size() - clitic.size());
+        uint32_t entry = FindExactForm(d, verb);
+        if (!entry) {
+            // A verb headword itself (ponerse, verlo: the infinitive).
+            const uint32_t i = MainLowerBound(d, verb, true);
+            if (i < d.entryCount && CompareFolded(MainHeadword(d, i), verb) == 0) entry = i + 1;
+        }
+        if (entry && MainIsVerb(d, entry)) return entry;
+    }
+    return 0;
+}
+
 // First main entry whose headword is not before word (folded comparison
 // when folded, else dictionary order).
 uint32_t MainLowerBound(const DirectionState& d, std::string_view word, bool folded) {
@@ -532,15 +581,7 @@ bool FindWord(const ShortString& word, DictionaryRecord& record) {
     }
     // Not found: at the headword of a known inflected form, else where the
     // word would stand.
-    uint32_t lo = 0, hi = d.formCount;
-    while (lo < hi) {
-        const uint32_t mid = lo + (hi - lo) / 2;
-        uint16_t entry;
-        if (CompareFolded(FormText(d, mid, entry), w) < 0) lo = mid + 1;
-        else hi = mid;
-    }
-    uint16_t entry = 0;
-    if (lo < d.formCount && CompareFolded(FormText(d, lo, entry), w) == 0 && entry != 0) {
+    if (const uint32_t entry = FindForm(d, CurrentDictionary, w)) {
         desc.CurrentEntry = int16_t(MainNumber(d, entry - 1u));
         return false;
     }
@@ -560,15 +601,7 @@ bool FindAlternative(String<40>& word, DictionaryRecord& record) {
     if (!d.valid) return false;
     const std::string_view w = word.View();
     // An inflected form: its preferred headword.
-    uint32_t lo = 0, hi = d.formCount;
-    while (lo < hi) {
-        const uint32_t mid = lo + (hi - lo) / 2;
-        uint16_t entry;
-        if (CompareFolded(FormText(d, mid, entry), w) < 0) lo = mid + 1;
-        else hi = mid;
-    }
-    uint16_t entry = 0;
-    if (lo < d.formCount && CompareFolded(FormText(d, lo, entry), w) == 0 && entry != 0) {
+    if (const uint32_t entry = FindForm(d, CurrentDictionary, w)) {
         FillMain(d, entry - 1u, record);
         desc.CurrentEntry = int16_t(MainNumber(d, entry - 1u));
         word = record.Headword;

@@ -332,9 +332,12 @@ bool ReadBilingual(const string& file, vector<Pair>& pairs) {
     return ForEachPath(file, "main@standard", 2000000, [&](const string& in, const string& out) {
         Pair p;
         if (!ParseAnalysis(in, p.src) || !ParseAnalysis(out, p.tgt)) return;
-        // Numbers in digits are generated noise; number words are kept.
-        if ((p.src.Has("num") || p.tgt.Has("num")) && (HasDigit(p.src.lemma) || HasDigit(p.tgt.lemma)))
-            return;
+        // Numbers in digits and compound numbers ("fifty-five hundred") are
+        // generated noise; the number words themselves are kept.
+        if (p.src.Has("num") || p.tgt.Has("num")) {
+            for (const string* l : {&p.src.lemma, &p.tgt.lemma})
+                if (HasDigit(*l) || l->find_first_of(" -") != string::npos) return;
+        }
         // Comparative and superlative pairs (good -> mejor) belong to forms.
         for (const char* degree : {"comp", "sup"})
             if (p.src.Has(degree) || p.tgt.Has(degree)) return;
