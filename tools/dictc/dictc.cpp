@@ -436,6 +436,8 @@ bool ReadFreeDict(const string& base, vector<FreeDictEntry>& entries) {
             string part;
             while (std::getline(parts, part, ',')) {
                 part = Trim(part);
+                // FreeDict writes some hyphens as U+2010.
+                for (size_t h; (h = part.find("\u2010")) != string::npos;) part.replace(h, 3, "-");
                 if (!part.empty()) e.translations.push_back(part);
             }
         }
@@ -609,6 +611,17 @@ void AddPairs(Direction& d, const vector<Pair>& pairs, bool primary, const Morph
         if (d.toEnglish && pos == kPosNoun && !h.gender.empty() && h.gender != GenderRemark(p.src) &&
             !GenderRemark(p.src).empty())
             h.gender = "(m/f)";
+        // A noun of either gender (jugador, jugadora): its feminine form is a
+        // headword of its own, as chica is.
+        if (d.toEnglish && pos == kPosNoun && p.src.Has("GD")) {
+            const auto f = spa.feminine.find(p.src.lemma + "<n><f>");
+            if (f != spa.feminine.end() && f->second != src) {
+                d.Add(f->second, pos, tgt, "", primary, count);
+                Head& fh = d.heads[f->second];
+                fh.fromBilingual = true;
+                fh.gender = "(f)";
+            }
+        }
     }
 }
 
@@ -617,8 +630,12 @@ void AddPairs(Direction& d, const vector<Pair>& pairs, bool primary, const Morph
 // sound text and not squashed.
 void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morphology& source,
                  const Morphology& target) {
-    std::unordered_set<string> sourceWords, targetWords;
-    for (const auto& [form, a] : source.forms) sourceWords.insert(Lower(form));
+    std::unordered_set<string> sourceWords, targetWords, sourceFolded;
+    for (const auto& [form, a] : source.forms) {
+        sourceWords.insert(Lower(form));
+        string cp;
+        if (ToCp437(form, cp)) sourceFolded.insert(FoldKey(cp));
+    }
     for (const auto& [form, a] : target.forms) targetWords.insert(Lower(form));
     std::unordered_map<string, std::map<string, int>> formLemmas;  // form -> lemmas not equal to it
     for (const auto& [form, a] : source.forms)
@@ -626,8 +643,18 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morph
     auto knownTarget = [&](const string& t) {
         std::istringstream words(t);
         string w;
-        while (words >> w)
-            if (!targetWords.count(Lower(w)) && !(d.toEnglish && WordNetHas(Lower(w)))) return false;
+        auto knownWord = [&](const string& x) {
+            return targetWords.count(Lower(x)) || (d.toEnglish && WordNetHas(Lower(x)));
+        };
+        while (words >> w) {
+            if (knownWord(w)) continue;
+            // A hyphenated word whose parts are words ("near-sighted").
+            std::istringstream parts(w);
+            string part;
+            bool all = w.find('-') != string::npos;
+            while (all && std::getline(parts, part, '-')) all = !part.empty() && knownWord(part);
+            if (!all) return false;
+        }
         return true;
     };
     for (const FreeDictEntry& e : entries) {
@@ -646,6 +673,13 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morph
             bool known = true;
             while (words >> w) known &= sourceWords.count(Lower(w)) > 0;
             if (!d.toEnglish && !known) known = WordNetHas(Lower(e.headword));
+            // A single Spanish word the analyser does not know is taken
+            // unless it is a known word without its accents (FreeDict's
+            // "dificil" for difícil).
+            string cpHead;
+            if (d.toEnglish && !known && e.headword.find(' ') == string::npos && ToCp437(e.headword, cpHead) &&
+                !sourceFolded.count(FoldKey(cpHead)))
+                known = true;
             if (!known) continue;
             // An inflected form of a headword is found through the forms.
             bool form = false;
