@@ -4,22 +4,23 @@
 # converted to StarDict) and dict with a private dictd on a local port.
 # Runs the three round-robin and prints each one's median and the ratios.
 #
-#   bash bench/lookup_vs_peers.sh [BUILD_DIR] [RUNS]
+#   bash bench/lookup_vs_peers.sh [BUILD_DIR or PROGRAM_DIR] [RUNS]
 #
 # The peers are Debian's sdcv, dictd and dict (apt-get install sdcv dictd
 # dict); they are only measured here, the build does not need them.
 set -euo pipefail
 
-build=${1:-build}
+dir=${1:-build}
 runs=${2:-60}
 word=house
-lexivant=$build/bin/lexivant
+lexivant=$dir/lexivant
+[ -x "$lexivant" ] || lexivant=$dir/bin/lexivant
 freedict=/usr/share/dictd/freedict-eng-spa
 
 for tool in sdcv dictd dict python3; do
     command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] || {
-        echo "lookup_vs_peers: $tool is missing (apt-get install sdcv dictd dict)" >&2
-        exit 2
+        echo "lookup_vs_peers: skipped, $tool is missing (apt-get install sdcv dictd dict)"
+        exit 0
     }
 done
 [ -x "$lexivant" ] || { echo "lookup_vs_peers: build $lexivant first" >&2; exit 2; }
