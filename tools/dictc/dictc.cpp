@@ -9,16 +9,28 @@
 //                     spa-eng.automorf.bin (English and Spanish analysers: the
 //                     inflected forms, and the feminine forms of nouns)
 //   wordnet-base      cntlist.rev (usage counts, for ranking), verb.exc,
-//                     noun.exc, adj.exc, adv.exc (irregular English forms)
+//                     noun.exc, adj.exc, adv.exc (irregular English forms),
+//                     index.* (which English words exist)
 //   dict-freedict-*   freedict-eng-spa and freedict-spa-eng (extra senses
 //                     and headwords)
 //
-// Ranking. The senses of a headword are its parts of speech; closed word
-// classes (prepositions, conjunctions, pronouns, determiners, auxiliaries)
+// Ranking. The senses of a headword are its parts of speech (at most four);
+// closed word classes (prepositions, conjunctions, pronouns, determiners)
 // come first, the others in order of WordNet's usage count of the English
 // word in that part of speech. Within a sense a translation that both
 // directions' files give comes before one that only one gives; then, into
-// English, the one WordNet counts more often; then the files' order.
+// English, the one WordNet counts more often; into Spanish, the one whose
+// own most common English sense is the headword; then the files' order.
+// FreeDict's additions come last. Small tables of our own supply the
+// personal pronouns (kept under a placeholder lemma in the bilingual files),
+// articles and possessives.
+//
+// Left out: numbers in digits, compound number words, times, percentages,
+// proper names translated by themselves, comparative and superlative pairs,
+// FreeDict headwords that are inflected forms, cut multiword phrases or
+// squashed words, and translations with words the target language lacks.
+// Every entry is cut (last translations first) until it lays out inside the
+// narrower window of replace mode.
 //
 // Usage: dictc --out DIR [--apertium DIR] [--wordnet DIR] [--freedict DIR]
 #include <lttoolbox/alphabet.h>
