@@ -19,8 +19,9 @@
 // come first, the others in order of WordNet's usage count of the English
 // word in that part of speech. Within a sense a translation that both
 // directions' files give comes before one that only one gives; then, into
-// English, the one WordNet counts more often; into Spanish, the one whose
-// own most common English sense is the headword; then the files' order.
+// English, the one WordNet counts more often; into Spanish, one that
+// FreeDict confirms, then the one whose own most common English sense is
+// the headword; then the files' order.
 // FreeDict's additions come last. Small tables of our own supply the
 // personal pronouns (kept under a placeholder lemma in the bilingual files),
 // articles and possessives.
@@ -485,6 +486,7 @@ struct Translation {
     bool inverse;     // from the other direction's file
     double count;     // WordNet usage of an English translation
     int order;        // first appearance
+    bool confirmed = false;  // FreeDict gives it too
 };
 
 struct Sense {
@@ -734,9 +736,12 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morph
                 s.order = ++d.order;
             }
             bool present = false;
-            for (const Translation& x : s.translations) present |= Lower(x.text) == Lower(t);
-            for (const auto& [code, other] : h.senses)
-                for (const Translation& x : other.translations) present |= Lower(x.text) == Lower(t);
+            for (auto& [code, other] : h.senses)
+                for (Translation& x : other.translations)
+                    if (Lower(x.text) == Lower(t)) {
+                        present = true;
+                        x.confirmed = true;
+                    }
             if (!present) s.translations.push_back({t, "", false, false, count, 1 << 20 | ++d.order});
         }
     }
@@ -823,8 +828,9 @@ vector<OutEntry> Finish(Direction& d) {
             if (s.pos == 0) w = -1;  // FreeDict's senses of unknown kind last
             s.weight = w;
             // Into Spanish: a translation that both files give first; then,
-            // in open word classes, the one whose own most common English
-            // sense is this word; then the files' order. Tables of
+            // in open word classes, one that FreeDict gives as well; then
+            // the one whose own most common English sense is this word;
+            // then the files' order. Tables of
             // our own come before all, FreeDict's additions after.
             const bool closed = ClosedClass(s.pos) || s.pos == kPosPronoun;
             auto key = [&](const Translation& t) {
@@ -832,7 +838,7 @@ vector<OutEntry> Finish(Direction& d) {
                 if (!t.primary && !t.inverse) return std::make_tuple(9, 0, 0);
                 const int tier = t.primary && t.inverse ? 0 : t.primary ? 1 : 2;
                 if (closed) return std::make_tuple(tier, 0, 0);
-                return std::make_tuple(tier, EnglishRank(t.text, s.pos, word), 0);
+                return std::make_tuple(t.confirmed ? 0 : 1, tier, EnglishRank(t.text, s.pos, word));
             };
             if (!d.toEnglish)
                 std::stable_sort(s.translations.begin(), s.translations.end(),
