@@ -1,2 +1,56 @@
 // The simulated-PC fixture (see sim_fixture.h).
 #include "support/sim_fixture.h"
+
+#include <filesystem>
+
+#include "config/config_block.h"
+#include "dict/entry_layout.h"
+#include "dict/store.h"
+#include "insert/key_queue.h"
+#include "shell/console/files.h"
+#include "shell/console/resident_service.h"
+#include "shell/popup_state.h"
+#include "shell/startup.h"
+#include "support/alloc_counter.h"
+#include "ui/frames.h"
+
+void ResetSystemState() {
+    ResetResidentService();
+    ResetStartupState();
+    ResetPopupState();
+    ResetKeyQueue();
+    ResetFrames();
+    gConfigBlock = ShippedConfigBlock();
+    CloseDictionaryStore();
+    CurrentDictionary = 0;
+    FailFileWriteAfter(0);
+    ResetAllocationCount();
+}
+
+void SimFixture::SetUp() {
+    pc.Install();
+    ResetSystemState();
+}
+
+void SimFixture::TearDown() { CloseDictionaryStore(); }
+
+void SimFixture::InstallProgramFiles() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(LEX_BIN_DIR, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "lexivant" || !entry.is_regular_file()) continue;
+        if (name == "LEXIVANT.EXE") continue;  // a small stand-in is enough for finding the directory
+        fs::copy_file(entry.path(), pc.PathIn(name), fs::copy_options::overwrite_existing, ec);
+    }
+    if (!fs::exists(pc.exePath)) pc.WriteFile(pc.exePath, "stand-in for the executable\n");
+}
+
+int SimFixture::Start(const std::vector<std::string>& params) {
+    std::vector<std::string> words = {"lexivant"};
+    words.insert(words.end(), params.begin(), params.end());
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    return RunStartup(int(words.size()), argv.data());
+}

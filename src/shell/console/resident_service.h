@@ -15,6 +15,7 @@
 #include "shell/console/short_string.h"
 
 using EntryPoint = void (*)(void* unused);
+using InterruptHandler = void (*)();  // also in machine.h
 
 // A stack area given at registration. Pop-ups that share one never run
 // nested: the service does not start a pop-up whose stack is in use.
@@ -49,6 +50,8 @@ void CallPreviousVector(uint8_t slot);
 uint16_t ResidentParagraphs();
 bool GoResident(uint16_t paragraphs, uint8_t exitCode);
 bool UnloadResident();
+// The exit status to end the process with after the resident life (the host's).
+int ResidentExitStatus();
 bool IsResident();    // GoResident has succeeded and no unload has happened
 bool IsUnloaded();    // UnloadResident succeeded: only bytes are relayed now
 
@@ -70,5 +73,17 @@ void RunResidentLoop();
 // Depth of entry points running now (0 at the top level).
 int EntryPointDepth();
 
-// ---- For tests: the whole service back to its state before InitResidentService.
+// The machine's own ("BIOS") handlers on every vector: the keyboard
+// interrupt puts the key into the ring, the timer interrupt calls 1Ch, the
+// rest return. Called by a machine when it is installed.
+void InstallBiosVectors();
+
+// The identifier RegisterModule was given (empty before). The machine puts
+// it, with the process id, into the host's environment under
+// kModuleEnvName as "<identifier>:<pid>", where IsModuleLoaded looks.
+const ShortString& RegisteredModuleId();
+constexpr const char* kModuleEnvName = "LEXIVANT_MODULE";
+
+// The whole service back to its state before InitResidentService (tests,
+// and a machine that is installed anew).
 void ResetResidentService();

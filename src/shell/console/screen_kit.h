@@ -79,3 +79,5 @@ extern ConsoleOptions gConsoleOptions;
 // Sets the ScreenKit to its state after initialisation (reads the video
 // state; the console attribute is the one under the cursor).
 void InitScreenKit();
+// Shows video memory to the user now (the terminal draws; the simulated PC keeps it).
+void PresentScreen();

@@ -1,0 +1,68 @@
+// The command line: the switch word, "--" and the host command, and the
+// options that answer and exit before anything else runs.
+#include "shell/command_line.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "dict/command_line_lookup.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: lexivant [SWITCHES] [-- COMMAND [ARGUMENT...]]\n"
+    "       lexivant --lookup en|es WORD\n"
+    "       lexivant --translate en|es WORD\n"
+    "\n"
+    "Lexivante is a resident Spanish-English language aid. It starts COMMAND\n"
+    "(your $SHELL when none is given) in an 80x25 screen and stays beside it:\n"
+    "hot keys pop up its windows over the program, and the translation you\n"
+    "choose is typed into the program in place of the word under its cursor.\n"
+    "\n"
+    "SWITCHES is one word; each of these letters counts wherever it stands:\n"
+    "  S   run the main menu once, without a program beside it\n"
+    "  W   erase words with Delete instead of Backspace, and type no accents\n"
+    "  M   use monochrome colours in the help screens\n"
+    "  F   accepted, no effect\n"
+    "\n"
+    "Hot keys as shipped: Alt-S Spanish to English, Alt-E English to Spanish,\n"
+    "Alt-M main menu, Alt-T grammar topics, Alt-V verbs, Alt-R replace\n"
+    "word for word (Alt-X stops it), Alt-A accent entry.\n"
+    "\n"
+    "  --lookup en|es WORD     print the dictionary entry of WORD (exit 1: not found)\n"
+    "  --translate en|es WORD  print only the translation Enter would type\n"
+    "  -h, --help              this text\n"
+    "  --version               the version\n";
+
+}  // namespace
+
+bool HandleInformationalOptions(int argc, char** argv, int& code) {
+    if (argc < 2) return false;
+    const char* first = argv[1];
+    if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0) {
+        std::fputs(kUsage, stdout);
+        code = 0;
+        return true;
+    }
+    if (std::strcmp(first, "--version") == 0) {
+        std::puts("lexivant (Spanish Lexivante) 3.11");
+        code = 0;
+        return true;
+    }
+    if (std::strcmp(first, "--lookup") == 0 || std::strcmp(first, "--translate") == 0) {
+        code = RunCommandLineLookup(argc, argv);
+        return true;
+    }
+    return false;
+}
+
+ShortString SwitchWord(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "--") == 0) return ShortString();
+    return ShortString(argv[1]);
+}
+
+int HostCommandIndex(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--") == 0) return i + 1 < argc ? i + 1 : argc;
+    return argc;
+}

@@ -1,0 +1,333 @@
+// Files and paths over POSIX, with the status word of the last operation.
+//
+// Status: the low byte is the error code of the last operation (DOS's
+// numbering: 2 file not found, 3 path not found, 4 too many open files,
+// 5 access denied, 6 invalid handle, 0x1D write fault, 0x1E read fault,
+// 0x1F general failure); the high byte is a critical-error code when the
+// medium itself failed: 13 a read-only medium, 2 a missing device, 0x0A a
+// full disk (write fault), 0x0C an I/O error (general failure).
+#include "shell/console/files.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "shell/console/machine.h"
+
+namespace {
+
+uint8_t gError = 0;
+uint8_t gCritical = 0;
+int gFailWriteIn = 0;  // 0 off; n: the n-th write or create from now fails
+
+void SetStatusFromErrno(int e) {
+    gCritical = 0;
+    switch (e) {
+        case 0: gError = 0; break;
+        case ENOENT: gError = 2; break;
+        case ENOTDIR: case ENAMETOOLONG: case ELOOP: gError = 3; break;
+        case EMFILE: case ENFILE: gError = 4; break;
+        case EACCES: case EPERM: case EISDIR: case ETXTBSY: gError = 5; break;
+        case EBADF: gError = 6; break;
+        case EROFS: gError = 0x13; gCritical = 13; break;
+        case ENOSPC: case EDQUOT: gError = 0x1D; gCritical = 0x0A; break;
+        case EIO: gError = 0x1F; gCritical = 0x0C; break;
+        case ENXIO: case ENODEV: case ENOMEDIUM: gError = 0x15; gCritical = 2; break;
+        default: gError = 0x1F; break;
+    }
+}
+
+void Succeeded() { gError = 0; }
+
+// A fault the test asked for: true when this write or create is to fail.
+bool InjectedFault() {
+    if (gFailWriteIn <= 0) return false;
+    if (--gFailWriteIn == 0) {
+        SetStatusFromErrno(EIO);
+        return true;
+    }
+    return false;
+}
+
+// name as a NUL-terminated path, relative names taken from the machine's
+// current directory.
+bool NativePath(const ShortString& name, char (&out)[512]) {
+    if (name.Empty()) return false;
+    if (name.s[0] == '/') {
+        std::snprintf(out, sizeof out, "%.*s", int(name.len), name.s);
+    } else {
+        char cwd[256];
+        if (!gMachine->CurrentDirectory(cwd, sizeof cwd)) return false;
+        const bool root = cwd[0] == '/' && cwd[1] == '\0';
+        std::snprintf(out, sizeof out, "%s%s%.*s", cwd, root ? "" : "/", int(name.len), name.s);
+    }
+    // A NUL inside a name would cut it short: refuse such names.
+    return std::memchr(name.s, '\0', name.len) == nullptr;
+}
+
+}  // namespace
+
+uint16_t FileIoStatus() {
+    const uint16_t status = uint16_t(gCritical << 8 | gError);
+    gCritical = 0;
+    return status;
+}
+
+void FailFileWriteAfter(int n) { gFailWriteIn = n < 0 ? 0 : n; }
+
+bool FileIsPresent(const ShortString& name) {
+    char path[512];
+    if (!NativePath(name, path)) return false;
+    struct stat st;
+    if (stat(path, &st) != 0) {
+        SetStatusFromErrno(errno);
+        return false;
+    }
+    Succeeded();
+    return !S_ISDIR(st.st_mode);
+}
+
+bool FindProgramFile(const ShortString& name, ShortString& found) {
+    found = name;
+    if (FileIsPresent(name)) return true;
+    // The directory the running program was loaded from.
+    char exe[512];
+    if (gMachine->ExecutablePath(exe, sizeof exe)) {
+        ShortString candidate = DirectoryOf(ShortString(exe));
+        if (!candidate.Empty() && candidate.s[candidate.len - 1] != '/') candidate.Append('/');
+        candidate.Append(name);
+        if (candidate.len < 255 && FileIsPresent(candidate)) {
+            found = candidate;
+            return true;
+        }
+    }
+    // Each directory of PATH, left to right; empty entries are skipped.
+    const char* path = gMachine->GetEnv("PATH");
+    if (!path) return false;
+    while (*path) {
+        const char* end = std::strchr(path, ':');
+        const size_t n = end ? size_t(end - path) : std::strlen(path);
+        if (n > 0 && n < 250) {
+            ShortString candidate(std::string_view(path, n));
+            if (candidate.s[candidate.len - 1] != '/') candidate.Append('/');
+            candidate.Append(name);
+            if (FileIsPresent(candidate)) {
+                found = candidate;
+                return true;
+            }
+        }
+        if (!end) break;
+        path = end + 1;
+    }
+    found = name;
+    return false;
+}
+
+ShortString FullPath(const ShortString& name) {
+    if (!name.Empty() && name.s[0] == '/') return name;
+    char cwd[256];
+    if (!gMachine->CurrentDirectory(cwd, sizeof cwd)) return name;
+    ShortString out(cwd);
+    if (out.Empty() || out.s[out.len - 1] != '/') out.Append('/');
+    // "./name" is the name in the current directory.
+    std::string_view rest = name.View();
+    while (rest.size() >= 2 && rest[0] == '.' && rest[1] == '/') rest.remove_prefix(2);
+    out.Append(rest);
+    return out;
+}
+
+ShortString DirectoryOf(const ShortString& path) {
+    for (int i = path.len; i >= 1; --i)
+        if (path.s[i - 1] == '/') return path.Copy(1, i == 1 ? 1 : i - 1);  // the root keeps its '/'
+    return ShortString();
+}
+
+ShortString FileNameOf(const ShortString& path) {
+    for (int i = path.len; i >= 1; --i)
+        if (path.s[i - 1] == '/') return path.Copy(i + 1, path.len - i);
+    return path;
+}
+
+// ---- File services ---------------------------------------------------------------------------
+
+int FileOpen(const ShortString& name, FileMode mode) {
+    char path[512];
+    if (!NativePath(name, path)) {
+        SetStatusFromErrno(ENOENT);
+        return -1;
+    }
+    if (mode == FileMode::ReadWrite && InjectedFault()) return -1;
+    const int fd = open(path, (mode == FileMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) {
+        SetStatusFromErrno(errno);
+        return -1;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        close(fd);
+        SetStatusFromErrno(EISDIR);
+        return -1;
+    }
+    Succeeded();
+    return fd;
+}
+
+int FileCreate(const ShortString& name) {
+    char path[512];
+    if (!NativePath(name, path)) {
+        SetStatusFromErrno(ENOENT);
+        return -1;
+    }
+    if (InjectedFault()) return -1;
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SetStatusFromErrno(errno);
+        return -1;
+    }
+    Succeeded();
+    return fd;
+}
+
+int32_t FileRead(int handle, void* buffer, uint32_t count) {
+    auto* p = static_cast<uint8_t*>(buffer);
+    uint32_t done = 0;
+    while (done < count) {
+        const ssize_t n = read(handle, p + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            SetStatusFromErrno(errno);
+            return -1;
+        }
+        if (n == 0) break;
+        done += uint32_t(n);
+    }
+    Succeeded();
+    return int32_t(done);
+}
+
+int32_t FileWrite(int handle, const void* buffer, uint32_t count) {
+    if (InjectedFault()) return -1;
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    uint32_t done = 0;
+    while (done < count) {
+        const ssize_t n = write(handle, p + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            SetStatusFromErrno(n < 0 ? errno : ENOSPC);
+            return -1;
+        }
+        done += uint32_t(n);
+    }
+    Succeeded();
+    return int32_t(done);
+}
+
+bool FileSeek(int handle, uint32_t offset) {
+    if (lseek(handle, off_t(offset), SEEK_SET) < 0) {
+        SetStatusFromErrno(errno);
+        return false;
+    }
+    Succeeded();
+    return true;
+}
+
+int32_t FileSize(int handle) {
+    struct stat st;
+    if (fstat(handle, &st) != 0) {
+        SetStatusFromErrno(errno);
+        return -1;
+    }
+    Succeeded();
+    return st.st_size > 0x7FFFFFFF ? 0x7FFFFFFF : int32_t(st.st_size);
+}
+
+bool FileTruncate(int handle, uint32_t size) {
+    if (ftruncate(handle, off_t(size)) != 0) {
+        SetStatusFromErrno(errno);
+        return false;
+    }
+    Succeeded();
+    return true;
+}
+
+bool FileClose(int handle) {
+    if (close(handle) != 0) {
+        SetStatusFromErrno(errno);
+        return false;
+    }
+    Succeeded();
+    return true;
+}
+
+bool FileReplaceWhole(const ShortString& name, const void* data, uint32_t count) {
+    char path[512], temp[520];
+    if (!NativePath(name, path)) {
+        SetStatusFromErrno(ENOENT);
+        return false;
+    }
+    std::snprintf(temp, sizeof temp, "%s.new~", path);
+    struct stat st;
+    const mode_t mode = stat(path, &st) == 0 ? (st.st_mode & 07777) : 0644;
+    if (InjectedFault()) return false;
+    const int fd = open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        SetStatusFromErrno(errno);
+        return false;
+    }
+    const auto* p = static_cast<const uint8_t*>(data);
+    uint32_t done = 0;
+    int error = 0;
+    while (done < count) {
+        const ssize_t n = write(fd, p + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += uint32_t(n);
+    }
+    if (!error && fchmod(fd, mode) != 0) error = errno;
+    if (!error && fsync(fd) != 0) error = errno;
+    if (close(fd) != 0 && !error) error = errno;
+    if (!error && rename(temp, path) != 0) error = errno;
+    if (error) {
+        unlink(temp);
+        SetStatusFromErrno(error);
+        return false;
+    }
+    Succeeded();
+    return true;
+}
+
+bool MapFile(const ShortString& name, MappedFile& out) {
+    out = MappedFile{};
+    const int fd = FileOpen(name, FileMode::Read);
+    if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || st.st_size <= 0 || st.st_size > 0x7FFFFFFF) {
+        SetStatusFromErrno(fstat(fd, &st) != 0 ? errno : EIO);
+        close(fd);
+        return false;
+    }
+    void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    const int error = errno;
+    close(fd);
+    if (p == MAP_FAILED) {
+        SetStatusFromErrno(error);
+        return false;
+    }
+    out.data = static_cast<const uint8_t*>(p);
+    out.size = uint32_t(st.st_size);
+    Succeeded();
+    return true;
+}
+
+void UnmapFile(MappedFile& file) {
+    if (file.data) munmap(const_cast<uint8_t*>(file.data), file.size);
+    file = MappedFile{};
+}

@@ -1,0 +1,54 @@
+// Names of hot keys as people read them, and the key that types a character.
+#include "shell/key_names.h"
+
+#include "shell/console/text_ops.h"
+#include "shell/console/us_keyboard.h"
+
+namespace {
+
+// Names of the make codes 0x01 to 0x58 (US layout); empty: no name of its own.
+const char* const kKeyNames[0x59] = {
+    "",       "Esc",    "1",      "2",      "3",      "4",      "5",      "6",
+    "7",      "8",      "9",      "0",      "-",      "=",      "Bksp",   "Tab",
+    "Q",      "W",      "E",      "R",      "T",      "Y",      "U",      "I",
+    "O",      "P",      "[",      "]",      "Enter",  "Ctrl",   "A",      "S",
+    "D",      "F",      "G",      "H",      "J",      "K",      "L",      ";",
+    "'",      "`",      "LShift", "\\",     "Z",      "X",      "C",      "V",
+    "B",      "N",      "M",      ",",      ".",      "/",      "RShift", "Pad*",
+    "Alt",    "Space",  "Caps",   "F1",     "F2",     "F3",     "F4",     "F5",
+    "F6",     "F7",     "F8",     "F9",     "F10",    "NumLock", "Scroll", "Home",
+    "Up",     "PgUp",   "Pad-",   "Left",   "Pad5",   "Right",  "Pad+",   "End",
+    "Down",   "PgDn",   "Ins",    "Del",    "SysRq",  "",       "\\",     "F11",
+    "F12",
+};
+
+}  // namespace
+
+void InitKeyNames() {}
+
+ShortString HotKeyName(uint16_t key) {
+    const uint8_t shift = uint8_t(key >> 8);
+    const uint8_t scan = MakeCodeOf(uint16_t((key & 0xFF) << 8));
+    ShortString base;
+    if (scan < 0x59 && kKeyNames[scan][0]) base = kKeyNames[scan];
+    else base = ShortString("Key ") + NumberText(scan);
+    for (const char* shiftWord : {"Shift-", "Shft-", "S-"}) {
+        ShortString name;
+        if (shift & 0x04) name.Append("Ctrl-");
+        if (shift & 0x08) name.Append("Alt-");
+        if (shift & 0x03) name.Append(shiftWord);
+        name.Append(base);
+        if (name.len <= 17) return name;
+    }
+    ShortString name = base;
+    name.Truncate(17);
+    return name;
+}
+
+uint16_t CharKeyCode(char c) {
+    const uint16_t code = UsKeyCode(c);
+    if (code >> 8) return code;
+    // A character no key of its own types (an accented letter): the code of
+    // its plain letter, so that a hot key can still be set from it.
+    return uint16_t(UsKeyCode(char(UpCaseChar(c) | 0x20)) & 0xFF00) | uint8_t(c);
+}
