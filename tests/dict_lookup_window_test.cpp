@@ -193,8 +193,9 @@ TEST_F(LookupWindowTest, MisspeltEnglishWordOffersTheAlternative) {
         EXPECT_NE(window.Text(kTop, 1).find(std::string(c.source) + kEnglishTitle), std::string::npos)
             << "answer " << c.answer << ": " << window.Text(kTop, 1);
         EXPECT_EQ(window.Shows("Not in dictionary"), c.notFound) << "answer " << c.answer;
-        if (c.notFound)
+        if (c.notFound) {
             EXPECT_TRUE(window.Shows("\x18\x19 Next/Previous  <A> Add to Dict.")) << c.answer;
+        }
         ExpectIdle("after the alternative");
     }
 }
