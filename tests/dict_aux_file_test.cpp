@@ -98,10 +98,18 @@ TEST_F(AuxFileTest, FileThatCannotBeCreatedIsReportedAndNothingIsWritten) {
 }
 
 TEST_F(AuxFileTest, FailedCreateIsReported) {
-    FailFileWriteAfter(1);
+    FailFileWriteAfter(2);  // the open for appending, then the create
+    Append(1, "gato", "cat");
+    EXPECT_TRUE(ShowedMessage("Error creating " + pc.programDir + "/SPANENG.AUX. Press any key..."));
+    EXPECT_FALSE(std::filesystem::exists(pc.PathIn("SPANENG.AUX")));
+}
+
+TEST_F(AuxFileTest, FileThatExistsButCannotBeOpenedIsNeverEmptied) {
+    pc.WriteFile(pc.PathIn("SPANENG.AUX"), "perro/dog\\\r\n");
+    FailFileWriteAfter(1);  // the open for appending fails
     Append(1, "gato", "cat");
     EXPECT_TRUE(ShowedMessage("Error creating "));
-    EXPECT_FALSE(std::filesystem::exists(pc.PathIn("SPANENG.AUX")));
+    EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")), "perro/dog\\\r\n");
 }
 
 TEST_F(AuxFileTest, ReadOnlyProgramDirectoryGivesErrorCreating) {
@@ -114,7 +122,7 @@ TEST_F(AuxFileTest, ReadOnlyProgramDirectoryGivesErrorCreating) {
 
 TEST_F(AuxFileTest, FailedWriteLeavesTheFileWholeAndIsReported) {
     pc.WriteFile(pc.PathIn("SPANENG.AUX"), "perro/dog\\\r\n\x1A");
-    FailFileWriteAfter(1);
+    FailFileWriteAfter(2);  // the open for appending, then the write
     Append(1, "gato", "cat");
     FailFileWriteAfter(0);
     EXPECT_TRUE(ShowedMessage("Error writing "));

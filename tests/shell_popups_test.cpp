@@ -192,6 +192,7 @@ TEST_F(PopupsTest, MainMenuBeepsOnAScreenThatIsNotEightyColumnText) {
     pc.machine.screenColumns = 40;
     const auto before = pc.Video();
     pc.speaker.clear();
+    pc.speaker.reserve(8);  // the speaker log is the test's, not the system's
     pc.HotKey(gConfigBlock.MainMenuKey.Get());
     pc.Run();
     EXPECT_EQ(pc.Video(), before) << "nothing drawn";
