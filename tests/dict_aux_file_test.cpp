@@ -113,11 +113,18 @@ TEST_F(AuxFileTest, FileThatExistsButCannotBeOpenedIsNeverEmptied) {
 }
 
 TEST_F(AuxFileTest, ReadOnlyProgramDirectoryGivesErrorCreating) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-    std::filesystem::permissions(pc.programDir, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
+    std::string dir = pc.programDir + "/";
+    if (geteuid() == 0) {
+        // Permissions do not bind root; /proc takes no new files from anyone.
+        dir = "/proc/";
+        gStartup.ProgramDirectory = dir;
+    } else {
+        std::filesystem::permissions(pc.programDir, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
+    }
     Append(1, "gato", "cat");
-    EXPECT_TRUE(ShowedMessage("Error creating " + pc.programDir + "/SPANENG.AUX. Press any key..."));
+    EXPECT_TRUE(ShowedMessage("Error creating " + dir + "SPANENG.AUX. Press any key..."));
+    EXPECT_FALSE(std::filesystem::exists(dir + "SPANENG.AUX"));
 }
 
 TEST_F(AuxFileTest, FailedWriteLeavesTheFileWholeAndIsReported) {
