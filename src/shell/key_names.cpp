@@ -28,7 +28,10 @@ void InitKeyNames() {}
 
 ShortString HotKeyName(uint16_t key) {
     const uint8_t shift = uint8_t(key >> 8);
-    const uint8_t scan = MakeCodeOf(uint16_t((key & 0xFF) << 8));
+    // A hot key holds a make code; codes past F12's are the BIOS's own
+    // numbers for shifted keys and name the key they come from.
+    uint8_t scan = uint8_t(key & 0xFF);
+    if (scan > 0x58) scan = MakeCodeOf(uint16_t(scan << 8));
     ShortString base;
     if (scan < 0x59 && kKeyNames[scan][0]) base = kKeyNames[scan];
     else base = ShortString("Key ") + NumberText(scan);

@@ -107,7 +107,7 @@ void ServiceKeyboard() {
 // The timer interrupt: the pending request counts down and lapses.
 void ServiceTimer() {
     if (gService.pending) {
-        if (gService.countdown == 0) {
+        if (gService.countdown <= 1) {  // this was its last tick
             gService.popups[gService.pending].requested = false;
             gService.pending = 0;
         } else {
@@ -236,11 +236,11 @@ bool ReplaceHotKey(uint16_t oldKey, uint16_t newKey) {
     return true;
 }
 
-void StartPendingPopup(bool /*idle: every pop-up here uses DOS, so the idle call may start any*/) {
+bool StartPendingPopup(bool /*idle: every pop-up here uses DOS, so the idle call may start any*/) {
     const uint8_t number = gService.pending;
-    if (number == 0 || !gService.enabled || gService.unloaded) return;
+    if (number == 0 || !gService.enabled || gService.unloaded) return false;
     Popup& popup = gService.popups[number];
-    if (popup.stack && popup.stack->InUse) return;  // its stack group is running: wait
+    if (popup.stack && popup.stack->InUse) return false;  // its stack group is running: wait
     gService.pending = 0;
     if (popup.stack) popup.stack->InUse = true;
     ++gService.depth;
@@ -248,6 +248,7 @@ void StartPendingPopup(bool /*idle: every pop-up here uses DOS, so the idle call
     --gService.depth;
     if (popup.stack) popup.stack->InUse = false;
     popup.requested = false;
+    return true;
 }
 
 int EntryPointDepth() { return gService.depth; }
@@ -290,7 +291,9 @@ void DispatchEvent(const MachineEvent& event) {
 void RunResidentLoop() {
     MachineEvent event;
     for (;;) {
-        StartPendingPopup(false);
+        while (StartPendingPopup(false)) {
+            // a pop-up may have left another one pending
+        }
         if (gService.depth == 0) gMachine->RunHost();
         gMachine->Present();
         if (!gMachine->NextEvent(&event, true)) break;

@@ -66,7 +66,8 @@ void DispatchEvent(const MachineEvent& event);
 // A safe moment: starts the pending pop-up if it may start now. idle is
 // true for DOS's idle call (inside WaitKey), false between events at the
 // top level.
-void StartPendingPopup(bool idle);
+// Returns true when a pop-up ran.
+bool StartPendingPopup(bool idle);
 // The resident life: events until the machine ends, the host running
 // between them while no pop-up is on the screen.
 void RunResidentLoop();

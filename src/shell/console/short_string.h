@@ -46,7 +46,7 @@ struct String {
     char& operator[](int i) { return s[i]; }
     char operator[](int i) const { return s[i]; }
     // 1-based character; 0 for a position outside the text.
-    char At(int pos) const { return pos >= 1 && pos <= len ? s[pos - 1] : '\0'; }
+    char At(int pos) const { return pos >= 1 && pos <= len && pos <= N ? s[pos - 1] : '\0'; }
     uint8_t Byte(int pos) const { return uint8_t(At(pos)); }
 
     void Append(char c) {
@@ -78,7 +78,7 @@ struct String {
 
     // Deletes count characters from the 1-based position pos (as far as they exist).
     void Delete(int pos, int count) {
-        if (pos < 1 || pos > len || count <= 0) return;
+        if (pos < 1 || pos > len || pos > N || count <= 0) return;
         if (count > len - pos + 1) count = len - pos + 1;
         std::memmove(s + pos - 1, s + pos - 1 + count, size_t(len - (pos - 1) - count));
         len = uint8_t(len - count);

@@ -1,0 +1,93 @@
+// The configuration block inside the executable, and the factory values.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "config/config_block.h"
+
+namespace {
+
+std::string ReadExecutable() {
+    std::ifstream in(std::string(LEX_BIN_DIR) + "/LEXIVANT.EXE", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ConfigBlock, LayoutOffsets) {
+    EXPECT_EQ(offsetof(ConfigBlock, ExeName), 18u);
+    EXPECT_EQ(offsetof(ConfigBlock, ProgramTitle), 32u);
+    EXPECT_EQ(offsetof(ConfigBlock, SpanishDictionaryLabel), 52u);
+    EXPECT_EQ(offsetof(ConfigBlock, VerbPrompt), 72u);
+    EXPECT_EQ(offsetof(ConfigBlock, FarewellWord), 88u);
+    EXPECT_EQ(offsetof(ConfigBlock, SpanishDictionaryKey), 94u);
+    EXPECT_EQ(offsetof(ConfigBlock, HelpDiskLabel), 96u);
+    EXPECT_EQ(offsetof(ConfigBlock, MenuBarText), 98u);
+    EXPECT_EQ(offsetof(ConfigBlock, MainMenuKey), 170u);
+    EXPECT_EQ(offsetof(ConfigBlock, AccentKey), 182u);
+    EXPECT_EQ(offsetof(ConfigBlock, HeapReserve), 184u);
+    EXPECT_EQ(offsetof(ConfigBlock, ReplaceInterval), 188u);
+}
+
+// The block as shipped, byte for byte (words low byte first, texts padded with 0).
+std::string ShippedBytes() {
+    std::string b(189, '\0');
+    auto text = [&](size_t at, const char* t) {
+        b[at] = char(std::strlen(t));
+        std::memcpy(&b[at + 1], t, std::strlen(t));
+    };
+    auto word = [&](size_t at, uint16_t w) {
+        b[at] = char(w & 0xFF);
+        b[at + 1] = char(w >> 8);
+    };
+    text(0, "SPANISH LEXIVANTE");
+    text(18, "LEXIVANT.EXE");
+    text(32, "Spanish Lexivante");
+    text(52, "Spanish Dictionary");
+    text(72, "Spanish Verb: ");
+    text(88, "Adi\xA2s");
+    word(94, 0x081F);
+    text(96, "2");
+    text(98, "  Spanish  English  Topics  Verbs  Replace  Accents  Configure  Unload ");
+    const uint16_t keys[] = {0x0832, 0x0812, 0x0814, 0x082F, 0x0813, 0x082D, 0x081E};
+    for (int i = 0; i < 7; ++i) word(size_t(170 + 2 * i), keys[i]);
+    word(184, 10500);
+    b[186] = 0;
+    b[187] = 1;
+    b[188] = 4;
+    return b;
+}
+
+TEST(ConfigBlock, ShippedInsideTheExecutable) {
+    const std::string exe = ReadExecutable();
+    ASSERT_FALSE(exe.empty()) << "the built LEXIVANT.EXE is missing";
+    const std::string marker = ShippedBytes().substr(0, 18);
+    const size_t at = exe.find(marker);
+    ASSERT_NE(at, std::string::npos) << "the marker is not in the executable";
+    const std::string block = exe.substr(at, 189);
+    EXPECT_EQ(block, ShippedBytes()) << "the first occurrence of the marker is the shipped block";
+    std::string inMemory(reinterpret_cast<const char*>(&ShippedConfigBlock()), 189);
+    EXPECT_EQ(inMemory, ShippedBytes());
+}
+
+TEST(ConfigBlock, FactoryConfigurationChangesOnlyItsFields) {
+    ConfigBlock saved = gConfigBlock;
+    gConfigBlock.AccentKey.Set(0x0830);
+    gConfigBlock.InsertSpeed = 2;
+    gConfigBlock.ReplaceInterval = 9;
+    gConfigBlock.AccentsOff = 1;
+    gConfigBlock.ReplaceStopKey.Set(0x0410);
+    gConfigBlock.HeapReserve = 1234;
+    RestoreFactoryConfiguration();
+    EXPECT_EQ(gConfigBlock.AccentKey.Get(), 0x0429);
+    EXPECT_EQ(gConfigBlock.InsertSpeed, 1);
+    EXPECT_EQ(gConfigBlock.ReplaceInterval, 4);
+    EXPECT_EQ(gConfigBlock.AccentsOff, 0);
+    EXPECT_EQ(gConfigBlock.MainMenuKey.Get(), 0x0832);
+    EXPECT_EQ(gConfigBlock.ReplaceStopKey.Get(), 0x0410) << "outside the factory table";
+    EXPECT_EQ(gConfigBlock.HeapReserve, 1234) << "outside the factory table";
+    gConfigBlock = saved;
+}
+
+}  // namespace

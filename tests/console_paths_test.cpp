@@ -1,0 +1,84 @@
+// Paths and the search for the program's file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "shell/console/files.h"
+#include "support/sim_fixture.h"
+
+namespace {
+
+TEST(Paths, DirectoryAndFileName) {
+    struct { const char* path; const char* dir; const char* name; } kCases[] = {
+        {"/lex/LEXIVANT.EXE", "/lex", "LEXIVANT.EXE"},
+        {"/LEXIVANT.EXE", "/", "LEXIVANT.EXE"},
+        {"LEXIVANT.EXE", "", "LEXIVANT.EXE"},
+        {"/a/b/", "/a/b", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(DirectoryOf(c.path), c.dir) << c.path;
+        EXPECT_EQ(FileNameOf(c.path), c.name) << c.path;
+    }
+}
+
+class FilesTest : public SimFixture {};
+
+TEST_F(FilesTest, FullPathTakesTheCurrentDirectory) {
+    pc.currentDir = "/home/ana";
+    EXPECT_EQ(FullPath("x.txt"), "/home/ana/x.txt");
+    EXPECT_EQ(FullPath("./x.txt"), "/home/ana/x.txt");
+    EXPECT_EQ(FullPath("/etc/x"), "/etc/x");
+    pc.currentDir = "/";
+    EXPECT_EQ(FullPath("x"), "/x");
+}
+
+TEST_F(FilesTest, FindProgramFileInItsOrder) {
+    const std::string a = pc.programDir + "/a", b = pc.programDir + "/b", cwd = pc.programDir + "/cwd";
+    mkdir(a.c_str(), 0755);
+    mkdir(b.c_str(), 0755);
+    mkdir(cwd.c_str(), 0755);
+    pc.currentDir = cwd;
+    pc.exePath = "";  // unknown
+    pc.env["PATH"] = "::" + pc.programDir + "/missing:" + a + ":" + b;
+    pc.WriteFile(b + "/LEXIVANT.EXE", "x");
+    ShortString found;
+    ASSERT_TRUE(FindProgramFile("LEXIVANT.EXE", found));
+    EXPECT_EQ(found.View(), b + "/LEXIVANT.EXE");
+
+    pc.WriteFile(a + "/LEXIVANT.EXE", "x");  // earlier on PATH
+    ASSERT_TRUE(FindProgramFile("LEXIVANT.EXE", found));
+    EXPECT_EQ(found.View(), a + "/LEXIVANT.EXE");
+
+    pc.exePath = b + "/LEXIVANT.EXE";  // the loaded-from directory comes before PATH
+    ASSERT_TRUE(FindProgramFile("LEXIVANT.EXE", found));
+    EXPECT_EQ(found.View(), b + "/LEXIVANT.EXE");
+
+    pc.WriteFile(cwd + "/LEXIVANT.EXE", "x");  // the name itself comes first
+    ASSERT_TRUE(FindProgramFile("LEXIVANT.EXE", found));
+    EXPECT_EQ(found, "LEXIVANT.EXE");
+
+    EXPECT_FALSE(FindProgramFile("NOSUCH.EXE", found));
+    EXPECT_EQ(found, "NOSUCH.EXE");
+    pc.env.erase("PATH");
+    EXPECT_FALSE(FindProgramFile("NOSUCH.EXE", found));
+}
+
+TEST_F(FilesTest, StatusOfFailedOperations) {
+    EXPECT_EQ(FileOpen("nosuch", FileMode::Read), -1);
+    EXPECT_EQ(FileIoStatus(), 2);
+    const int h = FileCreate("new.txt");
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(FileIoStatus(), 0);
+    EXPECT_EQ(FileWrite(h, "abc", 3), 3);
+    FailFileWriteAfter(1);
+    EXPECT_EQ(FileWrite(h, "def", 3), -1);
+    const uint16_t status = FileIoStatus();
+    EXPECT_NE(status & 0xFF, 0);
+    EXPECT_NE(status >> 8, 0) << "an I/O error is a critical error";
+    EXPECT_EQ(FileIoStatus() >> 8, 0) << "reading the status clears the critical mark";
+    EXPECT_TRUE(FileClose(h));
+    EXPECT_EQ(pc.ReadFile("new.txt"), "abc");
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// The resident service: hot keys, requests, stacks, interrupts and unloading,
+// driven through the simulated PC's events.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/console/resident_service.h"
+#include "shell/console/screen_kit.h"
+#include "support/sim_fixture.h"
+
+namespace {
+
+std::vector<int> gRuns;  // which test pop-ups ran, in order
+PopupStack gTestStackA = {"a", false};
+PopupStack gTestStackB = {"b", false};
+
+void PopupOne(void*) { gRuns.push_back(1); }
+void PopupTwo(void*) { gRuns.push_back(2); }
+
+class ResidentServiceTest : public SimFixture {
+protected:
+    void SetUp() override {
+        SimFixture::SetUp();
+        gRuns.clear();
+        gTestStackA.InUse = gTestStackB.InUse = false;
+        ASSERT_TRUE(InitResidentService());
+    }
+};
+
+TEST_F(ResidentServiceTest, ExactShiftMaskLocksIgnored) {
+    ASSERT_TRUE(RegisterHotKeyPopup(0x0832, PopupOne, &gTestStackA, true));  // Alt-M
+    EnablePopups();
+    struct { uint8_t shift; bool hot; } kCases[] = {
+        {kShiftAlt, true},
+        {kShiftAlt | kShiftCapsLock, true},
+        {kShiftAlt | kShiftNumLock | kShiftScrollLock | kShiftInsert, true},
+        {kShiftAlt | kShiftLeft, false},
+        {kShiftAlt | kShiftCtrl, false},
+        {kShiftCtrl, false},
+        {0, false},
+    };
+    for (const auto& c : kCases) {
+        gRuns.clear();
+        pc.host.keysRead.clear();
+        pc.Key(0x3200, c.shift).Run();
+        EXPECT_EQ(gRuns.size(), c.hot ? 1u : 0u) << "shift 0x" << std::hex << int(c.shift);
+        EXPECT_EQ(pc.host.keysRead.size(), c.hot ? 0u : 1u) << "a hot key never reaches the host; shift 0x"
+                                                           << std::hex << int(c.shift);
+    }
+}
+
+TEST_F(ResidentServiceTest, HotKeySwallowedWhileDisabled) {
+    ASSERT_TRUE(RegisterHotKeyPopup(0x081F, PopupOne, &gTestStackA, true));
+    DisablePopups();
+    pc.HotKey(0x081F).Run();
+    EXPECT_TRUE(gRuns.empty());
+    EXPECT_TRUE(pc.host.keysRead.empty());
+    EnablePopups();
+    pc.Ticks(3).Run();
+    EXPECT_TRUE(gRuns.empty()) << "a swallowed key is not remembered";
+}
+
+TEST_F(ResidentServiceTest, RegistrationLimits) {
+    EXPECT_FALSE(RegisterHotKeyPopup(0x0800, PopupOne, &gTestStackA, true)) << "scan code 0";
+    EXPECT_FALSE(RegisterHotKeyPopup(0x0887, PopupOne, &gTestStackA, true)) << "scan code 135";
+    ASSERT_TRUE(RegisterHotKeyPopup(0x081F, PopupOne, &gTestStackA, true));  // Alt-S
+    EXPECT_FALSE(RegisterHotKeyPopup(0x041F, PopupTwo, &gTestStackA, true)) << "Ctrl-S after Alt-S";
+    for (int scan = 0x10; scan < 0x19; ++scan)
+        ASSERT_TRUE(RegisterHotKeyPopup(uint16_t(0x0800 | scan), PopupTwo, &gTestStackB, true)) << scan;
+    uint8_t handle = 0;
+    EXPECT_FALSE(RegisterRequestedPopup(handle, PopupOne, &gTestStackA)) << "an eleventh pop-up";
+    EXPECT_FALSE(RegisterHotKeyPopup(0x0830, PopupOne, &gTestStackA, true));
+}
+
+TEST_F(ResidentServiceTest, HotKeyRequestLapsesWhileItsStackIsBusy) {
+    ASSERT_TRUE(RegisterHotKeyPopup(0x081F, PopupOne, &gTestStackA, true));
+    EnablePopups();
+    gTestStackA.InUse = true;  // a pop-up of the same stack is running
+    pc.HotKey(0x081F).Ticks(kHotKeyRequestTicks).Run();
+    EXPECT_TRUE(gRuns.empty());
+    gTestStackA.InUse = false;
+    pc.Ticks(1).Run();
+    EXPECT_TRUE(gRuns.empty()) << "the request lapsed after 36 ticks";
+
+    gTestStackA.InUse = true;
+    pc.HotKey(0x081F).Ticks(kHotKeyRequestTicks - 1).Run();
+    gTestStackA.InUse = false;
+    pc.Ticks(1).Run();
+    EXPECT_EQ(gRuns, std::vector<int>{1}) << "still pending before its 36 ticks ran out";
+}
+
+TEST_F(ResidentServiceTest, RequestPopupRules) {
+    uint8_t one = 0, two = 0;
+    ASSERT_TRUE(RegisterRequestedPopup(one, PopupOne, &gTestStackA));
+    ASSERT_TRUE(RegisterRequestedPopup(two, PopupTwo, &gTestStackB));
+    RequestPopup(one, 10);  // disabled: ignored
+    EnablePopups();
+    pc.Ticks(1).Run();
+    EXPECT_TRUE(gRuns.empty());
+
+    gTestStackA.InUse = gTestStackB.InUse = true;
+    RequestPopup(one, 10);
+    RequestPopup(two, 10);  // drops the pending request of the other
+    gTestStackA.InUse = gTestStackB.InUse = false;
+    pc.Ticks(1).Run();
+    EXPECT_EQ(gRuns, std::vector<int>{2});
+    RequestPopup(0, 10);
+    RequestPopup(9, 10);  // no such pop-ups
+    pc.Ticks(1).Run();
+    EXPECT_EQ(gRuns, std::vector<int>{2});
+}
+
+// A pop-up that waits for keys; a hot key pressed meanwhile starts its
+// pop-up on top when pop-ups are enabled and its stack is free.
+void WaitingPopup(void*) {
+    gRuns.push_back(10);
+    const uint16_t key = WaitKey();
+    gRuns.push_back(key == 0x1C0D ? 11 : 12);
+}
+
+TEST_F(ResidentServiceTest, NestingFollowsTheStackGroups) {
+    ASSERT_TRUE(RegisterHotKeyPopup(0x0812, WaitingPopup, &gTestStackA, true));  // Alt-E
+    ASSERT_TRUE(RegisterHotKeyPopup(0x081F, PopupOne, &gTestStackA, true));      // Alt-S, same stack
+    ASSERT_TRUE(RegisterHotKeyPopup(0x081E, PopupTwo, &gTestStackB, true));      // Alt-A, other stack
+    EnablePopups();
+    pc.HotKey(0x0812).HotKey(0x081E).HotKey(0x081F).Enter().Run();
+    EXPECT_EQ(gRuns, (std::vector<int>{10, 2, 11, 1}))
+        << "Alt-A starts on top; Alt-S shares the running stack and waits until it is free";
+    EXPECT_FALSE(pc.Starved());
+}
+
+TEST_F(ResidentServiceTest, KeyRingHoldsFifteenKeys) {
+    pc.host.autoRun = false;
+    for (int i = 0; i < 16; ++i) PushHostKey(uint16_t(0x1E61 + i));
+    EXPECT_EQ(KeysInRing(), 15);
+    pc.RunHostUntilEmpty();
+    ASSERT_EQ(pc.host.keysRead.size(), 15u);
+    EXPECT_EQ(pc.host.keysRead.back(), 0x1E61 + 14) << "the sixteenth key was dropped";
+
+    pc.Type(std::string(16, 'x')).Run();  // typed keys: the BIOS drops the sixteenth as well
+    EXPECT_EQ(KeysInRing(), 15);
+}
+
+TEST_F(ResidentServiceTest, UnloadRefusedWhileALaterProgramHoldsAVector) {
+    ASSERT_TRUE(HookInterrupt(0x1C, 15, [] { CallPreviousVector(15); }));
+    EXPECT_FALSE(UnloadResident()) << "not resident yet";
+    ASSERT_TRUE(GoResident(uint16_t(ResidentParagraphs() + 10), 0));
+    pc.InstallLaterProgram(0x09);
+    EXPECT_FALSE(UnloadResident());
+    EXPECT_TRUE(IsResident());
+    EXPECT_FALSE(IsUnloaded());
+
+    pc.Install();  // a fresh machine: only the print-screen vector is taken over
+    ResetSystemState();
+    ASSERT_TRUE(InitResidentService());
+    ASSERT_TRUE(GoResident(uint16_t(ResidentParagraphs() + 10), 0));
+    pc.InstallLaterProgram(0x05);
+    EXPECT_TRUE(UnloadResident());
+    EXPECT_TRUE(IsUnloaded());
+    ASSERT_TRUE(RegisterHotKeyPopup(0x081F, PopupOne, &gTestStackA, true));
+    pc.HotKey(0x081F).Run();
+    EXPECT_TRUE(gRuns.empty()) << "after an unload keys only reach the host";
+    EXPECT_EQ(pc.host.keysRead.size(), 1u);
+}
+
+TEST_F(ResidentServiceTest, InterruptSlotsAndGoingResident) {
+    auto handler = [] { CallPreviousVector(15); };
+    EXPECT_FALSE(HookInterrupt(0x1C, 0, handler));
+    EXPECT_FALSE(HookInterrupt(0x1C, 21, handler));
+    EXPECT_FALSE(HookInterrupt(0x1C, 1, handler)) << "slot 1 is the service's own";
+    EXPECT_TRUE(HookInterrupt(0x1C, 15, handler));
+    EXPECT_FALSE(HookInterrupt(0x1C, 15, handler));
+
+    const uint16_t before = ResidentParagraphs();
+    ASSERT_NE(HeapAllocate(4000), nullptr);
+    EXPECT_EQ(ResidentParagraphs(), before + 250);
+    EXPECT_FALSE(GoResident(uint16_t(ResidentParagraphs() - 1), 0));
+    EXPECT_FALSE(GoResident(uint16_t(pc.machine.ownedParagraphs + 1), 0));
+    EXPECT_TRUE(GoResident(uint16_t(ResidentParagraphs() + 10500 / 16), 0));
+}
+
+TEST_F(ResidentServiceTest, ReplaceHotKey) {
+    ASSERT_TRUE(RegisterHotKeyPopup(0x081F, PopupOne, &gTestStackA, true));
+    ASSERT_TRUE(RegisterHotKeyPopup(0x0812, PopupTwo, &gTestStackA, true));
+    EXPECT_FALSE(ReplaceHotKey(0x0830, 0x0831)) << "nothing bound to the old key";
+    EXPECT_FALSE(ReplaceHotKey(0x081F, 0x0412)) << "the new scan code is taken";
+    EXPECT_TRUE(ReplaceHotKey(0x081F, 0x041F)) << "same scan code, new shift";
+    EnablePopups();
+    pc.HotKey(0x081F).HotKey(0x041F).Run();
+    EXPECT_EQ(gRuns, std::vector<int>{1});
+}
+
+TEST_F(ResidentServiceTest, ModuleFoundOnlyWhileItsProcessLives) {
+    EXPECT_FALSE(IsModuleLoaded("SPANISH LEXIVANTE"));
+    pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:" + std::to_string(getpid());
+    EXPECT_TRUE(IsModuleLoaded("SPANISH LEXIVANTE"));
+    EXPECT_FALSE(IsModuleLoaded("OTHER"));
+    pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:999999999";
+    EXPECT_FALSE(IsModuleLoaded("SPANISH LEXIVANTE"));
+    pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:12x";
+    EXPECT_FALSE(IsModuleLoaded("SPANISH LEXIVANTE"));
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// Start-up in the simulated PC: switches, banners, the program directory,
+// the second-copy test, registrations and the disk prompt.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "config/config_block.h"
+#include "shell/console/resident_service.h"
+#include "shell/key_names.h"
+#include "shell/popup_state.h"
+#include "shell/startup.h"
+#include "support/sim_fixture.h"
+#include "ui/frames.h"
+
+namespace {
+
+class StartupTest : public SimFixture {
+protected:
+    void SetUp() override {
+        SimFixture::SetUp();
+        InstallProgramFiles();
+    }
+    // The screen row r without trailing blanks.
+    std::string Line(int r) const {
+        std::string s = pc.Row(r);
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        return s;
+    }
+};
+
+TEST_F(StartupTest, SwitchWords) {
+    struct Case {
+        std::vector<std::string> params;
+        bool resident, m, f, w;
+    } kCases[] = {
+        {{}, true, false, false, false},
+        {{"/S"}, false, false, false, false},
+        {{"/s"}, false, false, false, false},
+        {{"-S"}, false, false, false, false},
+        {{"ms"}, false, true, false, false},
+        {{"XYZ"}, true, false, false, false},
+        {{"xyz", "S"}, true, false, false, false},
+        {{"fw"}, true, false, true, true},
+        {{std::string(50, 'x') + "S"}, true, false, false, false},
+        {{std::string(49, 'x') + "S"}, false, false, false, false},
+        {{"--", "S"}, true, false, false, false},
+        {{"S", "--", "vim"}, false, false, false, false},
+    };
+    for (const Case& c : kCases) {
+        std::string name;
+        for (const auto& p : c.params) name += "[" + p + "]";
+        pc.Install();
+        ResetSystemState();
+        const int code = Start(c.params);
+        EXPECT_EQ(gStartup.ResidentMode, c.resident) << name;
+        EXPECT_EQ(gStartup.SwitchM, c.m) << name;
+        EXPECT_EQ(gStartup.SwitchF, c.f) << name;
+        EXPECT_EQ(gStartup.SwitchW, c.w) << name;
+        EXPECT_EQ(gConfigBlock.AccentsOff, c.w ? 1 : 0) << name;
+        EXPECT_EQ(code, c.resident ? 0 : 1) << name;
+        EXPECT_EQ(IsResident(), c.resident) << name;
+    }
+}
+
+TEST_F(StartupTest, ResidentBanner) {
+    ASSERT_EQ(Start(), 0);
+    const uint8_t attr = 0x1F;  // the highlight of the colour scheme
+    // The frame: columns 1 to 43, rows 1 to 15.
+    EXPECT_EQ(pc.Text(1, 1, 43), "\xD5" + std::string(41, '\xCD') + "\xB8");
+    EXPECT_EQ(pc.Text(15, 1, 43), "\xD4" + std::string(41, '\xCD') + "\xBE");
+    for (int r = 2; r <= 14; ++r) {
+        EXPECT_EQ(pc.Char(r, 1), 0xB3) << "row " << r;
+        EXPECT_EQ(pc.Char(r, 43), 0xB3) << "row " << r;
+    }
+    for (int r = 1; r <= 15; ++r)
+        for (int c = 1; c <= 43; ++c) ASSERT_EQ(pc.Attr(r, c), attr) << "row " << r << " column " << c;
+    EXPECT_EQ(pc.Text(2, 2, 41), std::string(9, ' ') + "Spanish Lexivante 3.11" + std::string(10, ' '));
+    EXPECT_EQ(pc.Text(3, 2, 41), "    (c) 2026 The Lexivante Authors       ");
+    EXPECT_EQ(pc.Text(4, 2, 41), std::string(41, '\xCD'));
+    EXPECT_EQ(pc.Text(13, 2, 41), std::string(41, '\xCD'));
+    EXPECT_EQ(pc.Text(5, 2, 41), " Main Menu              Alt-M            ");
+    EXPECT_EQ(pc.Text(6, 2, 41), std::string(41, ' ')) << "row 6 stays blank";
+    EXPECT_EQ(pc.Text(7, 2, 41), " Spanish to English     Alt-S            ");
+    EXPECT_EQ(pc.Text(8, 2, 41), " English to Spanish     Alt-E            ");
+    EXPECT_EQ(pc.Text(9, 2, 41), " Topics of Grammar      Alt-T            ");
+    EXPECT_EQ(pc.Text(10, 2, 41), " Verb Conjugations      Alt-V            ");
+    EXPECT_EQ(pc.Text(11, 2, 41), " Replace Word-For-Word  Alt-R            ");
+    EXPECT_EQ(pc.Text(12, 2, 41), " Accent Entry           Alt-A            ");
+    EXPECT_EQ(pc.Text(14, 2, 41), "Dictionaries: Apertium, FreeDict, WordNet");
+    EXPECT_EQ(pc.machine.cursorRow, 16);
+    EXPECT_EQ(pc.machine.cursorColumn, 1);
+    EXPECT_EQ(gPopup.PopupMode, 0);
+    EXPECT_FALSE(gPopup.PopupBusy);
+    EXPECT_FALSE(ScreenSaved);
+}
+
+TEST_F(StartupTest, ForegroundBanner) {
+    ASSERT_EQ(Start({"/s"}), 1);
+    EXPECT_EQ(Line(5), "Spanish Lexivante 3.11");
+    EXPECT_EQ(pc.Attr(5, 1), 0x0F) << "bright";
+    EXPECT_EQ(Line(6), "(c) 2026 The Lexivante Authors");
+    EXPECT_EQ(Line(7), "");
+    EXPECT_EQ(Line(8), "Program complete.");
+    EXPECT_EQ(pc.Attr(8, 1), 0x07) << "normal again";
+    EXPECT_FALSE(IsResident());
+}
+
+TEST_F(StartupTest, SecondCopyRefused) {
+    pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:" + std::to_string(getpid());
+    EXPECT_EQ(Start(), 1);
+    EXPECT_NE(pc.Screen().find("SPANISH LEXIVANTE already loaded."), std::string::npos) << pc.Screen();
+    EXPECT_FALSE(IsResident());
+
+    pc.Install();
+    ResetSystemState();
+    pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:" + std::to_string(getpid());
+    EXPECT_EQ(Start({"/s"}), 1);
+    EXPECT_NE(pc.Screen().find("Program complete."), std::string::npos) << "the foreground run goes on";
+}
+
+TEST_F(StartupTest, ProgramDirectoryThroughPath) {
+    namespace fs = std::filesystem;
+    const std::string lang = pc.programDir + "/lang";
+    fs::create_directory(lang);
+    fs::rename(pc.PathIn("LEXIVANT.EXE"), lang + "/LEXIVANT.EXE");
+    pc.exePath = "";  // the loaded-from directory is unknown
+    pc.currentDir = "/";
+    pc.env["PATH"] = "/nonexistent::" + lang;
+    ASSERT_EQ(Start({"/s"}), 1);
+    EXPECT_EQ(gStartup.ProgramDirectory.View(), lang + "/");
+}
+
+TEST_F(StartupTest, ProgramDirectoryNotFound) {
+    std::filesystem::remove(pc.PathIn("LEXIVANT.EXE"));
+    pc.exePath = "";
+    pc.env["PATH"] = "";
+    pc.currentDir = pc.programDir + "/nowhere";
+    Start({"/s"});
+    EXPECT_EQ(gStartup.ProgramDirectory, "/");
+    EXPECT_NE(pc.Screen().find("Warning:  LEXIVANT.EXE not found."), std::string::npos) << pc.Screen();
+}
+
+TEST_F(StartupTest, RegistrationFailuresStopAtTheirLabel) {
+    struct Case {
+        void (*damage)();
+        const char* line;
+    } kCases[] = {
+        {[] { gConfigBlock.EnglishDictionaryKey.Set(0x041F); }, "English Unable to install LANGUAGE LEXIVANTE."},
+        {[] { gConfigBlock.MainMenuKey.Set(0x0800); }, "Main Unable to install LANGUAGE LEXIVANTE."},
+        {[] { gConfigBlock.AccentKey.Set(0x08FF); }, "Accent Unable to install LANGUAGE LEXIVANTE."},
+        {[] { gConfigBlock.ReplaceStopKey.Set(0x0813); }, "Error in StopReplace Unable to install LANGUAGE LEXIVANTE."},
+    };
+    for (const Case& c : kCases) {
+        pc.Install();
+        ResetSystemState();
+        c.damage();
+        EXPECT_EQ(Start(), 1) << c.line;
+        EXPECT_NE(pc.Screen().find(std::string("\n") + c.line + "\n"), std::string::npos) << c.line << "\n" << pc.Screen();
+        EXPECT_FALSE(IsResident()) << c.line;
+    }
+}
+
+TEST_F(StartupTest, DamagedSpeedDoesNotStopStartUp) {
+    gConfigBlock.InsertSpeed = 7;
+    EXPECT_EQ(Start(), 0);
+    EXPECT_TRUE(IsResident());
+}
+
+TEST_F(StartupTest, TooLittleMemoryToGoResident) {
+    pc.machine.ownedParagraphs = 0x1200;
+    EXPECT_EQ(Start(), 1) << "the reserve does not fit in the memory the program owns";
+    EXPECT_NE(pc.Screen().find("\nUnable to install LANGUAGE LEXIVANTE.\n"), std::string::npos) << pc.Screen();
+}
+
+TEST_F(StartupTest, EscAtTheDiskPrompt) {
+    for (const auto& entry : std::filesystem::directory_iterator(pc.programDir))
+        if (entry.path().filename().string().rfind("SPANENG", 0) == 0) std::filesystem::remove(entry.path());
+    pc.Esc();
+    EXPECT_EQ(Start(), 1);
+    EXPECT_EQ(pc.Screen(), "Program terminated at your request\n" + std::string(24, '\n'));
+    EXPECT_FALSE(pc.Starved());
+}
+
+TEST_F(StartupTest, DiskPromptRepeatsUntilEsc) {
+    for (const auto& entry : std::filesystem::directory_iterator(pc.programDir))
+        if (entry.path().filename().string().rfind("SPANENG", 0) == 0) std::filesystem::remove(entry.path());
+    // Any other key shows the prompt again, with the drive of the directory.
+    pc.Enter().Key(0x3920).Esc();
+    EXPECT_EQ(Start(), 1);
+    EXPECT_EQ(pc.ScriptLeft(), 0u) << "all three keys were read at the prompt";
+    EXPECT_NE(pc.Screen().find("Program terminated at your request"), std::string::npos);
+}
+
+TEST(KeyNames, ReadableNamesWithinSeventeen) {
+    struct { uint16_t key; const char* name; } kCases[] = {
+        {0x0832, "Alt-M"},       {0x0429, "Ctrl-`"},       {0x023B, "Shift-F1"},
+        {0x0186, "Shift-F12"},   {0x0C1F, "Ctrl-Alt-S"},   {0x0F58, "Ctrl-Alt-Shft-F12"},
+        {0x0839, "Alt-Space"},   {0x0453, "Ctrl-Del"},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(HotKeyName(c.key), c.name) << std::hex << c.key;
+        EXPECT_LE(HotKeyName(c.key).Length(), 17);
+    }
+    for (int shift = 1; shift < 16; ++shift)
+        for (int scan = 1; scan <= 134; ++scan)
+            ASSERT_LE(HotKeyName(uint16_t(shift << 8 | scan)).Length(), 17) << shift << " " << scan;
+}
+
+TEST(KeyNames, CharKeyCodeGivesTheScanCode) {
+    EXPECT_EQ(CharKeyCode('s') >> 8, 0x1F);
+    EXPECT_EQ(CharKeyCode('S') >> 8, 0x1F);
+    EXPECT_EQ(CharKeyCode('`') >> 8, 0x29);
+    EXPECT_EQ(CharKeyCode('1') >> 8, 0x02);
+    EXPECT_EQ(CharKeyCode('/') >> 8, 0x35);
+}
+
+}  // namespace
