@@ -155,7 +155,7 @@ TEST_F(LookupWindowTest, TheWindowShowsTitleWordPartOfSpeechLinesAndKeyHelp) {
 }
 
 TEST_F(LookupWindowTest, EnglishHotKeyOnABlankAsksForTheWord) {
-    Host("one  two", 4);  // the cursor on a blank between two blanks
+    Host("one   two", 5);  // the cursor on a blank between two blanks
     pc.HotKey(EnglishKey()).Esc();
     pc.Run();
     ASSERT_EQ(KeyMoments::Count(), 1);

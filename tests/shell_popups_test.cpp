@@ -84,7 +84,7 @@ TEST_F(PopupsTest, EveryFramePopupLeavesStateAndScreenAsTheyWere) {
         const char* name;
         const char* line;
         int column;
-    } hosts[] = {{"on a word", "la casa blanca", 4}, {"on a blank", "la  casa", 3}};
+    } hosts[] = {{"on a word", "la casa blanca", 4}, {"on a blank", "la   casa", 4}};
     for (const auto& p : kFramePopups) {
         for (const auto& h : hosts) {
             const std::string what = std::string(p.name) + " " + h.name;
