@@ -13,6 +13,7 @@
 #include "shell/key_names.h"
 #include "shell/popup_state.h"
 #include "shell/startup.h"
+#include "support/alloc_counter.h"
 #include "support/sim_fixture.h"
 #include "ui/frames.h"
 
@@ -216,6 +217,26 @@ TEST(KeyNames, CharKeyCodeGivesTheScanCode) {
     EXPECT_EQ(CharKeyCode('`') >> 8, 0x29);
     EXPECT_EQ(CharKeyCode('1') >> 8, 0x02);
     EXPECT_EQ(CharKeyCode('/') >> 8, 0x35);
+}
+
+}  // namespace
+
+namespace {
+
+class ResidentLifeTest : public StartupTest {};
+
+TEST_F(ResidentLifeTest, EntryPointsAllocateNothing) {
+    ASSERT_EQ(Start(), 0);
+    pc.SetHostLine("la casa blanca", 4);
+    const uint16_t keys[] = {0x0832, 0x081F, 0x0812, 0x0814, 0x082F, 0x0813, 0x081E, 0x082D};
+    for (uint16_t key : keys) {
+        pc.HotKey(key).Esc().Esc().Ticks(3);
+        pc.Run();
+    }
+    EXPECT_EQ(AllocationsInEntryPoints(), 0u);
+    EXPECT_EQ(gPopup.PopupMode, 0);
+    EXPECT_FALSE(gPopup.PopupBusy);
+    EXPECT_TRUE(gPopup.AccentEntryAllowed);
 }
 
 }  // namespace

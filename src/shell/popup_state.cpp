@@ -1,6 +1,14 @@
-// The shared pop-up state.
+// The shared pop-up state: idle, no feature busy, no word, accent entry
+// allowed, replace mode not running.
 #include "shell/popup_state.h"
 
-PopupState gPopup = {0, false, {}, true, false};
+// The tick handler reads these from the timer interrupt: each must be one
+// byte, so that every write is a single store.
+static_assert(sizeof(PopupState::PopupMode) == 1 && sizeof(PopupState::PopupBusy) == 1 &&
+                  sizeof(PopupState::AccentEntryAllowed) == 1 &&
+                  sizeof(PopupState::ReplaceRunning) == 1,
+              "pop-up flags are single bytes");
 
-void ResetPopupState() { gPopup = PopupState{0, false, {}, true, false}; }
+PopupState gPopup = {kModeIdle, false, {}, true, false};
+
+void ResetPopupState() { gPopup = PopupState{kModeIdle, false, {}, true, false}; }

@@ -1,9 +1,10 @@
-// Questions and one-line prompts in the message box, and the line editor
-// and yes/no reader they stand on.
+// Questions and one-line prompts in the message box, built on the
+// ScreenKit's line editor and yes/no reader (shell/console/line_editor.h).
 #pragma once
 
 #include <cstdint>
 
+#include "shell/console/line_editor.h"  // EditLine, ReadYesNo
 #include "shell/console/short_string.h"
 
 extern bool PopupEscaped;  // the user backed out with Esc in this pop-up
@@ -15,14 +16,9 @@ void PromptForText(const ShortString& title, const ShortString& prompt, String<N
                    bool& escaped);
 void MessageAnyKey(const ShortString& text);
 
-// The ScreenKit's one-line editor: shows prompt at (row, column) and edits
-// text in a field of maxLength + 1 cells right after it.
-void EditLine(const ShortString& prompt, int row, int column, int maxLength,
-              uint8_t promptAttr, uint8_t textAttr, uint8_t controlAttr, bool& escaped,
-              ShortString& text);
-// The yes/no reader; defaultLetter 'Y' or 'N' (or another: no default).
-bool ReadYesNo(const ShortString& question, int row, int column, uint8_t attr,
-               char defaultLetter, bool& escaped);
+// The prompt's field length: 69 - the prompt's length, 70 for an empty
+// prompt, never below 0.
+int PromptFieldLength(const ShortString& prompt);
 
 // The untemplated body of PromptForText: capacity is what the caller's
 // string holds.

@@ -7,12 +7,14 @@
 #include "dict/entry_layout.h"
 #include "dict/store.h"
 #include "insert/key_queue.h"
+#include "insert/word_capture.h"
 #include "shell/console/files.h"
 #include "shell/console/resident_service.h"
 #include "shell/popup_state.h"
 #include "shell/startup.h"
 #include "support/alloc_counter.h"
 #include "ui/frames.h"
+#include "ui/prompts.h"
 
 void ResetSystemState() {
     ResetResidentService();
@@ -21,6 +23,8 @@ void ResetSystemState() {
     ResetKeyQueue();
     ResetFrames();
     gConfigBlock = ShippedConfigBlock();
+    CapturedWord = CapturedWordState{};
+    PopupEscaped = false;
     CloseDictionaryStore();
     CurrentDictionary = 0;
     FailFileWriteAfter(0);

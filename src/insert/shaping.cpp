@@ -1,0 +1,67 @@
+// Shaping of an inserted text: dictionary annotations removed, the keys
+// that erase the captured word queued, accents and capitalisation applied,
+// then the text's own keys queued.
+#include "insert/shaping.h"
+
+#include "config/config_block.h"
+#include "dict/store.h"
+#include "insert/key_queue.h"
+#include "insert/word_capture.h"
+#include "shell/console/text_ops.h"
+#include "shell/startup.h"
+
+namespace {
+
+constexpr int kLongestInsertion = 80;
+
+bool IsPlainCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+// Removes "(...)" parts while the first ')' follows the first '('.
+void RemoveParentheses(ShortString& text) {
+    for (;;) {
+        const int open = text.Find('(');
+        const int close = text.Find(')');
+        if (open == 0 || close <= open) return;
+        text.Delete(open, close - open + 1);
+    }
+}
+
+// The cleaning steps: parentheses, double blanks, " -" and what follows,
+// colons, blanks at the ends; at most 80 characters remain.
+void CleanText(ShortString& text) {
+    RemoveParentheses(text);
+    for (int at = text.Find("  "); at != 0; at = text.Find("  ")) text.Delete(at, 1);
+    // A blank and a dash start an annotation: the rest of the text goes,
+    // however long the text is (a cut of only 80 characters would leave
+    // the middle of a longer annotation behind).
+    const int dash = text.Find(" -");
+    if (dash != 0) text.Truncate(dash - 1);
+    for (int at = text.Find(':'); at != 0; at = text.Find(':')) text.Delete(at, 1);
+    text = TrimBlanks(text);
+    text.Truncate(kLongestInsertion);
+}
+
+}  // namespace
+
+void ShapeInsertion(ShortString& text) {
+    CleanText(text);
+
+    const String<40>& word = CapturedWord.text;
+    if (CapturedWord.captured) {
+        for (int i = CapturedWord.offset; i <= word.Length(); ++i) PushKey(kKeyRight);
+        const uint16_t erase = gStartup.SwitchW ? kKeyDelete : kKeyBackspace;
+        for (int i = 0; i < word.Length(); ++i) PushKey(erase);
+    }
+
+    if (gConfigBlock.AccentsOff != 0) {
+        text = StripAccents(text, 0);
+        text.Truncate(kLongestInsertion);
+    }
+    if (!word.Empty() && IsPlainCapital(word.At(1)) && !text.Empty())
+        text[0] = UpCaseChar(text[0]);
+    if (word.Length() >= 2 && IsPlainCapital(word.At(2)) && word.At(1) != '-')
+        text = UpCaseText(text);
+
+    for (int i = 0; i < text.Length(); ++i) PushKey(uint16_t(uint8_t(text[i])));
+    KeyQueue.readPosition = 0;
+}

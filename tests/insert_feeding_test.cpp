@@ -1,0 +1,309 @@
+// Typing into the host, end to end on the simulated PC: the system starts
+// resident, a feature pop-up captures the word under the host's cursor,
+// shapes its replacement and starts feeding, and the timer ticks carry the
+// keys into the scripted host at the pace it reads them.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "config/config_block.h"
+#include "insert/key_queue.h"
+#include "insert/shaping.h"
+#include "insert/word_capture.h"
+#include "shell/console/resident_service.h"
+#include "shell/console/screen_kit.h"
+#include "shell/popup_state.h"
+#include "shell/startup.h"
+#include "support/alloc_counter.h"
+#include "support/sim_fixture.h"
+
+namespace {
+
+// The test's feature, on a hot key of its own (start-up leaves one place
+// in the pop-up table). As an insertion it does what a lookup does when the
+// user picks a translation; as a frame it keeps pop-ups disabled until the
+// user presses Esc.
+constexpr uint16_t kFeatureKey = 0x0810;  // Alt-Q, bound to nothing else
+ShortString gInsertion;                   // the text the feature inserts
+bool gFeatureIsFrame = false;
+PopupStack gFeatureStack = {"test feature", false};
+
+void InsertFeature(void*) {
+    DisablePopups();
+    if (gFeatureIsFrame) {
+        while ((WaitKey() & 0xFF) != 27) {
+        }
+        EnablePopups();
+        return;
+    }
+    if (CaptureWord(false)) {
+        CapturedWord.captured = true;
+    } else {
+        CapturedWord.text.Clear();
+        CapturedWord.captured = false;
+    }
+    ClearKeyQueue();
+    ShortString text = gInsertion;
+    ShapeInsertion(text);
+    StartFeeding();
+    EnablePopups();
+}
+
+std::string KeyName(uint16_t k) {
+    if (k == kKeyRight) return "<R>";
+    if (k == kKeyBackspace) return "<BS>";
+    if (k == kKeyDelete) return "<DEL>";
+    if ((k & 0xFF) >= 32) return std::string(1, char(k));
+    return "<" + std::to_string(k) + ">";
+}
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+class FeedingTest : public SimFixture {
+protected:
+    void TearDown() override {
+        gReplaceStep = nullptr;
+        SimFixture::TearDown();
+    }
+    // Starts the system resident with these switches and binds the test's
+    // pop-ups.
+    void StartResident(const std::vector<std::string>& params, uint8_t speed) {
+        InstallProgramFiles();
+        ASSERT_EQ(Start(params), 0) << Screen();
+        gConfigBlock.InsertSpeed = speed;
+        gFeatureStack.InUse = false;
+        gFeatureIsFrame = false;
+        ASSERT_TRUE(RegisterHotKeyPopup(kFeatureKey, InsertFeature, &gFeatureStack, true));
+    }
+    // Keys the host has read since the mark, as text.
+    std::string ReadSince(size_t mark) const {
+        std::string out;
+        for (size_t i = mark; i < pc.host.keysRead.size(); ++i) out += KeyName(pc.host.keysRead[i]);
+        return out;
+    }
+    // Presses the feature's hot key with the host showing line, its cursor
+    // at column; returns the mark from which the fed keys count.
+    size_t Insert(const std::string& line, int column, const std::string& text) {
+        pc.SetHostLine(line, column);
+        gInsertion = text;
+        pc.HotKey(kFeatureKey);
+        pc.Run();
+        return pc.host.keysRead.size();
+    }
+};
+
+TEST_F(FeedingTest, ReplacesTheWordUnderTheCursorOneKeyPerTick) {
+    StartResident({}, kSpeedNormal);
+    const size_t mark = Insert("la casa blanca", 4, "house");
+    ASSERT_TRUE(KeyQueue.feeding);
+    EXPECT_EQ(ReadSince(mark), "") << "nothing is fed before a tick";
+    const std::string expected = Repeat("<R>", 4) + Repeat("<BS>", 4) + "house";
+    // One key reaches the host on each tick.
+    for (int tick = 1; tick <= 13; ++tick) {
+        pc.RunTicks(1);
+        EXPECT_EQ(pc.host.keysRead.size() - mark, size_t(tick)) << "after tick " << tick;
+        EXPECT_EQ(KeysInRing(), 0) << "after tick " << tick;
+    }
+    EXPECT_EQ(ReadSince(mark), expected);
+    EXPECT_FALSE(KeyQueue.feeding);
+    EXPECT_EQ(KeyQueue.count, 0);
+    EXPECT_EQ(pc.host.text, "la house blanca");
+    EXPECT_EQ(pc.Text(16, 1, 16), "la house blanca ");
+    pc.RunTicks(5);
+    EXPECT_EQ(pc.host.keysRead.size() - mark, 13u) << "nothing more is fed";
+    EXPECT_EQ(AllocationsInEntryPoints(), 0u);
+}
+
+struct InsertionCase {
+    const char* what;
+    std::vector<std::string> params;
+    uint8_t speed;
+    std::string line;
+    int column;
+    std::string text;
+    std::string keys;     // what the host reads
+    std::string result;   // the host's line afterwards
+};
+
+const InsertionCase kInsertionCases[] = {
+    {"plain", {}, kSpeedNormal, "la casa blanca", 4, "house",
+     Repeat("<R>", 4) + Repeat("<BS>", 4) + "house", "la house blanca"},
+    {"fast", {}, kSpeedFast, "la casa blanca", 4, "house",
+     Repeat("<R>", 4) + Repeat("<BS>", 4) + "house", "la house blanca"},
+    {"capital", {}, kSpeedNormal, "la Casa blanca", 6, "house",
+     Repeat("<R>", 2) + Repeat("<BS>", 4) + "House", "la House blanca"},
+    {"all_capitals", {}, kSpeedFast, "la CASA blanca", 7, "house",
+     "<R>" + Repeat("<BS>", 4) + "HOUSE", "la HOUSE blanca"},
+    {"cursor_after_the_word", {}, kSpeedNormal, "la casa blanca", 8, "house",
+     Repeat("<BS>", 4) + "house", "la house blanca"},
+    {"annotated_choice", {}, kSpeedNormal, "la casa", 8, "house (building)",
+     Repeat("<BS>", 4) + "house", "la house"},
+    {"no_word_under_the_cursor", {}, kSpeedNormal, "la  casa", 4, "y", "y", "la y casa"},
+    // The W switch erases with Delete, for hosts whose Delete key erases
+    // to the left; the scripted host's Delete erases to the right.
+    {"W_switch", {"/W"}, kSpeedNormal, "la casa blanca", 4, "house",
+     Repeat("<R>", 4) + Repeat("<DEL>", 4) + "house", "la casahousenca"},
+};
+
+void PrintTo(const InsertionCase& c, std::ostream* os) { *os << c.what; }
+
+class InsertionTest : public FeedingTest, public ::testing::WithParamInterface<InsertionCase> {
+};
+
+TEST_P(InsertionTest, TheHostShowsTheInsertion) {
+    const InsertionCase& c = GetParam();
+    StartResident(c.params, c.speed);
+    const size_t mark = Insert(c.line, c.column, c.text);
+    pc.RunTicks(40);
+    EXPECT_EQ(ReadSince(mark), c.keys) << c.what;
+    EXPECT_EQ(pc.host.text, c.result) << c.what;
+    EXPECT_EQ(KeyQueue.count, 0) << c.what;
+    EXPECT_FALSE(KeyQueue.feeding) << c.what;
+    EXPECT_EQ(AllocationsInEntryPoints(), 0u) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InsertionTest, ::testing::ValuesIn(kInsertionCases),
+                         [](const auto& param) { return std::string(param.param.what); });
+
+TEST_F(FeedingTest, AnInsertionLongerThanTheQueueStopsAtItsSeventyFifthKey) {
+    StartResident({}, kSpeedFast);
+    std::string text;
+    for (int i = 0; i < 80; ++i) text += char('a' + i % 26);
+    const size_t mark = Insert("la casa blanca", 4, text);
+    EXPECT_EQ(KeyQueue.count, 75);
+    pc.RunTicks(100);
+    const std::string typed = text.substr(0, 67);
+    EXPECT_EQ(ReadSince(mark), Repeat("<R>", 4) + Repeat("<BS>", 4) + typed);
+    EXPECT_EQ(pc.host.text, "la " + typed + " blanca");
+}
+
+struct PaceCase {
+    const char* what;
+    uint8_t speed;
+    int perRun;  // keys one run of the feeder moves
+};
+const PaceCase kPaceCases[] = {{"slow", kSpeedSlow, 1}, {"normal", kSpeedNormal, 1},
+                               {"fast", kSpeedFast, 14}};
+
+void PrintTo(const PaceCase& c, std::ostream* os) { *os << c.what; }
+
+class PaceTest : public FeedingTest, public ::testing::WithParamInterface<PaceCase> {};
+
+TEST_P(PaceTest, FeedsOnlyWhenTheHostHasReadEveryKey) {
+    const PaceCase& c = GetParam();
+    StartResident({}, c.speed);
+    const size_t mark = Insert("la casa blanca", 4, std::string(40, 'x'));  // 48 keys
+    pc.host.autoRun = false;  // the host reads nothing for a while
+    size_t fed = 0;
+    while (fed < 48) {
+        pc.RunTicks(3);
+        const size_t inRing = size_t(KeysInRing());
+        const size_t expect = std::min<size_t>(size_t(c.perRun), 48 - fed);
+        ASSERT_EQ(inRing, expect) << c.what << ", after " << fed
+                                  << " keys: one run, then none while a key waits";
+        pc.RunHostUntilEmpty();
+        fed += inRing;
+    }
+    EXPECT_EQ(pc.host.keysRead.size() - mark, 48u) << c.what;
+    pc.RunTicks(3);
+    EXPECT_EQ(KeysInRing(), 0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, PaceTest, ::testing::ValuesIn(kPaceCases),
+                         [](const auto& param) { return std::string(param.param.what); });
+
+TEST_F(FeedingTest, AKeyTheUserTypesIsReadBeforeTheNextFedKey) {
+    StartResident({}, kSpeedNormal);
+    const size_t mark = Insert("la casa blanca", 8, "ox");  // <BS>x4, o, x
+    pc.RunTicks(2);
+    pc.host.autoRun = false;
+    pc.Type("!");          // the user types while feeding is on
+    pc.Ticks(4);
+    pc.Run();
+    EXPECT_EQ(KeysInRing(), 1) << "no key is fed while the user's key waits";
+    pc.host.autoRun = true;
+    pc.RunHostUntilEmpty();
+    pc.RunTicks(10);
+    EXPECT_EQ(ReadSince(mark), "<BS><BS>!<BS><BS>ox");
+}
+
+TEST_F(FeedingTest, FeedingPausesWhilePopupsAreDisabled) {
+    StartResident({}, kSpeedNormal);
+    const size_t mark = Insert("la casa blanca", 4, "house");
+    pc.RunTicks(3);
+    ASSERT_EQ(ReadSince(mark), "<R><R><R>");
+    // A frame opens: ticks pass, nothing is fed; the first tick after it
+    // closes feeds the next unfed key.
+    gFeatureIsFrame = true;
+    pc.HotKey(kFeatureKey).Ticks(10).Esc();
+    pc.Run();
+    EXPECT_FALSE(pc.Starved());
+    EXPECT_EQ(ReadSince(mark), "<R><R><R>");
+    EXPECT_TRUE(KeyQueue.feeding);
+    pc.RunTicks(1);
+    EXPECT_EQ(ReadSince(mark), "<R><R><R><R>");
+    // The same with pop-ups disabled directly.
+    DisablePopups();
+    pc.RunTicks(10);
+    EXPECT_EQ(ReadSince(mark), "<R><R><R><R>");
+    EnablePopups();
+    pc.RunTicks(1);
+    EXPECT_EQ(ReadSince(mark), "<R><R><R><R><BS>");
+    pc.RunTicks(20);
+    EXPECT_EQ(pc.host.text, "la house blanca");
+}
+
+std::vector<uint32_t> gStepTicks;
+void RecordStep() { gStepTicks.push_back(CurrentSimPc()->machine.tickCount); }
+
+struct IntervalCase {
+    const char* what;
+    uint8_t interval;
+    int ticks;
+    int steps;  // steps made in that many ticks, evenly spaced by interval + 1
+};
+const IntervalCase kIntervalCases[] = {
+    {"interval_10", 10, 33, 3}, {"interval_0", 0, 5, 5}, {"interval_1", 1, 8, 4}};
+
+void PrintTo(const IntervalCase& c, std::ostream* os) { *os << c.what; }
+
+class ReplacePaceTest : public FeedingTest,
+                        public ::testing::WithParamInterface<IntervalCase> {};
+
+TEST_P(ReplacePaceTest, RequestsAStepEveryIntervalPlusOneTicks) {
+    const IntervalCase& c = GetParam();
+    StartResident({}, kSpeedNormal);
+    gStepTicks.clear();
+    gReplaceStep = RecordStep;
+    gConfigBlock.ReplaceInterval = c.interval;
+    pc.RunTicks(c.interval + 1);  // the step counter has run freely since start-up
+    EXPECT_TRUE(gStepTicks.empty()) << c.what << ": replace mode is not running";
+    gPopup.ReplaceRunning = true;
+    gPopup.PopupMode = kModeReplace;
+    pc.RunTicks(c.interval + 1);  // a step that may be due from the counter's past
+    gStepTicks.clear();
+    pc.RunTicks(c.ticks);
+    ASSERT_EQ(int(gStepTicks.size()), c.steps) << c.what;
+    for (size_t i = 1; i < gStepTicks.size(); ++i)
+        EXPECT_EQ(gStepTicks[i] - gStepTicks[i - 1], uint32_t(c.interval + 1)) << c.what;
+    // Mode 0 (a step at work) and replace mode stopped make no requests.
+    gPopup.PopupMode = kModeIdle;
+    gStepTicks.clear();
+    pc.RunTicks(c.ticks);
+    EXPECT_TRUE(gStepTicks.empty()) << c.what << ": mode 0";
+    gPopup.PopupMode = kModeReplace;
+    gPopup.ReplaceRunning = false;
+    pc.RunTicks(c.ticks);
+    EXPECT_TRUE(gStepTicks.empty()) << c.what << ": stopped";
+}
+
+INSTANTIATE_TEST_SUITE_P(Intervals, ReplacePaceTest, ::testing::ValuesIn(kIntervalCases),
+                         [](const auto& param) { return std::string(param.param.what); });
+
+}  // namespace

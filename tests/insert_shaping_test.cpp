@@ -1,0 +1,176 @@
+// Insertion shaping: the cleaning of a chosen text, and the keys queued to
+// erase the captured word and type the text in its place.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/config_block.h"
+#include "dict/store.h"
+#include "insert/key_queue.h"
+#include "insert/shaping.h"
+#include "insert/word_capture.h"
+#include "shell/startup.h"
+
+namespace {
+
+// The queue as text: <R> Right arrow, <BS> Backspace, <DEL> Delete, and
+// the characters of the text keys.
+std::string QueuedKeys() {
+    std::string out;
+    for (int i = 1; i <= KeyQueue.count; ++i) {
+        const uint16_t k = KeyQueue.keys[i];
+        if (k == kKeyRight) out += "<R>";
+        else if (k == kKeyBackspace) out += "<BS>";
+        else if (k == kKeyDelete) out += "<DEL>";
+        else if (k >> 8 == 0) out += char(k);
+        else out += "<?>";
+    }
+    return out;
+}
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+class ShapingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetKeyQueue();
+        CapturedWord = CapturedWordState{};
+        savedSwitchW_ = gStartup.SwitchW;
+        savedAccentsOff_ = gConfigBlock.AccentsOff;
+        gStartup.SwitchW = false;
+        gConfigBlock.AccentsOff = 0;
+    }
+    void TearDown() override {
+        gStartup.SwitchW = savedSwitchW_;
+        gConfigBlock.AccentsOff = savedAccentsOff_;
+        ResetKeyQueue();
+        CapturedWord = CapturedWordState{};
+    }
+    // Shapes text with no word captured; returns the text as shaped.
+    static std::string Clean(const std::string& text) {
+        ShortString s(text);
+        ShapeInsertion(s);
+        return std::string(s.View());
+    }
+    bool savedSwitchW_ = false;
+    uint8_t savedAccentsOff_ = 0;
+};
+
+TEST_F(ShapingTest, CleansAnnotationsOffTheText) {
+    struct {
+        const char* text;
+        const char* shaped;
+    } kCases[] = {
+        {"hablar (con alguien)", "hablar"},
+        {"a (b) c (d)", "a c"},
+        {"de (prisa", "de (prisa"},          // no ')' after the '('
+        {"a) b (c)", "a) b (c)"},            // the first ')' lies before the first '('
+        {"(a (b) c) d", "c) d"},             // from the first '(' to the first ')'
+        {"r\xA0pido - fast", "r\xA0pido"},   // rápido
+        {"well-known", "well-known"},
+        {"nota: algo", "nota algo"},
+        {"a::b:", "ab"},
+        {"  la   casa  ", "la casa"},
+        {"\t casa\x01", "casa"},             // codes of 32 or less are blanks
+        {"(todo)", ""},
+        {"", ""},
+        {"uno -dos -tres", "uno"},
+    };
+    for (const auto& c : kCases) {
+        ResetKeyQueue();
+        EXPECT_EQ(Clean(c.text), c.shaped) << "text: '" << c.text << "'";
+        EXPECT_EQ(QueuedKeys(), c.shaped) << "text: '" << c.text << "'";
+    }
+}
+
+TEST_F(ShapingTest, KeepsAtMostEightyCharacters) {
+    const std::string longText(200, 'x');
+    EXPECT_EQ(Clean(longText), std::string(80, 'x'));
+    ResetKeyQueue();
+    // A dash cut in a long text removes 80 characters at a time until no
+    // " -" is left.
+    const std::string dashed = "ab" + std::string(" -") + std::string(150, 'y') + " -z";
+    EXPECT_EQ(Clean(dashed), "ab");
+}
+
+TEST_F(ShapingTest, ErasesTheCapturedWordAndCopiesItsCapitals) {
+    struct Case {
+        const char* word;
+        int offset;
+        bool captured;
+        bool switchW;
+        const char* text;
+        std::string keys;
+    } kCases[] = {
+        {"casa", 1, true, false, "house", Repeat("<R>", 4) + Repeat("<BS>", 4) + "house"},
+        {"Casa", 1, true, false, "house", Repeat("<R>", 4) + Repeat("<BS>", 4) + "House"},
+        {"casa", 3, true, false, "house", Repeat("<R>", 2) + Repeat("<BS>", 4) + "house"},
+        {"casa", 4, true, false, "house", "<R>" + Repeat("<BS>", 4) + "house"},
+        {"casa", 5, true, false, "house", Repeat("<BS>", 4) + "house"},   // just after it
+        {"casa", 1, true, true, "house", Repeat("<R>", 4) + Repeat("<DEL>", 4) + "house"},
+        {"CASA", 1, true, false, "house", Repeat("<R>", 4) + Repeat("<BS>", 4) + "HOUSE"},
+        {"cASA", 2, true, false, "house", Repeat("<R>", 3) + Repeat("<BS>", 4) + "HOUSE"},
+        {"-Casa", 1, true, false, "house", Repeat("<R>", 5) + Repeat("<BS>", 5) + "house"},
+        {"\xA5" "and\xA3", 6, true, false, "rhea", Repeat("<BS>", 5) + "rhea"},  // Ñandú
+        {"Tree", 5, true, false, "\xA0rbol", Repeat("<BS>", 4) + "Arbol"},       // árbol
+        {"NI\xA5O", 5, true, false, "child", Repeat("<BS>", 4) + "CHILD"},       // NIÑO
+        {"Casa", 1, true, false, "hablar (con alguien)",
+         Repeat("<R>", 4) + Repeat("<BS>", 4) + "Hablar"},
+        {"casa", 1, true, false, "(nada)", Repeat("<R>", 4) + Repeat("<BS>", 4)},
+        // Not captured: nothing is erased, but the capitals still follow the word.
+        {"CASA", 1, false, false, "house", "HOUSE"},
+        {"Casa", 1, false, false, "house", "House"},
+        {"", 0, false, false, "house", "house"},
+        {"", 1, true, false, "house", "house"},   // an empty word erases nothing
+    };
+    for (const auto& c : kCases) {
+        ResetKeyQueue();
+        CapturedWord.text = c.word;
+        CapturedWord.offset = uint8_t(c.offset);
+        CapturedWord.captured = c.captured;
+        gStartup.SwitchW = c.switchW;
+        ShortString text(c.text);
+        ShapeInsertion(text);
+        EXPECT_EQ(QueuedKeys(), c.keys)
+            << "word '" << c.word << "' offset " << c.offset << " captured " << c.captured
+            << " W " << c.switchW << " text '" << c.text << "'";
+        EXPECT_EQ(KeyQueue.readPosition, 0) << "word '" << c.word << "'";
+        EXPECT_FALSE(KeyQueue.feeding) << "shaping does not start feeding";
+    }
+}
+
+TEST_F(ShapingTest, AnInsertionLongerThanTheQueueIsTypedUpToItsSeventyFifthKey) {
+    CapturedWord.text = "abcdefghij";
+    CapturedWord.offset = 1;
+    CapturedWord.captured = true;
+    const std::string text(60, 'z');
+    ShortString s(text);
+    ShapeInsertion(s);
+    EXPECT_EQ(KeyQueue.count, 75);
+    EXPECT_EQ(QueuedKeys(), Repeat("<R>", 10) + Repeat("<BS>", 10) + std::string(55, 'z'));
+}
+
+TEST_F(ShapingTest, DoesNotClearWhatIsAlreadyQueued) {
+    PushKey('x');
+    ShortString s("ab");
+    ShapeInsertion(s);
+    EXPECT_EQ(QueuedKeys(), "xab");
+}
+
+TEST_F(ShapingTest, AccentsOffStripsTheTextBeforeTheCapitalsAreCopied) {
+    if (StripAccents("\xA0", 0) == std::string_view("\xA0"))
+        GTEST_SKIP() << "the dictionary store's StripAccents is not there yet";
+    gConfigBlock.AccentsOff = 1;
+    CapturedWord.text = "Facil";
+    CapturedWord.offset = 6;
+    CapturedWord.captured = true;
+    ShortString s("f\xA0" "cil");  // fácil
+    ShapeInsertion(s);
+    EXPECT_EQ(QueuedKeys(), Repeat("<BS>", 5) + "Facil");
+}
+
+}  // namespace
