@@ -64,10 +64,12 @@ protected:
         }
         return 0;
     }
-    // The highlighted text of the window on a screen.
+    // The highlighted text inside the window's frame on a screen.
     static std::string Highlighted(const KeyMoment& m) {
         std::string out;
-        for (int r = kTop + 2; r <= 24; ++r) out += m.InAttr(r, gColours.HighlightAttr);
+        for (int r = kTop + 2; r <= 25 && m.Text(r, 4, 1) != "\xD4"; ++r)
+            for (int c = 5; c <= 76; ++c)
+                if (m.Attr(r, c) == gColours.HighlightAttr) out += m.Text(r, c, 1);
         return out;
     }
     // The word shown in the window's first row.
@@ -308,20 +310,19 @@ TEST_F(LookupWindowTest, PageKeysMoveTwentyEntriesAndStopAtTheEnds) {
     EXPECT_EQ(WindowWord(KeyMoments::At(3), int(on20.size()) + 1), on20 + " ") << "PgDn";
 
     // At the first entry: PgUp stays there, Up on its first line does nothing.
+    const std::string second = HeadwordOf(1, 2);
     KeyMoments::Forget();
-    pc.HotKey(SpanishKey());
-    for (int i = 0; i <= count / 20 + 1; ++i) pc.PgUp();
-    pc.Home().Up().Esc();
+    Host("", 1);
+    pc.HotKey(SpanishKey()).Type(second).Enter().PgUp().PgUp().Home().Up().Esc();
     pc.Run();
     EXPECT_EQ(gDictionaries[1].CurrentEntry, 1);
     EXPECT_EQ(WindowWord(KeyMoments::Last(), int(first.size()) + 1), first + " ") << "at entry 1";
 
-    // At the last entry: End, Down does nothing.
+    // At the last entry: PgDn stays there; End, Down does nothing.
+    const std::string beforeLast = HeadwordOf(1, count - 1);
     KeyMoments::Forget();
     Host("", 1);
-    pc.HotKey(SpanishKey()).Type("casa").Enter();
-    for (int i = 0; i <= count / 20 + 1; ++i) pc.PgDn();
-    pc.End().Down().Esc();
+    pc.HotKey(SpanishKey()).Type(beforeLast).Enter().PgDn().PgDn().End().Down().Esc();
     pc.Run();
     EXPECT_EQ(gDictionaries[1].CurrentEntry, count);
     EXPECT_EQ(WindowWord(KeyMoments::Last(), int(last.size()) + 1), last + " ") << "at the last entry";
