@@ -268,25 +268,36 @@ TEST_F(LookupWindowTest, DownAndUpBrowseAcrossEntries) {
     EXPECT_EQ(gDictionaries[1].CurrentEntry, casa);
 }
 
-TEST_F(LookupWindowTest, DownMovesBetweenLinesBeforeLeavingTheEntry) {
-    Host("casa", 5);
+TEST_F(LookupWindowTest, DownAndUpMoveBetweenLinesBeforeLeavingTheEntry) {
+    // A single sense too long for one line: its translations wrap onto a
+    // second line, both with items.
+    pc.WriteFile(pc.PathIn("SPANENG.AUX"),
+                 "zzlineas/one, two, three, four, five, six, seven, eight, nine, ten, eleven, "
+                 "twelve, thirteen, fourteen\\\r\n");
+    Host("zzlineas", 9);
     pc.HotKey(SpanishKey()).Esc();
     pc.Run();
-    // Lines that hold items, in order.
-    std::vector<int> lines;
-    for (int i = 1; i <= gParsedEntry.ItemCount; ++i)
-        if (lines.empty() || lines.back() != gParsedEntry.Items[i - 1].Line)
-            lines.push_back(gParsedEntry.Items[i - 1].Line);
-    if (lines.size() < 2) GTEST_SKIP() << "casa's entry has items on one line only";
+    ASSERT_EQ(LineCount, 2);
+    int firstOnLine2 = 0;
+    for (int i = 1; i <= gParsedEntry.ItemCount && !firstOnLine2; ++i)
+        if (gParsedEntry.Items[i - 1].Line == 2) firstOnLine2 = i;
+    ASSERT_GT(firstOnLine2, 1);
+    auto itemText = [](int i) {
+        const SelectableItem& it = gParsedEntry.Items[i - 1];
+        return std::string(EntryLines[it.Line].Copy(it.Column, it.Length).View());
+    };
+    const std::string one = itemText(1), line2 = itemText(firstOnLine2);
+    const int entry = gDictionaries[1].CurrentEntry;
+
     KeyMoments::Forget();
-    pc.HotKey(SpanishKey()).Down().Up().Esc();
+    pc.HotKey(SpanishKey()).Right().Down().Up().Down().Down().Esc();
     pc.Run();
-    ASSERT_EQ(KeyMoments::Count(), 3);
-    // After Down the highlight is on the second line with items.
-    const int row = kTop + 1 + lines[1];
-    EXPECT_FALSE(KeyMoments::At(1).InAttr(row, gColours.HighlightAttr).empty()) << "row " << row;
-    EXPECT_TRUE(KeyMoments::At(2).InAttr(row, gColours.HighlightAttr).empty()) << "Up: back";
-    EXPECT_EQ(WindowWord(KeyMoments::At(2), 5), "casa ");
+    ASSERT_EQ(KeyMoments::Count(), 6);
+    EXPECT_EQ(Highlighted(KeyMoments::At(2)), line2) << "Down: the first item of the next line";
+    EXPECT_EQ(Highlighted(KeyMoments::At(3)), one) << "Up: the first item of the line before";
+    EXPECT_EQ(WindowWord(KeyMoments::At(4), 9), "zzlineas ") << "Down again: still the entry";
+    EXPECT_NE(WindowWord(KeyMoments::At(5), 9), "zzlineas ") << "Down on the last line: the next entry";
+    EXPECT_EQ(gDictionaries[1].CurrentEntry, entry + 1);
 }
 
 TEST_F(LookupWindowTest, PageKeysMoveTwentyEntriesAndStopAtTheEnds) {
