@@ -296,8 +296,11 @@ TEST_F(LookupWindowTest, DownAndUpMoveBetweenLinesBeforeLeavingTheEntry) {
     EXPECT_EQ(Highlighted(KeyMoments::At(2)), line2) << "Down: the first item of the next line";
     EXPECT_EQ(Highlighted(KeyMoments::At(3)), one) << "Up: the first item of the line before";
     EXPECT_EQ(WindowWord(KeyMoments::At(4), 9), "zzlineas ") << "Down again: still the entry";
-    EXPECT_NE(WindowWord(KeyMoments::At(5), 9), "zzlineas ") << "Down on the last line: the next entry";
-    EXPECT_EQ(gDictionaries[1].CurrentEntry, entry + 1);
+    // Down on the last line: the next entry, unless this is the last one
+    // (where the store numbers its auxiliary entries is its own business).
+    const bool last = entry == gDictionaries[1].EntryCount;
+    EXPECT_EQ(gDictionaries[1].CurrentEntry, last ? entry : entry + 1);
+    EXPECT_EQ(WindowWord(KeyMoments::At(5), 9) == "zzlineas ", last);
 }
 
 TEST_F(LookupWindowTest, PageKeysMoveTwentyEntriesAndStopAtTheEnds) {
