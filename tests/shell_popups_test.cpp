@@ -187,6 +187,35 @@ TEST_F(PopupsTest, HotKeysInsideAFrameAreSwallowed) {
     ExpectIdle("after the window");
 }
 
+// Hot keys are on while a definition is typed into the lookup window's
+// 'A' prompt. A dictionary hot key (same stack group) starts nothing, not
+// even later; the main-menu key finds the frame busy; the definition is
+// written as typed.
+TEST_F(PopupsTest, HotKeysDuringTheDefinitionPromptOpenNothing) {
+    pc.SetHostLine("gato", 5, kHostRow);
+    const auto before = pc.Video();
+    pc.HotKey(gConfigBlock.SpanishDictionaryKey.Get()).Key(0x1E61);  // 'a'
+    pc.Type("c")
+        .HotKey(gConfigBlock.EnglishDictionaryKey.Get())
+        .HotKey(gConfigBlock.VerbKey.Get())
+        .HotKey(gConfigBlock.MainMenuKey.Get())
+        .Type("at")
+        .Enter();
+    pc.Run();
+    const KeyMoment* prompt = KeyMoments::Showing(" Adding to Auxiliary Dictionary ");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->popupsEnabled);
+    EXPECT_EQ(KeyMoments::Showing(" English to Spanish "), nullptr);
+    EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")), "gato/cat\\\r\n");
+    EXPECT_EQ(pc.Video(), before);
+    ExpectIdle("after the prompt");
+    const int moments = KeyMoments::Count();
+    pc.RunTicks(kHotKeyRequestTicks + 4);
+    EXPECT_EQ(KeyMoments::Count(), moments) << "no pop-up started once the frame had closed";
+    EXPECT_EQ(pc.Video(), before);
+    EXPECT_TRUE(pc.host.keysRead.empty());
+}
+
 TEST_F(PopupsTest, MainMenuBeepsOnAScreenThatIsNotEightyColumnText) {
     pc.SetHostLine("la casa", 5, kHostRow);
     pc.machine.screenColumns = 40;
