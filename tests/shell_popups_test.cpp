@@ -181,7 +181,7 @@ TEST_F(PopupsTest, HotKeysInsideAFrameAreSwallowed) {
     pc.Run();
     ASSERT_GE(KeyMoments::Count(), 1);
     EXPECT_FALSE(KeyMoments::Last().popupsEnabled) << "hot keys are off in the window";
-    EXPECT_FALSE(KeyMoments::Showing(" English to Spanish ")) << "no second pop-up opened";
+    EXPECT_FALSE(KeyMoments::Showing(" English to Spanish Dictionary ")) << "no second pop-up opened";
     EXPECT_EQ(pc.Video(), before);
     EXPECT_TRUE(pc.host.keysRead.empty()) << "the hot keys never reached the host";
     ExpectIdle("after the window");
@@ -205,7 +205,7 @@ TEST_F(PopupsTest, HotKeysDuringTheDefinitionPromptOpenNothing) {
     const KeyMoment* prompt = KeyMoments::Showing(" Adding to Auxiliary Dictionary ");
     ASSERT_NE(prompt, nullptr);
     EXPECT_TRUE(prompt->popupsEnabled);
-    EXPECT_EQ(KeyMoments::Showing(" English to Spanish "), nullptr);
+    EXPECT_EQ(KeyMoments::Showing(" English to Spanish Dictionary "), nullptr);
     EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")), "gato/cat\\\r\n");
     EXPECT_EQ(pc.Video(), before);
     ExpectIdle("after the prompt");
