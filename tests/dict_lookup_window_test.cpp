@@ -466,6 +466,31 @@ TEST_F(LookupWindowTest, EntryWithoutItemsHighlightsNothingAndEnterErasesOnly) {
     ExpectIdle("after Enter");
 }
 
+// An entry line can be longer than the window is wide (an example without
+// breaks, in the store's entry-text conventions: examples after '#'); it is
+// cut at the frame, which stays whole, and nothing beyond it is touched.
+TEST_F(LookupWindowTest, OverlongEntryLineIsCutAtTheFrame) {
+    const std::string example(100, 'e');
+    pc.WriteFile(pc.PathIn("SPANENG.AUX"), "zzlargo/long#" + example + "\\\r\n");
+    Host("zzlargo", 8);
+    const auto before = pc.Video();
+    pc.HotKey(SpanishKey()).Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 1);
+    const KeyMoment& m = KeyMoments::At(0);
+    int row = 0;
+    for (int i = 1; i <= LineCount; ++i)
+        if (EntryLines[i].Length() > 72) row = kTop + 1 + i;
+    ASSERT_GT(row, 0) << "the layout gave a line longer than the window";
+    EXPECT_EQ(m.Text(row, 5, 72), "   " + example.substr(0, 69));
+    EXPECT_EQ(m.Text(row, 77, 1), "\xB3") << "the frame stays";
+    for (int c = 78; c <= 80; ++c)
+        EXPECT_EQ(m.video[((row - 1) * 80 + c - 1) * 2], before[size_t(((row - 1) * 80 + c - 1) * 2)])
+            << "column " << c;
+    EXPECT_EQ(m.Text(row + 1, 4, 1), "\xD4") << "the next row is the bottom frame";
+    EXPECT_EQ(pc.Video(), before);
+}
+
 TEST_F(LookupWindowTest, OverlongAndPunctuationWordsAreLookedUpSafely) {
     struct Case {
         const char* name;
