@@ -133,6 +133,43 @@ TEST_F(LookupWindowTest, TypicalRequestTypesTheTranslationInPlaceOfTheWord) {
     EXPECT_FALSE(KeyQueue.feeding);
 }
 
+// Enter starts a new insertion: what was still queued from an earlier one
+// is dropped, and only the new translation reaches the host.
+TEST_F(LookupWindowTest, EnterReplacesAnInsertionStillBeingFed) {
+    Host("la casa", 8);
+    for (char c : std::string("zzz")) PushKey(uint16_t(uint8_t(c)));
+    StartFeeding();
+    pc.HotKey(SpanishKey()).Esc();
+    pc.Run();
+    const int house = ItemNamed("house");
+    ASSERT_GT(house, 0);
+    ClearKeyQueue();
+    for (char c : std::string("zzz")) PushKey(uint16_t(uint8_t(c)));
+    StartFeeding();
+    pc.HotKey(SpanishKey());
+    for (int i = 1; i < house; ++i) pc.Right();
+    pc.Enter();
+    pc.Run();
+    pc.RunTicks(120);
+    EXPECT_EQ(pc.host.text, "la house");
+}
+
+// An empty word (Enter at the word prompt) shows the entry where the
+// dictionary stands.
+TEST_F(LookupWindowTest, EmptyWordShowsTheEntryWhereTheDictionaryStands) {
+    Host("casa", 5);
+    pc.HotKey(SpanishKey()).Esc();
+    pc.Run();
+    KeyMoments::Forget();
+    Host("", 1);
+    pc.HotKey(SpanishKey()).Enter().Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 2);
+    EXPECT_EQ(WindowWord(KeyMoments::At(1), 5), "casa ");
+    EXPECT_FALSE(KeyMoments::At(1).Shows("Searching for"));
+    EXPECT_FALSE(KeyMoments::At(1).Shows("Not in dictionary"));
+}
+
 TEST_F(LookupWindowTest, TheWindowShowsTitleWordPartOfSpeechLinesAndKeyHelp) {
     Host("", 1);
     pc.HotKey(SpanishKey()).Type("casa").Enter().Esc();
