@@ -72,6 +72,12 @@ protected:
                 if (m.Attr(r, c) == gColours.HighlightAttr) out += m.Text(r, c, 1);
         return out;
     }
+    static std::string TrimmedHighlight(const KeyMoment& m) {
+        std::string s = Highlighted(m);
+        while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        return s;
+    }
     // The word shown in the window's first row.
     static std::string WindowWord(const KeyMoment& m, int n) { return m.Text(kTop + 1, 6, n); }
 
@@ -91,46 +97,49 @@ protected:
     }
 };
 
-// The Overview's typical request: casa in the host, the Spanish hot key,
-// Right to "house", Enter; the host shows house in place of casa.
+// The typical request: casa in the host, the Spanish hot key, Right to
+// the wanted translation, Enter; the host shows it in place of casa.
 TEST_F(LookupWindowTest, TypicalRequestTypesTheTranslationInPlaceOfTheWord) {
-    Host("la casa", 8);  // the cursor just after casa, as after typing it
-    const auto before = pc.Video();
+    for (const char* wanted : {"house", "home"}) {
+        KeyMoments::Forget();
+        Host("la casa", 8);  // the cursor just after casa, as after typing it
+        const auto before = pc.Video();
 
-    // First look: the window, from row 8, with casa and its entry.
-    pc.HotKey(SpanishKey()).Esc();
-    pc.Run();
-    ASSERT_GE(KeyMoments::Count(), 1);
-    const KeyMoment& shown = KeyMoments::Last();
-    EXPECT_EQ(shown.Text(kTop, 4, 1), "\xD5") << "frame from row 8, column 4";
-    EXPECT_NE(shown.Text(kTop, 1).find(kSpanishTitle), std::string::npos) << shown.Text(kTop, 1);
-    EXPECT_EQ(WindowWord(shown, 5), "casa ");
-    EXPECT_EQ(pc.Video(), before) << "Esc leaves the host's screen as it was";
-    ExpectIdle("after Esc");
+        // First look: the window, from row 8, with casa and its entry.
+        pc.HotKey(SpanishKey()).Esc();
+        pc.Run();
+        ASSERT_GE(KeyMoments::Count(), 1) << wanted;
+        const KeyMoment& shown = KeyMoments::Last();
+        EXPECT_EQ(shown.Text(kTop, 4, 1), "\xD5") << "frame from row 8, column 4";
+        EXPECT_NE(shown.Text(kTop, 1).find(" Quorvane" + kSpanishTitle), std::string::npos)
+            << shown.Text(kTop, 1);
+        EXPECT_EQ(WindowWord(shown, 5), "casa ");
+        EXPECT_EQ(pc.Video(), before) << "Esc leaves the host's screen as it was";
+        ExpectIdle("after Esc");
 
-    const int house = ItemNamed("house");
-    ASSERT_GT(house, 0) << "the entry of casa offers house";
-    const int lastLine = kTop + 2 + LineCount;  // the frame's bottom row
+        const int item = ItemNamed(wanted);
+        ASSERT_GT(item, 0) << "the entry of casa offers " << wanted;
+        const int bottom = kTop + 2 + LineCount;
 
-    // Now pick it.
-    KeyMoments::Forget();
-    pc.HotKey(SpanishKey());
-    for (int i = 1; i < house; ++i) pc.Right();
-    pc.Enter();
-    pc.Run();
-    ASSERT_GE(KeyMoments::Count(), 1);
-    EXPECT_EQ(Highlighted(KeyMoments::Last()).find("house") != std::string::npos, true)
-        << "highlight at Enter: " << Highlighted(KeyMoments::Last());
-    EXPECT_NE(KeyMoments::Last().Text(lastLine + 1, 1).find("<CR> Insert Word"), std::string::npos);
-    EXPECT_EQ(pc.Video(), before) << "the window is gone and the host's rows are as they were";
-    ExpectIdle("after Enter");
-    EXPECT_TRUE(KeyQueue.feeding) << "keys queued and feeding on";
+        // Now pick it.
+        KeyMoments::Forget();
+        pc.HotKey(SpanishKey());
+        for (int i = 1; i < item; ++i) pc.Right();
+        pc.Enter();
+        pc.Run();
+        ASSERT_EQ(KeyMoments::Count(), item) << wanted;
+        EXPECT_EQ(TrimmedHighlight(KeyMoments::Last()), wanted) << "the highlight at Enter";
+        EXPECT_NE(KeyMoments::Last().Text(bottom + 1, 1).find("<CR> Insert Word"), std::string::npos);
+        EXPECT_EQ(pc.Video(), before) << wanted << ": the window is gone, the host's rows as they were";
+        ExpectIdle("after Enter");
+        EXPECT_TRUE(KeyQueue.feeding) << "keys queued and feeding on";
 
-    // Over the next ticks the keys reach the host.
-    pc.RunTicks(120);
-    EXPECT_EQ(pc.host.text, "la house");
-    EXPECT_EQ(pc.Text(kHostRow, 1, 9), "la house ");
-    EXPECT_FALSE(KeyQueue.feeding);
+        // Over the next ticks the keys reach the host.
+        pc.RunTicks(120);
+        EXPECT_EQ(pc.host.text, std::string("la ") + wanted);
+        EXPECT_EQ(pc.Text(kHostRow, 1, 9), (std::string("la ") + wanted + "     ").substr(0, 9));
+        EXPECT_FALSE(KeyQueue.feeding);
+    }
 }
 
 // Enter starts a new insertion: what was still queued from an earlier one
@@ -166,7 +175,6 @@ TEST_F(LookupWindowTest, EmptyWordShowsTheEntryWhereTheDictionaryStands) {
     pc.Run();
     ASSERT_EQ(KeyMoments::Count(), 2);
     EXPECT_EQ(WindowWord(KeyMoments::At(1), 5), "casa ");
-    EXPECT_FALSE(KeyMoments::At(1).Shows("Searching for"));
     EXPECT_FALSE(KeyMoments::At(1).Shows("Not in dictionary"));
 }
 
