@@ -211,9 +211,7 @@ TEST_F(PopupsTest, HotKeysDuringTheDefinitionPromptOpenNothingOverIt) {
 
 // A hot key of the dictionaries' stack group pressed while the group runs
 // starts nothing, not even once the running pop-up has returned.
-// Disabled: the resident service keeps such a request pending and starts
-// it as soon as the group is free (reported to the owner of the service).
-TEST_F(PopupsTest, DISABLED_StackGroupHotKeyPressedDuringAPopupIsLost) {
+TEST_F(PopupsTest, StackGroupHotKeyPressedDuringAPopupIsLost) {
     pc.SetHostLine("gato", 5, kHostRow);
     const auto before = pc.Video();
     pc.HotKey(gConfigBlock.SpanishDictionaryKey.Get()).Key(0x1E61);  // 'a'
