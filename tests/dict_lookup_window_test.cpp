@@ -536,6 +536,36 @@ TEST_F(LookupWindowTest, OverlongEntryLineIsCutAtTheFrame) {
     EXPECT_EQ(pc.Video(), before);
 }
 
+// The window grows with the entry: a three-line entry reaches row 13 with
+// the key help on row 14; the longest entry puts the key help on row 25.
+TEST_F(LookupWindowTest, WindowHeightFollowsTheEntry) {
+    struct Case {
+        const char* name;
+        int examples;  // example lines after the sense line and the rule
+    } cases[] = {{"one example", 1}, {"twelve examples", 12}, {"thirty examples", 30}};
+    for (const auto& c : cases) {
+        std::string text = "zzalto/tall#";
+        for (int i = 1; i <= c.examples; ++i) text += (i > 1 ? "%" : "") + std::string("ex") + std::to_string(i);
+        pc.WriteFile(pc.PathIn("SPANENG.AUX"), text + "\\\r\n");
+        CloseDictionaryStore();  // the file was rewritten, not appended to
+        KeyMoments::Forget();
+        Host("zzalto", 7);
+        const auto before = pc.Video();
+        pc.HotKey(SpanishKey()).Esc();
+        pc.Run();
+        ASSERT_EQ(KeyMoments::Count(), 1) << c.name;
+        const int lines = std::min(2 + c.examples, 14);
+        EXPECT_EQ(LineCount, lines) << c.name;
+        const KeyMoment& m = KeyMoments::At(0);
+        const int bottom = kTop + lines + 2;
+        EXPECT_EQ(m.Text(bottom, 4, 1), "\xD4") << c.name << ": bottom frame on row " << bottom;
+        EXPECT_EQ(m.Text(bottom + 1, 4, 29), "  <ESC> Exit  <F> Find word  ") << c.name;
+        for (int r = bottom + 2; r <= 25; ++r)
+            EXPECT_EQ(m.Text(r, 1), pc.Text(r, 1, 80)) << c.name << ": row " << r << " untouched";
+        EXPECT_EQ(pc.Video(), before) << c.name;
+    }
+}
+
 TEST_F(LookupWindowTest, OverlongAndPunctuationWordsAreLookedUpSafely) {
     struct Case {
         const char* name;
