@@ -17,6 +17,7 @@
 
 #include "dict/entry_layout.h"
 #include "dict/store.h"
+#include "dict/lookup_window.h"
 #include "insert/key_queue.h"
 #include "insert/shaping.h"
 #include "insert/word_capture.h"
@@ -24,15 +25,6 @@
 #include "shell/console/files.h"
 
 namespace {
-
-// Names of the part of speech of a single-sense entry, as the window shows them.
-const char* const kPosNames[32] = {
-    "",           "Noun",       "Pronoun",    "Verb",       "Adjective",  "Adverb",     "Prep.",
-    "Conj.",      "Interjecti", "Article",    "Contractio", "Phrase",     "Abbreviati", "Masculine",
-    "Feminine",   "Neuter",     "Intransiti", "Transitive", "Singular",   "Plural",     "Masculine",
-    "Article",    "",           "",           "",           "",           "",           "Demonst. P",
-    "Rel. Pro.",  "",           "Def. Art.",  "InDef. Art",
-};
 
 // A text of the code page as the screen shows it, in UTF-8.
 std::string ScreenUtf8(std::string_view cp437) {
@@ -58,9 +50,9 @@ void PrintEntry(const DictionaryRecord& record) {
     std::string head = ScreenUtf8(record.Headword.View());
     head += record.Code == 0 ? " (Auxiliary" : " (Quorvane";
     const uint8_t pos = record.Code == 0xFF ? 0 : uint8_t(record.Code & 0x1F);
-    if (record.Code != 0 && single && pos && kPosNames[pos][0]) {
+    if (record.Code != 0 && single && pos && PartOfSpeechNames[pos][0]) {
         head += ", ";
-        head += kPosNames[pos];
+        head += PartOfSpeechNames[pos];
     }
     head += ")";
     std::printf("%s\n", head.c_str());
