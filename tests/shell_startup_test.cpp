@@ -14,6 +14,7 @@
 #include "shell/popup_state.h"
 #include "shell/startup.h"
 #include "support/alloc_counter.h"
+#include "support/key_moments.h"
 #include "support/sim_fixture.h"
 #include "ui/frames.h"
 
@@ -140,9 +141,14 @@ TEST_F(StartupTest, ProgramDirectoryNotFound) {
     pc.exePath = "";
     pc.env["PATH"] = "";
     pc.currentDir = pc.programDir + "/nowhere";
-    Start({"/s"});
+    // The root holds no data either: the disk prompt follows the warning.
+    KeyMoments::Watch(pc, true);
+    pc.Esc();
+    EXPECT_EQ(Start(), 1);
     EXPECT_EQ(gStartup.ProgramDirectory, "/");
-    EXPECT_NE(pc.Screen().find("Warning:  LEXIVANT.EXE not found."), std::string::npos) << pc.Screen();
+    ASSERT_EQ(KeyMoments::Count(), 1);
+    EXPECT_TRUE(KeyMoments::At(0).Shows("Warning:  LEXIVANT.EXE not found."));
+    EXPECT_TRUE(KeyMoments::At(0).Shows("Please insert disk 2 in drive / and hit any key"));
 }
 
 TEST_F(StartupTest, RegistrationFailuresStopAtTheirLabel) {
