@@ -54,8 +54,13 @@ wait_for '^señor' && pass "UTF-8 text reaches the host" || fail "UTF-8 text"
 T send-keys -t lex 'clear; cat -v' Enter
 sleep 0.3
 T send-keys -t lex 'x'
-T send-keys -t lex M-m
 sleep 0.2
+T capture-pane -p -e -t lex > "$WORK/before-menu"
+T send-keys -t lex M-m
+sleep 0.4
+T capture-pane -p -e -t lex > "$WORK/with-menu"
+# The main menu may be drawn over the host: Esc closes it again.
+if ! cmp -s "$WORK/before-menu" "$WORK/with-menu"; then T send-keys -t lex Escape; sleep 0.4; fi
 T send-keys -t lex M-M 'y' Enter
 if wait_for '^x\^\[My'; then pass "Alt-M swallowed, Alt+Shift+M reaches the host"; else fail "hot key swallowing"; fi
 T send-keys -t lex C-d
