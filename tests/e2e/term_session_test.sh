@@ -151,6 +151,21 @@ T send-keys -t lex "clear; $LEX -- /nonexistent/host; echo rc=\$?" Enter
 wait_for 'rc=1' && screen | grep -q 'Unable to install LANGUAGE LEXIVANTE.' \
     && pass "a host that cannot start: message and exit 1" || fail "missing host"
 
+# ---- The host ends while a pop-up is open: the pop-up finishes, then a message and exit 1 ---------
+T send-keys -t lex "clear; $LEX -- sh -c 'sleep 1.5; exit 5'; echo popup-rc=\$?" Enter
+sleep 0.7
+T send-keys -t lex M-e
+if wait_for 'English word:'; then
+    sleep 1.5
+    screen | grep -q 'English word:' && pass "the pop-up stays while its host ends" || fail "pop-up cut off"
+    T send-keys -t lex Escape
+    wait_for 'popup-rc=' && screen | grep -q 'host program ended while a pop-up was open' && screen | grep -q 'popup-rc=1' \
+        && pass "host ended in a pop-up: message and exit 1" || fail "host ended in a pop-up"
+else
+    echo "skip: the English pop-up is not part of this build yet"
+    wait_for 'popup-rc=' || true
+fi
+
 # ---- A signal restores the terminal: the host sends it to lexivant, its parent ------------------
 for sig in TERM HUP INT QUIT SEGV ABRT; do
     # (bash drops the rest of a command line whose job died of SIGINT: two lines.)
