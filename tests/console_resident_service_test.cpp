@@ -52,6 +52,38 @@ TEST_F(ResidentServiceTest, ExactShiftMaskLocksIgnored) {
     }
 }
 
+// The keyboard hands the service BIOS key codes; a hot key holds the scan
+// code that the hot-key capture derives from such a code (F11 and F12 in
+// every shift state 0x85 and 0x86, Alt and Ctrl variants of the function,
+// digit and cursor keys the key itself), and pressing the key fires it.
+TEST_F(ResidentServiceTest, HotKeysOnExtendedKeys) {
+    struct { uint16_t hotKey; uint16_t pressed; uint8_t shift; const char* what; } kCases[] = {
+        {0x0885, 0x8B00, kShiftAlt, "Alt-F11"},
+        {0x0186, 0x8800, kShiftRight, "Shift-F12"},
+        {0x0486, 0x8A00, kShiftCtrl, "Ctrl-F12"},
+        {0x083B, 0x6800, kShiftAlt, "Alt-F1"},
+        {0x0244, 0x5D00, kShiftLeft, "Shift-F10"},
+        {0x0802, 0x7800, kShiftAlt, "Alt-1"},
+        {0x0448, 0x8D00, kShiftCtrl, "Ctrl-Up"},
+        {0x0849, 0x9900, kShiftAlt, "Alt-PgUp"},
+        {0x040F, 0x9400, kShiftCtrl, "Ctrl-Tab"},
+        {0x0437, 0x7200, kShiftCtrl, "Ctrl-PrtSc"},
+        {0x0446, 0x0000, kShiftCtrl, "Ctrl-Break"},
+        {0x041E, 0x1E01, kShiftCtrl, "Ctrl-A"},
+    };
+    for (const auto& c : kCases) {
+        pc.Install();
+        ResetSystemState();
+        gRuns.clear();
+        ASSERT_TRUE(InitResidentService()) << c.what;
+        ASSERT_TRUE(RegisterHotKeyPopup(c.hotKey, PopupOne, &gTestStackA, true)) << c.what;
+        EnablePopups();
+        pc.Key(c.pressed, c.shift).Run();
+        EXPECT_EQ(gRuns, std::vector<int>{1}) << c.what;
+        EXPECT_TRUE(pc.host.keysRead.empty()) << c.what;
+    }
+}
+
 TEST_F(ResidentServiceTest, HotKeySwallowedWhileDisabled) {
     ASSERT_TRUE(RegisterHotKeyPopup(0x081F, PopupOne, &gTestStackA, true));
     DisablePopups();

@@ -199,8 +199,9 @@ TEST_F(StartupTest, DiskPromptRepeatsUntilEsc) {
 TEST(KeyNames, ReadableNamesWithinSeventeen) {
     struct { uint16_t key; const char* name; } kCases[] = {
         {0x0832, "Alt-M"},       {0x0429, "Ctrl-`"},       {0x023B, "Shift-F1"},
-        {0x0186, "Shift-F12"},   {0x0C1F, "Ctrl-Alt-S"},   {0x0F58, "Ctrl-Alt-Shft-F12"},
-        {0x0839, "Alt-Space"},   {0x0453, "Ctrl-Del"},
+        {0x0186, "Shift-F12"},   {0x0C1F, "Ctrl-Alt-S"},   {0x0F86, "Ctrl-Alt-Shft-F12"},
+        {0x0839, "Alt-Space"},   {0x0453, "Ctrl-Del"},     {0x0885, "Alt-F11"},
+        {0x0489, "Ctrl-F11"},
     };
     for (const auto& c : kCases) {
         EXPECT_EQ(HotKeyName(c.key), c.name) << std::hex << c.key;
