@@ -1,6 +1,8 @@
 // Colour schemes, boxes, the saved host screen and the message box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
 #include "support/sim_fixture.h"
@@ -77,6 +79,27 @@ TEST_F(FramesTest, ClosingTheMessageBoxShowsTheHostNotAnEarlierBox) {
     for (int r = 8; r <= 10; ++r)
         for (int i = 0; i < 160; ++i) ASSERT_EQ(now[size_t((r - 1) * 160 + i)], host[size_t((r - 1) * 160 + i)]) << r;
     EXPECT_EQ(pc.Char(6, 2), 0xB3) << "the first box stays outside rows 8 to 10";
+}
+
+TEST_F(FramesTest, RowsOutsideTheScreenHaveNoPlaceInTheCopy) {
+    SaveRows(1, 25);
+    ClearScreen();
+    const auto cleared = pc.Video();
+    RestoreRows(24, 26);  // a window one row too long
+    EXPECT_EQ(pc.Text(24, 1, 11), "host row 24");
+    EXPECT_EQ(pc.Text(25, 1, 11), "host row 25");
+    auto now = pc.Video();
+    EXPECT_TRUE(std::equal(now.begin(), now.begin() + 23 * 160, cleared.begin())) << "rows 1 to 23 untouched";
+
+    WriteAt("new", 1, 1, 0x07);
+    SaveRows(0, 1);
+    ClearScreen();
+    RestoreRows(-3, 1);
+    EXPECT_EQ(pc.Text(1, 1, 3), "new");
+    EXPECT_EQ(pc.Text(2, 1, 3), "   ");
+    RestoreRows(26, 30);
+    RestoreRows(5, 4);
+    EXPECT_EQ(pc.Text(25, 1, 3), "   ");
 }
 
 TEST_F(FramesTest, KeepMessageBoxLeavesItStanding) {

@@ -41,14 +41,23 @@ void AllocateSavedScreen() {
     }
 }
 
+namespace {
+// Rows outside 1 to 25 have no place in SavedScreen: they are left out.
+bool ClampRows(int& first, int& last) {
+    if (first < 1) first = 1;
+    if (last > 25) last = 25;
+    return first <= last;
+}
+}  // namespace
+
 void SaveRows(int first, int last) {
     AllocateSavedScreen();
-    SaveScreenRect(1, first, 80, last, SavedScreen + (first - 1) * 160);
+    if (ClampRows(first, last)) SaveScreenRect(1, first, 80, last, SavedScreen + (first - 1) * 160);
 }
 
 void RestoreRows(int first, int last) {
     AllocateSavedScreen();
-    RestoreScreenRect(1, first, 80, last, SavedScreen + (first - 1) * 160);
+    if (ClampRows(first, last)) RestoreScreenRect(1, first, 80, last, SavedScreen + (first - 1) * 160);
 }
 
 void DrawBox(const ShortString& title, int top, int bottom, int left, int right) {
