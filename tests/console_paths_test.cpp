@@ -3,6 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <string>
+
 #include "shell/console/files.h"
 #include "support/sim_fixture.h"
 
@@ -62,6 +65,33 @@ TEST_F(FilesTest, FindProgramFileInItsOrder) {
     EXPECT_EQ(found, "NOSUCH.EXE");
     pc.env.erase("PATH");
     EXPECT_FALSE(FindProgramFile("NOSUCH.EXE", found));
+}
+
+TEST_F(FilesTest, APathDirectoryTooLongForTheNameIsSkipped) {
+    // A directory of 246 characters: with "/LEXIVANT.EXE" the name would be
+    // 259 characters; cut to 255 it would be another file, "LEXIVANT".
+    std::string dir = pc.programDir;
+    while (dir.size() < 246) {
+        dir += "/" + std::string(std::min<size_t>(100, 246 - dir.size() - 1), 'd');
+        mkdir(dir.c_str(), 0755);
+    }
+    ASSERT_EQ(dir.size(), 246u);
+    pc.WriteFile(dir + "/LEXIVANT", "not the program");
+    pc.exePath = "";
+    pc.currentDir = "/";
+    pc.env["PATH"] = dir;
+    ShortString found;
+    EXPECT_FALSE(FindProgramFile("LEXIVANT.EXE", found)) << found.View();
+    EXPECT_EQ(found, "LEXIVANT.EXE");
+
+    // A directory that just fits is searched.
+    std::string fits = pc.programDir + "/" + std::string(255 - pc.programDir.size() - 14, 'f');
+    mkdir(fits.c_str(), 0755);
+    pc.WriteFile(fits + "/LEXIVANT.EXE", "x");
+    pc.env["PATH"] = dir + ":" + fits + "/";
+    ASSERT_TRUE(FindProgramFile("LEXIVANT.EXE", found));
+    EXPECT_EQ(found.View(), fits + "/LEXIVANT.EXE");
+    EXPECT_EQ(found.Length(), 255);
 }
 
 TEST_F(FilesTest, StatusOfFailedOperations) {

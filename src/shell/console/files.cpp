@@ -112,9 +112,12 @@ bool FindProgramFile(const ShortString& name, ShortString& found) {
     while (*path) {
         const char* end = std::strchr(path, ':');
         const size_t n = end ? size_t(end - path) : std::strlen(path);
-        if (n > 0 && n < 250) {
+        const size_t slash = n > 0 && path[n - 1] != '/' ? 1 : 0;
+        // A directory whose name with ours would not fit in a text is
+        // skipped, rather than cut into the name of some other file.
+        if (n > 0 && n + slash + name.len <= 255) {
             ShortString candidate(std::string_view(path, n));
-            if (candidate.s[candidate.len - 1] != '/') candidate.Append('/');
+            if (slash) candidate.Append('/');
             candidate.Append(name);
             if (FileIsPresent(candidate)) {
                 found = candidate;
