@@ -135,6 +135,27 @@ TEST_F(StartupTest, ProgramDirectoryThroughPath) {
     EXPECT_EQ(gStartup.ProgramDirectory.View(), lang + "/");
 }
 
+TEST_F(StartupTest, ProgramDirectoryKeepsItsWholeName) {
+    namespace fs = std::filesystem;
+    struct { const char* sub; } kCases[] = {{"/lang "}, {"/ lang"}, {"/a b/c"}};
+    for (const auto& c : kCases) {
+        pc.Install();
+        ResetSystemState();
+        InstallProgramFiles();
+        const std::string dir = pc.programDir + c.sub;
+        fs::create_directories(dir);
+        for (const auto& entry : fs::directory_iterator(pc.programDir))
+            if (entry.is_regular_file())
+                fs::copy_file(entry.path(), dir + "/" + entry.path().filename().string(),
+                              fs::copy_options::overwrite_existing);
+        pc.exePath = dir + "/LEXIVANT.EXE";
+        pc.currentDir = "/";
+        ASSERT_EQ(Start({"/s"}), 1) << c.sub;
+        EXPECT_EQ(gStartup.ProgramDirectory.View(), dir + "/") << "[" << c.sub << "]";
+        EXPECT_FALSE(pc.Starved()) << "the data are found there: no disk prompt; [" << c.sub << "]";
+    }
+}
+
 TEST_F(StartupTest, ProgramDirectoryNotFound) {
     std::filesystem::remove(pc.PathIn("LEXIVANT.EXE"));
     pc.exePath = "";

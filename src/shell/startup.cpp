@@ -160,7 +160,8 @@ void FindProgramDirectory() {
     } else {
         PrintLine(ShortString("Warning:  ") + ExeName() + " not found.");
     }
-    directory = TrimBlanks(directory);
+    // FullPath gives an absolute name, so the directory has no blanks of
+    // padding; blanks at its end belong to its name (Linux allows them).
     if (directory.Empty() || directory.s[directory.len - 1] != '/') directory.Append('/');
     directory.Truncate(50);
     gStartup.ProgramDirectory = directory;
