@@ -137,7 +137,10 @@ TEST_F(StartupTest, ProgramDirectoryThroughPath) {
 
 TEST_F(StartupTest, ProgramDirectoryKeepsItsWholeName) {
     namespace fs = std::filesystem;
-    struct { const char* sub; } kCases[] = {{"/lang "}, {"/ lang"}, {"/a b/c"}};
+    struct { const char* sub; } kCases[] = {
+        {"/lang "}, {"/ lang"}, {"/a b/c"},
+        {"/projects/lexivante-checkout/build/bin"},  // more than 50 characters in all
+    };
     for (const auto& c : kCases) {
         pc.Install();
         ResetSystemState();
