@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/console/machine.h"
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
 #include "support/sim_fixture.h"
@@ -107,21 +108,38 @@ TEST_F(ResidentServiceTest, RegistrationLimits) {
     EXPECT_FALSE(RegisterHotKeyPopup(0x0830, PopupOne, &gTestStackA, true));
 }
 
-TEST_F(ResidentServiceTest, HotKeyRequestLapsesWhileItsStackIsBusy) {
+// Presses a hot key without a safe moment after it: the request is left pending.
+void PressWithoutSafeMoment(uint16_t hotKey) {
+    MachineEvent key;
+    key.kind = MachineEventKind::Key;
+    key.key = uint16_t((hotKey & 0xFF) << 8);
+    key.shift = uint8_t(hotKey >> 8);
+    DispatchEvent(key);
+}
+
+TEST_F(ResidentServiceTest, HotKeyRequestLapsesAfterThirtySixTicks) {
     ASSERT_TRUE(RegisterHotKeyPopup(0x081F, PopupOne, &gTestStackA, true));
     EnablePopups();
-    gTestStackA.InUse = true;  // a pop-up of the same stack is running
-    pc.HotKey(0x081F).Ticks(kHotKeyRequestTicks).Run();
-    EXPECT_TRUE(gRuns.empty());
-    gTestStackA.InUse = false;
-    pc.Ticks(1).Run();
-    EXPECT_TRUE(gRuns.empty()) << "the request lapsed after 36 ticks";
+    for (int ticks : {kHotKeyRequestTicks - 1, kHotKeyRequestTicks}) {
+        gRuns.clear();
+        PressWithoutSafeMoment(0x081F);
+        gTestStackA.InUse = true;  // held off at every safe moment meanwhile
+        pc.Ticks(ticks).Run();
+        gTestStackA.InUse = false;
+        pc.Run();
+        EXPECT_EQ(gRuns.size(), ticks < kHotKeyRequestTicks ? 1u : 0u) << ticks << " ticks";
+    }
+}
 
+TEST_F(ResidentServiceTest, HotKeyOfARunningStackGroupStartsNothing) {
+    ASSERT_TRUE(RegisterHotKeyPopup(0x081F, PopupOne, &gTestStackA, true));
+    EnablePopups();
     gTestStackA.InUse = true;
-    pc.HotKey(0x081F).Ticks(kHotKeyRequestTicks - 1).Run();
+    pc.HotKey(0x081F).Run();
     gTestStackA.InUse = false;
     pc.Ticks(1).Run();
-    EXPECT_EQ(gRuns, std::vector<int>{1}) << "still pending before its 36 ticks ran out";
+    EXPECT_TRUE(gRuns.empty());
+    EXPECT_TRUE(pc.host.keysRead.empty()) << "swallowed all the same";
 }
 
 TEST_F(ResidentServiceTest, RequestPopupRules) {
@@ -159,8 +177,8 @@ TEST_F(ResidentServiceTest, NestingFollowsTheStackGroups) {
     ASSERT_TRUE(RegisterHotKeyPopup(0x081E, PopupTwo, &gTestStackB, true));      // Alt-A, other stack
     EnablePopups();
     pc.HotKey(0x0812).HotKey(0x081E).HotKey(0x081F).Enter().Run();
-    EXPECT_EQ(gRuns, (std::vector<int>{10, 2, 11, 1}))
-        << "Alt-A starts on top; Alt-S shares the running stack and waits until it is free";
+    EXPECT_EQ(gRuns, (std::vector<int>{10, 2, 11}))
+        << "Alt-A starts on top; Alt-S shares the running stack and starts nothing, not even later";
     EXPECT_FALSE(pc.Starved());
 }
 

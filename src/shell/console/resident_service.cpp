@@ -94,7 +94,9 @@ void ServiceKeyboard() {
     const uint8_t number = scan >= 1 && scan <= 134 ? gService.byScan[scan] : 0;
     if (shift != 0 && number != 0 && gService.popups[number].shiftMask == shift) {
         Popup& popup = gService.popups[number];
-        if (gService.enabled && !popup.requested && gService.pending == 0) {
+        // A pop-up whose stack group is running starts nothing, not even later.
+        const bool stackFree = !popup.stack || !popup.stack->InUse;
+        if (gService.enabled && stackFree && !popup.requested && gService.pending == 0) {
             popup.requested = true;
             gService.pending = number;
             gService.countdown = kHotKeyRequestTicks;
