@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -101,6 +102,9 @@ TEST_F(StartupTest, ResidentBanner) {
 
 TEST_F(StartupTest, ForegroundBanner) {
     ASSERT_EQ(Start({"/s"}), 1);
+    EXPECT_EQ(pc.Screen(), "\n\n\n\nSpanish Lexivante 3.11\n(c) 2026 The Lexivante Authors\n\nProgram complete.\n" +
+                               std::string(17, '\n'))
+        << "four line ends, the title, the notice, an empty line; then the ending";
     EXPECT_EQ(Line(5), "Spanish Lexivante 3.11");
     EXPECT_EQ(pc.Attr(5, 1), 0x0F) << "bright";
     EXPECT_EQ(Line(6), "(c) 2026 The Lexivante Authors");
@@ -113,7 +117,8 @@ TEST_F(StartupTest, ForegroundBanner) {
 TEST_F(StartupTest, SecondCopyRefused) {
     pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:" + std::to_string(getpid());
     EXPECT_EQ(Start(), 1);
-    EXPECT_NE(pc.Screen().find("SPANISH LEXIVANTE already loaded."), std::string::npos) << pc.Screen();
+    EXPECT_EQ(pc.Screen(), "SPANISH LEXIVANTE already loaded.\n" + std::string(24, '\n'))
+        << "printed at the cursor before any banner";
     EXPECT_FALSE(IsResident());
 
     pc.Install();
@@ -159,6 +164,27 @@ TEST_F(StartupTest, ProgramDirectoryKeepsItsWholeName) {
     }
 }
 
+TEST_F(StartupTest, ProgramDirectoryInTheRootStaysTheRoot) {
+    // Some file that lies in "/" stands in for the program's file there.
+    std::string name;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/", ec)) {
+        const std::string n = entry.path().filename().string();
+        if (entry.is_regular_file(ec) && n.size() <= 12) {
+            name = n;
+            break;
+        }
+    }
+    if (name.empty()) GTEST_SKIP() << "no file of 12 characters or fewer in /";
+    gConfigBlock.ExeName.len = uint8_t(name.size());
+    std::memcpy(gConfigBlock.ExeName.s, name.data(), name.size());
+    pc.exePath = "";
+    pc.currentDir = pc.programDir;
+    pc.env["PATH"] = "/nonexistent:/";
+    Start({"/s"});
+    EXPECT_EQ(gStartup.ProgramDirectory, "/") << "found as /" << name;
+}
+
 TEST_F(StartupTest, ProgramDirectoryNotFound) {
     std::filesystem::remove(pc.PathIn("LEXIVANT.EXE"));
     pc.exePath = "";
@@ -169,6 +195,8 @@ TEST_F(StartupTest, ProgramDirectoryNotFound) {
     EXPECT_NE(pc.Screen().find("Warning:  LEXIVANT.EXE not found."), std::string::npos) << pc.Screen();
 }
 
+void NoEntry(void*) {}
+
 TEST_F(StartupTest, RegistrationFailuresStopAtTheirLabel) {
     struct Case {
         void (*damage)();
@@ -177,7 +205,19 @@ TEST_F(StartupTest, RegistrationFailuresStopAtTheirLabel) {
         {[] { gConfigBlock.EnglishDictionaryKey.Set(0x041F); }, "English Unable to install LANGUAGE LEXIVANTE."},
         {[] { gConfigBlock.MainMenuKey.Set(0x0800); }, "Main Unable to install LANGUAGE LEXIVANTE."},
         {[] { gConfigBlock.AccentKey.Set(0x08FF); }, "Accent Unable to install LANGUAGE LEXIVANTE."},
+        {[] { gConfigBlock.AccentKey.Set(0x0887); }, "Accent Unable to install LANGUAGE LEXIVANTE."},
         {[] { gConfigBlock.ReplaceStopKey.Set(0x0813); }, "Error in StopReplace Unable to install LANGUAGE LEXIVANTE."},
+        // The Replace key comes second: the Spanish dictionary, third, loses its scan code.
+        {[] { gConfigBlock.ReplaceKey.Set(0x041F); }, "Foreign Unable to install LANGUAGE LEXIVANTE."},
+        {[] { gConfigBlock.VerbKey.Set(0x0214); }, "Verb Unable to install LANGUAGE LEXIVANTE."},
+        {[] { gConfigBlock.TopicHelpKey.Set(0x0832); }, "Grammar Unable to install LANGUAGE LEXIVANTE."},
+        {[] { gConfigBlock.ReplaceKey.Set(0x0032); }, "Replace Unable to install LANGUAGE LEXIVANTE."},
+        // Three pop-ups already in the table: the feeder would be the eleventh.
+        {[] {
+             for (uint16_t key : {0x0802, 0x0803, 0x0804}) RegisterHotKeyPopup(key, NoEntry, nullptr, true);
+         },
+         "StuffPop Unable to install LANGUAGE LEXIVANTE."},
+        {[] { HookInterrupt(0x1C, 15, [] {}); }, "ISR Unable to install LANGUAGE LEXIVANTE."},
     };
     for (const Case& c : kCases) {
         pc.Install();
@@ -186,6 +226,11 @@ TEST_F(StartupTest, RegistrationFailuresStopAtTheirLabel) {
         EXPECT_EQ(Start(), 1) << c.line;
         EXPECT_NE(pc.Screen().find(std::string("\n") + c.line + "\n"), std::string::npos) << c.line << "\n" << pc.Screen();
         EXPECT_FALSE(IsResident()) << c.line;
+        EXPECT_FALSE(PopupsEnabled()) << c.line;
+        // The banner stands without its hot-key lines, still loading.
+        EXPECT_EQ(pc.Text(6, 15, 14), "...Loading... ") << c.line;
+        EXPECT_EQ(pc.Attr(6, 15), 0x9F) << "blinking; " << c.line;
+        EXPECT_EQ(pc.Text(5, 2, 41), std::string(41, ' ')) << c.line;
     }
 }
 
