@@ -1,6 +1,8 @@
 // The configuration block inside the executable, and the factory values.
 #include <gtest/gtest.h>
 
+#include <elf.h>
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -69,6 +71,47 @@ TEST(ConfigBlock, ShippedInsideTheExecutable) {
     EXPECT_EQ(block, ShippedBytes()) << "the first occurrence of the marker is the shipped block";
     std::string inMemory(reinterpret_cast<const char*>(&ShippedConfigBlock()), 189);
     EXPECT_EQ(inMemory, ShippedBytes());
+}
+
+// The file offset of the executable's gConfigBlock, read from its ELF
+// symbol table; npos when the file has none (a stripped build).
+size_t OffsetOfLiveBlock(const std::string& exe) {
+    if (exe.size() < sizeof(Elf64_Ehdr) || exe.compare(0, 4, ELFMAG) != 0 || exe[EI_CLASS] != ELFCLASS64)
+        return std::string::npos;
+    Elf64_Ehdr eh;
+    std::memcpy(&eh, exe.data(), sizeof eh);
+    auto section = [&](size_t i) {
+        Elf64_Shdr sh{};
+        const size_t at = size_t(eh.e_shoff) + i * sizeof(Elf64_Shdr);
+        if (at + sizeof sh <= exe.size()) std::memcpy(&sh, exe.data() + at, sizeof sh);
+        return sh;
+    };
+    for (size_t i = 0; i < eh.e_shnum; ++i) {
+        const Elf64_Shdr symtab = section(i);
+        if (symtab.sh_type != SHT_SYMTAB) continue;
+        const Elf64_Shdr strtab = section(symtab.sh_link);
+        for (size_t at = symtab.sh_offset; at + sizeof(Elf64_Sym) <= symtab.sh_offset + symtab.sh_size; at += sizeof(Elf64_Sym)) {
+            Elf64_Sym sym;
+            std::memcpy(&sym, exe.data() + at, sizeof sym);
+            const size_t nameAt = size_t(strtab.sh_offset) + sym.st_name;
+            if (nameAt >= exe.size() || std::strcmp(exe.c_str() + nameAt, "gConfigBlock") != 0) continue;
+            if (sym.st_shndx == SHN_UNDEF || sym.st_shndx >= eh.e_shnum) return std::string::npos;
+            const Elf64_Shdr home = section(sym.st_shndx);
+            if (home.sh_type != SHT_PROGBITS) return std::string::npos;  // not initialised data in the file
+            return size_t(home.sh_offset + (sym.st_value - home.sh_addr));
+        }
+    }
+    return std::string::npos;
+}
+
+// The save rewrites the first place where the marker occurs: that must be
+// the block the program reads its settings from, not a copy of it.
+TEST(ConfigBlock, FirstMarkerInTheFileIsTheLiveBlock) {
+    const std::string exe = ReadExecutable();
+    ASSERT_FALSE(exe.empty()) << "the built LEXIVANT.EXE is missing";
+    const size_t live = OffsetOfLiveBlock(exe);
+    if (live == std::string::npos) GTEST_SKIP() << "the executable has no symbol table";
+    EXPECT_EQ(exe.find(ShippedBytes().substr(0, 18)), live);
 }
 
 TEST(ConfigBlock, FactoryConfigurationChangesOnlyItsFields) {
