@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "config/config_block.h"
@@ -276,9 +277,20 @@ TEST(KeyNames, ReadableNamesWithinSeventeen) {
         EXPECT_EQ(HotKeyName(c.key), c.name) << std::hex << c.key;
         EXPECT_LE(HotKeyName(c.key).Length(), 17);
     }
-    for (int shift = 1; shift < 16; ++shift)
-        for (int scan = 1; scan <= 134; ++scan)
+    for (int scan = 1; scan <= 134; ++scan) {
+        // Ctrl, Alt and Shift (either) in their seven combinations name
+        // seven different keys, however long the key's own name.
+        std::set<std::string> names;
+        for (int shift : {0x01, 0x04, 0x08, 0x05, 0x09, 0x0C, 0x0D}) {
+            const ShortString name = HotKeyName(uint16_t(shift << 8 | scan));
+            ASSERT_LE(name.Length(), 17) << shift << " " << scan;
+            names.insert(std::string(name.View()));
+        }
+        EXPECT_EQ(names.size(), 7u) << "scan code " << scan;
+        for (int shift = 1; shift < 16; ++shift)
             ASSERT_LE(HotKeyName(uint16_t(shift << 8 | scan)).Length(), 17) << shift << " " << scan;
+    }
+    EXPECT_EQ(HotKeyName(0x0F45), "C-A-S-NumLock");
 }
 
 TEST(KeyNames, CharKeyCodeGivesTheScanCode) {

@@ -39,15 +39,21 @@ ShortString HotKeyName(uint16_t key) {
     else if (scan == 0x86) base = "F12";
     else if (scan < 0x59 && kKeyNames[scan][0]) base = kKeyNames[scan];
     else base = ShortString("Key ") + NumberText(scan);
-    for (const char* shiftWord : {"Shift-", "Shft-", "S-"}) {
-        ShortString name;
-        if (shift & 0x04) name.Append("Ctrl-");
-        if (shift & 0x08) name.Append("Alt-");
-        if (shift & 0x03) name.Append(shiftWord);
+    // Ever shorter words for the shift keys until the name fits; the
+    // shortest ("C-A-S-NumLock") always does, so no shift is left out.
+    struct Words { const char* ctrl; const char* alt; const char* shift; };
+    constexpr Words kWords[] = {
+        {"Ctrl-", "Alt-", "Shift-"}, {"Ctrl-", "Alt-", "Shft-"}, {"Ctrl-", "Alt-", "S-"}, {"C-", "A-", "S-"},
+    };
+    ShortString name;
+    for (const Words& w : kWords) {
+        name.Clear();
+        if (shift & 0x04) name.Append(w.ctrl);
+        if (shift & 0x08) name.Append(w.alt);
+        if (shift & 0x03) name.Append(w.shift);
         name.Append(base);
-        if (name.len <= 17) return name;
+        if (name.len <= 17) break;
     }
-    ShortString name = base;
     name.Truncate(17);
     return name;
 }
