@@ -294,11 +294,20 @@ TEST(KeyNames, ReadableNamesWithinSeventeen) {
 }
 
 TEST(KeyNames, CharKeyCodeGivesTheScanCode) {
-    EXPECT_EQ(CharKeyCode('s') >> 8, 0x1F);
-    EXPECT_EQ(CharKeyCode('S') >> 8, 0x1F);
-    EXPECT_EQ(CharKeyCode('`') >> 8, 0x29);
-    EXPECT_EQ(CharKeyCode('1') >> 8, 0x02);
-    EXPECT_EQ(CharKeyCode('/') >> 8, 0x35);
+    struct { char c; uint8_t scan; } kCases[] = {
+        {'s', 0x1F}, {'S', 0x1F}, {'`', 0x29}, {'~', 0x29}, {'1', 0x02}, {'!', 0x02}, {'/', 0x35},
+        {'=', 0x0D}, {'\\', 0x2B}, {' ', 0x39}, {'\t', 0x0F}, {'\r', 0x1C},
+        {0x01, 0x1E},  // Ctrl+A
+        {0x1A, 0x2C},  // Ctrl+Z
+        {0x1C, 0x2B},  // Ctrl+backslash
+        {0x1D, 0x1B},  // Ctrl+]
+        {0x1E, 0x07},  // Ctrl+6
+        {0x1F, 0x0C},  // Ctrl+-
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(CharKeyCode(c.c) >> 8, c.scan) << "character 0x" << std::hex << int(uint8_t(c.c));
+        EXPECT_EQ(CharKeyCode(c.c) & 0xFF, uint8_t(c.c)) << "character 0x" << std::hex << int(uint8_t(c.c));
+    }
 }
 
 }  // namespace

@@ -38,6 +38,11 @@ uint16_t UsKeyCode(char c, bool* shifted) {
     if (b == '\t') return 0x0F09;
     if (b == 8) return 0x0E08;
     if (b == 27) return 0x011B;
+    // Ctrl with \ ] 6 - types the control characters 28 to 31.
+    if (b == 0x1C) return 0x2B1C;
+    if (b == 0x1D) return 0x1B1D;
+    if (b == 0x1E) return 0x071E;
+    if (b == 0x1F) return 0x0C1F;
     if (b >= 1 && b <= 26) {  // Ctrl+letter
         const uint16_t letter = UsKeyCode(char('a' + b - 1));
         return uint16_t((letter & 0xFF00) | b);
