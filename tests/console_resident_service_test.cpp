@@ -227,6 +227,10 @@ TEST_F(ResidentServiceTest, InterruptSlotsAndGoingResident) {
     const uint16_t before = ResidentParagraphs();
     ASSERT_NE(HeapAllocate(4000), nullptr);
     EXPECT_EQ(ResidentParagraphs(), before + 250);
+    for (uint32_t bytes : {0xFFFFFFFFu, 0xFFFFFFF8u, 0x80000000u}) {
+        EXPECT_EQ(HeapAllocate(bytes), nullptr) << bytes;
+        EXPECT_EQ(ResidentParagraphs(), before + 250) << "nothing taken for " << bytes;
+    }
     EXPECT_FALSE(GoResident(uint16_t(ResidentParagraphs() - 1), 0));
     EXPECT_FALSE(GoResident(uint16_t(pc.machine.ownedParagraphs + 1), 0));
     EXPECT_TRUE(GoResident(uint16_t(ResidentParagraphs() + 10500 / 16), 0));
