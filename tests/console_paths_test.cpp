@@ -94,6 +94,27 @@ TEST_F(FilesTest, APathDirectoryTooLongForTheNameIsSkipped) {
     EXPECT_EQ(found.Length(), 255);
 }
 
+TEST_F(FilesTest, MappingFiles) {
+    pc.WriteFile("data.bin", "abc");
+    MappedFile file;
+    ASSERT_TRUE(MapFile("data.bin", file));
+    EXPECT_EQ(FileIoStatus(), 0);
+    ASSERT_EQ(file.size, 3u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data), 3), "abc");
+    UnmapFile(file);
+    EXPECT_EQ(file.data, nullptr);
+
+    pc.WriteFile("empty.bin", "");
+    EXPECT_FALSE(MapFile("empty.bin", file));
+    uint16_t status = FileIoStatus();
+    EXPECT_NE(status & 0xFF, 0) << "an empty file cannot be mapped";
+    EXPECT_EQ(status >> 8, 0) << "but the medium did not fail";
+    EXPECT_FALSE(MapFile("missing.bin", file));
+    status = FileIoStatus();
+    EXPECT_EQ(status, 2) << "file not found";
+    EXPECT_EQ(file.data, nullptr);
+}
+
 TEST_F(FilesTest, StatusOfFailedOperations) {
     EXPECT_EQ(FileOpen("nosuch", FileMode::Read), -1);
     EXPECT_EQ(FileIoStatus(), 2);

@@ -312,8 +312,11 @@ bool MapFile(const ShortString& name, MappedFile& out) {
     const int fd = FileOpen(name, FileMode::Read);
     if (fd < 0) return false;
     struct stat st;
-    if (fstat(fd, &st) != 0 || st.st_size <= 0 || st.st_size > 0x7FFFFFFF) {
-        SetStatusFromErrno(fstat(fd, &st) != 0 ? errno : EIO);
+    const bool statFailed = fstat(fd, &st) != 0;
+    if (statFailed || st.st_size <= 0 || st.st_size > 0x7FFFFFFF) {
+        // An empty or oversized file cannot be mapped; the medium is fine,
+        // so it is no critical error.
+        SetStatusFromErrno(statFailed ? errno : EINVAL);
         close(fd);
         return false;
     }
