@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -214,6 +216,40 @@ TEST_F(ResidentServiceTest, UnloadRefusedWhileALaterProgramHoldsAVector) {
     pc.HotKey(0x081F).Run();
     EXPECT_TRUE(gRuns.empty()) << "after an unload keys only reach the host";
     EXPECT_EQ(pc.host.keysRead.size(), 1u);
+}
+
+// Every vector hooked through the slots (the service's own and the tick
+// handler's on 1Ch) keeps the program in memory while a later program
+// holds it; only the print-screen vector 5 does not count.
+TEST_F(ResidentServiceTest, UnloadTestsEveryHookedVector) {
+    struct { uint8_t vector; bool unloads; } kCases[] = {
+        {0x09, false}, {0x08, false}, {0x1C, false}, {0x28, false}, {0x10, false}, {0x13, false},
+        {0x21, false}, {0x1B, false}, {0x23, false}, {0x24, false}, {0x05, true}, {0x16, true},
+    };
+    for (const auto& c : kCases) {
+        pc.Install();
+        ResetSystemState();
+        gRuns.clear();
+        InterruptHandler before[256];
+        std::copy(std::begin(pc.machine.vectors), std::end(pc.machine.vectors), before);
+        ASSERT_TRUE(InitResidentService());
+        ASSERT_TRUE(HookInterrupt(0x1C, 15, [] { CallPreviousVector(15); }));
+        ASSERT_TRUE(RegisterHotKeyPopup(0x081F, PopupOne, &gTestStackA, true));
+        EnablePopups();
+        ASSERT_TRUE(GoResident(uint16_t(ResidentParagraphs() + 10), 0));
+        pc.InstallLaterProgram(c.vector);
+        const InterruptHandler later = pc.machine.vectors[c.vector];
+        EXPECT_EQ(UnloadResident(), c.unloads) << "vector 0x" << std::hex << int(c.vector);
+        EXPECT_EQ(IsUnloaded(), c.unloads) << "vector 0x" << std::hex << int(c.vector);
+        pc.HotKey(0x081F).Run();
+        EXPECT_EQ(gRuns.size(), c.unloads ? 0u : 1u) << "hot keys live on after a refusal; vector 0x" << std::hex
+                                                    << int(c.vector);
+        if (!c.unloads) continue;
+        for (int v = 0; v < 256; ++v) {
+            if (v == c.vector) EXPECT_EQ(pc.machine.vectors[v], later) << "the later program keeps its vector";
+            else EXPECT_EQ(pc.machine.vectors[v], before[v]) << "vector 0x" << std::hex << v << " given back";
+        }
+    }
 }
 
 TEST_F(ResidentServiceTest, InterruptSlotsAndGoingResident) {
