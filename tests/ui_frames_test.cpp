@@ -129,6 +129,21 @@ TEST_F(FramesTest, NothingDrawnOnAFortyColumnScreen) {
     EXPECT_EQ(pc.Video(), host);
 }
 
+TEST_F(FramesTest, TextScreenReadyOnlyOnAWholeEightyByTwentyFiveTextScreen) {
+    struct { uint8_t mode, columns, rows; bool ready; } kCases[] = {
+        {3, 80, 25, true}, {2, 80, 25, true}, {7, 80, 25, true},
+        {1, 40, 25, false}, {3, 79, 25, false}, {3, 80, 24, false}, {4, 80, 25, false}, {0x13, 80, 25, false},
+    };
+    for (const auto& c : kCases) {
+        pc.machine.videoMode = c.mode;
+        pc.machine.screenColumns = c.columns;
+        pc.machine.screenRows = c.rows;
+        RefreshVideoState();
+        EXPECT_EQ(TextScreenReady(), c.ready)
+            << "mode " << int(c.mode) << ", " << int(c.columns) << "x" << int(c.rows);
+    }
+}
+
 TEST_F(FramesTest, TimedMessageLeavesKeysInTheBuffer) {
     pc.host.autoRun = false;
     PushHostKey(0x1E61);

@@ -11,7 +11,11 @@ uint8_t* SavedScreen = nullptr;
 bool ScreenSaved = false;
 bool KeepMessageBox = false;
 
-bool TextScreenReady() { return gVideo.TextModeActive && gVideo.ScreenColumns == 80; }
+// A terminal that shows fewer than 25 rows cannot show a pop-up whole: it
+// counts as a screen that is not an 80-column text screen.
+bool TextScreenReady() {
+    return gVideo.TextModeActive && gVideo.ScreenColumns == 80 && gVideo.ScreenRows >= 25;
+}
 
 void ChooseColourScheme() {
     if (gVideo.VideoMode == 2 || gVideo.VideoMode == 7)

@@ -10,7 +10,7 @@
 #include "shell/console/resident_service.h"
 
 Machine* gMachine = nullptr;
-VideoState gVideo = {3, 80, true, 0};
+VideoState gVideo = {3, 80, true, 0, 25};
 uint8_t gConsoleAttr = 0x07;
 ConsoleOptions gConsoleOptions = {false, false, false, false};
 
@@ -50,6 +50,7 @@ void RefreshVideoState() {
     const uint8_t m = gVideo.VideoMode;
     gVideo.TextModeActive = m <= 3 || m == 7;
     gVideo.HerculesKind = gMachine->herculesKind;
+    gVideo.ScreenRows = gMachine->screenRows;
 }
 
 void InitScreenKit() {
