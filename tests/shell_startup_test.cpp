@@ -241,6 +241,17 @@ TEST_F(StartupTest, DamagedSpeedDoesNotStopStartUp) {
     EXPECT_TRUE(IsResident());
 }
 
+TEST_F(StartupTest, DamagedTextLengthsAreReadWithinTheirFields) {
+    gConfigBlock.Marker.len = 255;
+    gConfigBlock.ExeName.len = 200;
+    gConfigBlock.ProgramTitle.len = 20;
+    std::memcpy(gConfigBlock.ProgramTitle.s, "Spanish Lexivante!!", 19);
+    EXPECT_EQ(ModuleId().Length(), 17);
+    EXPECT_EQ(Start(), 0);
+    EXPECT_EQ(pc.Text(2, 2, 41), "        Spanish Lexivante!! 3.11         ") << "the title's 19 characters";
+    EXPECT_EQ(pc.Char(1, 43), 0xB8) << "the frame stands";
+}
+
 TEST_F(StartupTest, TooLittleMemoryToGoResident) {
     pc.machine.ownedParagraphs = 0x1200;
     EXPECT_EQ(Start(), 1) << "the reserve does not fit in the memory the program owns";
