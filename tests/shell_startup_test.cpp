@@ -252,6 +252,20 @@ TEST_F(StartupTest, DamagedTextLengthsAreReadWithinTheirFields) {
     EXPECT_EQ(pc.Char(1, 43), 0xB8) << "the frame stands";
 }
 
+// The kept memory: the program and its heap up to SavedScreen, plus
+// HeapReserve bytes (10500 as shipped: 656 paragraphs).
+TEST_F(StartupTest, ResidentSizeIsTheHeapTopPlusTheReserve) {
+    const int kept = ResidentParagraphs() + 4000 / 16 + 10500 / 16;
+    struct { int owned; int code; } kCases[] = {{kept, 0}, {kept - 1, 1}, {kept + 1, 0}};
+    for (const auto& c : kCases) {
+        pc.Install();
+        ResetSystemState();
+        pc.machine.ownedParagraphs = uint16_t(c.owned);
+        EXPECT_EQ(Start(), c.code) << c.owned << " paragraphs owned, " << kept << " to keep";
+        EXPECT_EQ(IsResident(), c.code == 0) << c.owned;
+    }
+}
+
 TEST_F(StartupTest, TooLittleMemoryToGoResident) {
     pc.machine.ownedParagraphs = 0x1200;
     EXPECT_EQ(Start(), 1) << "the reserve does not fit in the memory the program owns";
