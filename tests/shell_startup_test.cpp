@@ -235,6 +235,13 @@ TEST_F(StartupTest, RegistrationFailuresStopAtTheirLabel) {
     }
 }
 
+TEST_F(StartupTest, ServiceThatCannotTakeItsInterruptsEndsStartUp) {
+    ASSERT_TRUE(HookInterrupt(0x2F, 3, [] {}));  // one of the service's own slots is taken
+    EXPECT_EQ(Start(), 1);
+    EXPECT_EQ(pc.Screen(), "Unable to install TSR manager\n" + std::string(24, '\n'));
+    EXPECT_FALSE(IsResident());
+}
+
 TEST_F(StartupTest, DamagedSpeedDoesNotStopStartUp) {
     gConfigBlock.InsertSpeed = 7;
     EXPECT_EQ(Start(), 0);
