@@ -115,21 +115,34 @@ TEST(ConfigBlock, FirstMarkerInTheFileIsTheLiveBlock) {
 }
 
 TEST(ConfigBlock, FactoryConfigurationChangesOnlyItsFields) {
-    ConfigBlock saved = gConfigBlock;
-    gConfigBlock.AccentKey.Set(0x0830);
-    gConfigBlock.InsertSpeed = 2;
-    gConfigBlock.ReplaceInterval = 9;
-    gConfigBlock.AccentsOff = 1;
-    gConfigBlock.ReplaceStopKey.Set(0x0410);
-    gConfigBlock.HeapReserve = 1234;
+    const ConfigBlock saved = gConfigBlock;
+    // Every byte of the block set to a pattern the factory values differ from.
+    auto* bytes = reinterpret_cast<uint8_t*>(&gConfigBlock);
+    for (int i = 0; i < 189; ++i) bytes[i] = uint8_t(0xA0 + i % 7);
+    std::string before(reinterpret_cast<const char*>(bytes), 189);
     RestoreFactoryConfiguration();
-    EXPECT_EQ(gConfigBlock.AccentKey.Get(), 0x0429);
-    EXPECT_EQ(gConfigBlock.InsertSpeed, 1);
-    EXPECT_EQ(gConfigBlock.ReplaceInterval, 4);
-    EXPECT_EQ(gConfigBlock.AccentsOff, 0);
-    EXPECT_EQ(gConfigBlock.MainMenuKey.Get(), 0x0832);
-    EXPECT_EQ(gConfigBlock.ReplaceStopKey.Get(), 0x0410) << "outside the factory table";
-    EXPECT_EQ(gConfigBlock.HeapReserve, 1234) << "outside the factory table";
+    std::string after(reinterpret_cast<const char*>(bytes), 189);
+
+    // The factory table, as offset and bytes (words low byte first).
+    struct { int offset; std::string value; const char* field; } kFactory[] = {
+        {170, std::string("\x32\x08", 2), "MainMenuKey"},
+        {172, std::string("\x12\x08", 2), "EnglishDictionaryKey"},
+        {174, std::string("\x14\x08", 2), "TopicHelpKey"},
+        {176, std::string("\x2F\x08", 2), "VerbKey"},
+        {178, std::string("\x13\x08", 2), "ReplaceKey"},
+        {182, std::string("\x29\x04", 2), "AccentKey"},
+        {94, std::string("\x1F\x08", 2), "SpanishDictionaryKey"},
+        {187, std::string("\x01", 1), "InsertSpeed"},
+        {188, std::string("\x04", 1), "ReplaceInterval"},
+        {186, std::string("\x00", 1), "AccentsOff"},
+    };
+    std::string expected = before;
+    for (const auto& f : kFactory) {
+        EXPECT_EQ(after.substr(size_t(f.offset), f.value.size()), f.value) << f.field;
+        expected.replace(size_t(f.offset), f.value.size(), f.value);
+    }
+    for (int i = 0; i < 189; ++i)
+        EXPECT_EQ(uint8_t(after[size_t(i)]), uint8_t(expected[size_t(i)])) << "byte " << i << " outside the factory table";
     gConfigBlock = saved;
 }
 
