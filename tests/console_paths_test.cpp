@@ -67,7 +67,7 @@ TEST_F(FilesTest, FindProgramFileInItsOrder) {
     EXPECT_FALSE(FindProgramFile("NOSUCH.EXE", found));
 }
 
-TEST_F(FilesTest, APathDirectoryTooLongForTheNameIsSkipped) {
+TEST_F(FilesTest, DirectoriesTooLongForTheNameAreSkipped) {
     // A directory of 246 characters: with "/LEXIVANT.EXE" the name would be
     // 259 characters; cut to 255 it would be another file, "LEXIVANT".
     std::string dir = pc.programDir;
@@ -83,6 +83,16 @@ TEST_F(FilesTest, APathDirectoryTooLongForTheNameIsSkipped) {
     ShortString found;
     EXPECT_FALSE(FindProgramFile("LEXIVANT.EXE", found)) << found.View();
     EXPECT_EQ(found, "LEXIVANT.EXE");
+
+    // The loaded-from directory in a name longer than a text: cut to 255
+    // characters the name would point into an outer directory.
+    std::string deep = pc.programDir + "/" + std::string(240, 'e');
+    mkdir(deep.c_str(), 0755);
+    pc.WriteFile(pc.programDir + "/LEXIVANT.EXE", "an outer copy");
+    pc.exePath = deep + "/LEXIVANT.EXE";  // 279 characters
+    pc.currentDir = "/";
+    pc.env["PATH"] = "";
+    EXPECT_FALSE(FindProgramFile("LEXIVANT.EXE", found)) << found.View();
 
     // A directory that just fits is searched.
     std::string fits = pc.programDir + "/" + std::string(255 - pc.programDir.size() - 14, 'f');

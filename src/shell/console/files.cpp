@@ -97,13 +97,18 @@ bool FindProgramFile(const ShortString& name, ShortString& found) {
     if (FileIsPresent(name)) return true;
     // The directory the running program was loaded from.
     char exe[512];
-    if (gMachine->ExecutablePath(exe, sizeof exe)) {
+    // A name too long for a text would be cut into that of another
+    // directory: such a directory is not searched.
+    if (gMachine->ExecutablePath(exe, sizeof exe) && std::strlen(exe) <= 255) {
         ShortString candidate = DirectoryOf(ShortString(exe));
-        if (!candidate.Empty() && candidate.s[candidate.len - 1] != '/') candidate.Append('/');
-        candidate.Append(name);
-        if (candidate.len < 255 && FileIsPresent(candidate)) {
-            found = candidate;
-            return true;
+        const int slash = !candidate.Empty() && candidate.s[candidate.len - 1] != '/' ? 1 : 0;
+        if (candidate.len + slash + name.len <= 255) {
+            if (slash) candidate.Append('/');
+            candidate.Append(name);
+            if (FileIsPresent(candidate)) {
+                found = candidate;
+                return true;
+            }
         }
     }
     // Each directory of PATH, left to right; empty entries are skipped.
