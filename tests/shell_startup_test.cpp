@@ -193,7 +193,13 @@ TEST_F(StartupTest, ProgramDirectoryNotFound) {
     pc.currentDir = pc.programDir + "/nowhere";
     Start({"/s"});
     EXPECT_EQ(gStartup.ProgramDirectory, "/");
-    EXPECT_NE(pc.Screen().find("Warning:  LEXIVANT.EXE not found."), std::string::npos) << pc.Screen();
+    // The data are not in "/" either, so the disk prompt follows and Esc
+    // (the script is used up) clears the screen; the line stood on it
+    // when the prompt came up, as the prompt's copy of the screen shows.
+    std::string shown = pc.Screen();
+    if (SavedScreen)
+        for (int i = 0; i < 4000; i += 2) shown.push_back(char(SavedScreen[i]));
+    EXPECT_NE(shown.find("Warning:  LEXIVANT.EXE not found."), std::string::npos) << shown;
 }
 
 void NoEntry(void*) {}
