@@ -18,6 +18,7 @@
 #include "support/alloc_counter.h"
 #include "support/sim_fixture.h"
 #include "ui/frames.h"
+#include "verbs/verb_conjugator.h"
 
 namespace {
 
@@ -302,6 +303,22 @@ TEST_F(StartupTest, DiskPromptRepeatsUntilEsc) {
     EXPECT_EQ(Start(), 1);
     EXPECT_EQ(pc.ScriptLeft(), 0u) << "all three keys were read at the prompt";
     EXPECT_NE(pc.Screen().find("Program terminated at your request"), std::string::npos);
+}
+
+TEST_F(StartupTest, DiskPromptShowsInTheMessageBox) {
+    for (const auto& entry : std::filesystem::directory_iterator(pc.programDir))
+        if (entry.path().filename().string().rfind("SPANENG", 0) == 0) std::filesystem::remove(entry.path());
+    if (VerbDataPresent(ShortString(pc.programDir + "/"))) GTEST_SKIP() << "the store does not look at its files yet";
+    std::vector<std::string> seen;  // columns 4 to 77 of rows 8 to 10 at each wait
+    pc.onKeyWait = [&] { seen.push_back(pc.Text(8, 4, 74) + "|" + pc.Text(9, 4, 74) + "|" + pc.Text(10, 4, 74)); };
+    pc.Enter().Esc();
+    EXPECT_EQ(Start(), 1);
+    std::string text = " Please insert disk 2 in drive / and hit any key";  // from column 5
+    text.resize(72, ' ');
+    const std::string box = "\xD5" + std::string(72, '\xCD') + "\xB8|\xB3" + text + "\xB3|\xD4" + std::string(72, '\xCD') + "\xBE";
+    ASSERT_EQ(seen.size(), 2u) << "the prompt comes again after a key that is not Esc";
+    EXPECT_EQ(seen[0], box);
+    EXPECT_EQ(seen[1], box);
 }
 
 TEST(KeyNames, ReadableNamesWithinSeventeen) {
