@@ -16,6 +16,7 @@
 #include "shell/popup_state.h"
 #include "shell/startup.h"
 #include "support/alloc_counter.h"
+#include "support/key_moments.h"
 #include "support/sim_fixture.h"
 #include "ui/frames.h"
 #include "verbs/verb_conjugator.h"
@@ -192,15 +193,14 @@ TEST_F(StartupTest, ProgramDirectoryNotFound) {
     pc.exePath = "";
     pc.env["PATH"] = "";
     pc.currentDir = pc.programDir + "/nowhere";
-    Start({"/s"});
+    // The root holds no data either: the disk prompt follows the warning.
+    KeyMoments::Watch(pc, true);
+    pc.Esc();
+    EXPECT_EQ(Start(), 1);
     EXPECT_EQ(gStartup.ProgramDirectory, "/");
-    // The data are not in "/" either, so the disk prompt follows and Esc
-    // (the script is used up) clears the screen; the line stood on it
-    // when the prompt came up, as the prompt's copy of the screen shows.
-    std::string shown = pc.Screen();
-    if (SavedScreen)
-        for (int i = 0; i < 4000; i += 2) shown.push_back(char(SavedScreen[i]));
-    EXPECT_NE(shown.find("Warning:  LEXIVANT.EXE not found."), std::string::npos) << shown;
+    ASSERT_EQ(KeyMoments::Count(), 1);
+    EXPECT_TRUE(KeyMoments::At(0).Shows("Warning:  LEXIVANT.EXE not found."));
+    EXPECT_TRUE(KeyMoments::At(0).Shows("Please insert disk 2 in drive / and hit any key"));
 }
 
 void NoEntry(void*) {}
@@ -309,16 +309,19 @@ TEST_F(StartupTest, DiskPromptShowsInTheMessageBox) {
     for (const auto& entry : std::filesystem::directory_iterator(pc.programDir))
         if (entry.path().filename().string().rfind("SPANENG", 0) == 0) std::filesystem::remove(entry.path());
     if (VerbDataPresent(ShortString(pc.programDir + "/"))) GTEST_SKIP() << "the store does not look at its files yet";
-    std::vector<std::string> seen;  // columns 4 to 77 of rows 8 to 10 at each wait
-    pc.onKeyWait = [&] { seen.push_back(pc.Text(8, 4, 74) + "|" + pc.Text(9, 4, 74) + "|" + pc.Text(10, 4, 74)); };
+    KeyMoments::Watch(pc, true);
     pc.Enter().Esc();
     EXPECT_EQ(Start(), 1);
     std::string text = " Please insert disk 2 in drive / and hit any key";  // from column 5
     text.resize(72, ' ');
-    const std::string box = "\xD5" + std::string(72, '\xCD') + "\xB8|\xB3" + text + "\xB3|\xD4" + std::string(72, '\xCD') + "\xBE";
-    ASSERT_EQ(seen.size(), 2u) << "the prompt comes again after a key that is not Esc";
-    EXPECT_EQ(seen[0], box);
-    EXPECT_EQ(seen[1], box);
+    ASSERT_EQ(KeyMoments::Count(), 2) << "the prompt comes again after a key that is not Esc";
+    for (int i = 0; i < 2; ++i) {
+        const KeyMoment& m = KeyMoments::At(i);
+        EXPECT_EQ(m.Text(8, 4, 74), "\xD5" + std::string(72, '\xCD') + "\xB8") << "moment " << i;
+        EXPECT_EQ(m.Text(9, 4, 74), "\xB3" + text + "\xB3") << "moment " << i;
+        EXPECT_EQ(m.Text(10, 4, 74), "\xD4" + std::string(72, '\xCD') + "\xBE") << "moment " << i;
+        EXPECT_EQ(m.Attr(9, 6), 0x4E) << "the text attribute; moment " << i;
+    }
 }
 
 TEST(KeyNames, ReadableNamesWithinSeventeen) {

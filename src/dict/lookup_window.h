@@ -1,12 +1,26 @@
-// The lookup window: the dictionary as the user sees it.
+// The lookup window: the dictionary as the user sees it. A framed window
+// from row MessageRow down with the word, its part of speech, the entry's
+// lines and one highlighted translation; the user browses, finds another
+// word, adds a definition to the auxiliary file, or has the translation
+// typed into the host.
 #pragma once
 
 #include <cstdint>
 
+#include "dict/store.h"
 #include "shell/console/short_string.h"
 
 extern const char* const PartOfSpeechNames[32];  // by code 1..31; [0] unused
 
+// The entry last shown, as parsed and laid out (replace mode lays its
+// entries out into the same record).
+extern ParsedEntry gParsedEntry;
+
+// False only when the user gave up at the disk prompt.
 bool CheckDictionaryFiles(uint8_t direction);
+// The whole lookup of word (at most 40 characters are used) in direction.
 void LookUpWord(uint8_t direction, ShortString word);
+// The window proper; word becomes the headword of the entry last shown.
+void RunLookupWindow(String<40>& word);
+// Redraws the entry lines, highlights item index and returns its text.
 ShortString HighlightItem(int index);

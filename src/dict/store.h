@@ -64,6 +64,12 @@ void SetDictionaryDirectory(const ShortString& directory);
 // Whether the Spanish-to-English file (which holds the verb entries and
 // their conjugation models) is present and valid in directory.
 bool DictionaryFilePresent(const ShortString& directory, uint8_t direction);
+// Whether a block holds a sound store file of direction (header, counts,
+// checksum, every record inside the block, the entries in order).
+bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction);
+// Auxiliary entries read for direction (at most kMaxAuxEntries words).
+constexpr int kMaxAuxEntries = 1000;
+int StoreAuxEntryCount(uint8_t direction);
 // Forgets the files of both directions (they are opened again on the next
 // SelectDictionary), and the auxiliary entries read so far.
 void CloseDictionaryStore();

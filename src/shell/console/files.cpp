@@ -136,6 +136,24 @@ bool FindProgramFile(const ShortString& name, ShortString& found) {
     return false;
 }
 
+ShortString ExecutableDirectory() {
+    char exe[512];
+    bool known = false;
+    if (gMachine) {
+        known = gMachine->ExecutablePath(exe, sizeof exe);
+    } else {
+        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        if (n > 0) {
+            exe[n] = '\0';
+            known = true;
+        }
+    }
+    if (!known || std::strlen(exe) >= 250) return ShortString();
+    ShortString dir = DirectoryOf(ShortString(exe));
+    if (!dir.Empty() && dir.s[dir.len - 1] != '/') dir.Append('/');
+    return dir;
+}
+
 ShortString FullPath(const ShortString& name) {
     if (!name.Empty() && name.s[0] == '/') return name;
     char cwd[256];

@@ -11,6 +11,10 @@ bool FindProgramFile(const ShortString& name, ShortString& found);
 ShortString FullPath(const ShortString& name);
 ShortString DirectoryOf(const ShortString& path);
 ShortString FileNameOf(const ShortString& path);
+// The directory of the running executable, ending in '/' (the machine's
+// ExecutablePath, or /proc/self/exe before a machine is installed, as for
+// the command-line lookups); empty when it cannot be known.
+ShortString ExecutableDirectory();
 // Status of the last file operation: low byte the error code (0 success),
 // high byte the critical-error code (13 for a write-protected medium) or 0.
 // Reading it clears the critical-error mark.

@@ -77,8 +77,6 @@ void HostReadOneKey(SimPc& pc) {
 struct SimPcAccess {
     static bool NextEvent(MachineEvent* out, bool wait) {
         SimPc& pc = *gSim;
-        // Outside Run() or inside an entry point, a wait is WaitKey's.
-        if (wait && pc.onKeyWait && (pc.runDepth_ == 0 || EntryPointDepth() > 0)) pc.onKeyWait();
         while (!pc.script_.empty()) {
             SimEvent e = pc.script_.front();
             pc.script_.pop_front();
@@ -214,7 +212,6 @@ void SimPc::Install() {
     speaker.clear();
     elapsedMs = 0;
     host = SimHost{};
-    onKeyWait = nullptr;
     InstallBiosVectors();
     ResetResidentService();
     FailFileWriteAfter(0);

@@ -17,7 +17,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -109,10 +108,6 @@ public:
     // Lets the host run (reading one key per run) until the ring is empty.
     void RunHostUntilEmpty();
     bool Starved() const { return starved_; }
-    // Called each time the program waits for a key (WaitKey at start-up or
-    // in a pop-up), before the next scripted event is handed over: a test
-    // can look at the screen as the user sees it while a prompt waits.
-    std::function<void()> onKeyWait;
     size_t ScriptLeft() const { return script_.size(); }
 
     // Puts a line on the host's screen with the cursor at a 1-based column

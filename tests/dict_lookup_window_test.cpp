@@ -1,0 +1,660 @@
+// The lookup window in the simulated PC with the real dictionary files:
+// the typical request end to end, the search and its alternatives, every
+// browse key, 'F', 'A' with the auxiliary file, Enter, the foreground run,
+// and the bad input that must not break it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "config/config_block.h"
+#include "dict/entry_layout.h"
+#include "dict/lookup_window.h"
+#include "dict/store.h"
+#include "insert/key_queue.h"
+#include "shell/console/files.h"
+#include "shell/console/resident_service.h"
+#include "shell/popup_state.h"
+#include "shell/startup.h"
+#include "support/alloc_counter.h"
+#include "support/key_moments.h"
+#include "support/sim_fixture.h"
+#include "ui/frames.h"
+
+namespace {
+
+constexpr int kTop = 8;
+constexpr int kHostRow = 16;
+const std::string kSpanishTitle = " Spanish to English Dictionary ";
+const std::string kEnglishTitle = " English to Spanish Dictionary ";
+
+class LookupWindowTest : public SimFixture {
+protected:
+    void SetUp() override {
+        SimFixture::SetUp();
+        InstallProgramFiles();
+        ASSERT_EQ(Start(), 0) << "resident start-up";
+        KeyMoments::Watch(pc);
+        ResetAllocationCount();
+    }
+    void TearDown() override {
+        EXPECT_EQ(AllocationsInEntryPoints(), 0u) << "heap allocations inside entry points";
+        FailFileWriteAfter(0);
+        SimFixture::TearDown();
+    }
+
+    uint16_t SpanishKey() const { return gConfigBlock.SpanishDictionaryKey.Get(); }
+    uint16_t EnglishKey() const { return gConfigBlock.EnglishDictionaryKey.Get(); }
+
+    // A host line with the cursor on a 1-based column.
+    void Host(const std::string& line, int cursorColumn) {
+        pc.SetHostLine(line, cursorColumn, kHostRow);
+    }
+
+    // The item of the entry last shown whose text, without blanks, is text;
+    // 0 when there is none.
+    static int ItemNamed(const std::string& text) {
+        for (int i = 1; i <= gParsedEntry.ItemCount; ++i) {
+            const SelectableItem& it = gParsedEntry.Items[i - 1];
+            std::string s(EntryLines[it.Line].Copy(it.Column, it.Length).View());
+            while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+            while (!s.empty() && s.back() == ' ') s.pop_back();
+            if (s == text) return i;
+        }
+        return 0;
+    }
+    // The highlighted text inside the window's frame on a screen.
+    static std::string Highlighted(const KeyMoment& m) {
+        std::string out;
+        for (int r = kTop + 2; r <= 25 && m.Text(r, 4, 1) != "\xD4"; ++r)
+            for (int c = 5; c <= 76; ++c)
+                if (m.Attr(r, c) == gColours.HighlightAttr) out += m.Text(r, c, 1);
+        return out;
+    }
+    static std::string TrimmedHighlight(const KeyMoment& m) {
+        std::string s = Highlighted(m);
+        while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        return s;
+    }
+    // The word shown in the window's first row.
+    static std::string WindowWord(const KeyMoment& m, int n) { return m.Text(kTop + 1, 6, n); }
+
+    std::string HeadwordOf(uint8_t direction, int entry) {
+        SelectDictionary(direction);
+        DictionaryRecord r{};
+        EXPECT_TRUE(ReadEntry(entry, r)) << "entry " << entry;
+        return std::string(r.Headword.View());
+    }
+
+    void ExpectIdle(const char* what) {
+        EXPECT_EQ(gPopup.PopupMode, 0) << what;
+        EXPECT_FALSE(gPopup.PopupBusy) << what;
+        EXPECT_TRUE(gPopup.AccentEntryAllowed) << what;
+        EXPECT_TRUE(PopupsEnabled()) << what;
+        EXPECT_FALSE(ScreenSaved) << what;
+    }
+};
+
+// The typical request: casa in the host, the Spanish hot key, Right to
+// the wanted translation, Enter; the host shows it in place of casa.
+TEST_F(LookupWindowTest, TypicalRequestTypesTheTranslationInPlaceOfTheWord) {
+    for (const char* wanted : {"house", "home"}) {
+        KeyMoments::Forget();
+        Host("la casa", 8);  // the cursor just after casa, as after typing it
+        const auto before = pc.Video();
+
+        // First look: the window, from row 8, with casa and its entry.
+        pc.HotKey(SpanishKey()).Esc();
+        pc.Run();
+        ASSERT_GE(KeyMoments::Count(), 1) << wanted;
+        const KeyMoment& shown = KeyMoments::Last();
+        EXPECT_EQ(shown.Text(kTop, 4, 1), "\xD5") << "frame from row 8, column 4";
+        EXPECT_NE(shown.Text(kTop, 1).find(" Quorvane" + kSpanishTitle), std::string::npos)
+            << shown.Text(kTop, 1);
+        EXPECT_EQ(WindowWord(shown, 5), "casa ");
+        EXPECT_EQ(pc.Video(), before) << "Esc leaves the host's screen as it was";
+        ExpectIdle("after Esc");
+
+        const int item = ItemNamed(wanted);
+        ASSERT_GT(item, 0) << "the entry of casa offers " << wanted;
+        const int bottom = kTop + 2 + LineCount;
+
+        // Now pick it.
+        KeyMoments::Forget();
+        pc.HotKey(SpanishKey());
+        for (int i = 1; i < item; ++i) pc.Right();
+        pc.Enter();
+        pc.Run();
+        ASSERT_EQ(KeyMoments::Count(), item) << wanted;
+        EXPECT_EQ(TrimmedHighlight(KeyMoments::Last()), wanted) << "the highlight at Enter";
+        EXPECT_NE(KeyMoments::Last().Text(bottom + 1, 1).find("<CR> Insert Word"), std::string::npos);
+        EXPECT_EQ(pc.Video(), before) << wanted << ": the window is gone, the host's rows as they were";
+        ExpectIdle("after Enter");
+        EXPECT_TRUE(KeyQueue.feeding) << "keys queued and feeding on";
+
+        // Over the next ticks the keys reach the host.
+        pc.RunTicks(120);
+        EXPECT_EQ(pc.host.text, std::string("la ") + wanted);
+        EXPECT_EQ(pc.Text(kHostRow, 1, 9), (std::string("la ") + wanted + "     ").substr(0, 9));
+        EXPECT_FALSE(KeyQueue.feeding);
+    }
+}
+
+// Enter starts a new insertion: what was still queued from an earlier one
+// is dropped, and only the new translation reaches the host.
+TEST_F(LookupWindowTest, EnterReplacesAnInsertionStillBeingFed) {
+    Host("la casa", 8);
+    for (char c : std::string("zzz")) PushKey(uint16_t(uint8_t(c)));
+    StartFeeding();
+    pc.HotKey(SpanishKey()).Esc();
+    pc.Run();
+    const int house = ItemNamed("house");
+    ASSERT_GT(house, 0);
+    ClearKeyQueue();
+    for (char c : std::string("zzz")) PushKey(uint16_t(uint8_t(c)));
+    StartFeeding();
+    pc.HotKey(SpanishKey());
+    for (int i = 1; i < house; ++i) pc.Right();
+    pc.Enter();
+    pc.Run();
+    pc.RunTicks(120);
+    EXPECT_EQ(pc.host.text, "la house");
+}
+
+// An empty word (Enter at the word prompt) shows the entry where the
+// dictionary stands.
+TEST_F(LookupWindowTest, EmptyWordShowsTheEntryWhereTheDictionaryStands) {
+    Host("casa", 5);
+    pc.HotKey(SpanishKey()).Esc();
+    pc.Run();
+    KeyMoments::Forget();
+    Host("", 1);
+    pc.HotKey(SpanishKey()).Enter().Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 2);
+    EXPECT_EQ(WindowWord(KeyMoments::At(1), 5), "casa ");
+    EXPECT_FALSE(KeyMoments::At(1).Shows("Not in dictionary"));
+}
+
+TEST_F(LookupWindowTest, TheWindowShowsTitleWordPartOfSpeechLinesAndKeyHelp) {
+    Host("", 1);
+    pc.HotKey(SpanishKey()).Type("casa").Enter().Esc();
+    pc.Run();
+    const KeyMoment* window = KeyMoments::Showing(kSpanishTitle);
+    ASSERT_NE(window, nullptr);
+    const int bottom = kTop + LineCount + 2;
+    EXPECT_EQ(window->Text(bottom, 4, 1), "\xD4") << "bottom frame row " << bottom;
+    EXPECT_EQ(window->Text(bottom, 77, 1), "\xBE");
+    for (int i = 1; i <= LineCount; ++i) {
+        std::string line(EntryLines[i].View());
+        if (line.size() > 72) line.resize(72);
+        EXPECT_EQ(window->Text(kTop + 1 + i, 5, int(line.size())), line) << "line " << i;
+    }
+    EXPECT_EQ(window->Attr(kTop + 1, 6), gColours.TitleAttr);
+    const std::string help = window->Text(bottom + 1, 4, 74);
+    EXPECT_EQ(help.substr(0, 29), "  <ESC> Exit  <F> Find word  ");
+    EXPECT_NE(help.find("<A> Alter Defin."), std::string::npos) << help;
+    EXPECT_EQ(window->Text(kTop, 1).find(" Quorvane" + kSpanishTitle) != std::string::npos ||
+                  window->Text(kTop, 1).find(" Auxiliary" + kSpanishTitle) != std::string::npos,
+              true);
+}
+
+TEST_F(LookupWindowTest, EnglishHotKeyOnABlankAsksForTheWord) {
+    Host("one   two", 5);  // the cursor on a blank between two blanks
+    pc.HotKey(EnglishKey()).Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 1);
+    const KeyMoment& m = KeyMoments::At(0);
+    EXPECT_EQ(m.Text(9, 6, 14), "English word: ");
+    EXPECT_EQ(m.Text(9, 20, 20), std::string(20, ' ')) << "the field is empty";
+    EXPECT_FALSE(m.Shows(kEnglishTitle)) << "Esc at the prompt: no lookup";
+    ExpectIdle("after Esc at the prompt");
+}
+
+TEST_F(LookupWindowTest, MisspeltEnglishWordOffersTheAlternative) {
+    struct Case {
+        char answer;
+        const char* word;     // shown in the window
+        const char* source;   // the title's source label
+        bool notFound;
+    } cases[] = {
+        {'N', "runing ", " Auxiliary", true},
+        {'n', "runing ", " Auxiliary", true},
+        {'Y', "running", " Quorvane", false},
+        {'\r', "running", " Quorvane", false},  // the default answer is yes
+    };
+    for (const auto& c : cases) {
+        KeyMoments::Forget();
+        Host("", 1);
+        pc.HotKey(EnglishKey()).Type("runing").Enter();
+        if (c.answer == '\r') pc.Enter(); else pc.Type(std::string(1, c.answer));
+        pc.Esc();
+        pc.Run();
+        const KeyMoment* question = KeyMoments::Showing("Found the word RUNNING. Use it? [Y] ");
+        ASSERT_NE(question, nullptr) << "answer " << c.answer;
+        ASSERT_GE(KeyMoments::Count(), 3);
+        const KeyMoment& window = KeyMoments::Last();
+        EXPECT_EQ(WindowWord(window, 7), c.word) << "answer " << c.answer;
+        EXPECT_NE(window.Text(kTop, 1).find(std::string(c.source) + kEnglishTitle), std::string::npos)
+            << "answer " << c.answer << ": " << window.Text(kTop, 1);
+        EXPECT_EQ(window.Shows("Not in dictionary"), c.notFound) << "answer " << c.answer;
+        if (c.notFound) {
+            EXPECT_TRUE(window.Shows("\x18\x19 Next/Previous  <A> Add to Dict.")) << c.answer;
+        }
+        ExpectIdle("after the alternative");
+    }
+}
+
+TEST_F(LookupWindowTest, SpanishToEnglishHasNoAlternativeSearch) {
+    Host("", 1);
+    pc.HotKey(SpanishKey()).Type("runing").Enter().Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 8) << "six letters, Enter, Esc: no question between";
+    EXPECT_TRUE(KeyMoments::Last().Shows("Not in dictionary"));
+    EXPECT_FALSE(KeyMoments::Showing("Found the word"));
+    EXPECT_NE(KeyMoments::Last().Text(kTop, 1).find(" Auxiliary" + kSpanishTitle), std::string::npos);
+}
+
+TEST_F(LookupWindowTest, LeftRightHomeEndMoveTheHighlightAndWrap) {
+    Host("casa", 5);
+    pc.HotKey(SpanishKey()).Esc();
+    pc.Run();
+    const int items = gParsedEntry.ItemCount;
+    ASSERT_GE(items, 2) << "casa has several translations";
+    auto itemText = [](int i) {
+        const SelectableItem& it = gParsedEntry.Items[i - 1];
+        std::string s(EntryLines[it.Line].Copy(it.Column, it.Length).View());
+        return s.substr(0, 60);
+    };
+    // Each key's effect is seen at the next key.
+    struct Step {
+        uint16_t key;
+        int selected;
+        const char* name;
+    } steps[] = {
+        {0x4B00, items, "Left from the first selects the last"},
+        {0x4D00, 1, "Right from the last selects the first"},
+        {0x4D00, 2, "Right"},
+        {0x4B00, 1, "Left"},
+        {0x4F00, items, "End"},
+        {0x4700, 1, "Home"},
+    };
+    KeyMoments::Forget();
+    pc.HotKey(SpanishKey());
+    for (const auto& s : steps) pc.Key(s.key);
+    pc.Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), int(std::size(steps)) + 1);
+    EXPECT_EQ(Highlighted(KeyMoments::At(0)), itemText(1)) << "the first item at the start";
+    for (size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_EQ(Highlighted(KeyMoments::At(int(i) + 1)), itemText(steps[i].selected)) << steps[i].name;
+}
+
+TEST_F(LookupWindowTest, DownAndUpBrowseAcrossEntries) {
+    Host("casa", 5);
+    pc.HotKey(SpanishKey()).Esc();
+    pc.Run();
+    const int casa = gDictionaries[1].CurrentEntry;
+    ASSERT_GT(casa, 1);
+    ASSERT_LT(casa, gDictionaries[1].EntryCount);
+    const std::string next = HeadwordOf(1, casa + 1);
+    const std::string casaWord = HeadwordOf(1, casa);
+
+    // End selects the last item, on the entry's last line with items; Down
+    // there reads the next entry; Up on its first line reads casa again.
+    KeyMoments::Forget();
+    pc.HotKey(SpanishKey()).End().Down().Up().Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 4);
+    EXPECT_EQ(WindowWord(KeyMoments::At(2), int(next.size()) + 1), next + " ") << "after Down";
+    EXPECT_EQ(WindowWord(KeyMoments::At(3), int(casaWord.size()) + 1), casaWord + " ") << "after Up";
+    EXPECT_EQ(gDictionaries[1].CurrentEntry, casa);
+}
+
+TEST_F(LookupWindowTest, DownAndUpMoveBetweenLinesBeforeLeavingTheEntry) {
+    // A single sense too long for one line: its translations wrap onto a
+    // second line, both with items.
+    pc.WriteFile(pc.PathIn("SPANENG.AUX"),
+                 "zzlineas/one, two, three, four, five, six, seven, eight, nine, ten, eleven, "
+                 "twelve, thirteen, fourteen\\\r\n");
+    Host("zzlineas", 9);
+    pc.HotKey(SpanishKey()).Esc();
+    pc.Run();
+    ASSERT_EQ(LineCount, 2);
+    int firstOnLine2 = 0;
+    for (int i = 1; i <= gParsedEntry.ItemCount && !firstOnLine2; ++i)
+        if (gParsedEntry.Items[i - 1].Line == 2) firstOnLine2 = i;
+    ASSERT_GT(firstOnLine2, 1);
+    auto itemText = [](int i) {
+        const SelectableItem& it = gParsedEntry.Items[i - 1];
+        return std::string(EntryLines[it.Line].Copy(it.Column, it.Length).View());
+    };
+    const std::string one = itemText(1), line2 = itemText(firstOnLine2);
+    const int entry = gDictionaries[1].CurrentEntry;
+
+    KeyMoments::Forget();
+    pc.HotKey(SpanishKey()).Right().Down().Up().Down().Down().Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 6);
+    EXPECT_EQ(Highlighted(KeyMoments::At(2)), line2) << "Down: the first item of the next line";
+    EXPECT_EQ(Highlighted(KeyMoments::At(3)), one) << "Up: the first item of the line before";
+    EXPECT_EQ(WindowWord(KeyMoments::At(4), 9), "zzlineas ") << "Down again: still the entry";
+    // Down on the last line: the next entry, unless this is the last one
+    // (where the store numbers its auxiliary entries is its own business).
+    const bool last = entry == gDictionaries[1].EntryCount;
+    EXPECT_EQ(gDictionaries[1].CurrentEntry, last ? entry : entry + 1);
+    EXPECT_EQ(WindowWord(KeyMoments::At(5), 9) == "zzlineas ", last);
+}
+
+TEST_F(LookupWindowTest, PageKeysMoveTwentyEntriesAndStopAtTheEnds) {
+    Host("casa", 5);
+    pc.HotKey(SpanishKey()).Esc();
+    pc.Run();
+    const int casa = gDictionaries[1].CurrentEntry;
+    const int count = gDictionaries[1].EntryCount;
+    ASSERT_GT(count, 60);
+    const std::string first = HeadwordOf(1, 1);
+    const std::string last = HeadwordOf(1, count);
+    const std::string back20 = HeadwordOf(1, std::max(casa - 20, 1));
+    const std::string on20 = HeadwordOf(1, std::min(casa + 20, count));
+
+    KeyMoments::Forget();
+    pc.HotKey(SpanishKey()).PgUp().PgDn().PgDn().Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 4);
+    EXPECT_EQ(WindowWord(KeyMoments::At(1), int(back20.size()) + 1), back20 + " ") << "PgUp";
+    EXPECT_EQ(WindowWord(KeyMoments::At(2), 5), "casa ") << "PgDn back";
+    EXPECT_EQ(WindowWord(KeyMoments::At(3), int(on20.size()) + 1), on20 + " ") << "PgDn";
+
+    // At the first entry: PgUp stays there, Up on its first line does nothing.
+    const std::string second = HeadwordOf(1, 2);
+    KeyMoments::Forget();
+    Host("", 1);
+    pc.HotKey(SpanishKey()).Type(second).Enter().PgUp().PgUp().Home().Up().Esc();
+    pc.Run();
+    EXPECT_EQ(gDictionaries[1].CurrentEntry, 1);
+    EXPECT_EQ(WindowWord(KeyMoments::Last(), int(first.size()) + 1), first + " ") << "at entry 1";
+
+    // At the last entry: PgDn stays there; End, Down does nothing.
+    const std::string beforeLast = HeadwordOf(1, count - 1);
+    KeyMoments::Forget();
+    Host("", 1);
+    pc.HotKey(SpanishKey()).Type(beforeLast).Enter().PgDn().PgDn().End().Down().Esc();
+    pc.Run();
+    EXPECT_EQ(gDictionaries[1].CurrentEntry, count);
+    EXPECT_EQ(WindowWord(KeyMoments::Last(), int(last.size()) + 1), last + " ") << "at the last entry";
+    ExpectIdle("after paging");
+}
+
+TEST_F(LookupWindowTest, NotFoundWindowBrowsesFromWhereTheSearchStopped) {
+    Host("", 1);
+    pc.HotKey(SpanishKey()).Type("casaz").Enter().Left().Right().Down().Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 10);
+    const KeyMoment& notFound = KeyMoments::At(6);  // at Left
+    EXPECT_TRUE(notFound.Shows("Not in dictionary"));
+    EXPECT_EQ(Highlighted(notFound), Highlighted(KeyMoments::At(8))) << "Left and Right do nothing";
+    const KeyMoment& browsed = KeyMoments::At(9);  // after Down
+    EXPECT_FALSE(browsed.Shows("Not in dictionary"));
+    const std::string where = HeadwordOf(1, gDictionaries[1].CurrentEntry);
+    EXPECT_EQ(WindowWord(browsed, int(where.size())), where);
+}
+
+TEST_F(LookupWindowTest, FindAnotherWordFromTheWindow) {
+    Host("casa", 5);
+    // 'f' on a found entry: an empty prompt; a failed search's 'F' keeps the word.
+    pc.HotKey(SpanishKey()).Key('f').Type("perrox").Enter().Key('F').Backspace().Enter().Esc();
+    pc.Run();
+    const KeyMoment* prompt = KeyMoments::Showing("Spanish word: ");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->Text(9, 20, 10), std::string(10, ' ')) << "the field starts empty";
+    int i = 0;
+    while (i < KeyMoments::Count() && !KeyMoments::At(i).Shows("Spanish word: perrox")) ++i;
+    ASSERT_LT(i, KeyMoments::Count()) << "the second prompt starts with the word not found";
+    EXPECT_EQ(WindowWord(KeyMoments::Last(), 6), "perro ");
+    ExpectIdle("after 'F'");
+}
+
+TEST_F(LookupWindowTest, EscAtTheFindPromptClosesTheWindow) {
+    Host("casa", 5);
+    const auto before = pc.Video();
+    pc.HotKey(SpanishKey()).Key('F').Esc();
+    pc.Run();
+    EXPECT_EQ(KeyMoments::Count(), 2);
+    EXPECT_EQ(pc.Video(), before);
+    ExpectIdle("after Esc at the find prompt");
+}
+
+TEST_F(LookupWindowTest, AddOnAFoundWordWritesTheLineAndTheStoreShowsIt) {
+    Host("gato", 5);
+    pc.HotKey(SpanishKey()).Key('a').Type("cat").Enter();
+    pc.Run();
+    const KeyMoment* prompt = KeyMoments::Showing(" Adding to Auxiliary Dictionary ");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->Text(9, 6, 6), "gato: ");
+    EXPECT_NE(prompt->Text(9, 12, 5), "     ") << "the prompt starts with the stored text";
+    EXPECT_TRUE(prompt->popupsEnabled) << "hot keys are on while the definition is typed";
+    EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")), std::string("gato/cat\\\r\n"));
+    EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")).size(), 11u);
+    EXPECT_EQ(KeyQueue.count, 0) << "'A' types nothing";
+    ExpectIdle("after 'A'");
+
+    KeyMoments::Forget();
+    pc.HotKey(SpanishKey()).Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 1);
+    EXPECT_NE(KeyMoments::At(0).Text(kTop, 1).find(" Auxiliary" + kSpanishTitle), std::string::npos)
+        << KeyMoments::At(0).Text(kTop, 1);
+    EXPECT_TRUE(KeyMoments::At(0).Shows("cat"));
+}
+
+TEST_F(LookupWindowTest, AddOnAMissingWordStartsEmptyAndTheNextLookupFindsIt) {
+    Host("", 1);
+    pc.HotKey(SpanishKey()).Type("zzgatoq").Enter().Key('A').Type("odd cat").Enter();
+    pc.Run();
+    const KeyMoment* prompt = KeyMoments::Showing("zzgatoq: ");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->Text(9, 15, 10), std::string(10, ' ')) << "an empty definition prompt";
+    EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")), "zzgatoq/odd cat\\\r\n");
+
+    KeyMoments::Forget();
+    pc.HotKey(SpanishKey()).Type("zzgatoq").Enter().Esc();
+    pc.Run();
+    const KeyMoment& window = KeyMoments::Last();
+    EXPECT_NE(window.Text(kTop, 1).find(" Auxiliary" + kSpanishTitle), std::string::npos);
+    EXPECT_FALSE(window.Shows("Not in dictionary"));
+    EXPECT_TRUE(window.Shows("odd cat"));
+    EXPECT_TRUE(window.Shows("<A> Alter Defin."));
+}
+
+TEST_F(LookupWindowTest, EmptyOrEscapedDefinitionAddsNothing) {
+    struct Case {
+        const char* name;
+        bool esc;
+    } cases[] = {{"Esc", true}, {"empty", false}};
+    for (const auto& c : cases) {
+        Host("", 1);
+        pc.HotKey(SpanishKey()).Type("zzqq").Enter().Key('A');
+        if (c.esc) pc.Type("x").Esc(); else pc.Enter();
+        pc.Run();
+        EXPECT_FALSE(std::filesystem::exists(pc.PathIn("SPANENG.AUX"))) << c.name;
+        ExpectIdle(c.name);
+    }
+}
+
+TEST_F(LookupWindowTest, UnwritableAuxiliaryFileIsReportedAndTheWindowCloses) {
+    std::filesystem::create_directory(pc.PathIn("SPANENG.AUX"));
+    Host("gato", 5);
+    const auto before = pc.Video();
+    pc.HotKey(SpanishKey()).Key('A').Type("cat").Enter().Enter();
+    pc.Run();
+    EXPECT_NE(KeyMoments::Showing("Error creating " + pc.programDir + "/SPANENG.AUX"), nullptr);
+    EXPECT_EQ(pc.Video(), before);
+    ExpectIdle("after the error");
+}
+
+TEST_F(LookupWindowTest, EntryWithoutItemsHighlightsNothingAndEnterErasesOnly) {
+    pc.WriteFile(pc.PathIn("SPANENG.AUX"), "zzqqx/(fam.)\\\r\n");
+    Host("zzqqx", 6);
+    pc.HotKey(SpanishKey()).Left().Right().Enter();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 3);
+    EXPECT_TRUE(KeyMoments::At(0).Shows("(fam.)"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Highlighted(KeyMoments::At(i)), "") << "nothing to highlight, key " << i;
+    EXPECT_EQ(gParsedEntry.ItemCount, 0);
+    // The empty text replaces the captured word: it is erased, nothing typed.
+    pc.RunTicks(60);
+    EXPECT_EQ(pc.host.text, "");
+    ExpectIdle("after Enter");
+}
+
+// An entry line can be longer than the window is wide (an example without
+// breaks, in the store's entry-text conventions: examples after '#'); it is
+// cut at the frame, which stays whole, and nothing beyond it is touched.
+TEST_F(LookupWindowTest, OverlongEntryLineIsCutAtTheFrame) {
+    const std::string example(100, 'e');
+    pc.WriteFile(pc.PathIn("SPANENG.AUX"), "zzlargo/long#" + example + "\\\r\n");
+    Host("zzlargo", 8);
+    const auto before = pc.Video();
+    pc.HotKey(SpanishKey()).Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 1);
+    const KeyMoment& m = KeyMoments::At(0);
+    int row = 0;
+    for (int i = 1; i <= LineCount; ++i)
+        if (EntryLines[i].Length() > 72) row = kTop + 1 + i;
+    ASSERT_GT(row, 0) << "the layout gave a line longer than the window";
+    EXPECT_EQ(m.Text(row, 5, 72), "   " + example.substr(0, 69));
+    EXPECT_EQ(m.Text(row, 77, 1), "\xB3") << "the frame stays";
+    for (int c = 78; c <= 80; ++c)
+        EXPECT_EQ(m.video[((row - 1) * 80 + c - 1) * 2], before[size_t(((row - 1) * 80 + c - 1) * 2)])
+            << "column " << c;
+    EXPECT_EQ(m.Text(row + 1, 4, 1), "\xD4") << "the next row is the bottom frame";
+    EXPECT_EQ(pc.Video(), before);
+}
+
+// The window grows with the entry: a three-line entry reaches row 13 with
+// the key help on row 14; the longest entry puts the key help on row 25.
+TEST_F(LookupWindowTest, WindowHeightFollowsTheEntry) {
+    struct Case {
+        const char* name;
+        int examples;  // example lines after the sense line and the rule
+    } cases[] = {{"one example", 1}, {"twelve examples", 12}, {"thirty examples", 30}};
+    for (const auto& c : cases) {
+        std::string text = "zzalto/tall#";
+        for (int i = 1; i <= c.examples; ++i) text += (i > 1 ? "%" : "") + std::string("ex") + std::to_string(i);
+        pc.WriteFile(pc.PathIn("SPANENG.AUX"), text + "\\\r\n");
+        CloseDictionaryStore();  // the file was rewritten, not appended to
+        KeyMoments::Forget();
+        Host("zzalto", 7);
+        const auto before = pc.Video();
+        pc.HotKey(SpanishKey()).Esc();
+        pc.Run();
+        ASSERT_EQ(KeyMoments::Count(), 1) << c.name;
+        const int lines = std::min(2 + c.examples, 14);
+        EXPECT_EQ(LineCount, lines) << c.name;
+        const KeyMoment& m = KeyMoments::At(0);
+        const int bottom = kTop + lines + 2;
+        EXPECT_EQ(m.Text(bottom, 4, 1), "\xD4") << c.name << ": bottom frame on row " << bottom;
+        EXPECT_EQ(m.Text(bottom + 1, 4, 29), "  <ESC> Exit  <F> Find word  ") << c.name;
+        for (int r = bottom + 2; r <= 25; ++r)
+            EXPECT_EQ(m.Text(r, 1), pc.Text(r, 1, 80)) << c.name << ": row " << r << " untouched";
+        EXPECT_EQ(pc.Video(), before) << c.name;
+    }
+}
+
+TEST_F(LookupWindowTest, OverlongAndPunctuationWordsAreLookedUpSafely) {
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string shown;
+    } cases[] = {
+        {"45 letters", std::string(45, 'q'), std::string(40, 'q') + " "},
+        {"punctuation", "?!.,;", "?!.,; "},
+    };
+    for (const auto& c : cases) {
+        KeyMoments::Forget();
+        Host("", 1);
+        pc.HotKey(SpanishKey()).Type(c.typed).Enter().Esc();
+        pc.Run();
+        const KeyMoment& window = KeyMoments::Last();
+        EXPECT_TRUE(window.Shows("Not in dictionary")) << c.name;
+        EXPECT_EQ(WindowWord(window, int(c.shown.size())), c.shown) << c.name;
+        ExpectIdle(c.name);
+    }
+    // A captured run of 45 letters: the first 40 go to the lookup.
+    KeyMoments::Forget();
+    Host(std::string(45, 'z'), 46);
+    pc.HotKey(SpanishKey()).Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 1);
+    EXPECT_EQ(WindowWord(KeyMoments::At(0), 41), std::string(40, 'z') + " ");
+}
+
+TEST_F(LookupWindowTest, PunctuationUnderTheCursorIsNoWord) {
+    Host("...", 2);
+    pc.HotKey(SpanishKey()).Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 1);
+    EXPECT_EQ(KeyMoments::At(0).Text(9, 6, 14), "Spanish word: ");
+}
+
+TEST_F(LookupWindowTest, RemovedDictionaryFileAsksForTheDiskAndEscBacksOut) {
+    // The Spanish-to-English data files (not the auxiliary one) go away.
+    int removed = 0;
+    for (const auto& f : std::filesystem::directory_iterator(pc.programDir)) {
+        const std::string name = f.path().filename().string();
+        if (name.rfind("SPANENG", 0) == 0 && name != "SPANENG.AUX") {
+            std::filesystem::remove(f.path());
+            ++removed;
+        }
+    }
+    ASSERT_GT(removed, 0) << "the program directory holds the SPANENG data";
+    Host("casa", 5);
+    const auto before = pc.Video();
+    pc.HotKey(SpanishKey()).Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 1);
+    const std::string prompt =
+        "Hit any key when DISK 1 is in drive " + std::string(1, pc.programDir[0]) + ", <ESC> to exit.";
+    EXPECT_EQ(KeyMoments::At(0).Text(9, 6, int(prompt.size())), prompt);
+    EXPECT_FALSE(KeyMoments::At(0).Shows(kSpanishTitle));
+    EXPECT_EQ(pc.Video(), before) << "nothing shown after Esc";
+    ExpectIdle("after the disk prompt");
+}
+
+TEST_F(LookupWindowTest, EveryKeyStaysInsideTheWindow) {
+    // Keys that do nothing, F1, and the rest: the window stands, then Esc.
+    Host("casa", 5);
+    const auto before = pc.Video();
+    pc.HotKey(SpanishKey()).Key('x').Key(0x3920).F1().Key(0x3C00).Esc();
+    pc.Run();
+    EXPECT_EQ(pc.Video(), before);
+    ExpectIdle("after stray keys");
+}
+
+// The foreground run: no StuffPop, no feeding; Enter types nothing and the
+// key help has no "<CR> Insert Word".
+class ForegroundLookupTest : public SimFixture {};
+
+TEST_F(ForegroundLookupTest, EnterTypesNothing) {
+    InstallProgramFiles();
+    EXPECT_EQ(Start({"/S"}), 1);
+    ASSERT_FALSE(gStartup.ResidentMode);
+    KeyMoments::Watch(pc, true);
+    pc.Key(0x1C0D);  // Enter in the window
+    LookUpWord(1, ShortString("casa"));
+    ASSERT_EQ(KeyMoments::Count(), 1);
+    const KeyMoment& window = KeyMoments::At(0);
+    EXPECT_TRUE(window.Shows(kSpanishTitle));
+    EXPECT_FALSE(window.Shows("<CR> Insert Word"));
+    EXPECT_TRUE(window.Shows("<A> Alter Defin."));
+    EXPECT_FALSE(KeyQueue.feeding);
+    pc.RunTicks(60);
+    EXPECT_TRUE(pc.host.keysRead.empty()) << "nothing reached the host";
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+// The quality of the built dictionaries over frequent words: the first
+// translation (what Enter and replace mode type) is a sensible one, the
+// inflected forms find their headword, and common misspellings find the
+// word meant.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dict/entry_layout.h"
+#include "dict/store.h"
+#include "shell/console/cp437.h"
+
+namespace {
+
+struct Expectation {
+    const char* word;
+    const char* sensible;  // first translations that count as sensible, '|' between
+};
+
+// Frequent English words and what a Spanish speaker would accept first.
+const Expectation kEnglish[] = {
+    {"time", "tiempo|vez|hora"}, {"person", "persona"}, {"year", "año"},
+    {"way", "manera|camino|modo|forma|vía"}, {"day", "día"}, {"thing", "cosa"},
+    {"man", "hombre"}, {"world", "mundo"}, {"life", "vida"}, {"hand", "mano"},
+    {"part", "parte|pieza"}, {"child", "niño|hijo|crío"}, {"eye", "ojo"}, {"woman", "mujer"},
+    {"place", "lugar|sitio|sitio|poner|colocar"}, {"work", "trabajo|trabajar|obra|funcionar"},
+    {"week", "semana"}, {"case", "caso"}, {"point", "punto"}, {"government", "gobierno"},
+    {"company", "compañía|empresa"}, {"number", "número"}, {"group", "grupo"},
+    {"problem", "problema"}, {"fact", "hecho"}, {"house", "casa"}, {"water", "agua"},
+    {"book", "libro"}, {"dog", "perro"}, {"cat", "gato"}, {"car", "coche|carro|auto|automóvil"},
+    {"city", "ciudad"}, {"country", "país"}, {"money", "dinero"}, {"school", "escuela|colegio"},
+    {"friend", "amigo"}, {"family", "familia"}, {"night", "noche"}, {"door", "puerta"},
+    {"table", "mesa|tabla"}, {"word", "palabra"}, {"name", "nombre"}, {"head", "cabeza"},
+    {"light", "luz|ligero"}, {"home", "casa|hogar"}, {"food", "comida|alimento"},
+    {"be", "ser|estar"}, {"have", "tener|haber"}, {"do", "hacer"}, {"say", "decir"},
+    {"get", "conseguir|obtener|coger|recibir"}, {"make", "hacer|realizar|fabricar"},
+    {"go", "ir"}, {"know", "saber|conocer"}, {"take", "tomar|coger|llevar"}, {"see", "ver"},
+    {"come", "venir"}, {"think", "pensar|creer"}, {"look", "mirar|parecer"},
+    {"want", "querer|desear"}, {"give", "dar"}, {"use", "usar|utilizar|uso"},
+    {"find", "encontrar|hallar"}, {"tell", "decir|contar"}, {"ask", "preguntar|pedir"},
+    {"seem", "parecer"}, {"feel", "sentir"}, {"try", "intentar|probar|tratar"},
+    {"leave", "dejar|salir|irse|marcharse"}, {"call", "llamar|llamada"},
+    {"speak", "hablar"}, {"eat", "comer"}, {"sleep", "dormir"}, {"write", "escribir"},
+    {"read", "leer"}, {"run", "correr"}, {"buy", "comprar"}, {"open", "abrir|abierto"},
+    {"good", "bueno"}, {"new", "nuevo"}, {"first", "primero|primer"}, {"last", "último"},
+    {"long", "largo"}, {"great", "grande|gran"}, {"little", "pequeño|poco"},
+    {"own", "propio"}, {"other", "otro"}, {"old", "viejo|antiguo"},
+    {"right", "derecho|derecha|correcto"}, {"big", "grande|gran"}, {"high", "alto"},
+    {"different", "diferente|distinto"}, {"small", "pequeño"}, {"large", "grande"},
+    {"next", "próximo|siguiente"}, {"early", "temprano|pronto"}, {"young", "joven"},
+    {"important", "importante"}, {"bad", "malo|mal"}, {"same", "mismo"},
+    {"happy", "feliz|contento"}, {"red", "rojo"}, {"white", "blanco"}, {"black", "negro"},
+    {"of", "de"}, {"in", "en"}, {"for", "para|por"}, {"with", "con"}, {"without", "sin"},
+    {"from", "de|desde"}, {"and", "y"}, {"or", "o"}, {"but", "pero|excepto|sino"},
+    {"because", "porque"}, {"if", "si"}, {"when", "cuando"}, {"very", "muy"},
+    {"now", "ahora"}, {"always", "siempre"}, {"never", "nunca|jamás"}, {"here", "aquí|acá"},
+    {"there", "allí|ahí|allá"}, {"today", "hoy"}, {"yesterday", "ayer"},
+    {"I", "yo"}, {"you", "tú|usted"}, {"he", "él"}, {"she", "ella"}, {"we", "nosotros"},
+    {"they", "ellos"}, {"my", "mi"}, {"the", "el"}, {"a", "un|uno"},
+};
+
+// Frequent Spanish words and what an English speaker would accept first.
+const Expectation kSpanish[] = {
+    {"ser", "be"}, {"estar", "be"}, {"haber", "have|be"}, {"tener", "have"},
+    {"hacer", "do|make"}, {"poder", "can|be able|power|may"}, {"decir", "say|tell"},
+    {"ir", "go"}, {"ver", "see"}, {"dar", "give"}, {"saber", "know"}, {"querer", "want|love"},
+    {"llegar", "arrive|come|reach"}, {"pasar", "pass|happen|spend"},
+    {"deber", "must|have to|owe|should|duty"}, {"poner", "put|place|set"},
+    {"parecer", "seem|look"}, {"quedar", "remain|stay|be left"}, {"creer", "believe|think"},
+    {"hablar", "speak|talk"}, {"llevar", "carry|take|wear"}, {"dejar", "leave|let|allow"},
+    {"seguir", "follow|continue"}, {"encontrar", "find|meet"}, {"llamar", "call"},
+    {"venir", "come"}, {"pensar", "think"}, {"salir", "go out|leave|come out|exit"},
+    {"volver", "return|come back|go back"}, {"tomar", "take|drink|have"},
+    {"conocer", "know|meet"}, {"vivir", "live"}, {"sentir", "feel|regret"},
+    {"mirar", "look|watch|look at"}, {"contar", "count|tell"}, {"empezar", "begin|start"},
+    {"esperar", "wait|hope|expect"}, {"buscar", "look for|search|seek"},
+    {"trabajar", "work"}, {"escribir", "write"}, {"perder", "lose|miss"},
+    {"entender", "understand"}, {"pedir", "ask|ask for|order|request"},
+    {"recibir", "receive|get"}, {"recordar", "remember|remind|recall"},
+    {"necesitar", "need"}, {"leer", "read"}, {"abrir", "open"}, {"comer", "eat"},
+    {"beber", "drink"}, {"dormir", "sleep"}, {"comprar", "buy|purchase"},
+    {"tiempo", "time|weather"}, {"año", "year"}, {"día", "day"}, {"vez", "time"},
+    {"casa", "house|home"}, {"hombre", "man"}, {"mujer", "woman|wife"}, {"vida", "life"},
+    {"mundo", "world"}, {"parte", "part"}, {"niño", "child|boy|kid"},
+    {"país", "country"}, {"lugar", "place"}, {"persona", "person"}, {"hora", "hour|time"},
+    {"trabajo", "work|job"}, {"mano", "hand"}, {"momento", "moment"},
+    {"manera", "way|manner"}, {"cosa", "thing"}, {"agua", "water"},
+    {"gobierno", "government"}, {"noche", "night"}, {"ciudad", "city|town"},
+    {"padre", "father"}, {"madre", "mother"}, {"hijo", "son|child"}, {"guerra", "war"},
+    {"historia", "history|story"}, {"palabra", "word"}, {"nombre", "name|noun"},
+    {"libro", "book"}, {"perro", "dog"}, {"gato", "cat"}, {"coche", "car"},
+    {"calle", "street"}, {"puerta", "door"}, {"mesa", "table"}, {"amigo", "friend"},
+    {"familia", "family"}, {"chica", "girl"}, {"chico", "boy"},
+    {"grande", "big|large|great"}, {"bueno", "good"}, {"nuevo", "new"},
+    {"pequeño", "small|little"}, {"mismo", "same"}, {"otro", "other|another"},
+    {"largo", "long"}, {"alto", "high|tall"}, {"viejo", "old"}, {"joven", "young"},
+    {"último", "last"}, {"pobre", "poor"}, {"rojo", "red"}, {"blanco", "white"},
+    {"negro", "black"}, {"feliz", "happy"}, {"fácil", "easy"}, {"difícil", "difficult|hard"},
+    {"y", "and"}, {"o", "or"}, {"pero", "but"}, {"porque", "because"}, {"si", "if|whether"},
+    {"cuando", "when"}, {"donde", "where"}, {"muy", "very"}, {"más", "more"},
+    {"también", "also|too"}, {"ahora", "now"}, {"siempre", "always"}, {"nunca", "never"},
+    {"aquí", "here"}, {"hoy", "today"}, {"ayer", "yesterday"}, {"con", "with"},
+    {"sin", "without"}, {"para", "for|to"}, {"de", "of|from"}, {"en", "in|on|at"},
+    {"yo", "I"}, {"tú", "you"}, {"él", "he"}, {"ella", "she"}, {"nosotros", "we"},
+};
+
+class Quality : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDictionaryDirectory(ShortString(std::string(LEX_BIN_DIR) + "/"));
+        InitDictionaryStore();
+    }
+    void TearDown() override { CloseDictionaryStore(); }
+
+    // The first item of the word's entry without its remarks, in UTF-8.
+    static std::string FirstTranslation(const std::string& utf8) {
+        DictionaryRecord r{};
+        if (!FindWord(ShortString(Utf8ToCp437(utf8)), r)) return "(not found)";
+        ParsedEntry p{};
+        ParseEntry(r.Text, p);
+        ShortString lines[kMaxEntryLines + 1];
+        uint8_t count = 0;
+        LayOutEntry(r.Headword, p, 74, lines, count);
+        if (p.ItemCount == 0) return "(no items)";
+        const SelectableItem& it = p.Items[0];
+        std::string item(lines[it.Line].View().substr(size_t(it.Column - 1), it.Length));
+        std::string plain;
+        int depth = 0;
+        for (char c : item) {
+            if (c == '(') ++depth;
+            else if (c == ')') depth = depth ? depth - 1 : 0;
+            else if (!depth) plain += c;
+        }
+        const size_t a = plain.find_first_not_of(' '), b = plain.find_last_not_of(' ');
+        return a == std::string::npos ? "" : Cp437ToUtf8(plain.substr(a, b - a + 1));
+    }
+
+    static void CheckFirstTranslations(uint8_t direction, const Expectation* list, size_t n) {
+        ASSERT_TRUE(SelectDictionary(direction));
+        size_t sensible = 0;
+        std::ostringstream misses;
+        for (size_t i = 0; i < n; ++i) {
+            const std::string got = FirstTranslation(list[i].word);
+            std::istringstream options(list[i].sensible);
+            std::string option;
+            bool ok = false;
+            while (std::getline(options, option, '|')) ok |= option == got;
+            if (ok) ++sensible;
+            else misses << "  " << list[i].word << " -> " << got << " (wanted " << list[i].sensible << ")\n";
+        }
+        std::printf("direction %d: %zu of %zu first translations sensible\n%s", direction, sensible, n,
+                    misses.str().c_str());
+        EXPECT_GE(sensible * 100, n * 95) << misses.str();
+    }
+};
+
+TEST_F(Quality, FirstTranslationsOfFrequentEnglishWords) {
+    CheckFirstTranslations(0, kEnglish, std::size(kEnglish));
+}
+
+TEST_F(Quality, FirstTranslationsOfFrequentSpanishWords) {
+    CheckFirstTranslations(1, kSpanish, std::size(kSpanish));
+}
+
+TEST_F(Quality, InflectedFormsFindTheirHeadword) {
+    struct Case {
+        uint8_t direction;
+        const char* form;
+        const char* headword;
+    } cases[] = {
+        {0, "houses", "house"},    {0, "boxes", "box"},      {0, "cities", "city"},
+        {0, "walked", "walk"},     {0, "carried", "carry"},   {0, "makes", "make"},
+        {0, "went", "go"},         {0, "tries", "try"},        {0, "children", "child"},
+        {0, "women", "woman"},     {0, "feet", "foot"},      {0, "took", "take"},
+        {0, "mice", "mouse"},   {0, "wrote", "write"},    {0, "bigger", "big"},
+        {0, "Houses", "house"},    {0, "knives", "knife"},   {0, "eaten", "eat"},
+        {1, "casas", "casa"},      {1, "perros", "perro"},   {1, "rojas", "rojo"},
+        {1, "pequeñas", "pequeño"}, {1, "hablo", "hablar"},  {1, "hablamos", "hablar"},
+        {1, "habló", "hablar"},    {1, "hablaría", "hablar"}, {1, "hablando", "hablar"},
+        {1, "comí", "comer"},      {1, "vivieron", "vivir"}, {1, "tengo", "tener"},
+        {1, "hizo", "hacer"},      {1, "dije", "decir"},     {1, "puedo", "poder"},
+        {1, "quiero", "querer"},   {1, "vamos", "ir"},       {1, "chicas", "chica"},
+        {1, "luces", "luz"},       {1, "Casas", "casa"},     {1, "supe", "saber"},
+        {1, "dámelo", "dar"},      {1, "hablándole", "hablar"}, {1, "comerlo", "comer"},
+        {1, "dímelo", "decir"},    {1, "llévatelos", "llevar"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SelectDictionary(c.direction));
+        DictionaryRecord r{};
+        String<40> word(Utf8ToCp437(c.form));
+        if (FindWord(word, r)) {
+            ADD_FAILURE() << c.form << " is a headword itself";
+            continue;
+        }
+        ASSERT_TRUE(FindAlternative(word, r)) << c.form;
+        EXPECT_EQ(Cp437ToUtf8(word.View()), c.headword) << c.form;
+    }
+}
+
+TEST_F(Quality, CommonMisspellingsFindTheWordMeant) {
+    struct Case {
+        uint8_t direction;
+        const char* typed;
+        const char* meant;
+    } cases[] = {
+        {0, "runing", "running"},       {0, "recieve", "receive"},   {0, "teh", "the"},
+        {0, "untill", "until"},         {0, "goverment", "government"}, {0, "beleive", "believe"},
+        {0, "tommorow", "tomorrow"},    {0, "freind", "friend"},     {0, "wich", "which"},
+        {0, "becuase", "because"},      {0, "adress", "address"},    {0, "begining", "beginning"},
+        {0, "calender", "calendar"},    {0, "definately", "definitely"}, {0, "existance", "existence"},
+        {0, "accomodate", "accommodate"}, {0, "seperate", "separate"}, {0, "wierd", "weird"},
+        {1, "ombre", "hombre"},    {1, "ablar", "hablar"},        {1, "cabesa", "cabeza"},
+        {1, "vueno", "bueno"},     {1, "nesecitar", "necesitar"}, {1, "sapato", "zapato"},
+        {1, "exelente", "excelente"}, {1, "ciudadd", "ciudad"},   {1, "llebar", "llevar"},
+        {1, "trabajr", "trabajar"}, {1, "escrivir", "escribir"},  {1, "dificil", "difícil"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SelectDictionary(c.direction));
+        DictionaryRecord r{};
+        String<40> word(Utf8ToCp437(c.typed));
+        if (FindWord(word, r)) {
+            EXPECT_EQ(Cp437ToUtf8(r.Headword.View()), c.meant) << c.typed << " is a headword itself";
+            continue;
+        }
+        ASSERT_TRUE(FindAlternative(word, r)) << c.typed;
+        EXPECT_EQ(Cp437ToUtf8(word.View()), c.meant) << c.typed;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,411 @@
+// The dictionary store over the built data files: selection, browsing,
+// exact and folded search, inflected forms, where a failed search leaves
+// the dictionary, the verb entries, damaged files and auxiliary files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "dict/store.h"
+#include "dict/store_fold.h"
+#include "dict/store_format.h"
+#include "shell/console/cp437.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Cp(const std::string& utf8) { return Utf8ToCp437(utf8); }
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// A program directory of its own with copies of the built store files.
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("lex_store_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const char* name : {"ENGSPAN.DIC", "SPANENG.DIC"})
+            fs::copy_file(fs::path(LEX_BIN_DIR) / name, dir / name);
+        std::string d = dir.string() + "/";
+        SetDictionaryDirectory(ShortString(d));
+        InitDictionaryStore();
+    }
+    void TearDown() override {
+        CloseDictionaryStore();
+        fs::remove_all(dir);
+    }
+    bool Find(uint8_t direction, const std::string& utf8, DictionaryRecord& r) {
+        EXPECT_TRUE(SelectDictionary(direction));
+        return FindWord(ShortString(Cp(utf8)), r);
+    }
+    std::string Headword(const DictionaryRecord& r) { return Cp437ToUtf8(r.Headword.View()); }
+    fs::path dir;
+};
+
+TEST_F(StoreTest, BothDirectionsOpenWithTheirCounts) {
+    for (uint8_t d = 0; d < 2; ++d) {
+        ASSERT_TRUE(SelectDictionary(d)) << "direction " << int(d);
+        EXPECT_EQ(CurrentDictionary, d);
+        const DictionaryDescriptor& desc = gDictionaries[d];
+        EXPECT_GE(desc.EntryCount, 22000) << "direction " << int(d);
+        EXPECT_GE(desc.FirstVerbEntry, 1);
+        EXPECT_LE(desc.FirstVerbEntry, desc.LastVerbEntry);
+        EXPECT_LE(desc.LastVerbEntry, desc.EntryCount);
+        EXPECT_TRUE(DictionaryFilePresent(ShortString(dir.string() + "/"), d));
+    }
+    EXPECT_EQ(gDictionaries[0].FileBase, std::string_view("ENGSPAN"));
+    EXPECT_EQ(gDictionaries[1].Title, std::string_view(" Spanish to English "));
+    EXPECT_EQ(gDictionaries[1].WordPrompt, std::string_view("Spanish word: "));
+    EXPECT_FALSE(SelectDictionary(2));
+}
+
+TEST_F(StoreTest, EntriesBrowseInDictionaryOrder) {
+    for (uint8_t d = 0; d < 2; ++d) {
+        ASSERT_TRUE(SelectDictionary(d));
+        DictionaryRecord r{};
+        std::string previous;
+        for (int n = 1; n <= gDictionaries[d].EntryCount; ++n) {
+            ASSERT_TRUE(ReadEntry(n, r)) << n;
+            ASSERT_EQ(gDictionaries[d].CurrentEntry, n);
+            const std::string h(r.Headword.View());
+            if (n > 1) {
+                ASSERT_LT(CompareDictionaryOrder(previous, h), 0) << previous << " / " << h;
+            }
+            ASSERT_FALSE(h.empty());
+            previous = h;
+        }
+        EXPECT_FALSE(ReadEntry(0, r));
+        EXPECT_FALSE(ReadEntry(gDictionaries[d].EntryCount + 1, r));
+        EXPECT_EQ(gDictionaries[d].CurrentEntry, gDictionaries[d].EntryCount);
+    }
+}
+
+TEST_F(StoreTest, FindsExactThenWithoutAccentsAndCase) {
+    struct Case {
+        uint8_t direction;
+        const char* word;
+        const char* headword;
+    } cases[] = {
+        {0, "house", "house"}, {0, "HOUSE", "house"}, {0, "London", "London"},
+        {1, "casa", "casa"},   {1, "CASA", "casa"},   {1, "cafe", "café"},
+        {1, "café", "café"},   {1, "nino", "niño"},   {1, "Londres", "Londres"},
+        {1, "chica", "chica"}, {1, "papa", "papa"},   {1, "papá", "papá"},
+    };
+    for (const Case& c : cases) {
+        DictionaryRecord r{};
+        ASSERT_TRUE(Find(c.direction, c.word, r)) << c.word;
+        EXPECT_EQ(Headword(r), c.headword) << c.word;
+        DictionaryRecord again{};
+        ASSERT_TRUE(ReadEntry(gDictionaries[c.direction].CurrentEntry, again)) << c.word;
+        EXPECT_EQ(Headword(again), c.headword) << c.word << ": CurrentEntry at the entry found";
+        EXPECT_NE(r.Code, 0) << c.word;
+    }
+}
+
+TEST_F(StoreTest, AFailedSearchStandsAtTheHeadwordOfAnInflectedForm) {
+    struct Case {
+        uint8_t direction;
+        const char* word;
+        const char* headword;
+    } cases[] = {
+        {1, "hablo", "hablar"}, {1, "hablábamos", "hablar"}, {1, "casas", "casa"},
+        {1, "chicas", "chica"}, {1, "rojas", "rojo"},        {1, "tengo", "tener"},
+        {0, "went", "go"},      {0, "children", "child"},    {0, "houses", "house"},
+        {0, "ran", "run"},      {0, "mice", "mouse"},
+    };
+    for (const Case& c : cases) {
+        DictionaryRecord r{};
+        ASSERT_FALSE(Find(c.direction, c.word, r)) << c.word;
+        ASSERT_TRUE(ReadEntry(gDictionaries[c.direction].CurrentEntry, r)) << c.word;
+        EXPECT_EQ(Headword(r), c.headword) << c.word;
+        String<40> word(Cp(c.word));
+        ASSERT_TRUE(FindAlternative(word, r)) << c.word;
+        EXPECT_EQ(Cp437ToUtf8(word.View()), c.headword) << c.word;
+        EXPECT_EQ(Headword(r), c.headword) << c.word;
+    }
+}
+
+TEST_F(StoreTest, AFailedSearchOtherwiseStandsWhereTheWordWouldBe) {
+    for (const char* word : {"zzzzzz", "housx", "aaaaa", "mmmq"}) {
+        DictionaryRecord r{};
+        ASSERT_FALSE(Find(0, word, r)) << word;
+        const int at = gDictionaries[0].CurrentEntry;
+        ASSERT_TRUE(ReadEntry(at, r)) << word;
+        if (at < gDictionaries[0].EntryCount) {
+            EXPECT_GT(CompareDictionaryOrder(r.Headword.View(), word), 0) << word;
+        }
+        if (at > 1) {
+            ASSERT_TRUE(ReadEntry(at - 1, r));
+            EXPECT_LT(CompareDictionaryOrder(r.Headword.View(), word), 0) << word;
+        }
+    }
+}
+
+TEST_F(StoreTest, SpanishVerbsAreVerbEntriesWithTheirModel) {
+    struct Case {
+        const char* verb;
+        uint8_t model;
+    } cases[] = {{"hablar", store_format::kModelAr}, {"comer", store_format::kModelEr},
+                 {"vivir", store_format::kModelIr}, {"ser", store_format::kModelEr},
+                 {"reír", store_format::kModelIr}};
+    for (const Case& c : cases) {
+        DictionaryRecord r{};
+        ASSERT_TRUE(Find(1, c.verb, r)) << c.verb;
+        EXPECT_TRUE(IsPartOfSpeech(r.Code, kPosVerb)) << c.verb;
+        EXPECT_EQ(r.ExtraCode, c.model) << c.verb;
+        const int n = gDictionaries[1].CurrentEntry;
+        EXPECT_GE(n, gDictionaries[1].FirstVerbEntry) << c.verb;
+        EXPECT_LE(n, gDictionaries[1].LastVerbEntry) << c.verb;
+    }
+    DictionaryRecord r{};
+    ASSERT_TRUE(Find(1, "casa", r));
+    EXPECT_FALSE(IsPartOfSpeech(r.Code, kPosVerb));
+    EXPECT_EQ(r.ExtraCode, 0);
+}
+
+TEST(StoreText, IsPartOfSpeech) {
+    EXPECT_TRUE(IsPartOfSpeech(3, kPosVerb));
+    EXPECT_TRUE(IsPartOfSpeech(1 | store_format::kVerbFlag, kPosVerb));
+    EXPECT_FALSE(IsPartOfSpeech(1 | store_format::kVerbFlag, kPosAdjective));
+    EXPECT_FALSE(IsPartOfSpeech(0, kPosVerb));
+    EXPECT_FALSE(IsPartOfSpeech(0xFF, kPosVerb));
+    EXPECT_FALSE(IsPartOfSpeech(0xFF, 31));
+}
+
+TEST(StoreText, StripAccentsKeepsLengthAndCase) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"café", "cafe"}, {"Ñandú", "Nandu"}, {"pingüino", "pinguino"},
+                 {"ÉL", "EL"},     {"año 1", "ano 1"}, {"", ""}};
+    for (const Case& c : cases) {
+        const ShortString in(Cp(c.in));
+        const ShortString out = StripAccents(in, 0);
+        EXPECT_EQ(out.Length(), in.Length()) << c.in;
+        EXPECT_EQ(std::string(out.View()), c.out) << c.in;
+    }
+}
+
+TEST(StoreText, ParseEntry) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> senses;
+        std::string examples;
+    } cases[] = {
+        {"single", "casa (f), hogar", {"casa (f), hogar"}, ""},
+        {"two senses", "\x01luz|\x04ligero, claro", {"\x01luz", "\x04ligero, claro"}, ""},
+        {"examples", "perro#el ~: the dog%otro", {"perro"}, "el ~: the dog%otro"},
+        {"only examples", "#a: b", {}, "a: b"},
+        {"empty", "", {}, ""},
+        {"a bar without codes is text", "cat|dog", {"cat|dog"}, ""},
+        {"more than four senses keep four",
+         "\x01" "a|\x02" "b|\x03" "c|\x04" "d|\x05" "e",
+         {"\x01" "a", "\x02" "b", "\x03" "c", "\x04" "d"}, ""},
+    };
+    for (const Case& c : cases) {
+        ParsedEntry p{};
+        ParseEntry(ShortString(c.text), p);
+        ASSERT_EQ(p.SenseCount, c.senses.size()) << c.name;
+        for (size_t i = 0; i < c.senses.size(); ++i)
+            EXPECT_EQ(std::string(p.Senses[i].View()), c.senses[i]) << c.name;
+        EXPECT_EQ(std::string(p.Examples.View()), c.examples) << c.name;
+        EXPECT_EQ(p.ItemCount, 0) << c.name;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Damaged store files
+
+TEST_F(StoreTest, DamagedFilesAreRefused) {
+    const std::string good = ReadAll(dir / "ENGSPAN.DIC");
+    const std::string other = ReadAll(dir / "SPANENG.DIC");
+    ASSERT_GT(good.size(), 1000u);
+    auto patched = [&](size_t at, char c) {
+        std::string s = good;
+        s[at] = c;
+        return s;
+    };
+    struct Case {
+        const char* name;
+        bool present;
+        std::string bytes;
+    } cases[] = {
+        {"missing", false, ""},
+        {"empty", true, ""},
+        {"ten bytes", true, good.substr(0, 10)},
+        {"header only", true, good.substr(0, store_format::kHeaderSize)},
+        {"truncated by half", true, good.substr(0, good.size() / 2)},
+        {"one byte short", true, good.substr(0, good.size() - 1)},
+        {"one byte more", true, good + "x"},
+        {"wrong magic", true, patched(0, 'X')},
+        {"wrong version", true, patched(store_format::kVersionAt, char(store_format::kVersion + 1))},
+        {"the other direction's file", true, other},
+        {"a corrupted byte in the middle", true, patched(good.size() / 2, char(good[good.size() / 2] ^ 0x20))},
+        {"a corrupted last byte", true, patched(good.size() - 1, char(good.back() ^ 1))},
+        {"an entry count past the index", true, patched(store_format::kEntryCountAt + 3, 0x7F)},
+    };
+    for (const Case& c : cases) {
+        CloseDictionaryStore();
+        fs::remove(dir / "ENGSPAN.DIC");
+        if (c.present) WriteAll(dir / "ENGSPAN.DIC", c.bytes);
+        EXPECT_FALSE(SelectDictionary(0)) << c.name;
+        EXPECT_FALSE(DictionaryFilePresent(ShortString(dir.string() + "/"), 0)) << c.name;
+        DictionaryRecord r{};
+        EXPECT_FALSE(ReadEntry(1, r)) << c.name;
+        EXPECT_FALSE(FindWord(ShortString("house"), r)) << c.name;
+        String<40> w("housse");
+        EXPECT_FALSE(FindAlternative(w, r)) << c.name;
+        EXPECT_TRUE(SelectDictionary(1)) << c.name << ": the other direction is unaffected";
+    }
+    // Put right again, the file is used again.
+    WriteAll(dir / "ENGSPAN.DIC", good);
+    EXPECT_TRUE(SelectDictionary(0));
+}
+
+TEST(StoreValidation, EveryPrefixOfAFileIsRefused) {
+    const std::string good = ReadAll(fs::path(LEX_BIN_DIR) / "SPANENG.DIC");
+    const auto* data = reinterpret_cast<const uint8_t*>(good.data());
+    EXPECT_TRUE(ValidateStoreFile(data, uint32_t(good.size()), 1));
+    EXPECT_FALSE(ValidateStoreFile(data, uint32_t(good.size()), 0));
+    for (uint32_t n : {0u, 1u, 63u, 64u, 65u, 1000u, uint32_t(good.size() - 100)})
+        EXPECT_FALSE(ValidateStoreFile(data, n, 1)) << n << " bytes";
+}
+
+// ---------------------------------------------------------------------------
+// Auxiliary files
+
+TEST_F(StoreTest, AuxiliaryEntriesComeFirstAndTheLastLineWins) {
+    WriteAll(dir / "SPANENG.AUX",
+             "gato/puss\\\r\n"
+             "zzgato/new word\\\r\n"
+             "gato/cat\\\r\n");
+    ASSERT_TRUE(SelectDictionary(1));
+    EXPECT_EQ(StoreAuxEntryCount(1), 2);
+    DictionaryRecord r{};
+    ASSERT_TRUE(FindWord(ShortString("gato"), r));
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(std::string(r.Text.View()), "cat");
+    const int aux = gDictionaries[1].CurrentEntry;
+    ASSERT_TRUE(ReadEntry(aux + 1, r));
+    EXPECT_EQ(Headword(r), "gato");
+    EXPECT_NE(r.Code, 0) << "the main entry follows the auxiliary one";
+    ASSERT_TRUE(ReadEntry(aux - 1, r));
+    EXPECT_LT(CompareDictionaryOrder(r.Headword.View(), "gato"), 0);
+    ASSERT_TRUE(FindWord(ShortString("ZZGATO"), r));
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(std::string(r.Text.View()), "new word");
+}
+
+TEST_F(StoreTest, AuxiliaryEntriesShiftTheNumbersAfterThem) {
+    ASSERT_TRUE(SelectDictionary(1));
+    const int count = gDictionaries[1].EntryCount;
+    DictionaryRecord r{};
+    ASSERT_TRUE(FindWord(ShortString("perro"), r));
+    const int perro = gDictionaries[1].CurrentEntry;
+    const int firstVerb = gDictionaries[1].FirstVerbEntry, lastVerb = gDictionaries[1].LastVerbEntry;
+    WriteAll(dir / "SPANENG.AUX", "aaaa/x\\\r\nzzzz/y\\\r\n");
+    ASSERT_TRUE(SelectDictionary(1));
+    EXPECT_EQ(gDictionaries[1].EntryCount, count + 2);
+    EXPECT_EQ(gDictionaries[1].FirstVerbEntry, firstVerb + 1);
+    EXPECT_EQ(gDictionaries[1].LastVerbEntry, lastVerb + 1);
+    ASSERT_TRUE(FindWord(ShortString("perro"), r));
+    EXPECT_EQ(gDictionaries[1].CurrentEntry, perro + 1);
+    ASSERT_TRUE(ReadEntry(gDictionaries[1].EntryCount, r));
+    EXPECT_EQ(Headword(r), "zzzz");
+    EXPECT_EQ(r.Code, 0);
+}
+
+TEST_F(StoreTest, AnAuxiliaryFileIsReadAgainAfterAChange) {
+    ASSERT_TRUE(SelectDictionary(0));
+    DictionaryRecord r{};
+    EXPECT_FALSE(FindWord(ShortString("blorft"), r));
+    WriteAll(dir / "ENGSPAN.AUX", "blorft/cosa rara\\\r\n");
+    ASSERT_TRUE(SelectDictionary(0));
+    ASSERT_TRUE(FindWord(ShortString("blorft"), r));
+    EXPECT_EQ(std::string(r.Text.View()), "cosa rara");
+    {
+        std::ofstream out(dir / "ENGSPAN.AUX", std::ios::binary | std::ios::app);
+        out << "blorft/otra cosa\\\r\n";
+    }
+    ASSERT_TRUE(SelectDictionary(0));
+    ASSERT_TRUE(FindWord(ShortString("blorft"), r));
+    EXPECT_EQ(std::string(r.Text.View()), "otra cosa");
+    fs::remove(dir / "ENGSPAN.AUX");
+    ASSERT_TRUE(SelectDictionary(0));
+    EXPECT_FALSE(FindWord(ShortString("blorft"), r));
+}
+
+TEST_F(StoreTest, BadAuxiliaryLinesAreSkippedAndTheRestUsed) {
+    const std::string longWord(41, 'w'), longDefinition(256, 'd');
+    struct Case {
+        const char* name;
+        std::string line;  // without its line end
+        bool used;
+    } cases[] = {
+        {"a sound line", "uno/one\\", true},
+        {"no '/'", "dos two\\", false},
+        {"no final '\\'", "tres/three", false},
+        {"empty word", "/four\\", false},
+        {"empty definition", "cinco/\\", false},
+        {"a word of 41 characters", longWord + "/x\\", false},
+        {"a word of 40 characters", longWord.substr(1) + "/x\\", true},
+        {"a definition of 256 characters", "seis/" + longDefinition + "\\", false},
+        {"a definition of 255 characters", "siete/" + longDefinition.substr(1) + "\\", true},
+        {"a NUL byte", std::string("ocho/ei\0ght\\", 12), false},
+        {"an end-of-file byte", "nueve/ni\x1Ane\\", false},
+        {"a control character in the word", "di\x01" "ez/ten\\", false},
+        {"a control character inside the definition", "once/ele\x02ven\\", false},
+        {"a word holding '/' ends at the first", "a/b/c\\", true},
+        {"senses with their codes", "doce/\x01twelve|\x04" "dozen\\", true},
+        {"code page 437 letters", "ni\xA4o/child\\", true},
+    };
+    std::string file;
+    for (const Case& c : cases) file += c.line + "\r\n";
+    file += std::string(600, 'x') + "\r\n";  // longer than any line can be
+    file += "trece/thirteen\\";               // the last line without its line end
+    WriteAll(dir / "ENGSPAN.AUX", file);
+    ASSERT_TRUE(SelectDictionary(0));
+    for (const Case& c : cases) {
+        const size_t slash = c.line.find('/');
+        if (slash == std::string::npos || slash == 0) continue;
+        DictionaryRecord r{};
+        const bool found = FindWord(ShortString(c.line.substr(0, slash)), r) && r.Code == 0;
+        EXPECT_EQ(found, c.used) << c.name;
+    }
+    DictionaryRecord r{};
+    ASSERT_TRUE(FindWord(ShortString("a"), r));
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(std::string(r.Text.View()), "b/c");
+    ASSERT_TRUE(FindWord(ShortString("trece"), r));
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(ReadAll(dir / "ENGSPAN.AUX"), file) << "the file is not rewritten";
+}
+
+TEST_F(StoreTest, AuxiliaryTableFullKeepsTheFirstWords) {
+    std::string file;
+    for (int i = 0; i < kMaxAuxEntries + 50; ++i) file += "qq" + std::to_string(i) + "/x\\\r\n";
+    WriteAll(dir / "ENGSPAN.AUX", file);
+    ASSERT_TRUE(SelectDictionary(0));
+    EXPECT_EQ(StoreAuxEntryCount(0), kMaxAuxEntries);
+    DictionaryRecord r{};
+    EXPECT_TRUE(FindWord(ShortString("qq0"), r));
+    EXPECT_FALSE(FindWord(ShortString("qq" + std::to_string(kMaxAuxEntries + 10)), r));
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# End-to-end: the main job in a real terminal. Inside lexivant, a real host
+# (bash's line editor) has "casa" typed on its command line; Alt+S opens the
+# Spanish-to-English window on it, Enter picks its first translation, and
+# the host's line then reads "house" where "casa" was. Driven in tmux on a
+# private socket; every check reads the user-side screen.
+# Usage: lookup_casa_test.sh BIN_DIR
+set -u
+BIN=$(cd "${1:?usage: $0 BIN_DIR}" && pwd)
+LEX="$BIN/lexivant"
+WORK=$(mktemp -d /tmp/lex-e2e-lookup-XXXXXX)
+SOCK="$WORK/tmux.sock"
+T() { tmux -S "$SOCK" -f /dev/null "$@"; }
+cleanup() { T kill-server 2>/dev/null; rm -rf "$WORK"; }
+trap cleanup EXIT
+FAILS=0
+screen() { T capture-pane -p -t lex; }
+fail() { echo "FAIL: $*"; echo "--- screen:"; screen; echo "---"; FAILS=$((FAILS + 1)); }
+pass() { echo "ok: $*"; }
+# Waits up to 5 s for a pattern on the screen (or, with "!", for it to go).
+wait_for() {
+    local i
+    for i in $(seq 1 100); do
+        if screen | grep -q -- "$1"; then return 0; fi
+        sleep 0.05
+    done
+    return 1
+}
+wait_gone() {
+    local i
+    for i in $(seq 1 100); do
+        if ! screen | grep -q -- "$1"; then return 0; fi
+        sleep 0.05
+    done
+    return 1
+}
+
+for f in ENGSPAN.DIC SPANENG.DIC; do
+    [ -f "$BIN/$f" ] || { echo "FAIL: $BIN/$f is missing (the dictionary data are built into BIN_DIR)"; exit 1; }
+done
+
+T new-session -d -s lex -x 100 -y 30 \
+    "env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 bash --norc --noprofile"
+sleep 0.3
+T send-keys -t lex "cd $WORK && clear && PS1='host\$ ' $LEX -- bash --norc --noprofile; echo rc=\$?" Enter
+wait_for 'host\$' || fail "the host's prompt never came"
+T send-keys -t lex 'clear' Enter
+sleep 0.3
+
+# ---- casa typed in the host, the Spanish hot key ----------------------------------------------
+T send-keys -t lex 'echo la casa'
+wait_for 'host\$ echo la casa' || fail "the host shows what was typed"
+T send-keys -t lex M-s
+if wait_for 'Spanish to English Dictionary'; then
+    pass "Alt+S opens the Spanish-to-English window"
+    screen | grep -q '^.*Quorvane Spanish to English Dictionary' && pass "the main dictionary's title" \
+        || fail "the window's title"
+    screen | sed -n '9p' | grep -q ' casa ' && pass "the captured word on row 9" || fail "the word row"
+    screen | grep -q 'house' && pass "its entry offers house" || fail "house in the entry"
+    screen | grep -q '<CR> Insert Word' && pass "the key help" || fail "the key help"
+else
+    fail "no window after Alt+S"
+fi
+
+# ---- Enter: the window goes, the keys reach the host ------------------------------------------
+T send-keys -t lex Enter
+wait_gone 'Spanish to English Dictionary' && pass "Enter closes the window" || fail "the window stays"
+if wait_for 'host\$ echo la house'; then
+    pass "the host's line shows house in place of casa"
+else
+    fail "the translation did not reach the host's line"
+fi
+screen | grep -q 'casa' && fail "casa is still on the screen" || pass "casa is gone"
+
+# The host runs the edited line: the translation really is its input.
+T send-keys -t lex Enter
+wait_for '^la house$' && pass "the host ran the edited line" || fail "the host's output"
+
+# ---- Esc leaves the host's screen as it was ----------------------------------------------------
+T send-keys -t lex 'echo perro'
+wait_for 'host\$ echo perro' || fail "second line typed"
+before=$(screen)
+T send-keys -t lex M-s
+wait_for 'Spanish to English Dictionary' || fail "the window on perro"
+T send-keys -t lex Escape
+wait_gone 'Spanish to English Dictionary' || fail "Esc closes the window"
+sleep 0.2
+[ "$(screen)" = "$before" ] && pass "after Esc the screen is as it was" || fail "the screen changed"
+
+T send-keys -t lex C-u 'exit 0' Enter
+wait_for 'rc=0' && pass "the host ends, lexivant with it" || fail "exit"
+
+if [ "$FAILS" -gt 0 ]; then
+    echo "$FAILS check(s) failed"
+    exit 1
+fi
+echo "all checks passed"

@@ -1,0 +1,1115 @@
+// dictc: the dictionary compiler. Reads the packaged bilingual and
+// morphological data and writes the store's files ENGSPAN.DIC and
+// SPANENG.DIC (layout in src/dict/store_format.h).
+//
+// Sources, all from Debian packages:
+//   apertium-eng-spa  eng-spa.autobil.bin, spa-eng.autobil.bin (word pairs,
+//                     parts of speech, Spanish gender; each direction's file
+//                     is the other's second source), eng-spa.automorf.bin and
+//                     spa-eng.automorf.bin (English and Spanish analysers: the
+//                     inflected forms, and the feminine forms of nouns)
+//   wordnet-base      cntlist.rev (usage counts, for ranking), verb.exc,
+//                     noun.exc, adj.exc, adv.exc (irregular English forms),
+//                     index.* (which English words exist)
+//   dict-freedict-*   freedict-eng-spa and freedict-spa-eng (extra senses
+//                     and headwords)
+//
+// Ranking. The senses of a headword are its parts of speech (at most four);
+// closed word classes (prepositions, conjunctions, pronouns, determiners)
+// come first, the others in order of WordNet's usage count of the English
+// word in that part of speech. Within a sense a translation that both
+// directions' files give comes before one that only one gives; then, into
+// English, the one WordNet counts more often; into Spanish, one that
+// FreeDict confirms, then the one whose own most common English sense is
+// the headword; then the files' order.
+// FreeDict's additions come last. Small tables of our own supply the
+// personal pronouns (kept under a placeholder lemma in the bilingual files),
+// articles and possessives.
+//
+// Left out: numbers in digits, compound number words, times, percentages,
+// proper names translated by themselves, comparative and superlative pairs,
+// FreeDict headwords that are inflected forms, cut multiword phrases or
+// squashed words, and translations with words the target language lacks.
+// Every entry is cut (last translations first) until it lays out inside the
+// narrower window of replace mode.
+//
+// Usage: dictc --out DIR [--apertium DIR] [--wordnet DIR] [--freedict DIR]
+#include <lttoolbox/alphabet.h>
+#include <lttoolbox/file_utils.h>
+#include <lttoolbox/transducer.h>
+#include <unicode/unistr.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "dict/entry_layout.h"
+#include "dict/store.h"
+#include "dict/store_fold.h"
+#include "dict/store_format.h"
+#include "shell/console/cp437.h"
+
+namespace {
+
+using std::string;
+using std::vector;
+namespace fmt = store_format;
+
+// ---------------------------------------------------------------------------
+// Transducers
+
+string ToUtf8(const UString& u) {
+    string s;
+    icu::UnicodeString(u.data(), int32_t(u.size())).toUTF8String(s);
+    return s;
+}
+
+// Every (input, output) path of one section of a compiled transducer file.
+// A state already on the current path is not entered again (some sections
+// loop), and at most limit paths are produced.
+bool ForEachPath(const string& file, const string& section, size_t limit,
+                 const std::function<void(const string&, const string&)>& visit) {
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) {
+        std::fprintf(stderr, "dictc: cannot read %s\n", file.c_str());
+        return false;
+    }
+    std::set<UChar32> letters;
+    Alphabet alphabet;
+    std::map<UString, Transducer> sections;
+    readTransducerSet(f, letters, alphabet, sections);
+    std::fclose(f);
+    Transducer* t = nullptr;
+    for (auto& [name, tr] : sections)
+        if (ToUtf8(name) == section) t = &tr;
+    if (!t) {
+        std::fprintf(stderr, "dictc: no section %s in %s\n", section.c_str(), file.c_str());
+        return false;
+    }
+    auto& transitions = t->getTransitions();
+    const auto finals = t->getFinals();
+    vector<char> onPath(size_t(t->size()) + 1, 0);
+    using Iter = std::multimap<int, std::pair<int, double>>::iterator;
+    struct Frame {
+        int state;
+        Iter it, end;
+        size_t inLen, outLen;
+    };
+    vector<Frame> stack;
+    UString in, out;
+    size_t count = 0;
+    auto enter = [&](int s) {
+        auto& m = transitions[s];
+        stack.push_back({s, m.begin(), m.end(), in.size(), out.size()});
+        onPath[size_t(s)] = 1;
+        if (finals.count(s)) {
+            ++count;
+            visit(ToUtf8(in), ToUtf8(out));
+        }
+    };
+    enter(t->getInitial());
+    while (!stack.empty() && count < limit) {
+        Frame& fr = stack.back();
+        if (fr.it == fr.end) {
+            onPath[size_t(fr.state)] = 0;
+            stack.pop_back();
+            continue;
+        }
+        const int tag = fr.it->first;
+        const int target = fr.it->second.first;
+        ++fr.it;
+        in.resize(fr.inLen);
+        out.resize(fr.outLen);
+        if (onPath[size_t(target)]) continue;
+        const auto& pair = alphabet.decode(tag);
+        if (pair.first > 0) in.push_back(UChar(pair.first));
+        else if (pair.first < 0) alphabet.getSymbol(in, pair.first);
+        if (pair.second > 0) out.push_back(UChar(pair.second));
+        else if (pair.second < 0) alphabet.getSymbol(out, pair.second);
+        enter(target);
+    }
+    return true;
+}
+
+// "lemma<t1><t2>..." split into the lemma ('#' of multiword lemmas removed)
+// and its tags.
+struct Analysis {
+    string lemma;
+    vector<string> tags;
+    bool Has(const char* tag) const { return std::find(tags.begin(), tags.end(), tag) != tags.end(); }
+    string Pos() const { return tags.empty() ? string() : tags[0]; }
+};
+
+bool ParseAnalysis(const string& text, Analysis& a) {
+    a.lemma.clear();
+    a.tags.clear();
+    size_t i = 0;
+    while (i < text.size() && text[i] != '<') {
+        if (text[i] != '#') a.lemma.push_back(text[i]);
+        ++i;
+    }
+    while (i < text.size()) {
+        if (text[i] != '<') return false;
+        const size_t close = text.find('>', i);
+        if (close == string::npos) return false;
+        a.tags.push_back(text.substr(i + 1, close - i - 1));
+        i = close + 1;
+    }
+    return !a.lemma.empty() && !a.tags.empty();
+}
+
+// ---------------------------------------------------------------------------
+// Parts of speech
+
+uint8_t PosCode(const string& tag) {
+    static const std::map<string, uint8_t> kCodes = {
+        {"n", kPosNoun},          {"np", kPosNoun},        {"vblex", kPosVerb},
+        {"vbser", kPosVerb},      {"vbhaver", kPosVerb},   {"vbmod", kPosVerb},
+        {"vaux", kPosVerb},       {"vbdo", kPosVerb},      {"adj", kPosAdjective},
+        {"adv", kPosAdverb},      {"preadv", kPosAdverb},  {"pr", kPosPreposition},
+        {"cnjcoo", kPosConjunction}, {"cnjsub", kPosConjunction}, {"cnjadv", kPosConjunction},
+        {"ij", kPosInterjection}, {"det", kPosArticle},    {"predet", kPosArticle},
+        {"prn", kPosPronoun},     {"rel", kPosPronoun},    {"abbr", kPosAbbreviation},
+        {"acr", kPosAbbreviation}, {"num", kPosAdjective},
+    };
+    const auto it = kCodes.find(tag);
+    return it == kCodes.end() ? 0 : it->second;
+}
+
+bool ClosedClass(uint8_t pos) {
+    return pos == kPosPreposition || pos == kPosConjunction || pos == kPosPronoun ||
+           pos == kPosArticle;
+}
+
+// WordNet's part-of-speech digit in a sense key for a code; 0 none.
+int WordNetPos(uint8_t pos) {
+    switch (pos) {
+        case kPosNoun: return 1;
+        case kPosVerb: return 2;
+        case kPosAdjective: return 3;
+        case kPosAdverb: return 4;
+        default: return 0;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Text helpers
+
+string Lower(const string& s) {
+    icu::UnicodeString u = icu::UnicodeString::fromUTF8(s);
+    u.toLower();
+    string out;
+    u.toUTF8String(out);
+    return out;
+}
+
+// The code page 437 form of a text; false when it has characters the code
+// page lacks.
+bool ToCp437(const string& utf8, string& out) {
+    out = Utf8ToCp437(utf8, '\x01');
+    return out.find('\x01') == string::npos;
+}
+
+string FoldKey(const string& cp437) {
+    string k = cp437;
+    for (char& c : k) c = char(FoldChar(uint8_t(c)));
+    return k;
+}
+
+bool HasDigit(const string& s) {
+    return std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A translation or headword that the entry conventions can carry.
+bool SoundText(const string& cp437, size_t maxLength) {
+    if (cp437.empty() || cp437.size() > maxLength) return false;
+    for (char ch : cp437) {
+        const auto c = uint8_t(ch);
+        if (c < 32 || c == 0x7F) return false;
+        if (std::strchr("|#%~\\;,()/[]{}<>=_*@\"", ch)) return false;
+    }
+    return cp437.front() != ' ' && cp437.back() != ' ' && cp437.find("  ") == string::npos;
+}
+
+// A word that FreeDict squashed together ("StraitofGibraltar", "theFarEast").
+bool Squashed(const string& s) {
+    for (size_t i = 1; i < s.size(); ++i)
+        if (s[i] >= 'A' && s[i] <= 'Z' && s[i - 1] >= 'a' && s[i - 1] <= 'z') return true;
+    return false;
+}
+
+string Trim(const string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && uint8_t(s[a]) <= ' ') ++a;
+    while (b > a && uint8_t(s[b - 1]) <= ' ') --b;
+    return s.substr(a, b - a);
+}
+
+// ---------------------------------------------------------------------------
+// The data as read
+
+struct Pair {
+    Analysis src, tgt;
+};
+
+struct Morphology {
+    // Spanish: "lemma<n><f>" -> the feminine singular form ("chico" -> "chica").
+    std::unordered_map<string, string> feminine;
+    // Spanish: "lemma<ger>" and "lemma<pp>" -> the gerund and the participle.
+    std::unordered_map<string, string> generated;
+    // surface form -> analyses (lemma, part of speech), without clitics.
+    vector<std::pair<string, Analysis>> forms;
+    // lemma -> its parts of speech.
+    std::unordered_map<string, std::set<uint8_t>> lemmaPos;
+};
+
+std::unordered_map<string, double> gWordNetCount;  // "lemma|digit" -> usage count
+// Spanish word and part of speech ("casa|1") -> its English translations.
+std::unordered_map<string, std::set<string>> gEnglishOf;
+std::unordered_set<string> gWordNetLemmas;            // "lemma|digit" of every WordNet lemma
+
+double WordNetCount(const string& lemma, uint8_t pos) {
+    const int wn = WordNetPos(pos);
+    if (!wn) return 0;
+    const string l = Lower(lemma);
+    auto get = [&](int d) {
+        const auto it = gWordNetCount.find(l + "|" + char('0' + d));
+        return it == gWordNetCount.end() ? 0.0 : it->second;
+    };
+    double c = get(wn);
+    if (wn == 3) c += get(5);
+    return c;
+}
+
+bool WordNetHas(const string& lemma) {
+    for (char digit : {'1', '2', '3', '4'})
+        if (gWordNetLemmas.count(lemma + "|" + digit)) return true;
+    return false;
+}
+
+double WordNetTotal(const string& lemma) {
+    double c = 0;
+    for (uint8_t p : {kPosNoun, kPosVerb, kPosAdjective, kPosAdverb}) c += WordNetCount(lemma, p);
+    return c;
+}
+
+void ReadWordNet(const string& dir, vector<std::pair<string, string>>& irregular) {
+    std::ifstream cnt(dir + "/cntlist.rev");
+    string line;
+    while (std::getline(cnt, line)) {
+        // sense_key sense_number count; sense_key = lemma%digit:...
+        const size_t pct = line.find('%');
+        const size_t sp = line.rfind(' ');
+        if (pct == string::npos || sp == string::npos || pct + 1 >= line.size()) continue;
+        string lemma = line.substr(0, pct);
+        std::replace(lemma.begin(), lemma.end(), '_', ' ');
+        gWordNetCount[lemma + "|" + line[pct + 1]] += std::atof(line.c_str() + sp + 1);
+    }
+    for (const char* name : {"index.noun", "index.verb", "index.adj", "index.adv"}) {
+        std::ifstream index(dir + "/" + name);
+        const char digit = name[6] == 'n' ? '1' : name[6] == 'v' ? '2' : name[8] == 'j' ? '3' : '4';
+        while (std::getline(index, line)) {
+            if (line.empty() || line[0] == ' ') continue;
+            string lemma = line.substr(0, line.find(' '));
+            std::replace(lemma.begin(), lemma.end(), '_', ' ');
+            gWordNetLemmas.insert(lemma + "|" + digit);
+        }
+    }
+    for (const char* name : {"verb.exc", "noun.exc", "adj.exc", "adv.exc"}) {
+        std::ifstream exc(dir + "/" + name);
+        while (std::getline(exc, line)) {
+            std::istringstream words(line);
+            string form, lemma;
+            if (!(words >> form >> lemma)) continue;
+            std::replace(form.begin(), form.end(), '_', ' ');
+            std::replace(lemma.begin(), lemma.end(), '_', ' ');
+            irregular.emplace_back(form, lemma);
+        }
+    }
+}
+
+bool ReadBilingual(const string& file, vector<Pair>& pairs) {
+    return ForEachPath(file, "main@standard", 2000000, [&](const string& in, const string& out) {
+        Pair p;
+        if (!ParseAnalysis(in, p.src) || !ParseAnalysis(out, p.tgt)) return;
+        // Numbers in digits and compound numbers ("fifty-five hundred") are
+        // generated noise; the number words themselves are kept.
+        if (p.src.Has("num") || p.tgt.Has("num")) {
+            for (const string* l : {&p.src.lemma, &p.tgt.lemma})
+                if (HasDigit(*l) || l->find_first_of(" -") != string::npos) return;
+        }
+        // Comparative and superlative pairs (good -> mejor) belong to forms.
+        for (const char* degree : {"comp", "sup"})
+            if (p.src.Has(degree) || p.tgt.Has(degree)) return;
+        pairs.push_back(std::move(p));
+    });
+}
+
+bool ReadMorphology(const string& file, bool spanish, Morphology& m) {
+    return ForEachPath(file, "main@standard", 6000000, [&](const string& surface, const string& analysis) {
+        if (analysis.find('+') != string::npos || surface.find(' ') != string::npos) return;
+        Analysis a;
+        if (!ParseAnalysis(analysis, a)) return;
+        const uint8_t pos = PosCode(a.Pos());
+        if (!pos || a.Has("num") || HasDigit(surface)) return;
+        if (spanish && a.Pos() == "n" && a.Has("f") && a.Has("sg"))
+            m.feminine.emplace(a.lemma + "<n><f>", surface);
+        if (spanish && a.Pos() == "vblex" && a.tags.size() == 2 && a.tags[1] == "ger")
+            m.generated.emplace(a.lemma + "<ger>", surface);
+        if (spanish && a.Pos() == "vblex" && a.tags.size() == 4 && a.tags[1] == "pp" && a.Has("m") && a.Has("sg"))
+            m.generated.emplace(a.lemma + "<pp>", surface);
+        m.lemmaPos[a.lemma].insert(pos);
+        m.forms.emplace_back(surface, std::move(a));
+    });
+}
+
+// Where english stands among the English translations of spanish (part of
+// speech pos) by WordNet usage: 0 when it is the most common, at most 3.
+int EnglishRank(const string& spanish, uint8_t pos, const string& english) {
+    const auto it = gEnglishOf.find(spanish + "|" + std::to_string(pos));
+    if (it == gEnglishOf.end() || !it->second.count(english)) return 3;
+    const double mine = WordNetCount(english, pos);
+    int rank = 0;
+    for (const string& other : it->second)
+        if (WordNetCount(other, pos) > mine) ++rank;
+    return std::min(rank, 3);
+}
+
+struct FreeDictEntry {
+    string headword;
+    int pronunciation = 0;  // letters of the pronunciation
+    vector<string> translations;
+};
+
+bool ReadFreeDict(const string& base, vector<FreeDictEntry>& entries) {
+    gzFile gz = gzopen((base + ".dict.dz").c_str(), "rb");
+    if (!gz) {
+        std::fprintf(stderr, "dictc: cannot read %s.dict.dz\n", base.c_str());
+        return false;
+    }
+    string text;
+    char buf[65536];
+    int n;
+    while ((n = gzread(gz, buf, sizeof buf)) > 0) text.append(buf, size_t(n));
+    gzclose(gz);
+    std::ifstream index(base + ".index");
+    if (!index) return false;
+    auto b64 = [](const string& s) {
+        static const string kDigits =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        uint64_t v = 0;
+        for (char c : s) v = v * 64 + kDigits.find(c);
+        return v;
+    };
+    string line;
+    while (std::getline(index, line)) {
+        std::istringstream fields(line);
+        string word, off, len;
+        if (!std::getline(fields, word, '\t') || !std::getline(fields, off, '\t') ||
+            !std::getline(fields, len, '\t'))
+            continue;
+        if (word.rfind("00database", 0) == 0 || word.rfind("00-database", 0) == 0) continue;
+        const uint64_t o = b64(off), l = b64(len);
+        if (o + l > text.size()) continue;
+        std::istringstream body(text.substr(o, l));
+        string head;
+        std::getline(body, head);
+        const size_t slash = head.find(" /");
+        FreeDictEntry e;
+        e.headword = Trim(slash == string::npos ? head : head.substr(0, slash));
+        if (slash != string::npos) {
+            // Letters of the pronunciation, stress and length marks left out.
+            icu::UnicodeString pron = icu::UnicodeString::fromUTF8(head.substr(slash + 2));
+            for (int32_t k = 0; k < pron.length(); ++k) {
+                const UChar c = pron[k];
+                if (c != '/' && c != ' ' && c != 0x02C8 && c != 0x02CC && c != 0x02D0) ++e.pronunciation;
+            }
+        }
+        string tl;
+        while (std::getline(body, tl)) {
+            tl = Trim(tl);
+            // "1. a, b" numbered senses; keep the translations.
+            size_t p = 0;
+            while (p < tl.size() && tl[p] >= '0' && tl[p] <= '9') ++p;
+            if (p > 0 && p < tl.size() && tl[p] == '.') tl = Trim(tl.substr(p + 1));
+            std::istringstream parts(tl);
+            string part;
+            while (std::getline(parts, part, ',')) {
+                part = Trim(part);
+                // FreeDict writes some hyphens as U+2010.
+                for (size_t h; (h = part.find("\u2010")) != string::npos;) part.replace(h, 3, "-");
+                if (!part.empty()) e.translations.push_back(part);
+            }
+        }
+        if (!e.headword.empty() && !e.translations.empty()) entries.push_back(std::move(e));
+    }
+    // A multiword headword that FreeDict cut to its first word keeps the
+    // whole phrase's pronunciation ("the /ðneðəlændz/"): of the entries
+    // of one headword only those with the shortest pronunciation count, and
+    // none whose pronunciation is much longer than the word.
+    std::map<string, int> shortest;
+    for (const FreeDictEntry& e : entries) {
+        auto [it, fresh] = shortest.emplace(e.headword, e.pronunciation);
+        if (!fresh) it->second = std::min(it->second, e.pronunciation);
+    }
+    vector<FreeDictEntry> kept;
+    for (FreeDictEntry& e : entries) {
+        int letters = 0;
+        for (char c : e.headword) letters += c != ' ' && (uint8_t(c) & 0xC0) != 0x80;
+        if (e.pronunciation > shortest[e.headword] || e.pronunciation > letters + 3) continue;
+        kept.push_back(std::move(e));
+    }
+    entries.swap(kept);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Building one direction
+
+struct Translation {
+    string text;      // as shown (UTF-8)
+    string remark;    // "(f)" after a Spanish noun, or empty
+    bool primary;     // from the direction's own file
+    bool inverse;     // from the other direction's file
+    double count;     // WordNet usage of an English translation
+    int order;        // first appearance
+    bool confirmed = false;  // FreeDict gives it too
+};
+
+struct Sense {
+    uint8_t pos;
+    int order;
+    double weight;
+    vector<Translation> translations;
+};
+
+struct Head {
+    string word;                  // UTF-8
+    std::map<uint8_t, Sense> senses;
+    string gender;                // Spanish noun headword: its remark
+    double rank = 0;
+    bool fromBilingual = false;
+};
+
+struct Direction {
+    bool toEnglish;  // 1: Spanish to English
+    std::map<string, Head> heads;
+    int order = 0;
+
+    Head& HeadFor(const string& word) {
+        Head& h = heads[word];
+        if (h.word.empty()) h.word = word;
+        return h;
+    }
+    void Add(const string& word, uint8_t pos, const string& text, const string& remark,
+             bool primary, double count) {
+        Head& h = HeadFor(word);
+        Sense& s = h.senses[pos];
+        if (s.translations.empty() && s.order == 0) {
+            s.pos = pos;
+            s.order = ++order;
+        }
+        for (Translation& t : s.translations)
+            if (Lower(t.text) == Lower(text)) {
+                t.primary |= primary;
+                t.inverse |= !primary;
+                return;
+            }
+        s.translations.push_back({text, remark, primary, !primary, count, ++order});
+    }
+};
+
+string GenderRemark(const Analysis& a) {
+    if (a.Pos() != "n") return "";
+    if (a.Has("mf")) return "(m/f)";
+    if (a.Has("f")) return "(f)";
+    if (a.Has("m") || a.Has("GD")) return "(m)";
+    return "";
+}
+
+// The Spanish word as shown: a feminine noun in its feminine form.
+string SpanishDisplay(const Analysis& a, const Morphology& spa) {
+    if (a.Pos() == "n" && a.Has("f")) {
+        const auto it = spa.feminine.find(a.lemma + "<n><f>");
+        if (it != spa.feminine.end()) return it->second;
+    }
+    return a.lemma;
+}
+
+// Proper names are kept only where the translation differs.
+bool KeepPair(const Pair& p, const string& src, const string& tgt) {
+    if (p.src.lemma == "prpers" || p.tgt.lemma == "prpers") return false;
+    if (HasDigit(src) || HasDigit(tgt)) return false;
+    if (p.src.Pos() == "np" || p.tgt.Pos() == "np") return Lower(src) != Lower(tgt);
+    return true;
+}
+
+// Personal pronouns, which the bilingual files keep under a placeholder.
+const char* const kEnglishPronouns[][2] = {
+    {"I", "yo"}, {"you", "tú, usted, vosotros (m), vosotras (f), ustedes, te, os"},
+    {"he", "él"}, {"she", "ella"}, {"it", "ello, lo, la"}, {"we", "nosotros (m), nosotras (f)"},
+    {"they", "ellos (m), ellas (f)"}, {"me", "me, mí"}, {"him", "lo, le, él"},
+    {"her", "la, le, ella, su"}, {"us", "nos, nosotros (m), nosotras (f)"},
+    {"them", "los (m), las (f), les, ellos (m), ellas (f)"},
+};
+const char* const kSpanishPronouns[][2] = {
+    {"yo", "I"}, {"tú", "you"}, {"usted", "you"}, {"él", "he, him, it"}, {"ella", "she, her, it"},
+    {"ello", "it"}, {"nosotros", "we, us"}, {"nosotras", "we, us"}, {"vosotros", "you"},
+    {"vosotras", "you"}, {"ellos", "they, them"}, {"ellas", "they, them"}, {"ustedes", "you"},
+    {"me", "me, myself"}, {"te", "you, yourself"}, {"nos", "us, ourselves"},
+    {"os", "you, yourselves"}, {"mí", "me"}, {"ti", "you"}, {"lo", "it, him"},
+    {"la", "her, it"}, {"le", "him, her, it"}, {"les", "them"}, {"se", "himself, herself, itself, themselves"},
+};
+
+// Possessives and articles in their usual forms.
+const char* const kEnglishDeterminers[][2] = {
+    {"a", "un, una"}, {"an", "un, una"}, {"my", "mi"}, {"your", "tu, su, vuestro"},
+    {"his", "su"}, {"its", "su"}, {"our", "nuestro"}, {"their", "su"},
+};
+const char* const kSpanishDeterminers[][2] = {
+    {"un", "a, an"}, {"una", "a, an"}, {"mi", "my"}, {"tu", "your"}, {"su", "his, her, its, their, your"},
+    {"nuestro", "our"}, {"vuestro", "your"},
+};
+
+void AddTable(Direction& d, const char* const (*table)[2], size_t n, uint8_t pos) {
+    for (size_t i = 0; i < n; ++i) {
+        std::istringstream parts(table[i][1]);
+        string part;
+        while (std::getline(parts, part, ',')) {
+            part = Trim(part);
+            string remark;
+            const size_t paren = part.find(" (");
+            if (paren != string::npos) {
+                remark = part.substr(paren + 1);
+                part = part.substr(0, paren);
+            }
+            d.Add(table[i][0], pos, part, remark, true, 1e9);
+        }
+    }
+}
+
+void AddPronouns(Direction& d) {
+    if (d.toEnglish) AddTable(d, kSpanishDeterminers, std::size(kSpanishDeterminers), kPosArticle);
+    else AddTable(d, kEnglishDeterminers, std::size(kEnglishDeterminers), kPosArticle);
+    if (d.toEnglish) AddTable(d, kSpanishPronouns, std::size(kSpanishPronouns), kPosPronoun);
+    else AddTable(d, kEnglishPronouns, std::size(kEnglishPronouns), kPosPronoun);
+}
+
+void AddPairs(Direction& d, const vector<Pair>& pairs, bool primary, const Morphology& spa) {
+    for (const Pair& p0 : pairs) {
+        Pair p = p0;
+        if (!primary) std::swap(p.src, p.tgt);
+        const uint8_t pos = PosCode(p.src.Pos());
+        if (!pos) continue;
+        const string src = d.toEnglish ? SpanishDisplay(p.src, spa) : p.src.lemma;
+        const string tgt = d.toEnglish ? p.tgt.lemma : SpanishDisplay(p.tgt, spa);
+        if (!KeepPair(p, src, tgt)) continue;
+        const double count = d.toEnglish ? WordNetCount(tgt, PosCode(p.tgt.Pos())) : 0;
+        d.Add(src, pos, tgt, d.toEnglish ? "" : GenderRemark(p.tgt), primary, count);
+        Head& h = d.heads[src];
+        h.fromBilingual = true;
+        if (d.toEnglish && pos == kPosNoun && h.gender.empty()) h.gender = GenderRemark(p.src);
+        if (d.toEnglish && pos == kPosNoun && !h.gender.empty() && h.gender != GenderRemark(p.src) &&
+            !GenderRemark(p.src).empty())
+            h.gender = "(m/f)";
+        // A noun of either gender (jugador, jugadora): its feminine form is a
+        // headword of its own, as chica is.
+        if (d.toEnglish && pos == kPosNoun && p.src.Has("GD")) {
+            const auto f = spa.feminine.find(p.src.lemma + "<n><f>");
+            if (f != spa.feminine.end() && f->second != src) {
+                d.Add(f->second, pos, tgt, "", primary, count);
+                Head& fh = d.heads[f->second];
+                fh.fromBilingual = true;
+                fh.gender = "(f)";
+            }
+        }
+    }
+}
+
+// FreeDict's headwords and extra translations. A new headword is taken when
+// each of its words is a word of its language; a translation when it is
+// sound text and not squashed.
+void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morphology& source,
+                 const Morphology& target) {
+    std::unordered_set<string> sourceWords, targetWords, sourceFolded;
+    for (const auto& [form, a] : source.forms) {
+        sourceWords.insert(Lower(form));
+        string cp;
+        if (ToCp437(form, cp)) sourceFolded.insert(FoldKey(cp));
+    }
+    for (const auto& [form, a] : target.forms) targetWords.insert(Lower(form));
+    std::unordered_map<string, std::map<string, int>> formLemmas;  // form -> lemmas not equal to it
+    for (const auto& [form, a] : source.forms)
+        if (Lower(a.lemma) != Lower(form)) formLemmas[Lower(form)][a.lemma] = 1;
+    auto knownTarget = [&](const string& t) {
+        std::istringstream words(t);
+        string w;
+        auto knownWord = [&](const string& x) {
+            return targetWords.count(Lower(x)) || (d.toEnglish && WordNetHas(Lower(x)));
+        };
+        while (words >> w) {
+            if (knownWord(w)) continue;
+            // A hyphenated word whose parts are words ("near-sighted").
+            std::istringstream parts(w);
+            string part;
+            bool all = w.find('-') != string::npos;
+            while (all && std::getline(parts, part, '-')) all = !part.empty() && knownWord(part);
+            if (!all) return false;
+        }
+        return true;
+    };
+    for (const FreeDictEntry& e : entries) {
+        string dummy;
+        if (!ToCp437(e.headword, dummy) || !SoundText(dummy, 40) || Squashed(e.headword) ||
+            HasDigit(e.headword))
+            continue;
+        auto it = d.heads.find(e.headword);
+        if (it == d.heads.end()) {
+            const string lower = Lower(e.headword);
+            if (lower != e.headword && d.heads.count(lower)) it = d.heads.find(lower);
+        }
+        if (it == d.heads.end()) {
+            std::istringstream words(e.headword);
+            string w;
+            bool known = true;
+            while (words >> w) known &= sourceWords.count(Lower(w)) > 0;
+            if (!d.toEnglish && !known) known = WordNetHas(Lower(e.headword));
+            // A single Spanish word the analyser does not know is taken
+            // unless it is a known word without its accents (FreeDict's
+            // "dificil" for difícil).
+            string cpHead;
+            if (d.toEnglish && !known && e.headword.find(' ') == string::npos && ToCp437(e.headword, cpHead) &&
+                !sourceFolded.count(FoldKey(cpHead)))
+                known = true;
+            if (!known) continue;
+            // An inflected form of a headword is found through the forms.
+            bool form = false;
+            for (const auto& [lemma, p] : formLemmas[Lower(e.headword)]) form |= d.heads.count(lemma) > 0;
+            if (form) continue;
+        }
+        const bool proper = e.headword[0] >= 'A' && e.headword[0] <= 'Z';
+        // The part of speech of a new headword, when its language knows one.
+        uint8_t headPos = 0;
+        if (it == d.heads.end()) {
+            const auto lp = source.lemmaPos.find(e.headword);
+            if (lp != source.lemmaPos.end() && lp->second.size() == 1) headPos = *lp->second.begin();
+            if (!headPos && e.headword.find(' ') != string::npos) headPos = kPosPhrase;
+        }
+        const string word = it == d.heads.end() ? e.headword : it->first;
+        for (const string& t : e.translations) {
+            string cp;
+            if (!ToCp437(t, cp) || !SoundText(cp, 40) || Squashed(t) || HasDigit(t)) continue;
+            if (!knownTarget(t) && !proper) continue;
+            if (proper && Lower(t) == Lower(e.headword)) continue;
+            uint8_t pos = headPos;
+            if (it != d.heads.end()) {
+                // Into the sense of the translation's own part of speech, or the first.
+                pos = 0;
+                const auto tp = target.lemmaPos.find(t);
+                if (tp != target.lemmaPos.end())
+                    for (const auto& [code, s] : it->second.senses)
+                        if (tp->second.count(code)) { pos = code; break; }
+                if (!pos) {
+                    int best = 1 << 30;
+                    for (const auto& [code, s] : it->second.senses)
+                        if (s.order < best) { best = s.order; pos = code; }
+                }
+            }
+            const double count = d.toEnglish ? WordNetTotal(t) : 0;
+            Head& h = d.HeadFor(word);
+            Sense& s = h.senses[pos];
+            if (s.translations.empty() && s.order == 0) {
+                s.pos = pos;
+                s.order = ++d.order;
+            }
+            bool present = false;
+            for (auto& [code, other] : h.senses)
+                for (Translation& x : other.translations)
+                    if (Lower(x.text) == Lower(t)) {
+                        present = true;
+                        x.confirmed = true;
+                    }
+            if (!present) s.translations.push_back({t, "", false, false, count, 1 << 20 | ++d.order});
+        }
+    }
+}
+
+// English -ing and past-participle words that WordNet holds as nouns or
+// adjectives ("running", "broken") become headwords of their own, with the
+// Spanish gerunds and participles of their verb's translations.
+void AddDerivedForms(Direction& d, const Morphology& eng, const Morphology& spa) {
+    for (const auto& [surface, a] : eng.forms) {
+        if (a.Pos() != "vblex" || a.tags.size() != 2) continue;
+        const bool gerund = a.tags[1] == "ger", participle = a.tags[1] == "pp";
+        if ((!gerund && !participle) || d.heads.count(surface)) continue;
+        if (!WordNetHas(surface)) continue;
+        const auto verb = d.heads.find(a.lemma);
+        if (verb == d.heads.end()) continue;
+        const auto sense = verb->second.senses.find(kPosVerb);
+        if (sense == verb->second.senses.end()) continue;
+        int added = 0;
+        for (const Translation& t : sense->second.translations) {
+            const auto g = spa.generated.find(t.text + (gerund ? "<ger>" : "<pp>"));
+            if (g == spa.generated.end()) continue;
+            d.Add(surface, gerund ? kPosVerb : kPosAdjective, g->second, "", true, 0);
+            if (++added == 4) break;
+        }
+        if (added) d.heads[surface].fromBilingual = true;
+    }
+}
+
+// Whether an entry text lays out within the narrower window (replace
+// mode's), every line inside its frame and no line lost.
+bool FitsWindow(const string& headword, const string& text, bool multi) {
+    if (text.size() > 255) return false;
+    ParsedEntry parsed{};
+    size_t start = 0;
+    while (start <= text.size() && parsed.SenseCount < kMaxSenses) {
+        const size_t end = std::min(text.find(fmt::kSenseSeparator, start), text.size());
+        parsed.Senses[parsed.SenseCount++] = std::string_view(text).substr(start, end - start);
+        if (!multi) break;
+        start = end + 1;
+    }
+    ShortString lines[kMaxEntryLines + 1];
+    uint8_t count = 0;
+    LayOutEntry(ShortString(headword), parsed, 73, lines, count);
+    if (count >= kMaxEntryLines) return false;
+    for (int i = 1; i <= count; ++i)
+        if (lines[i].Length() > 71) return false;
+    return true;
+}
+
+struct OutEntry {
+    string headword;  // code page 437
+    string text;
+    uint8_t code, extra, rank;
+};
+
+uint8_t VerbModel(const string& cpHeadword) {
+    string w = cpHeadword;
+    if (w.size() > 4 && w.compare(w.size() - 2, 2, "se") == 0) w.resize(w.size() - 2);
+    if (w.size() < 3) return 0;
+    const string end = w.substr(w.size() - 2);
+    if (end == "ar") return fmt::kModelAr;
+    if (end == "er") return fmt::kModelEr;
+    if (end == "ir" || end == "\xA1r") return fmt::kModelIr;  // -ir, -ír
+    return 0;
+}
+
+vector<OutEntry> Finish(Direction& d) {
+    vector<OutEntry> out;
+    for (auto& [word, h] : d.heads) {
+        OutEntry e;
+        if (!ToCp437(word, e.headword) || !SoundText(e.headword, fmt::kMaxHeadword)) continue;
+        vector<Sense*> senses;
+        for (auto& [pos, s] : h.senses) {
+            if (s.translations.empty()) continue;
+            // Sense weight: closed classes first, then WordNet usage of the
+            // English word in this part of speech, then the files' order.
+            double w = 0;
+            if (ClosedClass(s.pos)) w = 1e7;
+            else if (!d.toEnglish) w = WordNetCount(word, s.pos);
+            else
+                for (const Translation& t : s.translations)
+                    if (t.primary && t.inverse) w = std::max(w, t.count);
+            if (s.pos == 0) w = -1;  // FreeDict's senses of unknown kind last
+            s.weight = w;
+            // Into Spanish: a translation that both files give first; then,
+            // in open word classes, one that FreeDict gives as well; then
+            // the one whose own most common English sense is this word;
+            // then the files' order. Tables of
+            // our own come before all, FreeDict's additions after.
+            const bool closed = ClosedClass(s.pos) || s.pos == kPosPronoun;
+            auto key = [&](const Translation& t) {
+                if (t.count >= 1e9) return std::make_tuple(-1, 0, 0);
+                if (!t.primary && !t.inverse) return std::make_tuple(9, 0, 0);
+                const int tier = t.primary && t.inverse ? 0 : t.primary ? 1 : 2;
+                if (closed) return std::make_tuple(tier, 0, 0);
+                return std::make_tuple(t.confirmed ? 0 : 1, tier, EnglishRank(t.text, s.pos, word));
+            };
+            if (!d.toEnglish)
+                std::stable_sort(s.translations.begin(), s.translations.end(),
+                                 [&](const Translation& a, const Translation& b) {
+                                     const auto ka = key(a), kb = key(b);
+                                     if (ka != kb) return ka < kb;
+                                     return a.order < b.order;
+                                 });
+            else
+            std::stable_sort(s.translations.begin(), s.translations.end(),
+                             [&](const Translation& a, const Translation& b) {
+                                 const int ka = (a.primary && a.inverse) ? 0 : a.primary ? 1 : a.inverse ? 2 : 3;
+                                 const int kb = (b.primary && b.inverse) ? 0 : b.primary ? 1 : b.inverse ? 2 : 3;
+                                 if (ka != kb) return ka < kb;
+                                 if (d.toEnglish && ka < 3 && a.count != b.count) return a.count > b.count;
+                                 return a.order < b.order;
+                             });
+            senses.push_back(&s);
+        }
+        if (senses.empty()) continue;
+        std::stable_sort(senses.begin(), senses.end(), [](const Sense* a, const Sense* b) {
+            if (a->weight != b->weight) return a->weight > b->weight;
+            return a->order < b->order;
+        });
+        // A sense of unknown kind joins the first when there are others.
+        if (senses.size() > 1 && senses.back()->pos == 0) {
+            Sense* extra = senses.back();
+            senses.pop_back();
+            for (Translation& t : extra->translations) senses[0]->translations.push_back(t);
+        }
+        if (senses.size() > size_t(kMaxSenses)) senses.resize(kMaxSenses);
+        const bool multi = senses.size() > 1;
+        // Sense texts, cut to fit the 255 characters of an entry.
+        vector<vector<string>> items(senses.size());
+        for (size_t k = 0; k < senses.size(); ++k) {
+            if (d.toEnglish && senses[k]->pos == kPosNoun && !h.gender.empty())
+                items[k].push_back(h.gender);
+            for (const Translation& t : senses[k]->translations) {
+                string cp, remark;
+                if (!ToCp437(t.text, cp) || !SoundText(cp, 60)) continue;
+                if (!t.remark.empty()) cp += " " + t.remark;
+                if (std::find(items[k].begin(), items[k].end(), cp) == items[k].end())
+                    items[k].push_back(cp);
+            }
+        }
+        auto build = [&] {
+            string text;
+            for (size_t k = 0; k < senses.size(); ++k) {
+                if (k) text += fmt::kSenseSeparator;
+                if (multi) text += char(senses[k]->pos);
+                for (size_t i = 0; i < items[k].size(); ++i) text += (i ? ", " : "") + items[k][i];
+            }
+            return text;
+        };
+        string text = build();
+        while (text.size() > 255 || !FitsWindow(e.headword, text, multi)) {
+            size_t longest = 0;
+            for (size_t k = 1; k < items.size(); ++k)
+                if (items[k].size() > items[longest].size()) longest = k;
+            if (items[longest].size() <= 1) break;
+            items[longest].pop_back();
+            text = build();
+        }
+        bool empty = false;
+        for (const auto& list : items) empty |= list.empty() || (list.size() == 1 && list[0][0] == '(');
+        if (text.size() > 255 || empty) continue;
+        e.text = text;
+        const uint8_t first = senses[0]->pos;
+        e.code = first ? first : 0xFF;
+        bool verb = false;
+        for (const Sense* s : senses) verb |= s->pos == kPosVerb;
+        if (verb && e.code != 0xFF) e.code = uint8_t(e.code | fmt::kVerbFlag);
+        e.extra = d.toEnglish && verb ? VerbModel(e.headword) : 0;
+        double usage = d.toEnglish ? 0 : WordNetTotal(word);
+        if (d.toEnglish)
+            for (const Translation& t : senses[0]->translations)
+                if (t.primary && t.inverse) usage = std::max(usage, t.count);
+        if (h.fromBilingual) usage += 1;
+        // Closed word classes hold the most frequent words of a language.
+        if (ClosedClass(senses[0]->pos)) usage = std::max(usage, 1e6);
+        e.rank = uint8_t(std::min(255.0, 20.0 * std::log2(1.0 + usage)));
+        out.push_back(std::move(e));
+    }
+    std::sort(out.begin(), out.end(), [](const OutEntry& a, const OutEntry& b) {
+        return CompareDictionaryOrder(a.headword, b.headword) < 0;
+    });
+    return out;
+}
+
+struct OutForm {
+    string form;      // code page 437
+    uint16_t entry;   // 1-based
+    uint8_t rank;
+};
+
+vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool spanish,
+                      const vector<std::pair<string, string>>& irregular) {
+    std::unordered_map<string, size_t> byHeadword;  // exact headword -> index
+    std::unordered_set<string> folded;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        byHeadword.emplace(entries[i].headword, i);
+        folded.insert(FoldKey(entries[i].headword));
+    }
+    std::set<std::pair<string, size_t>> seen;
+    vector<OutForm> out;
+    auto add = [&](const string& formUtf8, const string& lemmaUtf8) {
+        string form, lemma;
+        if (!ToCp437(formUtf8, form) || !ToCp437(lemmaUtf8, lemma)) return;
+        if (form.empty() || form.size() > size_t(fmt::kMaxHeadword)) return;
+        if (folded.count(FoldKey(form))) return;  // found as a headword itself
+        auto it = byHeadword.find(lemma);
+        if (it == byHeadword.end()) it = byHeadword.find(FoldKey(lemma));
+        if (it == byHeadword.end()) return;
+        if (!seen.insert({FoldKey(form), it->second}).second) return;
+        out.push_back({form, uint16_t(it->second + 1), entries[it->second].rank});
+    };
+    for (const auto& [surface, a] : m.forms) {
+        string lemma = a.lemma;
+        if (spanish && a.Pos() == "n" && a.Has("f")) {
+            const auto f = m.feminine.find(a.lemma + "<n><f>");
+            if (f != m.feminine.end() && byHeadword.count(Utf8ToCp437(f->second))) lemma = f->second;
+        }
+        add(surface, lemma);
+        if (!spanish) add(Lower(surface), lemma);
+    }
+    for (const auto& [form, lemma] : irregular) add(form, lemma);
+    std::sort(out.begin(), out.end(), [](const OutForm& a, const OutForm& b) {
+        const int c = CompareFolded(a.form, b.form);
+        if (c) return c < 0;
+        if (a.rank != b.rank) return a.rank > b.rank;
+        return a.entry < b.entry;
+    });
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+void Put32(string& s, uint32_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + uint32_t(i)] = char(v >> (8 * i));
+}
+
+bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& entries,
+                const vector<OutForm>& forms) {
+    string file(fmt::kHeaderSize, '\0');
+    std::memcpy(&file[0], fmt::kMagic, 8);
+    file[fmt::kVersionAt] = char(fmt::kVersion & 0xFF);
+    file[fmt::kVersionAt + 1] = char(fmt::kVersion >> 8);
+    file[fmt::kDirectionAt] = char(direction);
+    const uint32_t entryIndex = fmt::kHeaderSize;
+    const uint32_t formIndex = entryIndex + 4 * uint32_t(entries.size());
+    const uint32_t records = formIndex + 4 * uint32_t(forms.size());
+    file.resize(records);
+    uint32_t firstVerb = 0, lastVerb = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const OutEntry& e = entries[i];
+        Put32(file, entryIndex + 4 * uint32_t(i), uint32_t(file.size()));
+        file += char(e.code);
+        file += char(e.extra);
+        file += char(e.rank);
+        file += char(e.headword.size());
+        file += e.headword;
+        file += char(e.text.size());
+        file += e.text;
+        if (e.code != 0xFF && ((e.code & 0x1F) == kPosVerb || (e.code & fmt::kVerbFlag))) {
+            if (!firstVerb) firstVerb = uint32_t(i + 1);
+            lastVerb = uint32_t(i + 1);
+        }
+    }
+    for (size_t i = 0; i < forms.size(); ++i) {
+        Put32(file, formIndex + 4 * uint32_t(i), uint32_t(file.size()));
+        file += char(forms[i].entry & 0xFF);
+        file += char(forms[i].entry >> 8);
+        file += char(forms[i].form.size());
+        file += forms[i].form;
+    }
+    Put32(file, fmt::kEntryCountAt, uint32_t(entries.size()));
+    Put32(file, fmt::kFormCountAt, uint32_t(forms.size()));
+    Put32(file, fmt::kFirstVerbAt, firstVerb);
+    Put32(file, fmt::kLastVerbAt, lastVerb);
+    Put32(file, fmt::kEntryIndexAt, entryIndex);
+    Put32(file, fmt::kFormIndexAt, formIndex);
+    Put32(file, fmt::kRecordsAt, records);
+    Put32(file, fmt::kFileSizeAt, uint32_t(file.size()));
+    Put32(file, fmt::kChecksumAt,
+          fmt::Checksum(reinterpret_cast<const uint8_t*>(file.data()) + fmt::kHeaderSize,
+                        uint32_t(file.size() - fmt::kHeaderSize)));
+    // A new file renamed over the old one, so that a program that has the
+    // old one mapped keeps reading it whole.
+    const string temp = path + ".new";
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
+    if (std::fclose(f) != 0 || !ok) return false;
+    return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    string outDir, apertium = "/usr/share/apertium/apertium-eng-spa", wordnet = "/usr/share/wordnet",
+                   freedict = "/usr/share/dictd";
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const string opt = argv[i];
+        if (opt == "--out") outDir = argv[i + 1];
+        else if (opt == "--apertium") apertium = argv[i + 1];
+        else if (opt == "--wordnet") wordnet = argv[i + 1];
+        else if (opt == "--freedict") freedict = argv[i + 1];
+        else {
+            std::fprintf(stderr, "dictc: unknown option %s\n", opt.c_str());
+            return 2;
+        }
+    }
+    if (outDir.empty()) {
+        std::fprintf(stderr, "usage: dictc --out DIR [--apertium DIR] [--wordnet DIR] [--freedict DIR]\n");
+        return 2;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    vector<std::pair<string, string>> irregular;
+    ReadWordNet(wordnet, irregular);
+    vector<Pair> engSpa, spaEng;
+    Morphology eng, spa;
+    if (!ReadBilingual(apertium + "/eng-spa.autobil.bin", engSpa) ||
+        !ReadBilingual(apertium + "/spa-eng.autobil.bin", spaEng) ||
+        !ReadMorphology(apertium + "/eng-spa.automorf.bin", false, eng) ||
+        !ReadMorphology(apertium + "/spa-eng.automorf.bin", true, spa))
+        return 1;
+    vector<FreeDictEntry> fdEngSpa, fdSpaEng;
+    if (!ReadFreeDict(freedict + "/freedict-eng-spa", fdEngSpa) ||
+        !ReadFreeDict(freedict + "/freedict-spa-eng", fdSpaEng))
+        return 1;
+
+    {
+        for (const Pair& p : engSpa)
+            gEnglishOf[SpanishDisplay(p.tgt, spa) + "|" + std::to_string(PosCode(p.tgt.Pos()))].insert(p.src.lemma);
+        for (const Pair& p : spaEng)
+            gEnglishOf[SpanishDisplay(p.src, spa) + "|" + std::to_string(PosCode(p.src.Pos()))].insert(p.tgt.lemma);
+    }
+    for (uint8_t dir = 0; dir < 2; ++dir) {
+        Direction d;
+        d.toEnglish = dir == 1;
+        AddPronouns(d);
+        AddPairs(d, dir == 0 ? engSpa : spaEng, true, spa);
+        AddPairs(d, dir == 0 ? spaEng : engSpa, false, spa);
+        if (dir == 0) AddDerivedForms(d, eng, spa);
+        AddFreeDict(d, dir == 0 ? fdEngSpa : fdSpaEng, dir == 0 ? eng : spa, dir == 0 ? spa : eng);
+        vector<OutEntry> entries = Finish(d);
+        if (entries.size() > fmt::kMaxEntries) {
+            // Keep the most common headwords.
+            vector<size_t> order(entries.size());
+            for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+            std::stable_sort(order.begin(), order.end(),
+                             [&](size_t a, size_t b) { return entries[a].rank > entries[b].rank; });
+            order.resize(fmt::kMaxEntries);
+            std::sort(order.begin(), order.end());
+            vector<OutEntry> kept;
+            for (size_t i : order) kept.push_back(entries[i]);
+            entries.swap(kept);
+        }
+        const vector<OutForm> forms = Forms(entries, dir == 0 ? eng : spa, dir == 1,
+                                            dir == 0 ? irregular : vector<std::pair<string, string>>{});
+        const string path = outDir + (dir == 0 ? "/ENGSPAN.DIC" : "/SPANENG.DIC");
+        if (!WriteStore(path, dir, entries, forms)) {
+            std::fprintf(stderr, "dictc: cannot write %s\n", path.c_str());
+            return 1;
+        }
+        std::printf("dictc: %s: %zu headwords, %zu inflected forms\n", path.c_str(), entries.size(),
+                    forms.size());
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("dictc: done in %.1f s\n", seconds);
+    return 0;
+}
