@@ -3,6 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <string>
+
 #include "shell/console/files.h"
 #include "support/sim_fixture.h"
 
@@ -62,6 +65,64 @@ TEST_F(FilesTest, FindProgramFileInItsOrder) {
     EXPECT_EQ(found, "NOSUCH.EXE");
     pc.env.erase("PATH");
     EXPECT_FALSE(FindProgramFile("NOSUCH.EXE", found));
+}
+
+TEST_F(FilesTest, DirectoriesTooLongForTheNameAreSkipped) {
+    // A directory of 246 characters: with "/LEXIVANT.EXE" the name would be
+    // 259 characters; cut to 255 it would be another file, "LEXIVANT".
+    std::string dir = pc.programDir;
+    while (dir.size() < 246) {
+        dir += "/" + std::string(std::min<size_t>(100, 246 - dir.size() - 1), 'd');
+        mkdir(dir.c_str(), 0755);
+    }
+    ASSERT_EQ(dir.size(), 246u);
+    pc.WriteFile(dir + "/LEXIVANT", "not the program");
+    pc.exePath = "";
+    pc.currentDir = "/";
+    pc.env["PATH"] = dir;
+    ShortString found;
+    EXPECT_FALSE(FindProgramFile("LEXIVANT.EXE", found)) << found.View();
+    EXPECT_EQ(found, "LEXIVANT.EXE");
+
+    // The loaded-from directory in a name longer than a text: cut to 255
+    // characters the name would point into an outer directory.
+    std::string deep = pc.programDir + "/" + std::string(240, 'e');
+    mkdir(deep.c_str(), 0755);
+    pc.WriteFile(pc.programDir + "/LEXIVANT.EXE", "an outer copy");
+    pc.exePath = deep + "/LEXIVANT.EXE";  // 279 characters
+    pc.currentDir = "/";
+    pc.env["PATH"] = "";
+    EXPECT_FALSE(FindProgramFile("LEXIVANT.EXE", found)) << found.View();
+
+    // A directory that just fits is searched.
+    std::string fits = pc.programDir + "/" + std::string(255 - pc.programDir.size() - 14, 'f');
+    mkdir(fits.c_str(), 0755);
+    pc.WriteFile(fits + "/LEXIVANT.EXE", "x");
+    pc.env["PATH"] = dir + ":" + fits + "/";
+    ASSERT_TRUE(FindProgramFile("LEXIVANT.EXE", found));
+    EXPECT_EQ(found.View(), fits + "/LEXIVANT.EXE");
+    EXPECT_EQ(found.Length(), 255);
+}
+
+TEST_F(FilesTest, MappingFiles) {
+    pc.WriteFile("data.bin", "abc");
+    MappedFile file;
+    ASSERT_TRUE(MapFile("data.bin", file));
+    EXPECT_EQ(FileIoStatus(), 0);
+    ASSERT_EQ(file.size, 3u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data), 3), "abc");
+    UnmapFile(file);
+    EXPECT_EQ(file.data, nullptr);
+
+    pc.WriteFile("empty.bin", "");
+    EXPECT_FALSE(MapFile("empty.bin", file));
+    uint16_t status = FileIoStatus();
+    EXPECT_NE(status & 0xFF, 0) << "an empty file cannot be mapped";
+    EXPECT_EQ(status >> 8, 0) << "but the medium did not fail";
+    EXPECT_FALSE(MapFile("missing.bin", file));
+    status = FileIoStatus();
+    EXPECT_EQ(status, 2) << "file not found";
+    EXPECT_EQ(file.data, nullptr);
 }
 
 TEST_F(FilesTest, StatusOfFailedOperations) {

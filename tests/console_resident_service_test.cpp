@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,38 @@ TEST_F(ResidentServiceTest, ExactShiftMaskLocksIgnored) {
         EXPECT_EQ(gRuns.size(), c.hot ? 1u : 0u) << "shift 0x" << std::hex << int(c.shift);
         EXPECT_EQ(pc.host.keysRead.size(), c.hot ? 0u : 1u) << "a hot key never reaches the host; shift 0x"
                                                            << std::hex << int(c.shift);
+    }
+}
+
+// The keyboard hands the service BIOS key codes; a hot key holds the scan
+// code that the hot-key capture derives from such a code (F11 and F12 in
+// every shift state 0x85 and 0x86, Alt and Ctrl variants of the function,
+// digit and cursor keys the key itself), and pressing the key fires it.
+TEST_F(ResidentServiceTest, HotKeysOnExtendedKeys) {
+    struct { uint16_t hotKey; uint16_t pressed; uint8_t shift; const char* what; } kCases[] = {
+        {0x0885, 0x8B00, kShiftAlt, "Alt-F11"},
+        {0x0186, 0x8800, kShiftRight, "Shift-F12"},
+        {0x0486, 0x8A00, kShiftCtrl, "Ctrl-F12"},
+        {0x083B, 0x6800, kShiftAlt, "Alt-F1"},
+        {0x0244, 0x5D00, kShiftLeft, "Shift-F10"},
+        {0x0802, 0x7800, kShiftAlt, "Alt-1"},
+        {0x0448, 0x8D00, kShiftCtrl, "Ctrl-Up"},
+        {0x0849, 0x9900, kShiftAlt, "Alt-PgUp"},
+        {0x040F, 0x9400, kShiftCtrl, "Ctrl-Tab"},
+        {0x0437, 0x7200, kShiftCtrl, "Ctrl-PrtSc"},
+        {0x0446, 0x0000, kShiftCtrl, "Ctrl-Break"},
+        {0x041E, 0x1E01, kShiftCtrl, "Ctrl-A"},
+    };
+    for (const auto& c : kCases) {
+        pc.Install();
+        ResetSystemState();
+        gRuns.clear();
+        ASSERT_TRUE(InitResidentService()) << c.what;
+        ASSERT_TRUE(RegisterHotKeyPopup(c.hotKey, PopupOne, &gTestStackA, true)) << c.what;
+        EnablePopups();
+        pc.Key(c.pressed, c.shift).Run();
+        EXPECT_EQ(gRuns, std::vector<int>{1}) << c.what;
+        EXPECT_TRUE(pc.host.keysRead.empty()) << c.what;
     }
 }
 
@@ -184,6 +218,40 @@ TEST_F(ResidentServiceTest, UnloadRefusedWhileALaterProgramHoldsAVector) {
     EXPECT_EQ(pc.host.keysRead.size(), 1u);
 }
 
+// Every vector hooked through the slots (the service's own and the tick
+// handler's on 1Ch) keeps the program in memory while a later program
+// holds it; only the print-screen vector 5 does not count.
+TEST_F(ResidentServiceTest, UnloadTestsEveryHookedVector) {
+    struct { uint8_t vector; bool unloads; } kCases[] = {
+        {0x09, false}, {0x08, false}, {0x1C, false}, {0x28, false}, {0x10, false}, {0x13, false},
+        {0x21, false}, {0x1B, false}, {0x23, false}, {0x24, false}, {0x05, true}, {0x16, true},
+    };
+    for (const auto& c : kCases) {
+        pc.Install();
+        ResetSystemState();
+        gRuns.clear();
+        InterruptHandler before[256];
+        std::copy(std::begin(pc.machine.vectors), std::end(pc.machine.vectors), before);
+        ASSERT_TRUE(InitResidentService());
+        ASSERT_TRUE(HookInterrupt(0x1C, 15, [] { CallPreviousVector(15); }));
+        ASSERT_TRUE(RegisterHotKeyPopup(0x081F, PopupOne, &gTestStackA, true));
+        EnablePopups();
+        ASSERT_TRUE(GoResident(uint16_t(ResidentParagraphs() + 10), 0));
+        pc.InstallLaterProgram(c.vector);
+        const InterruptHandler later = pc.machine.vectors[c.vector];
+        EXPECT_EQ(UnloadResident(), c.unloads) << "vector 0x" << std::hex << int(c.vector);
+        EXPECT_EQ(IsUnloaded(), c.unloads) << "vector 0x" << std::hex << int(c.vector);
+        pc.HotKey(0x081F).Run();
+        EXPECT_EQ(gRuns.size(), c.unloads ? 0u : 1u) << "hot keys live on after a refusal; vector 0x" << std::hex
+                                                    << int(c.vector);
+        if (!c.unloads) continue;
+        for (int v = 0; v < 256; ++v) {
+            if (v == c.vector) EXPECT_EQ(pc.machine.vectors[v], later) << "the later program keeps its vector";
+            else EXPECT_EQ(pc.machine.vectors[v], before[v]) << "vector 0x" << std::hex << v << " given back";
+        }
+    }
+}
+
 TEST_F(ResidentServiceTest, InterruptSlotsAndGoingResident) {
     auto handler = [] { CallPreviousVector(15); };
     EXPECT_FALSE(HookInterrupt(0x1C, 0, handler));
@@ -195,6 +263,10 @@ TEST_F(ResidentServiceTest, InterruptSlotsAndGoingResident) {
     const uint16_t before = ResidentParagraphs();
     ASSERT_NE(HeapAllocate(4000), nullptr);
     EXPECT_EQ(ResidentParagraphs(), before + 250);
+    for (uint32_t bytes : {0xFFFFFFFFu, 0xFFFFFFF8u, 0x80000000u}) {
+        EXPECT_EQ(HeapAllocate(bytes), nullptr) << bytes;
+        EXPECT_EQ(ResidentParagraphs(), before + 250) << "nothing taken for " << bytes;
+    }
     EXPECT_FALSE(GoResident(uint16_t(ResidentParagraphs() - 1), 0));
     EXPECT_FALSE(GoResident(uint16_t(pc.machine.ownedParagraphs + 1), 0));
     EXPECT_TRUE(GoResident(uint16_t(ResidentParagraphs() + 10500 / 16), 0));

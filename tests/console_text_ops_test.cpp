@@ -32,6 +32,13 @@ TEST(UpCaseChar, EveryOtherByteUnchanged) {
 TEST(TextOps, PaddingCentringTrimming) {
     EXPECT_EQ(CentreText("abc", 8), "  abc   ");
     EXPECT_EQ(CentreText("abcdefghij", 8), "abcdefghij");
+    EXPECT_EQ(CentreText("abc", 4), "abc ") << "the odd blank goes to the right";
+    EXPECT_EQ(CentreText("", 3), "   ");
+    EXPECT_EQ(CentreText("abc", -1), "abc");
+    // Wider than any text: as wide as a text can be, the text in its middle.
+    const ShortString wide = CentreText("abc", 2000);
+    EXPECT_EQ(wide.Length(), 255);
+    EXPECT_EQ(wide.Find("abc"), 127);
     EXPECT_EQ(PadRight("ab", 5), "ab   ");
     EXPECT_EQ(PadRight("abcdef", 3), "abcdef");
     EXPECT_EQ(PadRightWith("ab", '.', 4), "ab..");

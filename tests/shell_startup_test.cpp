@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "config/config_block.h"
@@ -17,6 +19,7 @@
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"
 #include "ui/frames.h"
+#include "verbs/verb_conjugator.h"
 
 namespace {
 
@@ -102,6 +105,9 @@ TEST_F(StartupTest, ResidentBanner) {
 
 TEST_F(StartupTest, ForegroundBanner) {
     ASSERT_EQ(Start({"/s"}), 1);
+    EXPECT_EQ(pc.Screen(), "\n\n\n\nSpanish Lexivante 3.11\n(c) 2026 The Lexivante Authors\n\nProgram complete.\n" +
+                               std::string(17, '\n'))
+        << "four line ends, the title, the notice, an empty line; then the ending";
     EXPECT_EQ(Line(5), "Spanish Lexivante 3.11");
     EXPECT_EQ(pc.Attr(5, 1), 0x0F) << "bright";
     EXPECT_EQ(Line(6), "(c) 2026 The Lexivante Authors");
@@ -114,7 +120,8 @@ TEST_F(StartupTest, ForegroundBanner) {
 TEST_F(StartupTest, SecondCopyRefused) {
     pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:" + std::to_string(getpid());
     EXPECT_EQ(Start(), 1);
-    EXPECT_NE(pc.Screen().find("SPANISH LEXIVANTE already loaded."), std::string::npos) << pc.Screen();
+    EXPECT_EQ(pc.Screen(), "SPANISH LEXIVANTE already loaded.\n" + std::string(24, '\n'))
+        << "printed at the cursor before any banner";
     EXPECT_FALSE(IsResident());
 
     pc.Install();
@@ -136,6 +143,51 @@ TEST_F(StartupTest, ProgramDirectoryThroughPath) {
     EXPECT_EQ(gStartup.ProgramDirectory.View(), lang + "/");
 }
 
+TEST_F(StartupTest, ProgramDirectoryKeepsItsWholeName) {
+    namespace fs = std::filesystem;
+    struct { const char* sub; } kCases[] = {
+        {"/lang "}, {"/ lang"}, {"/a b/c"},
+        {"/projects/lexivante-checkout/build/bin"},  // more than 50 characters in all
+    };
+    for (const auto& c : kCases) {
+        pc.Install();
+        ResetSystemState();
+        InstallProgramFiles();
+        const std::string dir = pc.programDir + c.sub;
+        fs::create_directories(dir);
+        for (const auto& entry : fs::directory_iterator(pc.programDir))
+            if (entry.is_regular_file())
+                fs::copy_file(entry.path(), dir + "/" + entry.path().filename().string(),
+                              fs::copy_options::overwrite_existing);
+        pc.exePath = dir + "/LEXIVANT.EXE";
+        pc.currentDir = "/";
+        ASSERT_EQ(Start({"/s"}), 1) << c.sub;
+        EXPECT_EQ(gStartup.ProgramDirectory.View(), dir + "/") << "[" << c.sub << "]";
+        EXPECT_FALSE(pc.Starved()) << "the data are found there: no disk prompt; [" << c.sub << "]";
+    }
+}
+
+TEST_F(StartupTest, ProgramDirectoryInTheRootStaysTheRoot) {
+    // Some file that lies in "/" stands in for the program's file there.
+    std::string name;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/", ec)) {
+        const std::string n = entry.path().filename().string();
+        if (entry.is_regular_file(ec) && n.size() <= 12) {
+            name = n;
+            break;
+        }
+    }
+    if (name.empty()) GTEST_SKIP() << "no file of 12 characters or fewer in /";
+    gConfigBlock.ExeName.len = uint8_t(name.size());
+    std::memcpy(gConfigBlock.ExeName.s, name.data(), name.size());
+    pc.exePath = "";
+    pc.currentDir = pc.programDir;
+    pc.env["PATH"] = "/nonexistent:/";
+    Start({"/s"});
+    EXPECT_EQ(gStartup.ProgramDirectory, "/") << "found as /" << name;
+}
+
 TEST_F(StartupTest, ProgramDirectoryNotFound) {
     std::filesystem::remove(pc.PathIn("LEXIVANT.EXE"));
     pc.exePath = "";
@@ -151,6 +203,8 @@ TEST_F(StartupTest, ProgramDirectoryNotFound) {
     EXPECT_TRUE(KeyMoments::At(0).Shows("Please insert disk 2 in drive / and hit any key"));
 }
 
+void NoEntry(void*) {}
+
 TEST_F(StartupTest, RegistrationFailuresStopAtTheirLabel) {
     struct Case {
         void (*damage)();
@@ -159,7 +213,19 @@ TEST_F(StartupTest, RegistrationFailuresStopAtTheirLabel) {
         {[] { gConfigBlock.EnglishDictionaryKey.Set(0x041F); }, "English Unable to install LANGUAGE LEXIVANTE."},
         {[] { gConfigBlock.MainMenuKey.Set(0x0800); }, "Main Unable to install LANGUAGE LEXIVANTE."},
         {[] { gConfigBlock.AccentKey.Set(0x08FF); }, "Accent Unable to install LANGUAGE LEXIVANTE."},
+        {[] { gConfigBlock.AccentKey.Set(0x0887); }, "Accent Unable to install LANGUAGE LEXIVANTE."},
         {[] { gConfigBlock.ReplaceStopKey.Set(0x0813); }, "Error in StopReplace Unable to install LANGUAGE LEXIVANTE."},
+        // The Replace key comes second: the Spanish dictionary, third, loses its scan code.
+        {[] { gConfigBlock.ReplaceKey.Set(0x041F); }, "Foreign Unable to install LANGUAGE LEXIVANTE."},
+        {[] { gConfigBlock.VerbKey.Set(0x0214); }, "Verb Unable to install LANGUAGE LEXIVANTE."},
+        {[] { gConfigBlock.TopicHelpKey.Set(0x0832); }, "Grammar Unable to install LANGUAGE LEXIVANTE."},
+        {[] { gConfigBlock.ReplaceKey.Set(0x0032); }, "Replace Unable to install LANGUAGE LEXIVANTE."},
+        // Three pop-ups already in the table: the feeder would be the eleventh.
+        {[] {
+             for (uint16_t key : {0x0802, 0x0803, 0x0804}) RegisterHotKeyPopup(key, NoEntry, nullptr, true);
+         },
+         "StuffPop Unable to install LANGUAGE LEXIVANTE."},
+        {[] { HookInterrupt(0x1C, 15, [] {}); }, "ISR Unable to install LANGUAGE LEXIVANTE."},
     };
     for (const Case& c : kCases) {
         pc.Install();
@@ -168,13 +234,50 @@ TEST_F(StartupTest, RegistrationFailuresStopAtTheirLabel) {
         EXPECT_EQ(Start(), 1) << c.line;
         EXPECT_NE(pc.Screen().find(std::string("\n") + c.line + "\n"), std::string::npos) << c.line << "\n" << pc.Screen();
         EXPECT_FALSE(IsResident()) << c.line;
+        EXPECT_FALSE(PopupsEnabled()) << c.line;
+        // The banner stands without its hot-key lines, still loading.
+        EXPECT_EQ(pc.Text(6, 15, 14), "...Loading... ") << c.line;
+        EXPECT_EQ(pc.Attr(6, 15), 0x9F) << "blinking; " << c.line;
+        EXPECT_EQ(pc.Text(5, 2, 41), std::string(41, ' ')) << c.line;
     }
+}
+
+TEST_F(StartupTest, ServiceThatCannotTakeItsInterruptsEndsStartUp) {
+    ASSERT_TRUE(HookInterrupt(0x2F, 3, [] {}));  // one of the service's own slots is taken
+    EXPECT_EQ(Start(), 1);
+    EXPECT_EQ(pc.Screen(), "Unable to install TSR manager\n" + std::string(24, '\n'));
+    EXPECT_FALSE(IsResident());
 }
 
 TEST_F(StartupTest, DamagedSpeedDoesNotStopStartUp) {
     gConfigBlock.InsertSpeed = 7;
     EXPECT_EQ(Start(), 0);
     EXPECT_TRUE(IsResident());
+}
+
+TEST_F(StartupTest, DamagedTextLengthsAreReadWithinTheirFields) {
+    gConfigBlock.Marker.len = 255;
+    gConfigBlock.ExeName.len = 200;
+    gConfigBlock.ProgramTitle.len = 20;
+    std::memcpy(gConfigBlock.ProgramTitle.s, "Spanish Lexivante!!", 19);
+    EXPECT_EQ(ModuleId().Length(), 17);
+    EXPECT_EQ(Start(), 0);
+    EXPECT_EQ(pc.Text(2, 2, 41), "        Spanish Lexivante!! 3.11         ") << "the title's 19 characters";
+    EXPECT_EQ(pc.Char(1, 43), 0xB8) << "the frame stands";
+}
+
+// The kept memory: the program and its heap up to SavedScreen, plus
+// HeapReserve bytes (10500 as shipped: 656 paragraphs).
+TEST_F(StartupTest, ResidentSizeIsTheHeapTopPlusTheReserve) {
+    const int kept = ResidentParagraphs() + 4000 / 16 + 10500 / 16;
+    struct { int owned; int code; } kCases[] = {{kept, 0}, {kept - 1, 1}, {kept + 1, 0}};
+    for (const auto& c : kCases) {
+        pc.Install();
+        ResetSystemState();
+        pc.machine.ownedParagraphs = uint16_t(c.owned);
+        EXPECT_EQ(Start(), c.code) << c.owned << " paragraphs owned, " << kept << " to keep";
+        EXPECT_EQ(IsResident(), c.code == 0) << c.owned;
+    }
 }
 
 TEST_F(StartupTest, TooLittleMemoryToGoResident) {
@@ -202,27 +305,67 @@ TEST_F(StartupTest, DiskPromptRepeatsUntilEsc) {
     EXPECT_NE(pc.Screen().find("Program terminated at your request"), std::string::npos);
 }
 
+TEST_F(StartupTest, DiskPromptShowsInTheMessageBox) {
+    for (const auto& entry : std::filesystem::directory_iterator(pc.programDir))
+        if (entry.path().filename().string().rfind("SPANENG", 0) == 0) std::filesystem::remove(entry.path());
+    if (VerbDataPresent(ShortString(pc.programDir + "/"))) GTEST_SKIP() << "the store does not look at its files yet";
+    KeyMoments::Watch(pc, true);
+    pc.Enter().Esc();
+    EXPECT_EQ(Start(), 1);
+    std::string text = " Please insert disk 2 in drive / and hit any key";  // from column 5
+    text.resize(72, ' ');
+    ASSERT_EQ(KeyMoments::Count(), 2) << "the prompt comes again after a key that is not Esc";
+    for (int i = 0; i < 2; ++i) {
+        const KeyMoment& m = KeyMoments::At(i);
+        EXPECT_EQ(m.Text(8, 4, 74), "\xD5" + std::string(72, '\xCD') + "\xB8") << "moment " << i;
+        EXPECT_EQ(m.Text(9, 4, 74), "\xB3" + text + "\xB3") << "moment " << i;
+        EXPECT_EQ(m.Text(10, 4, 74), "\xD4" + std::string(72, '\xCD') + "\xBE") << "moment " << i;
+        EXPECT_EQ(m.Attr(9, 6), 0x4E) << "the text attribute; moment " << i;
+    }
+}
+
 TEST(KeyNames, ReadableNamesWithinSeventeen) {
     struct { uint16_t key; const char* name; } kCases[] = {
         {0x0832, "Alt-M"},       {0x0429, "Ctrl-`"},       {0x023B, "Shift-F1"},
-        {0x0186, "Shift-F12"},   {0x0C1F, "Ctrl-Alt-S"},   {0x0F58, "Ctrl-Alt-Shft-F12"},
-        {0x0839, "Alt-Space"},   {0x0453, "Ctrl-Del"},
+        {0x0186, "Shift-F12"},   {0x0C1F, "Ctrl-Alt-S"},   {0x0F86, "Ctrl-Alt-Shft-F12"},
+        {0x0839, "Alt-Space"},   {0x0453, "Ctrl-Del"},     {0x0885, "Alt-F11"},
+        {0x0489, "Ctrl-F11"},
     };
     for (const auto& c : kCases) {
         EXPECT_EQ(HotKeyName(c.key), c.name) << std::hex << c.key;
         EXPECT_LE(HotKeyName(c.key).Length(), 17);
     }
-    for (int shift = 1; shift < 16; ++shift)
-        for (int scan = 1; scan <= 134; ++scan)
+    for (int scan = 1; scan <= 134; ++scan) {
+        // Ctrl, Alt and Shift (either) in their seven combinations name
+        // seven different keys, however long the key's own name.
+        std::set<std::string> names;
+        for (int shift : {0x01, 0x04, 0x08, 0x05, 0x09, 0x0C, 0x0D}) {
+            const ShortString name = HotKeyName(uint16_t(shift << 8 | scan));
+            ASSERT_LE(name.Length(), 17) << shift << " " << scan;
+            names.insert(std::string(name.View()));
+        }
+        EXPECT_EQ(names.size(), 7u) << "scan code " << scan;
+        for (int shift = 1; shift < 16; ++shift)
             ASSERT_LE(HotKeyName(uint16_t(shift << 8 | scan)).Length(), 17) << shift << " " << scan;
+    }
+    EXPECT_EQ(HotKeyName(0x0F45), "C-A-S-NumLock");
 }
 
 TEST(KeyNames, CharKeyCodeGivesTheScanCode) {
-    EXPECT_EQ(CharKeyCode('s') >> 8, 0x1F);
-    EXPECT_EQ(CharKeyCode('S') >> 8, 0x1F);
-    EXPECT_EQ(CharKeyCode('`') >> 8, 0x29);
-    EXPECT_EQ(CharKeyCode('1') >> 8, 0x02);
-    EXPECT_EQ(CharKeyCode('/') >> 8, 0x35);
+    struct { char c; uint8_t scan; } kCases[] = {
+        {'s', 0x1F}, {'S', 0x1F}, {'`', 0x29}, {'~', 0x29}, {'1', 0x02}, {'!', 0x02}, {'/', 0x35},
+        {'=', 0x0D}, {'\\', 0x2B}, {' ', 0x39}, {'\t', 0x0F}, {'\r', 0x1C},
+        {0x01, 0x1E},  // Ctrl+A
+        {0x1A, 0x2C},  // Ctrl+Z
+        {0x1C, 0x2B},  // Ctrl+backslash
+        {0x1D, 0x1B},  // Ctrl+]
+        {0x1E, 0x07},  // Ctrl+6
+        {0x1F, 0x0C},  // Ctrl+-
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(CharKeyCode(c.c) >> 8, c.scan) << "character 0x" << std::hex << int(uint8_t(c.c));
+        EXPECT_EQ(CharKeyCode(c.c) & 0xFF, uint8_t(c.c)) << "character 0x" << std::hex << int(uint8_t(c.c));
+    }
 }
 
 }  // namespace

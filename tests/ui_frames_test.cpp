@@ -1,6 +1,8 @@
 // Colour schemes, boxes, the saved host screen and the message box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
 #include "support/sim_fixture.h"
@@ -79,6 +81,27 @@ TEST_F(FramesTest, ClosingTheMessageBoxShowsTheHostNotAnEarlierBox) {
     EXPECT_EQ(pc.Char(6, 2), 0xB3) << "the first box stays outside rows 8 to 10";
 }
 
+TEST_F(FramesTest, RowsOutsideTheScreenHaveNoPlaceInTheCopy) {
+    SaveRows(1, 25);
+    ClearScreen();
+    const auto cleared = pc.Video();
+    RestoreRows(24, 26);  // a window one row too long
+    EXPECT_EQ(pc.Text(24, 1, 11), "host row 24");
+    EXPECT_EQ(pc.Text(25, 1, 11), "host row 25");
+    auto now = pc.Video();
+    EXPECT_TRUE(std::equal(now.begin(), now.begin() + 23 * 160, cleared.begin())) << "rows 1 to 23 untouched";
+
+    WriteAt("new", 1, 1, 0x07);
+    SaveRows(0, 1);
+    ClearScreen();
+    RestoreRows(-3, 1);
+    EXPECT_EQ(pc.Text(1, 1, 3), "new");
+    EXPECT_EQ(pc.Text(2, 1, 3), "   ");
+    RestoreRows(26, 30);
+    RestoreRows(5, 4);
+    EXPECT_EQ(pc.Text(25, 1, 3), "   ");
+}
+
 TEST_F(FramesTest, KeepMessageBoxLeavesItStanding) {
     KeepMessageBox = true;
     OpenMessageBox("", "not found");
@@ -104,6 +127,21 @@ TEST_F(FramesTest, NothingDrawnOnAFortyColumnScreen) {
     EXPECT_EQ(MessageReadKey("", "x"), 0x011B) << "nothing can be shown: reported as Esc";
     EXPECT_FALSE(ScreenSaved);
     EXPECT_EQ(pc.Video(), host);
+}
+
+TEST_F(FramesTest, TextScreenReadyOnlyOnAWholeEightyByTwentyFiveTextScreen) {
+    struct { uint8_t mode, columns, rows; bool ready; } kCases[] = {
+        {3, 80, 25, true}, {2, 80, 25, true}, {7, 80, 25, true},
+        {1, 40, 25, false}, {3, 79, 25, false}, {3, 80, 24, false}, {4, 80, 25, false}, {0x13, 80, 25, false},
+    };
+    for (const auto& c : kCases) {
+        pc.machine.videoMode = c.mode;
+        pc.machine.screenColumns = c.columns;
+        pc.machine.screenRows = c.rows;
+        RefreshVideoState();
+        EXPECT_EQ(TextScreenReady(), c.ready)
+            << "mode " << int(c.mode) << ", " << int(c.columns) << "x" << int(c.rows);
+    }
 }
 
 TEST_F(FramesTest, TimedMessageLeavesKeysInTheBuffer) {

@@ -6,7 +6,9 @@
 
 namespace {
 
-// Names of the make codes 0x01 to 0x58 (US layout); empty: no name of its own.
+// Names of the scan codes 0x01 to 0x58 (US layout); empty: no name of its
+// own. F11 and F12 are known by the codes the hot-key test compares for
+// them, 0x85 and 0x86 (us_keyboard.h), not by their make codes 0x57, 0x58.
 const char* const kKeyNames[0x59] = {
     "",       "Esc",    "1",      "2",      "3",      "4",      "5",      "6",
     "7",      "8",      "9",      "0",      "-",      "=",      "Bksp",   "Tab",
@@ -18,8 +20,8 @@ const char* const kKeyNames[0x59] = {
     "Alt",    "Space",  "Caps",   "F1",     "F2",     "F3",     "F4",     "F5",
     "F6",     "F7",     "F8",     "F9",     "F10",    "NumLock", "Scroll", "Home",
     "Up",     "PgUp",   "Pad-",   "Left",   "Pad5",   "Right",  "Pad+",   "End",
-    "Down",   "PgDn",   "Ins",    "Del",    "SysRq",  "",       "\\",     "F11",
-    "F12",
+    "Down",   "PgDn",   "Ins",    "Del",    "SysRq",  "",       "\\",     "",
+    "",
 };
 
 }  // namespace
@@ -28,22 +30,30 @@ void InitKeyNames() {}
 
 ShortString HotKeyName(uint16_t key) {
     const uint8_t shift = uint8_t(key >> 8);
-    // A hot key holds a make code; codes past F12's are the BIOS's own
-    // numbers for shifted keys and name the key they come from.
+    // Codes past 0x58 other than F11's and F12's are the BIOS's own numbers
+    // for shifted keys and name the key they come from.
     uint8_t scan = uint8_t(key & 0xFF);
-    if (scan > 0x58) scan = MakeCodeOf(uint16_t(scan << 8));
+    if (scan > 0x58 && scan != 0x85 && scan != 0x86) scan = MakeCodeOf(uint16_t(scan << 8));
     ShortString base;
-    if (scan < 0x59 && kKeyNames[scan][0]) base = kKeyNames[scan];
+    if (scan == 0x85) base = "F11";
+    else if (scan == 0x86) base = "F12";
+    else if (scan < 0x59 && kKeyNames[scan][0]) base = kKeyNames[scan];
     else base = ShortString("Key ") + NumberText(scan);
-    for (const char* shiftWord : {"Shift-", "Shft-", "S-"}) {
-        ShortString name;
-        if (shift & 0x04) name.Append("Ctrl-");
-        if (shift & 0x08) name.Append("Alt-");
-        if (shift & 0x03) name.Append(shiftWord);
+    // Ever shorter words for the shift keys until the name fits; the
+    // shortest ("C-A-S-NumLock") always does, so no shift is left out.
+    struct Words { const char* ctrl; const char* alt; const char* shift; };
+    constexpr Words kWords[] = {
+        {"Ctrl-", "Alt-", "Shift-"}, {"Ctrl-", "Alt-", "Shft-"}, {"Ctrl-", "Alt-", "S-"}, {"C-", "A-", "S-"},
+    };
+    ShortString name;
+    for (const Words& w : kWords) {
+        name.Clear();
+        if (shift & 0x04) name.Append(w.ctrl);
+        if (shift & 0x08) name.Append(w.alt);
+        if (shift & 0x03) name.Append(w.shift);
         name.Append(base);
-        if (name.len <= 17) return name;
+        if (name.len <= 17) break;
     }
-    ShortString name = base;
     name.Truncate(17);
     return name;
 }

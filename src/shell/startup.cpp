@@ -154,15 +154,16 @@ void FindProgramDirectory() {
     ShortString found;
     if (FindProgramFile(ExeName(), found)) {
         ShortString full = FullPath(found);
-        full.Truncate(50);
+        full.Truncate(kProgramDirectoryCapacity);
         directory = DirectoryOf(full);
-        directory.Truncate(50);
+        directory.Truncate(kProgramDirectoryCapacity);
     } else {
         PrintLine(ShortString("Warning:  ") + ExeName() + " not found.");
     }
-    directory = TrimBlanks(directory);
+    // FullPath gives an absolute name, so the directory has no blanks of
+    // padding; blanks at its end belong to its name (Linux allows them).
     if (directory.Empty() || directory.s[directory.len - 1] != '/') directory.Append('/');
-    directory.Truncate(50);
+    directory.Truncate(kProgramDirectoryCapacity);
     gStartup.ProgramDirectory = directory;
     SetDictionaryDirectory(directory);
 }

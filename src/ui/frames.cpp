@@ -11,7 +11,11 @@ uint8_t* SavedScreen = nullptr;
 bool ScreenSaved = false;
 bool KeepMessageBox = false;
 
-bool TextScreenReady() { return gVideo.TextModeActive && gVideo.ScreenColumns == 80; }
+// A terminal that shows fewer than 25 rows cannot show a pop-up whole: it
+// counts as a screen that is not an 80-column text screen.
+bool TextScreenReady() {
+    return gVideo.TextModeActive && gVideo.ScreenColumns == 80 && gVideo.ScreenRows >= 25;
+}
 
 void ChooseColourScheme() {
     if (gVideo.VideoMode == 2 || gVideo.VideoMode == 7)
@@ -41,14 +45,23 @@ void AllocateSavedScreen() {
     }
 }
 
+namespace {
+// Rows outside 1 to 25 have no place in SavedScreen: they are left out.
+bool ClampRows(int& first, int& last) {
+    if (first < 1) first = 1;
+    if (last > 25) last = 25;
+    return first <= last;
+}
+}  // namespace
+
 void SaveRows(int first, int last) {
     AllocateSavedScreen();
-    SaveScreenRect(1, first, 80, last, SavedScreen + (first - 1) * 160);
+    if (ClampRows(first, last)) SaveScreenRect(1, first, 80, last, SavedScreen + (first - 1) * 160);
 }
 
 void RestoreRows(int first, int last) {
     AllocateSavedScreen();
-    RestoreScreenRect(1, first, 80, last, SavedScreen + (first - 1) * 160);
+    if (ClampRows(first, last)) RestoreScreenRect(1, first, 80, last, SavedScreen + (first - 1) * 160);
 }
 
 void DrawBox(const ShortString& title, int top, int bottom, int left, int right) {

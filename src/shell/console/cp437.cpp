@@ -92,8 +92,10 @@ int DecodeUtf8(const char* s, size_t n, char32_t& c) {
     else if ((b0 & 0xF0) == 0xE0) { len = 3; v = b0 & 0x0F; }
     else if ((b0 & 0xF8) == 0xF0) { len = 4; v = b0 & 0x07; }
     else return -1;
-    if (size_t(len) > n) return 0;  // incomplete: wait for more bytes
+    // The bytes that are there must continue the sequence; only a sequence
+    // cut short by the end of s is incomplete (wait for more bytes).
     for (int i = 1; i < len; ++i) {
+        if (size_t(i) >= n) return 0;
         const auto b = uint8_t(s[i]);
         if ((b & 0xC0) != 0x80) return -1;
         v = v << 6 | (b & 0x3F);

@@ -97,13 +97,18 @@ bool FindProgramFile(const ShortString& name, ShortString& found) {
     if (FileIsPresent(name)) return true;
     // The directory the running program was loaded from.
     char exe[512];
-    if (gMachine->ExecutablePath(exe, sizeof exe)) {
+    // A name too long for a text would be cut into that of another
+    // directory: such a directory is not searched.
+    if (gMachine->ExecutablePath(exe, sizeof exe) && std::strlen(exe) <= 255) {
         ShortString candidate = DirectoryOf(ShortString(exe));
-        if (!candidate.Empty() && candidate.s[candidate.len - 1] != '/') candidate.Append('/');
-        candidate.Append(name);
-        if (candidate.len < 255 && FileIsPresent(candidate)) {
-            found = candidate;
-            return true;
+        const int slash = !candidate.Empty() && candidate.s[candidate.len - 1] != '/' ? 1 : 0;
+        if (candidate.len + slash + name.len <= 255) {
+            if (slash) candidate.Append('/');
+            candidate.Append(name);
+            if (FileIsPresent(candidate)) {
+                found = candidate;
+                return true;
+            }
         }
     }
     // Each directory of PATH, left to right; empty entries are skipped.
@@ -112,9 +117,12 @@ bool FindProgramFile(const ShortString& name, ShortString& found) {
     while (*path) {
         const char* end = std::strchr(path, ':');
         const size_t n = end ? size_t(end - path) : std::strlen(path);
-        if (n > 0 && n < 250) {
+        const size_t slash = n > 0 && path[n - 1] != '/' ? 1 : 0;
+        // A directory whose name with ours would not fit in a text is
+        // skipped, rather than cut into the name of some other file.
+        if (n > 0 && n + slash + name.len <= 255) {
             ShortString candidate(std::string_view(path, n));
-            if (candidate.s[candidate.len - 1] != '/') candidate.Append('/');
+            if (slash) candidate.Append('/');
             candidate.Append(name);
             if (FileIsPresent(candidate)) {
                 found = candidate;
@@ -327,8 +335,11 @@ bool MapFile(const ShortString& name, MappedFile& out) {
     const int fd = FileOpen(name, FileMode::Read);
     if (fd < 0) return false;
     struct stat st;
-    if (fstat(fd, &st) != 0 || st.st_size <= 0 || st.st_size > 0x7FFFFFFF) {
-        SetStatusFromErrno(fstat(fd, &st) != 0 ? errno : EIO);
+    const bool statFailed = fstat(fd, &st) != 0;
+    if (statFailed || st.st_size <= 0 || st.st_size > 0x7FFFFFFF) {
+        // An empty or oversized file cannot be mapped; the medium is fine,
+        // so it is no critical error.
+        SetStatusFromErrno(statFailed ? errno : EINVAL);
         close(fd);
         return false;
     }

@@ -306,6 +306,7 @@ void RunResidentLoop() {
 // ---- Memory, going resident, unloading ---------------------------------------------------------
 
 void* HeapAllocate(uint32_t bytes) {
+    if (bytes > kHeapBytes - gService.heapUsed) return nullptr;  // before rounding, which could wrap
     const uint32_t rounded = (bytes + 15) & ~uint32_t(15);
     if (rounded > kHeapBytes - gService.heapUsed) return nullptr;
     void* p = gHeap + gService.heapUsed;

@@ -6,13 +6,11 @@
 // few characters, never the memory beside the screen.
 #include "shell/console/screen_kit.h"
 
-#include <cassert>
-
 #include "shell/console/machine.h"
 #include "shell/console/resident_service.h"
 
 Machine* gMachine = nullptr;
-VideoState gVideo = {3, 80, true, 0};
+VideoState gVideo = {3, 80, true, 0, 25};
 uint8_t gConsoleAttr = 0x07;
 ConsoleOptions gConsoleOptions = {false, false, false, false};
 
@@ -52,6 +50,7 @@ void RefreshVideoState() {
     const uint8_t m = gVideo.VideoMode;
     gVideo.TextModeActive = m <= 3 || m == 7;
     gVideo.HerculesKind = gMachine->herculesKind;
+    gVideo.ScreenRows = gMachine->screenRows;
 }
 
 void InitScreenKit() {
@@ -100,21 +99,35 @@ void PaintAttrs(int count, int row, int column, uint8_t attr) {
     for (int i = 0; i < count && index < kCells; ++i, ++index) gMachine->video[index * 2 + 1] = attr;
 }
 
+// Cells of the rectangle that lie outside the screen are skipped (their
+// place in the buffer is left as it is), so the buffer keeps the layout
+// the caller sized it for and nothing beside video memory is read or
+// written. A rectangle whose corners are crossed copies nothing.
 bool SaveScreenRect(int x1, int y1, int x2, int y2, uint8_t* buffer) {
-    assert(x1 >= 1 && x2 <= kScreenColumns && x1 <= x2 && "columns outside the screen");
-    assert(y1 >= 1 && y2 <= kScreenRows && y1 <= y2 && "rows outside the screen");
+    if (x1 > x2 || y1 > y2) return false;
     const int width = (x2 - x1 + 1) * 2;
     for (int r = y1; r <= y2; ++r)
-        for (int i = 0; i < width; ++i) buffer[(r - y1) * width + i] = gMachine->video[CellOffset(r, x1) + i];
+        for (int c = x1; c <= x2; ++c) {
+            const int at = CellOffset(r, c);
+            if (at < 0) continue;
+            uint8_t* cell = buffer + (r - y1) * width + (c - x1) * 2;
+            cell[0] = gMachine->video[at];
+            cell[1] = gMachine->video[at + 1];
+        }
     return true;
 }
 
 void RestoreScreenRect(int x1, int y1, int x2, int y2, const uint8_t* buffer) {
-    assert(x1 >= 1 && x2 <= kScreenColumns && x1 <= x2 && "columns outside the screen");
-    assert(y1 >= 1 && y2 <= kScreenRows && y1 <= y2 && "rows outside the screen");
+    if (x1 > x2 || y1 > y2) return;
     const int width = (x2 - x1 + 1) * 2;
     for (int r = y1; r <= y2; ++r)
-        for (int i = 0; i < width; ++i) gMachine->video[CellOffset(r, x1) + i] = buffer[(r - y1) * width + i];
+        for (int c = x1; c <= x2; ++c) {
+            const int at = CellOffset(r, c);
+            if (at < 0) continue;
+            const uint8_t* cell = buffer + (r - y1) * width + (c - x1) * 2;
+            gMachine->video[at] = cell[0];
+            gMachine->video[at + 1] = cell[1];
+        }
 }
 
 void DrawFrame(int x1, int y1, int x2, int y2, uint8_t frameAttr, uint8_t headerAttr,

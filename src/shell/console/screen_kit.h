@@ -14,6 +14,7 @@ struct VideoState {
     uint8_t ScreenColumns;  // text columns of the mode
     bool TextModeActive;    // modes 0 to 3 and 7
     uint8_t HerculesKind;   // 0 none; 1, 2 monochrome cards; 3 with colour
+    uint8_t ScreenRows;     // text rows the user sees: 25, fewer on a small terminal
 };
 extern VideoState gVideo;
 // Re-reads the video state from the machine (the host may have changed it).

@@ -166,6 +166,7 @@ SimPc::SimPc() {
 
 SimPc::~SimPc() {
     if (gSim == this) gSim = nullptr;
+    if (gMachine == &machine) gMachine = nullptr;  // no platform call may reach a machine that is gone
     std::error_code ec;
     if (programDir.rfind("/tmp/lexivante-sim-", 0) == 0) {
         // Give back write permission first, in case a test made the directory read-only.
@@ -290,15 +291,25 @@ void SimPc::SetHostLine(const std::string& text, int cursorColumn, int row) {
 
 std::string SimPc::Row(int r) const { return Text(r, 1, kScreenColumns); }
 
+namespace {
+bool OnScreen(int r, int c) { return r >= 1 && r <= kScreenRows && c >= 1 && c <= kScreenColumns; }
+}  // namespace
+
+// Positions off the screen read as nothing (Text) or 0, so that a test
+// that asks for one fails on its comparison instead of reading beside video memory.
 std::string SimPc::Text(int r, int c, int n) const {
     std::string out;
-    for (int i = 0; i < n && c + i <= kScreenColumns; ++i)
+    for (int i = 0; i < n && OnScreen(r, c + i); ++i)
         out.push_back(char(machine.video[((r - 1) * kScreenColumns + (c - 1 + i)) * 2]));
     return out;
 }
 
-uint8_t SimPc::Attr(int r, int c) const { return machine.video[((r - 1) * kScreenColumns + (c - 1)) * 2 + 1]; }
-uint8_t SimPc::Char(int r, int c) const { return machine.video[((r - 1) * kScreenColumns + (c - 1)) * 2]; }
+uint8_t SimPc::Attr(int r, int c) const {
+    return OnScreen(r, c) ? machine.video[((r - 1) * kScreenColumns + (c - 1)) * 2 + 1] : 0;
+}
+uint8_t SimPc::Char(int r, int c) const {
+    return OnScreen(r, c) ? machine.video[((r - 1) * kScreenColumns + (c - 1)) * 2] : 0;
+}
 
 std::string SimPc::Screen() const {
     std::string out;

@@ -44,6 +44,7 @@ ShortString PadRightWith(const ShortString& s, char filler, int width) {
 ShortString PadRight(const ShortString& s, int width) { return PadRightWith(s, ' ', width); }
 
 ShortString CentreText(const ShortString& s, int width) {
+    if (width > 255) width = 255;  // no text is wider; the copy below stays inside it
     if (s.len >= width) return s;
     ShortString out = PadRight(ShortString(), width);
     const int start = (width - s.len) / 2;  // 0-based: position (width - len) div 2 + 1

@@ -7,7 +7,9 @@
 // The BIOS key code for character c (scan code high, c low) and whether
 // Shift is held to type it; scan code 0 for characters no key types.
 uint16_t UsKeyCode(char c, bool* shifted = nullptr);
-// The key's make code (as the keyboard interrupt sees it) for a BIOS key
-// code: the shifted, Ctrl and Alt variants of the function and editing
-// keys (Shift-F1 is 0x54, F11 0x85...) map back to the key itself.
+// The scan code the hot-key test compares for a BIOS key code: for a key
+// with a character its scan code; for an extended key (character 0 or
+// 0xE0) the key behind the code, by the rule the hot-key capture uses:
+// Shift-F1 (0x54) gives F1 (0x3B), Alt-1 (0x78) gives 0x02, every F11 code
+// 0x85 and every F12 code 0x86, Ctrl-Break (0x0000) Scroll Lock (0x46).
 uint8_t MakeCodeOf(uint16_t keyCode);

@@ -1,0 +1,80 @@
+// The command line around the switch word: "--" and the host command, and
+// the options that answer and end before anything else runs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/command_line.h"
+
+namespace {
+
+struct Argv {
+    explicit Argv(std::vector<std::string> w) : words(std::move(w)) {
+        words.insert(words.begin(), "lexivant");
+        for (auto& s : words) pointers.push_back(s.data());
+        pointers.push_back(nullptr);
+    }
+    int argc() const { return int(words.size()); }
+    char** argv() { return pointers.data(); }
+    std::string Name() const {
+        std::string n;
+        for (size_t i = 1; i < words.size(); ++i) n += "[" + words[i] + "]";
+        return n.empty() ? "(none)" : n;
+    }
+    std::vector<std::string> words;
+    std::vector<char*> pointers;
+};
+
+TEST(CommandLine, SwitchWordAndHostCommand) {
+    struct Case {
+        std::vector<std::string> words;
+        const char* switchWord;
+        int hostIndex;  // index in argv of the host command; argc: none given
+    } kCases[] = {
+        {{}, "", 1},
+        {{"/s"}, "/s", 2},
+        {{"--", "vim", "notes.txt"}, "", 2},
+        {{"mw", "--", "vim"}, "mw", 3},
+        {{"/s", "vim"}, "/s", 3},           // without "--" the rest is ignored
+        {{"--"}, "", 2},                    // "--" and nothing after it: the default host
+        {{"x", "--", "--"}, "x", 3},        // only the first "--" ends the switches
+    };
+    for (auto& c : kCases) {
+        Argv a(c.words);
+        EXPECT_EQ(SwitchWord(a.argc(), a.argv()).View(), c.switchWord) << a.Name();
+        EXPECT_EQ(HostCommandIndex(a.argc(), a.argv()), c.hostIndex) << a.Name();
+    }
+}
+
+TEST(CommandLine, InformationalOptionsAnswerAndEnd) {
+    struct Case {
+        std::vector<std::string> words;
+        bool handled;
+        const char* printed;  // a piece of what goes to standard output
+    } kCases[] = {
+        {{"--help"}, true, "Usage: lexivant"},
+        {{"-h"}, true, "Usage: lexivant"},
+        {{"--version"}, true, "3.11"},
+        {{"--helpme"}, false, ""},
+        {{"/s", "--help"}, false, ""},      // only as the first parameter
+        {{"--", "--help"}, false, ""},      // the host's own option
+        {{}, false, ""},
+    };
+    for (auto& c : kCases) {
+        Argv a(c.words);
+        int code = 99;
+        testing::internal::CaptureStdout();
+        const bool handled = HandleInformationalOptions(a.argc(), a.argv(), code);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(handled, c.handled) << a.Name();
+        if (c.handled) {
+            EXPECT_EQ(code, 0) << a.Name();
+            EXPECT_NE(out.find(c.printed), std::string::npos) << a.Name() << ": " << out;
+        } else {
+            EXPECT_EQ(out, "") << a.Name();
+        }
+    }
+}
+
+}  // namespace
