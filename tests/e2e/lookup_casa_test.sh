@@ -43,7 +43,7 @@ T new-session -d -s lex -x 100 -y 30 \
     "env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 bash --norc --noprofile"
 sleep 0.3
 T send-keys -t lex "cd $WORK && clear && PS1='host\$ ' $LEX -- bash --norc --noprofile; echo rc=\$?" Enter
-wait_for 'host\$' || fail "the host's prompt never came"
+wait_for '^host\$' || fail "the host's prompt never came"
 T send-keys -t lex 'clear' Enter
 sleep 0.3
 

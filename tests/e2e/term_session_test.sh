@@ -34,7 +34,7 @@ sleep 0.3
 
 # ---- The banner, then the host's prompt below it -----------------------------------------
 T send-keys -t lex "PS1='host\$ ' $LEX -- bash --norc --noprofile; echo rc=\$?; stty -g > modes.after" Enter
-if wait_for 'host\$'; then
+if wait_for '^host\$'; then
     screen | grep -q 'Spanish Lexivante 3.11' && pass "banner title" || fail "banner title"
     screen | grep -q 'Main Menu  *Alt-M' && screen | grep -q 'English to Spanish  *Alt-E' \
         && pass "hot-key lines" || fail "hot-key lines"
