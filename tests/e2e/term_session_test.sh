@@ -109,7 +109,8 @@ if wait_for 'English word:'; then
     sleep 1
     T send-keys -t lex Enter
     if wait_for 'echo casa'; then pass "keys queued by the pop-up typed into the host"; else fail "no word typed into the host"; fi
-    T send-keys -t lex Escape
+    # The window has closed: no Esc now, or bash would read it with the
+    # next key as one Meta key.
     sleep 0.3
 else
     echo "skip: the English pop-up is not part of this build yet"
