@@ -29,20 +29,8 @@ constexpr int kHostRow = 16;
 const std::string kSpanishTitle = " Spanish to English Dictionary ";
 const std::string kEnglishTitle = " English to Spanish Dictionary ";
 
-class LookupWindowTest : public SimFixture {
+class LookupWindowTest : public ResidentFixture {
 protected:
-    void SetUp() override {
-        SimFixture::SetUp();
-        InstallProgramFiles();
-        ASSERT_EQ(Start(), 0) << "resident start-up";
-        KeyMoments::Watch(pc);
-        ResetAllocationCount();
-    }
-    void TearDown() override {
-        EXPECT_EQ(AllocationsInEntryPoints(), 0u) << "heap allocations inside entry points";
-        FailFileWriteAfter(0);
-        SimFixture::TearDown();
-    }
 
     uint16_t SpanishKey() const { return gConfigBlock.SpanishDictionaryKey.Get(); }
     uint16_t EnglishKey() const { return gConfigBlock.EnglishDictionaryKey.Get(); }

@@ -39,19 +39,8 @@ const FramePopup kFramePopups[] = {
     {"verb", &ConfigBlock::VerbKey, &VerbPopup, true},
 };
 
-class PopupsTest : public SimFixture {
+class PopupsTest : public ResidentFixture {
 protected:
-    void SetUp() override {
-        SimFixture::SetUp();
-        InstallProgramFiles();
-        ASSERT_EQ(Start(), 0) << "resident start-up";
-        KeyMoments::Watch(pc);
-        ResetAllocationCount();
-    }
-    void TearDown() override {
-        EXPECT_EQ(AllocationsInEntryPoints(), 0u) << "heap allocations inside entry points";
-        SimFixture::TearDown();
-    }
     static uint16_t KeyOf(const FramePopup& p) { return (gConfigBlock.*(p.key)).Get(); }
 
     void ExpectIdle(const std::string& what) {

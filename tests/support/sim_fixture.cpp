@@ -13,6 +13,7 @@
 #include "shell/popup_state.h"
 #include "shell/startup.h"
 #include "support/alloc_counter.h"
+#include "support/key_moments.h"
 #include "ui/frames.h"
 #include "ui/prompts.h"
 
@@ -48,6 +49,20 @@ void SimFixture::InstallProgramFiles() {
         fs::copy_file(entry.path(), pc.PathIn(name), fs::copy_options::overwrite_existing, ec);
     }
     if (!fs::exists(pc.exePath)) pc.WriteFile(pc.exePath, "stand-in for the executable\n");
+}
+
+void ResidentFixture::SetUp() {
+    SimFixture::SetUp();
+    InstallProgramFiles();
+    ASSERT_EQ(Start(), 0) << "resident start-up";
+    KeyMoments::Watch(pc);
+    ResetAllocationCount();
+}
+
+void ResidentFixture::TearDown() {
+    EXPECT_EQ(AllocationsInEntryPoints(), 0u) << "heap allocations inside entry points";
+    FailFileWriteAfter(0);
+    SimFixture::TearDown();
 }
 
 int SimFixture::Start(const std::vector<std::string>& params) {

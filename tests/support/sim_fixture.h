@@ -26,5 +26,14 @@ protected:
     SimPc pc;
 };
 
+// A resident program in the simulated PC with its data files: every key a
+// pop-up takes is recorded (KeyMoments), and no heap allocation is allowed
+// inside entry points.
+class ResidentFixture : public SimFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 // Resets every subsystem's state to what a fresh program has.
 void ResetSystemState();
