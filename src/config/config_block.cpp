@@ -66,6 +66,24 @@ void SetText(BlockText<N>& field, const char* text) {
     std::memcpy(field.s, text, n);
 }
 
+// The hot keys as shipped and as the factory configuration sets them
+// (0: the factory configuration leaves the key alone).
+struct HotKeyValues {
+    HotKeyField ConfigBlock::*field;
+    uint16_t shipped;
+    uint16_t factory;
+};
+constexpr HotKeyValues kHotKeys[] = {
+    {&ConfigBlock::SpanishDictionaryKey, 0x081F, 0x081F},
+    {&ConfigBlock::MainMenuKey, 0x0832, 0x0832},
+    {&ConfigBlock::EnglishDictionaryKey, 0x0812, 0x0812},
+    {&ConfigBlock::TopicHelpKey, 0x0814, 0x0814},
+    {&ConfigBlock::VerbKey, 0x082F, 0x082F},
+    {&ConfigBlock::ReplaceKey, 0x0813, 0x0813},
+    {&ConfigBlock::ReplaceStopKey, 0x082D, 0},
+    {&ConfigBlock::AccentKey, 0x081E, 0x0429},  // Alt-A shipped, Ctrl-` from the factory
+};
+
 // The shipped values, written field by field so that no second copy of the
 // marker with its length byte lies in the constant data.
 ConfigBlock MakeShippedBlock() {
@@ -77,16 +95,9 @@ ConfigBlock MakeShippedBlock() {
     SetText(b.SpanishDictionaryLabel, "Spanish Dictionary");
     SetText(b.VerbPrompt, "Spanish Verb: ");
     SetText(b.FarewellWord, "Adi\xA2s");
-    b.SpanishDictionaryKey.Set(0x081F);
     SetText(b.HelpDiskLabel, "2");
     SetText(b.MenuBarText, "  Spanish  English  Topics  Verbs  Replace  Accents  Configure  Unload ");
-    b.MainMenuKey.Set(0x0832);
-    b.EnglishDictionaryKey.Set(0x0812);
-    b.TopicHelpKey.Set(0x0814);
-    b.VerbKey.Set(0x082F);
-    b.ReplaceKey.Set(0x0813);
-    b.ReplaceStopKey.Set(0x082D);
-    b.AccentKey.Set(0x081E);
+    for (const HotKeyValues& k : kHotKeys) (b.*k.field).Set(k.shipped);
     b.HeapReserve = 10500;
     b.AccentsOff = 0;
     b.InsertSpeed = kSpeedNormal;
@@ -102,13 +113,8 @@ const ConfigBlock& ShippedConfigBlock() {
 }
 
 void RestoreFactoryConfiguration() {
-    gConfigBlock.MainMenuKey.Set(0x0832);
-    gConfigBlock.EnglishDictionaryKey.Set(0x0812);
-    gConfigBlock.TopicHelpKey.Set(0x0814);
-    gConfigBlock.VerbKey.Set(0x082F);
-    gConfigBlock.ReplaceKey.Set(0x0813);
-    gConfigBlock.AccentKey.Set(0x0429);
-    gConfigBlock.SpanishDictionaryKey.Set(0x081F);
+    for (const HotKeyValues& k : kHotKeys)
+        if (k.factory) (gConfigBlock.*k.field).Set(k.factory);
     gConfigBlock.InsertSpeed = kSpeedNormal;
     gConfigBlock.ReplaceInterval = uint8_t(4 * gConfigBlock.InsertSpeed);
     gConfigBlock.AccentsOff = 0;

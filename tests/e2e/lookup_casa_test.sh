@@ -6,34 +6,7 @@
 # private socket; every check reads the user-side screen.
 # Usage: lookup_casa_test.sh BIN_DIR
 set -u
-BIN=$(cd "${1:?usage: $0 BIN_DIR}" && pwd)
-LEX="$BIN/lexivant"
-WORK=$(mktemp -d /tmp/lex-e2e-lookup-XXXXXX)
-SOCK="$WORK/tmux.sock"
-T() { tmux -S "$SOCK" -f /dev/null "$@"; }
-cleanup() { T kill-server 2>/dev/null; rm -rf "$WORK"; }
-trap cleanup EXIT
-FAILS=0
-screen() { T capture-pane -p -t lex; }
-fail() { echo "FAIL: $*"; echo "--- screen:"; screen; echo "---"; FAILS=$((FAILS + 1)); }
-pass() { echo "ok: $*"; }
-# Waits up to 5 s for a pattern on the screen (or, with "!", for it to go).
-wait_for() {
-    local i
-    for i in $(seq 1 100); do
-        if screen | grep -q -- "$1"; then return 0; fi
-        sleep 0.05
-    done
-    return 1
-}
-wait_gone() {
-    local i
-    for i in $(seq 1 100); do
-        if ! screen | grep -q -- "$1"; then return 0; fi
-        sleep 0.05
-    done
-    return 1
-}
+source "$(dirname "$0")/harness.sh"
 
 for f in ENGSPAN.DIC SPANENG.DIC; do
     [ -f "$BIN/$f" ] || { echo "FAIL: $BIN/$f is missing (the dictionary data are built into BIN_DIR)"; exit 1; }

@@ -1,29 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end: the built lexivant around a real host in a real pty, driven in
 # tmux on a private socket; every check reads the user-side screen.
-# Usage: term_session_test.sh BIN_DIR
 set -u
-BIN=$(cd "${1:?usage: $0 BIN_DIR}" && pwd)
-LEX="$BIN/lexivant"
-WORK=$(mktemp -d /tmp/lex-e2e-XXXXXX)
-SOCK="$WORK/tmux.sock"
-T() { tmux -S "$SOCK" -f /dev/null "$@"; }
-cleanup() { T kill-server 2>/dev/null; sleep 0.2; rm -rf "$WORK" 2>/dev/null || true; }
-trap cleanup EXIT
-FAILS=0
-fail() { echo "FAIL: $*"; echo "--- screen:"; T capture-pane -p -t lex; echo "---"; FAILS=$((FAILS + 1)); }
-pass() { echo "ok: $*"; }
-screen() { T capture-pane -p -t lex; }
-# Waits up to 5 s for a pattern on the screen.
-wait_for() {
-    local i
-    for i in $(seq 1 100); do
-        if screen | grep -q -- "$1"; then return 0; fi
-        sleep 0.05
-    done
-    return 1
-}
-row() { screen | sed -n "${1}p"; }
+source "$(dirname "$0")/harness.sh"
 
 # The user's shell in the pane: plain bash, a known prompt.
 export PS1='user$ '
