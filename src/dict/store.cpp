@@ -514,12 +514,14 @@ void CloseDictionaryStore() {
     }
 }
 
-bool SelectDictionary(uint8_t direction) {
-    if (direction > 1) return false;
-    CurrentDictionary = direction;
+namespace {
+
+// Maps and validates a direction's file in the store's directory, unless
+// what is mapped is still that file. A file that has gone or changed is
+// mapped and validated again.
+bool OpenDirection(uint8_t direction) {
     DirectionState& d = gState[direction];
     const ShortString path = FilePath(gDirectory, direction, ".DIC");
-    // A file that has gone or changed is mapped and validated again.
     const int32_t size = SizeOfFile(path);
     if (size < 0) {
         Unmap(d);
@@ -529,6 +531,16 @@ bool SelectDictionary(uint8_t direction) {
         if (!MapAndValidate(path, direction, d)) return false;
         d.auxSize = -2;  // place the auxiliary entries again
     }
+    return true;
+}
+
+}  // namespace
+
+bool SelectDictionary(uint8_t direction) {
+    if (direction > 1) return false;
+    CurrentDictionary = direction;
+    DirectionState& d = gState[direction];
+    if (!OpenDirection(direction)) return false;
     const ShortString auxPath = FilePath(gDirectory, direction, ".AUX");
     if (SizeOfFile(auxPath) != d.auxSize || d.auxSize == -2) {
         ReadAuxFile(d, auxPath);
@@ -711,6 +723,9 @@ ShortString StripAccents(const ShortString& text, int) {
 
 bool DictionaryFilePresent(const ShortString& directory, uint8_t direction) {
     if (direction > 1) return false;
+    // The store's own directory: the file stays mapped for the first lookup,
+    // which then need not validate it again.
+    if (directory == gDirectory) return OpenDirection(direction);
     MappedFile f;
     if (!MapFile(FilePath(directory, direction, ".DIC"), f)) return false;
     const bool ok = ValidateStoreFile(f.data, f.size, direction);

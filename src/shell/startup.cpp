@@ -41,7 +41,6 @@ ShortString ModuleId() {
 bool ReopenOverlayFile(const ShortString& directory) {
     // The components are part of the executable; after a disk change only
     // the data files are opened anew, on their next use.
-    CloseDictionaryStore();
     SetDictionaryDirectory(directory);
     return true;
 }

@@ -92,43 +92,47 @@ bool FileIsPresent(const ShortString& name) {
     return !S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+// Whether name is in directory; found is then its full name. A directory
+// whose name with ours would not fit in a text is skipped, rather than cut
+// into the name of some other file.
+bool FoundIn(std::string_view directory, const ShortString& name, ShortString& found) {
+    const size_t slash = !directory.empty() && directory.back() != '/' ? 1 : 0;
+    if (directory.empty() || directory.size() + slash + size_t(name.len) > 255) return false;
+    ShortString candidate(directory);
+    if (slash) candidate.Append('/');
+    candidate.Append(name);
+    if (!FileIsPresent(candidate)) return false;
+    found = candidate;
+    return true;
+}
+
+}  // namespace
+
+bool ReadProcSelfExe(char* out, size_t size) {
+    const ssize_t n = readlink("/proc/self/exe", out, size - 1);
+    if (n <= 0 || size_t(n) >= size - 1) return false;
+    out[n] = '\0';
+    return true;
+}
+
 bool FindProgramFile(const ShortString& name, ShortString& found) {
     found = name;
     if (FileIsPresent(name)) return true;
-    // The directory the running program was loaded from.
+    // The directory the running program was loaded from; a name too long
+    // for a text would be cut into that of another directory.
     char exe[512];
-    // A name too long for a text would be cut into that of another
-    // directory: such a directory is not searched.
-    if (gMachine->ExecutablePath(exe, sizeof exe) && std::strlen(exe) <= 255) {
-        ShortString candidate = DirectoryOf(ShortString(exe));
-        const int slash = !candidate.Empty() && candidate.s[candidate.len - 1] != '/' ? 1 : 0;
-        if (candidate.len + slash + name.len <= 255) {
-            if (slash) candidate.Append('/');
-            candidate.Append(name);
-            if (FileIsPresent(candidate)) {
-                found = candidate;
-                return true;
-            }
-        }
-    }
+    if (gMachine->ExecutablePath(exe, sizeof exe) && std::strlen(exe) <= 255 &&
+        FoundIn(DirectoryOf(ShortString(exe)).View(), name, found))
+        return true;
     // Each directory of PATH, left to right; empty entries are skipped.
     const char* path = gMachine->GetEnv("PATH");
     if (!path) return false;
     while (*path) {
         const char* end = std::strchr(path, ':');
         const size_t n = end ? size_t(end - path) : std::strlen(path);
-        const size_t slash = n > 0 && path[n - 1] != '/' ? 1 : 0;
-        // A directory whose name with ours would not fit in a text is
-        // skipped, rather than cut into the name of some other file.
-        if (n > 0 && n + slash + name.len <= 255) {
-            ShortString candidate(std::string_view(path, n));
-            if (slash) candidate.Append('/');
-            candidate.Append(name);
-            if (FileIsPresent(candidate)) {
-                found = candidate;
-                return true;
-            }
-        }
+        if (FoundIn(std::string_view(path, n), name, found)) return true;
         if (!end) break;
         path = end + 1;
     }
@@ -138,16 +142,7 @@ bool FindProgramFile(const ShortString& name, ShortString& found) {
 
 ShortString ExecutableDirectory() {
     char exe[512];
-    bool known = false;
-    if (gMachine) {
-        known = gMachine->ExecutablePath(exe, sizeof exe);
-    } else {
-        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-        if (n > 0) {
-            exe[n] = '\0';
-            known = true;
-        }
-    }
+    const bool known = gMachine ? gMachine->ExecutablePath(exe, sizeof exe) : ReadProcSelfExe(exe, sizeof exe);
     if (!known || std::strlen(exe) >= 250) return ShortString();
     ShortString dir = DirectoryOf(ShortString(exe));
     if (!dir.Empty() && dir.s[dir.len - 1] != '/') dir.Append('/');

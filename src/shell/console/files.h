@@ -2,6 +2,7 @@
 // root. Relative names are taken from the machine's current directory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "shell/console/short_string.h"
@@ -15,6 +16,9 @@ ShortString FileNameOf(const ShortString& path);
 // ExecutablePath, or /proc/self/exe before a machine is installed, as for
 // the command-line lookups); empty when it cannot be known.
 ShortString ExecutableDirectory();
+// The running executable's full name from /proc/self/exe, NUL-terminated;
+// false when it cannot be read or does not fit.
+bool ReadProcSelfExe(char* out, size_t size);
 // Status of the last file operation: low byte the error code (0 success),
 // high byte the critical-error code (13 for a write-protected medium) or 0.
 // Reading it clears the critical-error mark.

@@ -44,6 +44,7 @@
 
 #include "shell/command_line.h"
 #include "shell/console/cp437.h"
+#include "shell/console/files.h"
 #include "shell/console/machine.h"
 #include "shell/console/resident_service.h"
 #include "shell/console/term_draw.h"
@@ -793,12 +794,7 @@ void TermPauseMs(uint16_t ms) {
 
 const char* TermGetEnv(const char* name) { return std::getenv(name); }
 
-bool TermExecutablePath(char* out, size_t size) {
-    const ssize_t n = readlink("/proc/self/exe", out, size - 1);
-    if (n <= 0 || size_t(n) >= size - 1) return false;
-    out[n] = '\0';
-    return true;
-}
+bool TermExecutablePath(char* out, size_t size) { return ReadProcSelfExe(out, size); }
 
 bool TermCurrentDirectory(char* out, size_t size) { return getcwd(out, size) != nullptr; }
 
