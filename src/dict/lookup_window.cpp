@@ -25,6 +25,7 @@
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
 #include "shell/console/text_ops.h"
+#include "shell/console/us_keyboard.h"
 #include "shell/startup.h"
 #include "ui/frames.h"
 #include "ui/prompts.h"
@@ -63,18 +64,6 @@ enum : uint8_t {
     kScanDown = 0x50,
     kScanPgDn = 0x51,
 };
-
-// The grey cursor keys of an enhanced keyboard carry 0xE0 as character;
-// 0xE0 is also a letter of the code page, so only with these scan codes.
-bool IsBrowseScan(uint8_t scan) {
-    switch (scan) {
-        case kScanHome: case kScanUp: case kScanPgUp: case kScanLeft:
-        case kScanRight: case kScanEnd: case kScanDown: case kScanPgDn:
-            return true;
-        default:
-            return false;
-    }
-}
 
 // Writes text from column on, cut at the last column inside the frame: an
 // entry line can be longer than the window is wide (a long stretch without
@@ -240,7 +229,7 @@ void RunLookupWindow(String<40>& word) {
             const uint16_t key = WaitKey();
             const uint8_t scan = uint8_t(key >> 8);
             char low = char(key & 0xFF);
-            if (uint8_t(low) == 0xE0 && IsBrowseScan(scan)) low = 0;  // an enhanced keyboard's grey keys
+            if (IsExtendedKey(key)) low = 0;  // an enhanced keyboard's grey keys carry 0xE0
             ch = UpCaseChar(low);
             const int items = gParsedEntry.ItemCount;
             const int current = dict.CurrentEntry;

@@ -11,6 +11,7 @@
 
 #include "shell/console/screen_kit.h"
 #include "shell/console/text_ops.h"
+#include "shell/console/us_keyboard.h"
 
 namespace {
 
@@ -22,25 +23,6 @@ bool InsideScreen(int row, int column) {
 
 // The cells of the row from column on, as far as column 80.
 int CellsFrom(int column) { return column > kRowWidth ? 0 : kRowWidth - column + 1; }
-
-// A key without a character: low byte 0, or 0xE0 for the grey keys of an
-// enhanced keyboard. 0xE0 is also a character of the code page (alpha), so
-// it counts as the grey-key mark only with one of the editing scan codes.
-bool IsGreyScan(uint8_t scan) {
-    switch (scan) {
-    case 0x47: case 0x48: case 0x49: case 0x4B: case 0x4D: case 0x4F: case 0x50:
-    case 0x51: case 0x52: case 0x53: case 0x73: case 0x74: case 0x75: case 0x76:
-    case 0x77: case 0x84: case 0x8D: case 0x91: case 0x92: case 0x93:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool IsExtendedKey(uint16_t key) {
-    const uint8_t ch = uint8_t(key);
-    return ch == 0 || (ch == 0xE0 && IsGreyScan(uint8_t(key >> 8)));
-}
 
 struct Editor {
     ShortString line;     // the text being edited

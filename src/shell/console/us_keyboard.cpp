@@ -57,6 +57,20 @@ uint16_t UsKeyCode(char c, bool* shifted) {
     return b;  // no key of its own (accented letters and the like)
 }
 
+bool IsExtendedKey(uint16_t keyCode) {
+    const uint8_t ch = uint8_t(keyCode);
+    if (ch == 0) return true;
+    if (ch != 0xE0) return false;
+    switch (uint8_t(keyCode >> 8)) {
+        case 0x47: case 0x48: case 0x49: case 0x4B: case 0x4D: case 0x4F: case 0x50:
+        case 0x51: case 0x52: case 0x53: case 0x73: case 0x74: case 0x75: case 0x76:
+        case 0x77: case 0x84: case 0x8D: case 0x91: case 0x92: case 0x93:
+            return true;
+        default:
+            return false;
+    }
+}
+
 uint8_t MakeCodeOf(uint16_t keyCode) {
     const uint8_t scan = uint8_t(keyCode >> 8);
     const uint8_t c = uint8_t(keyCode);

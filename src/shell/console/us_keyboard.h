@@ -13,3 +13,7 @@ uint16_t UsKeyCode(char c, bool* shifted = nullptr);
 // Shift-F1 (0x54) gives F1 (0x3B), Alt-1 (0x78) gives 0x02, every F11 code
 // 0x85 and every F12 code 0x86, Ctrl-Break (0x0000) Scroll Lock (0x46).
 uint8_t MakeCodeOf(uint16_t keyCode);
+// A key without a character: low byte 0, or 0xE0 for the grey editing keys
+// of an enhanced keyboard. 0xE0 is also a character of the code page
+// (alpha), so it counts as the grey-key mark only with an editing scan code.
+bool IsExtendedKey(uint16_t keyCode);
