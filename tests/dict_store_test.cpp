@@ -241,10 +241,13 @@ TEST_F(StoreTest, DamagedFilesAreRefused) {
         s[at] = c;
         return s;
     };
+    // headerSound: the start-up test, which reads only the header, passes
+    // the file; its first use refuses it.
     struct Case {
         const char* name;
         bool present;
         std::string bytes;
+        bool headerSound = false;
     } cases[] = {
         {"missing", false, ""},
         {"empty", true, ""},
@@ -256,16 +259,16 @@ TEST_F(StoreTest, DamagedFilesAreRefused) {
         {"wrong magic", true, patched(0, 'X')},
         {"wrong version", true, patched(store_format::kVersionAt, char(store_format::kVersion + 1))},
         {"the other direction's file", true, other},
-        {"a corrupted byte in the middle", true, patched(good.size() / 2, char(good[good.size() / 2] ^ 0x20))},
-        {"a corrupted last byte", true, patched(good.size() - 1, char(good.back() ^ 1))},
+        {"a corrupted byte in the middle", true, patched(good.size() / 2, char(good[good.size() / 2] ^ 0x20)), true},
+        {"a corrupted last byte", true, patched(good.size() - 1, char(good.back() ^ 1)), true},
         {"an entry count past the index", true, patched(store_format::kEntryCountAt + 3, 0x7F)},
     };
     for (const Case& c : cases) {
         CloseDictionaryStore();
         fs::remove(dir / "ENGSPAN.DIC");
         if (c.present) WriteAll(dir / "ENGSPAN.DIC", c.bytes);
-        EXPECT_FALSE(SelectDictionary(0)) << c.name;
-        EXPECT_FALSE(DictionaryFilePresent(ShortString(dir.string() + "/"), 0)) << c.name;
+        EXPECT_EQ(DictionaryFilePresent(ShortString(dir.string() + "/"), 0), c.headerSound) << c.name;
+        EXPECT_FALSE(SelectDictionary(0)) << c.name << ": refused on first use";
         DictionaryRecord r{};
         EXPECT_FALSE(ReadEntry(1, r)) << c.name;
         EXPECT_FALSE(FindWord(ShortString("house"), r)) << c.name;

@@ -44,18 +44,20 @@ struct AuxEntry {
 
 struct DirectionState {
     MappedFile file;          // the mapped store file; data null when not in use
-    bool valid;               // file passed ValidateStoreFile
-    uint32_t entryCount;      // main entries
-    uint32_t formCount;
-    uint32_t firstVerb, lastVerb;  // main entry numbers, 0 none
+    bool valid = false;       // file passed ValidateStoreFile
+    uint32_t entryCount = 0;  // main entries
+    uint32_t formCount = 0;
+    uint32_t firstVerb = 0, lastVerb = 0;  // main entry numbers, 0 none
     AuxEntry aux[kMaxAuxEntries];
-    int auxCount;
-    int32_t auxSize;          // size of the auxiliary file when read; -1 none
-    uint16_t auxOrder[kMaxAuxEntries];   // aux indices in dictionary order
-    uint16_t auxInsert[kMaxAuxEntries];  // by order: main entries before it
+    int auxCount = 0;
+    int32_t auxSize = -1;     // size of the auxiliary file when read; -1 none
+    uint16_t auxOrder[kMaxAuxEntries] = {};   // aux indices in dictionary order
+    uint16_t auxInsert[kMaxAuxEntries] = {};  // by order: main entries before it
 };
 
-DirectionState gState[2];
+// Constant-initialised: the 600 KB of auxiliary entries stay untouched
+// pages until a program reads an auxiliary file.
+constinit DirectionState gState[2];
 ShortString gDirectory;  // ends in '/'; empty: the current directory
 
 // Reading buffers of the auxiliary files.
@@ -455,7 +457,7 @@ int EditDistance(const uint8_t* a, int n, const uint8_t* b, int m, int limit, bo
 // ---------------------------------------------------------------------------
 // Validation
 
-bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction) {
+bool ValidateStoreHeader(const uint8_t* data, uint32_t size, uint8_t direction) {
     if (!data || size < fmt::kHeaderSize) return false;
     for (int i = 0; i < 8; ++i)
         if (char(data[i]) != fmt::kMagic[i]) return false;
@@ -473,7 +475,14 @@ bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction) {
         return false;
     const uint32_t firstVerb = fmt::Get32(data + fmt::kFirstVerbAt);
     const uint32_t lastVerb = fmt::Get32(data + fmt::kLastVerbAt);
-    if (firstVerb > lastVerb || lastVerb > entries || (firstVerb == 0) != (lastVerb == 0)) return false;
+    return firstVerb <= lastVerb && lastVerb <= entries && (firstVerb == 0) == (lastVerb == 0);
+}
+
+bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction) {
+    if (!ValidateStoreHeader(data, size, direction)) return false;
+    const uint32_t entries = fmt::Get32(data + fmt::kEntryCountAt);
+    const uint32_t entryIndex = fmt::Get32(data + fmt::kEntryIndexAt);
+    const uint32_t records = fmt::Get32(data + fmt::kRecordsAt);
     if (fmt::Checksum(data + fmt::kHeaderSize, size - fmt::kHeaderSize) !=
         fmt::Get32(data + fmt::kChecksumAt))
         return false;
@@ -723,13 +732,15 @@ ShortString StripAccents(const ShortString& text, int) {
 
 bool DictionaryFilePresent(const ShortString& directory, uint8_t direction) {
     if (direction > 1) return false;
-    // The store's own directory: the file stays mapped for the first lookup,
-    // which then need not validate it again.
-    if (directory == gDirectory) return OpenDirection(direction);
-    MappedFile f;
-    if (!MapFile(FilePath(directory, direction, ".DIC"), f)) return false;
-    const bool ok = ValidateStoreFile(f.data, f.size, direction);
-    UnmapFile(f);
+    // The header and the size only: reading the whole file is left to its
+    // first use, which validates it all (this runs before the host starts).
+    const int h = FileOpen(FilePath(directory, direction, ".DIC"), FileMode::Read);
+    if (h < 0) return false;
+    uint8_t header[fmt::kHeaderSize];
+    const int32_t size = FileSize(h);
+    const bool ok = size >= 0 && FileRead(h, header, sizeof header) == int32_t(sizeof header) &&
+                    ValidateStoreHeader(header, uint32_t(size), direction);
+    FileClose(h);
     return ok;
 }
 

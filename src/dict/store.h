@@ -61,9 +61,13 @@ ShortString StripAccents(const ShortString& text, int mode);
 
 // The directory the store reads its files from (a copy of ProgramDirectory).
 void SetDictionaryDirectory(const ShortString& directory);
-// Whether the Spanish-to-English file (which holds the verb entries and
-// their conjugation models) is present and valid in directory.
+// Whether direction's file is in directory with a sound header for its
+// size (the Spanish-to-English file holds the verb entries and their
+// conjugation models). The rest of the file is validated on first use.
 bool DictionaryFilePresent(const ShortString& directory, uint8_t direction);
+// Whether the first bytes of a file of size bytes are a store header of
+// direction, with counts and offsets that fit the size.
+bool ValidateStoreHeader(const uint8_t* data, uint32_t size, uint8_t direction);
 // Whether a block holds a sound store file of direction (header, counts,
 // checksum, every record inside the block, the entries in order).
 bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction);
