@@ -137,6 +137,7 @@ struct TermPc {
     int64_t lastDrawMs = -1000;
     bool drawPending = false;
     size_t hostBytesSinceDraw = 0;  // host output taken up since the last frame
+    bool hostUnsynced = false;      // host output not yet in video memory
     int64_t echoWaitUntilUs = 0;    // keys went to the host: its echo is awaited without sleeping
     // Sound.
     bool toneOn = false, toneBelled = false;
@@ -400,8 +401,14 @@ void ReadSignals() {
 
 // ---- The host's screen into video memory ------------------------------------------------------
 
+// Video memory and the cursor take up the host's screen. Host output is only
+// fed to the emulator as it comes; this runs before a frame and before the
+// system sees an event, so that a stream pays for one conversion a frame
+// rather than one a read.
 void SyncHost() {
     TermPc& t = *gTerm;
+    if (!t.hostUnsynced) return;
+    t.hostUnsynced = false;
     HostScreen& h = *t.host;
     if (h.AnyDamage()) {
         for (int r = 0; r < kHostRows; ++r) {
@@ -456,7 +463,7 @@ bool ReadHost() {
     }
     if (total == 0) return true;
     t.hostBytesSinceDraw += total;
-    SyncHost();
+    t.hostUnsynced = true;
     MachineEvent e;
     e.kind = MachineEventKind::HostOutput;
     PushEvent(e);
@@ -524,6 +531,7 @@ int CursorShapeCode() {
 
 void DrawNow() {
     TermPc& t = *gTerm;
+    SyncHost();
     t.drawPending = false;
     t.lastDrawMs = NowMs();
     t.hostBytesSinceDraw = 0;
@@ -670,11 +678,15 @@ bool WaitEvent(MachineEvent* out, int64_t deadline) {
     if (EntryPointDepth() > 0) t.popupSeen = true;
     if (!t.relay && IsUnloaded()) EnterRelay();
     for (;;) {
-        if (PopEvent(out)) return true;
+        if (PopEvent(out)) {
+            if (out->kind != MachineEventKind::HostOutput) SyncHost();
+            return true;
+        }
         if (t.pendingTicks > 0) {
             --t.pendingTicks;
             *out = MachineEvent{};
             out->kind = MachineEventKind::Tick;
+            SyncHost();
             return true;
         }
         if (t.ending) return false;
@@ -1034,7 +1046,6 @@ bool InstallTermPc(int argc, char** argv) {
 int FinishTermPc(int exitCode) {
     TermPc& t = *gTerm;
     if (!gTerm) return exitCode;
-    if (t.hostStarted && !t.hostDrained && t.master >= 0) SyncHost();
     DrawNow();
     AwaitQueryAnswers();
     // The last screen stays; the shell's prompt comes below it.
