@@ -172,44 +172,32 @@ struct HostScreenCallbacks {
     static int PutGlyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
         HostScreen& s = S(user);
         if (!Inside(pos.row, pos.col)) return 1;
-        HostCell& c = s.At(pos.row, pos.col);
-        if (info->width == 1 && c.width == 1) {  // the common case: one narrow cell over another
-            c = s.pen_;
-            c.ch = info->chars[0];
-            uint8_t& lo = s.damageLo_[pos.row];
-            uint8_t& hi = s.damageHi_[pos.row];
-            if (pos.col < lo) lo = uint8_t(pos.col);
-            if (pos.col + 1 > hi) hi = uint8_t(pos.col + 1);
-            s.anyDamage_ = true;
+        if (info->width != 2 || pos.col + 1 >= kHostColumns) {
+            s.PutNarrow(pos.row, pos.col, info->chars[0]);
             return 1;
         }
-        // Half of a wide character overwritten: the other half goes too.
-        if (c.width == 2 && pos.col + 1 < kHostColumns) {
-            HostCell& right = s.At(pos.row, pos.col + 1);
-            right.ch = 0;
-            right.width = 1;
-        } else if (c.width == 0 && pos.col > 0) {
+        // A wide character: its right half is the next cell. Half of a wide
+        // character overwritten: the other half goes too.
+        HostCell& c = s.At(pos.row, pos.col);
+        if (c.width == 0 && pos.col > 0) {
             HostCell& left = s.At(pos.row, pos.col - 1);
             left.ch = 0;
             left.width = 1;
             s.MarkDamage(pos.row, pos.col - 1, pos.col);
         }
-        const int width = info->width == 2 && pos.col + 1 < kHostColumns ? 2 : 1;
         c = s.pen_;
         c.ch = info->chars[0];
-        c.width = uint8_t(width);
-        if (width == 2) {
-            HostCell& right = s.At(pos.row, pos.col + 1);
-            if (right.width == 2 && pos.col + 2 < kHostColumns) {
-                HostCell& beyond = s.At(pos.row, pos.col + 2);
-                beyond.ch = 0;
-                beyond.width = 1;
-            }
-            right = s.pen_;
-            right.ch = 0;
-            right.width = 0;
+        c.width = 2;
+        HostCell& right = s.At(pos.row, pos.col + 1);
+        if (right.width == 2 && pos.col + 2 < kHostColumns) {
+            HostCell& beyond = s.At(pos.row, pos.col + 2);
+            beyond.ch = 0;
+            beyond.width = 1;
         }
-        s.MarkDamage(pos.row, pos.col, pos.col + width + (width == 2 ? 1 : 0));
+        right = s.pen_;
+        right.ch = 0;
+        right.width = 0;
+        s.MarkDamage(pos.row, pos.col, pos.col + 3);
         return 1;
     }
 
@@ -374,19 +362,13 @@ HostScreen::HostScreen(bool utf8, Answer answer, void* user)
 
 HostScreen::~HostScreen() { vterm_free(vt_); }
 
-void HostScreen::FilteredOut(const char* bytes, size_t n, void* user) {
-    auto* s = static_cast<HostScreen*>(user);
-    // libvterm 0.1.4 does not survive one very large write: a few KiB at a time.
-    constexpr size_t kChunk = 4096;
-    while (n > 0) {
-        const size_t k = n < kChunk ? n : kChunk;
-        vterm_input_write(s->vt_, bytes, k);
-        bytes += k;
-        n -= k;
-    }
+void HostScreen::ScrollWhole() {
+    HostScreenCallbacks::ScrollRect(VTermRect{0, kHostRows, 0, kHostColumns}, 1, 0, this);
 }
 
-void HostScreen::Write(const char* bytes, size_t n) { filter_.Feed(bytes, n, FilteredOut, this); }
+void HostScreen::FilteredOut(const char* bytes, size_t n, void* user) {
+    static_cast<HostScreen*>(user)->TakeUp(bytes, n);
+}
 
 void HostScreen::Load(const uint8_t* video, int cursorRow, int cursorColumn, bool mono) {
     for (int r = 0; r < kHostRows; ++r)

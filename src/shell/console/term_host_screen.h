@@ -8,6 +8,14 @@
 // it touched in its row (the damage), which the machine takes to bring
 // video memory up to date. A second set of rows serves the alternate screen.
 //
+// Runs of plain text, the bulk of any stream, do not go through libvterm:
+// they are put into the cells directly, exactly as libvterm would put them,
+// while a tracker of its parser and of the modes that plain text depends on
+// says that this is safe; libvterm is then brought to the same cursor. The
+// rest (escape sequences, other controls, text libvterm must judge) goes to
+// libvterm as valid UTF-8 only: a character cut between two writes is held
+// back until it is whole, and malformed bytes become U+FFFD.
+//
 // A cell keeps what the host drew (its character and its pen), so that it
 // can be drawn as the host drew it; ConvertCell gives the PC's view of it
 // (a code page 437 character and a PC attribute).
@@ -96,6 +104,46 @@ public:
     size_t PasteMarker(bool begin, char* out, size_t capacity);
 
     VTerm* Term() { return vt_; }
+    // Plain text straight into the cells (the default), or everything
+    // through libvterm (tests compare the two).
+    void SetPlainText(bool on) { plainText_ = on; }
+
+    // What libvterm's parser is doing and what plain text depends on, kept
+    // from the bytes libvterm is given (UTF-8 mode: no 8-bit controls).
+    struct Tracker {
+        enum class Parse : uint8_t { Normal, Escape, CsiLeader, CsiArgs, CsiInter, String, EscapeInString };
+        Parse state = Parse::Normal;
+        // The sequence being read: its first intermediate and how many there
+        // are, its leader, and its first two parameters (-1 missing).
+        char inter = 0;
+        int interCount = 0;
+        char leader = 0;
+        int leaderCount = 0;
+        long args[2] = {-1, -1};
+        int argCount = 0;
+        // The modes.
+        bool autowrap = true, insert = false, newline = false, leftRightMargins = false;
+        bool fullRegion = true;   // the scrolling region is the whole screen
+        bool defaultTabs = true;  // a tab stop every eight columns
+        bool lineSizes = false;   // double-width or -height lines may exist
+        bool singleShift = false; // a single shift has been used
+        bool foreignSet[4] = {};  // G0-G3: a set that changes ASCII (DEC graphics, UK)
+        uint8_t shiftedIn = 0;    // the set invoked into GL
+
+        void Reset();
+        void Byte(uint8_t c);
+        // libvterm's parser is between sequences and every mode is one under
+        // which plain text can be put directly (line sizes are asked of libvterm).
+        bool Plain() const {
+            return state == Parse::Normal && autowrap && !insert && !newline && !leftRightMargins &&
+                   fullRegion && defaultTabs && !singleShift && !foreignSet[shiftedIn];
+        }
+
+    private:
+        void Control(uint8_t c);
+        void Escape(char final);
+        void Csi(char final);
+    };
 
 private:
     struct Buffer {
@@ -107,6 +155,15 @@ private:
     void MarkDamage(int row, int lo, int hi);
     void EraseRect(int r0, int r1, int c0, int c1);
     static void FilteredOut(const char* bytes, size_t n, void* user);
+    // The text path (term_host_text.cpp).
+    void TakeUp(const char* p, size_t n);
+    enum class PlainCheck : uint8_t { Yes, NotAtThisColumn, No };
+    PlainCheck PlainNow();
+    size_t PlainRun(const char* p, size_t n, size_t& stop);
+    size_t Emulated(const char* p, size_t n, bool stopAtAnyText);
+    void Emulate(const char* p, size_t n);
+    void PutNarrow(int row, int col, uint32_t ch);
+    void ScrollWhole();  // the whole screen up a line, as a line feed on the last row does
     static void Output(const char* bytes, size_t n, void* user);
     void Capture(const char* bytes, size_t n);
     void PushText(char32_t c);
@@ -120,6 +177,10 @@ private:
     VTerm* vt_ = nullptr;
     VTermState* state_ = nullptr;
     CsiFilter filter_;
+    Tracker tracker_;
+    bool plainText_ = true;
+    char held_[4] = {};      // the start of a UTF-8 character the next write completes
+    size_t heldLen_ = 0;
     Buffer primary_{}, alternate_{};
     Buffer* buffer_ = &primary_;
     HostCell pen_{};  // the pen: ch 0, width 1, attrs and colours

@@ -1,0 +1,508 @@
+// The host's output on its way into the screen: the tracker of libvterm's
+// parser and modes, plain text put directly into the cells, and what goes to
+// libvterm. See term_host_screen.h.
+//
+// Plain text is what a stream is mostly made of: printable ASCII, the
+// Latin letters of U+00A0-U+02FF (one column, never combining), CR, LF, VT,
+// FF, TAB and BS. libvterm 0.1.4 spends most of its time on it, a callback
+// for each character. Here it is put as libvterm's state layer would put
+// it, under the conditions that make that simple: the parser between
+// sequences, autowrap on, insert and newline modes off, the whole screen as
+// the scrolling region, no left and right margins, the default tab stops,
+// ASCII in GL, no single shift, no double-size lines, and the cursor short
+// of the last two columns (so that libvterm cannot be waiting to wrap).
+//
+// Afterwards libvterm is brought to the same state: its cursor is moved to
+// the cell of the last character put, and that character is given to it
+// again. It lands on itself, and leaves the cursor and the pending wrap
+// where they belong, with that character as the one a combining mark that
+// comes next would join. (libvterm's cursor has not moved since the run
+// began, away from the right edge, so it is not waiting to wrap.) A run
+// therefore ends just after a character.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "shell/console/term_host_screen.h"
+
+namespace {
+
+// Shorter runs of plain text go to libvterm: bringing it up to date costs
+// about as much as this much text.
+constexpr size_t kMinPlainRun = 32;
+
+bool IsContinuation(uint8_t b) { return b >= 0x80 && b <= 0xBF; }
+
+// The length of the UTF-8 character that starts with b (RFC 3629), 0 for a
+// byte that cannot start one.
+int Utf8Length(uint8_t b) {
+    if (b < 0x80) return 1;
+    if (b >= 0xC2 && b <= 0xDF) return 2;
+    if (b >= 0xE0 && b <= 0xEF) return 3;
+    if (b >= 0xF0 && b <= 0xF4) return 4;
+    return 0;
+}
+
+// How many bytes of p form a valid UTF-8 character (0: malformed), and in
+// valid the length of the longest valid start of one.
+int Utf8Character(const uint8_t* p, size_t n, int& valid) {
+    const int length = Utf8Length(p[0]);
+    valid = 0;
+    if (length < 2) return 0;
+    valid = 1;
+    for (int k = 1; k < length; ++k) {
+        if (size_t(k) >= n) return 0;
+        uint8_t lo = 0x80, hi = 0xBF;
+        if (k == 1) {  // no overlong forms, surrogates or code points past U+10FFFF
+            if (p[0] == 0xE0) lo = 0xA0;
+            else if (p[0] == 0xED) hi = 0x9F;
+            else if (p[0] == 0xF0) lo = 0x90;
+            else if (p[0] == 0xF4) hi = 0x8F;
+        }
+        if (p[k] < lo || p[k] > hi) return 0;
+        valid = k + 1;
+    }
+    return length;
+}
+
+// A plain character at p: its length (1 or 2) and code point; 0 if none.
+int PlainCharacter(const uint8_t* p, size_t n, uint32_t& cp) {
+    const uint8_t b = p[0];
+    if (b >= 0x20 && b < 0x7F) {
+        cp = b;
+        return 1;
+    }
+    if (b < 0xC2 || b > 0xCB || n < 2 || !IsContinuation(p[1]) || (b == 0xC2 && p[1] < 0xA0)) return 0;
+    cp = uint32_t(b & 0x1F) << 6 | (p[1] & 0x3F);
+    return 2;
+}
+
+bool IsPlainControl(uint8_t b) { return b == '\r' || b == '\n' || b == '\t' || b == '\b' || b == 0x0B || b == 0x0C; }
+
+}  // namespace
+
+// ---- The tracker -----------------------------------------------------------------------------
+
+void HostScreen::Tracker::Reset() {
+    const Parse keep = state;
+    *this = Tracker{};
+    state = keep;
+}
+
+// One byte as libvterm 0.1.4's parser takes it in UTF-8 mode.
+void HostScreen::Tracker::Byte(uint8_t c) {
+    if (c == 0x00 || c == 0x7F) return;
+    if (c == 0x18 || c == 0x1A) {  // CAN, SUB
+        state = Parse::Normal;
+        return;
+    }
+    if (c == 0x1B) {
+        interCount = 0;
+        state = state == Parse::String ? Parse::EscapeInString : Parse::Escape;
+        return;
+    }
+    if (c == 0x07 && state == Parse::String) {
+        state = Parse::Normal;
+        return;
+    }
+    if (c < 0x20) {  // a control acts in every state, even inside a sequence or string
+        Control(c);
+        return;
+    }
+    switch (state) {
+        case Parse::EscapeInString:
+            if (c == '\\') {
+                state = Parse::Normal;
+                return;
+            }
+            state = Parse::Escape;
+            [[fallthrough]];
+        case Parse::Escape:
+            if (c == 'P' || c == ']') {
+                state = Parse::String;
+            } else if (c == '[') {
+                leaderCount = 0;
+                leader = 0;
+                state = Parse::CsiLeader;
+            } else if (c >= 0x20 && c <= 0x2F) {
+                if (interCount == 0) inter = char(c);
+                ++interCount;
+            } else if (interCount == 0 && c >= 0x40 && c < 0x60) {
+                Control(uint8_t(c + 0x40));  // a C1 control written as ESC Fe
+                state = Parse::Normal;
+            } else if (c >= 0x30 && c < 0x7F) {
+                Escape(char(c));
+                state = Parse::Normal;
+            }  // else libvterm ignores the byte and stays in the escape
+            return;
+        case Parse::CsiLeader:
+            if (c >= 0x3C && c <= 0x3F) {
+                if (leaderCount == 0) leader = char(c);
+                ++leaderCount;
+                return;
+            }
+            argCount = 0;
+            args[0] = args[1] = -1;
+            state = Parse::CsiArgs;
+            [[fallthrough]];
+        case Parse::CsiArgs:
+            if (c >= '0' && c <= '9') {
+                if (argCount < 2) {
+                    long& a = args[argCount];
+                    a = (a < 0 ? 0 : a) * 10 + (c - '0');
+                    if (a > 1000000) a = 1000000;
+                }
+                return;
+            }
+            if (c == ':' || c == ';') {
+                ++argCount;
+                if (argCount < 2) args[argCount] = -1;
+                return;
+            }
+            ++argCount;
+            interCount = 0;
+            state = Parse::CsiInter;
+            [[fallthrough]];
+        case Parse::CsiInter:
+            if (c >= 0x20 && c <= 0x2F) {
+                if (interCount == 0) inter = char(c);
+                ++interCount;
+                return;
+            }
+            if (c >= 0x40 && c <= 0x7E) Csi(char(c));
+            state = Parse::Normal;  // dispatched, or an invalid sequence dropped
+            return;
+        case Parse::String:
+        case Parse::Normal:
+            return;  // string contents; text
+    }
+}
+
+void HostScreen::Tracker::Control(uint8_t c) {
+    switch (c) {
+        case 0x0E: shiftedIn = 1; break;           // LS1
+        case 0x0F: shiftedIn = 0; break;           // LS0
+        case 0x88: defaultTabs = false; break;     // HTS
+        case 0x8E: case 0x8F: singleShift = true; break;  // SS2, SS3
+        default: break;
+    }
+}
+
+void HostScreen::Tracker::Escape(char final) {
+    if (interCount == 0) {
+        switch (final) {
+            case 'c': Reset(); break;         // RIS
+            case 'n': shiftedIn = 2; break;   // LS2
+            case 'o': shiftedIn = 3; break;   // LS3
+            default: break;
+        }
+        return;
+    }
+    if (interCount != 1) return;
+    if (inter >= '(' && inter <= '+') {  // designate G0-G3; libvterm knows 0, A and B
+        if (final == 'B') foreignSet[inter - '('] = false;
+        else if (final == '0' || final == 'A') foreignSet[inter - '('] = true;
+    } else if (inter == '#' && final >= '3' && final <= '6') {
+        lineSizes = true;
+    }
+}
+
+void HostScreen::Tracker::Csi(char final) {
+    if (leaderCount > 1 || interCount != 0) return;  // nothing here that plain text depends on
+    if (leaderCount == 1 && leader != '?') return;
+    const long first = args[0];
+    const bool set = final == 'h';
+    if (final == 'h' || final == 'l') {
+        if (first < 0) return;
+        if (leaderCount == 0) {
+            if (first == 4) insert = set;
+            else if (first == 20) newline = set;
+        } else {
+            if (first == 7) autowrap = set;
+            else if (first == 69) leftRightMargins = set;
+        }
+        return;
+    }
+    if (leaderCount != 0) return;
+    if (final == 'g') {
+        defaultTabs = false;  // TBC
+    } else if (final == 'r') {
+        // DECSTBM, bounded as libvterm bounds it.
+        long top = (first < 0 ? 1 : first) - 1;
+        long bottom = argCount < 2 || args[1] < 0 ? -1 : args[1];
+        top = std::clamp(top, 0L, long(kHostRows));
+        bottom = std::max(bottom, -1L);
+        if (top == 0 && bottom == kHostRows) bottom = -1;
+        else bottom = std::min(bottom, long(kHostRows));
+        if ((bottom < 0 ? kHostRows : bottom) <= top) top = 0, bottom = -1;
+        fullRegion = top == 0 && bottom == -1;
+    }
+}
+
+// ---- Host output in --------------------------------------------------------------------------
+
+void HostScreen::Write(const char* bytes, size_t n) {
+    if (heldLen_ > 0) {
+        // The character begun in the last write: its continuation bytes.
+        char whole[8];
+        std::memcpy(whole, held_, heldLen_);
+        size_t k = heldLen_;
+        const size_t length = size_t(Utf8Length(uint8_t(held_[0])));
+        size_t i = 0;
+        while (i < n && k < length && IsContinuation(uint8_t(bytes[i]))) whole[k++] = bytes[i++];
+        heldLen_ = 0;
+        if (k < length && i == n) {  // still not whole
+            std::memcpy(held_, whole, k);
+            heldLen_ = k;
+            return;
+        }
+        filter_.Feed(whole, k, FilteredOut, this);  // whole, or cut short (then malformed)
+        bytes += i;
+        n -= i;
+    }
+    if (utf8_ && n > 0) {
+        // A character cut by the end of this write waits for the next one.
+        size_t start = n;
+        while (start > 0 && n - start < 3 && IsContinuation(uint8_t(bytes[start - 1]))) --start;
+        if (start > 0) {
+            const int length = Utf8Length(uint8_t(bytes[start - 1]));
+            const size_t have = n - (start - 1);
+            if (length > 1 && have < size_t(length)) {
+                std::memcpy(held_, bytes + start - 1, have);
+                heldLen_ = have;
+                n = start - 1;
+            }
+        }
+    }
+    filter_.Feed(bytes, n, FilteredOut, this);
+}
+
+// Output that has passed the filter.
+void HostScreen::TakeUp(const char* text, size_t n) {
+    const char* p = text;
+    while (n > 0) {
+        const PlainCheck check = PlainNow();
+        if (check == PlainCheck::Yes) {
+            size_t stop = 0;
+            const size_t put = PlainRun(p, n, stop);
+            if (put > 0) {
+                p += put;
+                n -= put;
+                continue;
+            }
+            if (stop > 0) {  // plain, but too short to be worth it
+                Emulate(p, stop);
+                p += stop;
+                n -= stop;
+                continue;
+            }
+        }
+        const size_t k = Emulated(p, n, check == PlainCheck::NotAtThisColumn);
+        p += k;
+        n -= k;
+    }
+}
+
+HostScreen::PlainCheck HostScreen::PlainNow() {
+    if (!plainText_ || !utf8_ || !tracker_.Plain()) return PlainCheck::No;
+    if (tracker_.lineSizes) {
+        for (int r = 0; r < kHostRows; ++r) {
+            const VTermLineInfo* info = vterm_state_get_lineinfo(state_, r);
+            if (info && (info->doublewidth || info->doubleheight)) return PlainCheck::No;
+        }
+        tracker_.lineSizes = false;  // every line is single size again
+    }
+    VTermPos pos;
+    vterm_state_get_cursorpos(state_, &pos);
+    return pos.col < kHostColumns - 2 ? PlainCheck::Yes : PlainCheck::NotAtThisColumn;
+}
+
+// Puts a run of plain text at the start of p into the cells and returns its
+// length: up to its last character, so that controls after it are left to
+// libvterm; 0 when the run is shorter than kMinPlainRun. stop is where plain
+// bytes end.
+size_t HostScreen::PlainRun(const char* text, size_t n, size_t& stop) {
+    const auto* p = reinterpret_cast<const uint8_t*>(text);
+    uint32_t cp;
+    for (size_t j = 0; j < kMinPlainRun;) {
+        const int length = j < n ? IsPlainControl(p[j]) ? 1 : PlainCharacter(p + j, n - j, cp) : 0;
+        if (length == 0) {
+            stop = j;
+            return 0;
+        }
+        j += size_t(length);
+    }
+
+    VTermPos pos;
+    vterm_state_get_cursorpos(state_, &pos);
+    int row = pos.row, col = pos.col;
+    bool pendingWrap = false;  // libvterm's phantom column
+    HostCell* line = buffer_->rows[buffer_->map[row]];
+    int damageLo = kHostColumns, damageHi = 0;  // of the current row
+    auto leaveRow = [&] {
+        if (damageLo < damageHi) MarkDamage(row, damageLo, damageHi);
+        damageLo = kHostColumns;
+        damageHi = 0;
+    };
+    auto lineFeed = [&] {
+        leaveRow();
+        if (row == kHostRows - 1) {
+            ScrollWhole();
+        } else {
+            ++row;
+            pendingWrap = false;
+        }
+        line = buffer_->rows[buffer_->map[row]];
+    };
+    // Controls after a character take effect when the next one comes.
+    auto control = [&](uint8_t b) {
+        switch (b) {
+            case '\r':
+                if (col != 0) {
+                    col = 0;
+                    pendingWrap = false;
+                }
+                break;
+            case '\b':
+                if (col > 0) {
+                    --col;
+                    pendingWrap = false;
+                }
+                break;
+            case '\t':
+                if (col < kHostColumns - 1) {
+                    do ++col;
+                    while (col % 8 != 0 && col < kHostColumns - 1);
+                    pendingWrap = false;
+                }
+                break;
+            default:  // LF, VT, FF
+                lineFeed();
+                break;
+        }
+    };
+    size_t k = 0, end = 0, controlsFrom = 0, lastAt = 0;
+    int lastRow = 0, lastCol = 0;
+    while (k < n) {
+        const uint8_t b = p[k];
+        int length = 1;
+        if (b >= 0x20 && b < 0x7F) {
+            cp = b;
+        } else if ((length = PlainCharacter(p + k, n - k, cp)) == 0) {
+            if (!IsPlainControl(b)) break;
+            ++k;
+            continue;
+        }
+        for (; controlsFrom < k; ++controlsFrom) control(p[controlsFrom]);
+        if (pendingWrap) {
+            lineFeed();
+            col = 0;
+            pendingWrap = false;
+        }
+        HostCell& cell = line[col];
+        if (cell.width == 1) {
+            cell = pen_;
+            cell.ch = cp;
+            damageLo = std::min(damageLo, col);
+            damageHi = std::max(damageHi, col + 1);
+        } else {
+            PutNarrow(row, col, cp);  // over half of a wide character
+        }
+        lastRow = row;
+        lastCol = col;
+        lastAt = k;
+        if (col + 1 >= kHostColumns) pendingWrap = true;
+        else ++col;
+        k += size_t(length);
+        end = controlsFrom = k;
+    }
+    stop = k;
+    leaveRow();
+    if (end == 0) return 0;  // controls only
+
+    // libvterm to the same state: the cursor to the last character's cell,
+    // and that character once more.
+    char sync[32];
+    const int at = std::snprintf(sync, sizeof sync - 2, "\x1b[%d;%dH", lastRow + 1, lastCol + 1);
+    const size_t last = end - lastAt;
+    std::memcpy(sync + at, p + lastAt, last);
+    vterm_input_write(vt_, sync, size_t(at) + last);
+    return end;
+}
+
+// Gives libvterm the output at the start of p, through the tracker, up to
+// where plain text might be put again, and returns how much it took.
+// stopAtAnyText: stop even inside text (the cursor is about to move away
+// from the right edge); otherwise only where a run of text begins.
+size_t HostScreen::Emulated(const char* text, size_t n, bool stopAtAnyText) {
+    const auto* p = reinterpret_cast<const uint8_t*>(text);
+    static constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
+    char out[4096 + 8];
+    size_t outLen = 0, k = 0;
+    bool afterText = false;
+    while (k < n && outLen + 8 <= sizeof out) {
+        const bool normal = tracker_.state == Tracker::Parse::Normal;
+        if (k > 0 && normal && (stopAtAnyText || !afterText) && plainText_ && tracker_.Plain()) {
+            uint32_t cp;
+            if (PlainCharacter(p + k, n - k, cp) > 0) break;
+        }
+        const uint8_t b = p[k];
+        if (normal && b >= 0x80) {
+            // Text libvterm decodes: whole characters only.
+            int valid;
+            const int length = Utf8Character(p + k, n - k, valid);
+            if (length > 0) {
+                std::memcpy(out + outLen, p + k, size_t(length));
+                outLen += size_t(length);
+                k += size_t(length);
+            } else {
+                std::memcpy(out + outLen, kReplacement, 3);
+                outLen += 3;
+                k += size_t(std::max(valid, 1));
+            }
+            afterText = true;
+            continue;
+        }
+        afterText = normal && b >= 0x20 && b != 0x7F;
+        tracker_.Byte(b);
+        out[outLen++] = char(b);
+        ++k;
+    }
+    Emulate(out, outLen);
+    return k;
+}
+
+// libvterm 0.1.4 does not survive one very large write (it keeps a write's
+// characters on its stack): a few KiB at a time, cut between characters.
+void HostScreen::Emulate(const char* p, size_t n) {
+    constexpr size_t kChunk = 4096;
+    while (n > 0) {
+        size_t k = std::min(n, kChunk);
+        while (k < n && k > kChunk - 4 && IsContinuation(uint8_t(p[k]))) --k;
+        vterm_input_write(vt_, p, k);
+        p += k;
+        n -= k;
+    }
+}
+
+void HostScreen::PutNarrow(int row, int col, uint32_t ch) {
+    HostCell& c = At(row, col);
+    int lo = col, hi = col + 1;
+    if (c.width == 2 && col + 1 < kHostColumns) {  // the left half of a wide character: the right goes too
+        HostCell& right = At(row, col + 1);
+        right.ch = 0;
+        right.width = 1;
+        hi = col + 2;
+    } else if (c.width == 0 && col > 0) {  // the right half: the left goes too
+        HostCell& left = At(row, col - 1);
+        left.ch = 0;
+        left.width = 1;
+        lo = col - 1;
+    }
+    c = pen_;
+    c.ch = ch;
+    c.width = 1;
+    if (lo < damageLo_[row]) damageLo_[row] = uint8_t(lo);
+    if (hi > damageHi_[row]) damageHi_[row] = uint8_t(hi);
+    anyDamage_ = true;
+}
