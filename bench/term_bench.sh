@@ -18,7 +18,7 @@ trap 'tmux -L lexbench kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
 export LEX="$BIN/lexivant" WORK MB LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 python3 -u - <<'PY'
-import os, pty, time, fcntl, termios, struct, select, signal, statistics, subprocess, random, shutil
+import os, time, fcntl, termios, struct, select, signal, statistics, subprocess, random, shutil
 
 LEX = os.environ["LEX"]; WORK = os.environ["WORK"]; MB = int(os.environ["MB"])
 ENV = dict(os.environ, TERM="xterm-256color", PS1="$ ")
@@ -26,12 +26,17 @@ ENV.pop("TMUX", None)
 TMUX = ["tmux", "-L", "lexbench", "-f", "/dev/null"]
 
 def spawn(argv, rows=25, cols=80):
-    """Starts argv on a fresh pty of rows x cols; returns (pid, master fd)."""
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.execvpe(argv[0], argv, ENV)
-    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
-    return pid, fd
+    """Starts argv in a new session on a fresh pty of rows x cols (its
+    controlling terminal); returns (pid, master fd). posix_spawn rather than
+    fork: forking this interpreter would cost each subject a few ms."""
+    master, slave = os.openpty()
+    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+    name = os.ttyname(slave)
+    os.close(slave)
+    pid = os.posix_spawnp(argv[0], argv, ENV, setsid=True,
+                          file_actions=[(os.POSIX_SPAWN_OPEN, 0, name, os.O_RDWR, 0),
+                                        (os.POSIX_SPAWN_DUP2, 0, 1), (os.POSIX_SPAWN_DUP2, 0, 2)])
+    return pid, master
 
 def drain(fd, until=None, timeout=10.0):
     """Reads fd; returns the bytes, stopping when `until` has appeared, at EOF or on timeout."""
@@ -184,11 +189,16 @@ def startup(argv):
     finish(pid, fd)
     return t if b"READY" in got else float("nan")
 
-RUNS = 15
-lex_start = [startup([LEX, "--", "sh", "-c", READY]) for _ in range(RUNS)]
-tmux_start = [startup(TMUX + ["new-session", "-x", "80", "-y", "25", READY]) for _ in range(RUNS)]
-print("Start-up to the host's first output, median of %d (ms)" % RUNS)
-print("  lexivant          %6.1f" % median(lex_start))
-print("  tmux new-session  %6.1f" % median(tmux_start))
-print("  lexivant / tmux   %.2fx   (goal: at most 0.25x)" % (median(lex_start) / median(tmux_start)))
+RUNS = 21
+starts = {"lexivant": [], "tmux new-session": [], "the host alone": []}
+for _ in range(RUNS):  # interleaved
+    starts["lexivant"].append(startup([LEX, "--", "sh", "-c", READY]))
+    starts["tmux new-session"].append(startup(TMUX + ["new-session", "-x", "80", "-y", "25", READY]))
+    starts["the host alone"].append(startup(["sh", "-c", READY]))
+lx, tm, alone = (median(starts[k]) for k in ("lexivant", "tmux new-session", "the host alone"))
+print("Start-up to the host's first output (sh -c 'printf READY'), median of %d (ms)" % RUNS)
+for name in starts:
+    print("  %-17s %6.2f" % (name, median(starts[name])))
+print("  lexivant / tmux   %.2fx   (goal: at most 0.25x)" % (lx / tm))
+print("  what each adds to the host alone: lexivant %.2f, tmux %.2f (%.2fx)" % (lx - alone, tm - alone, (lx - alone) / (tm - alone)))
 PY
