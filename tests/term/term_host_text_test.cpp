@@ -159,6 +159,18 @@ TEST(TermHostText, ACharacterCutBetweenWritesIsShownWhole) {
     }
 }
 
+TEST(TermHostText, ASingleByteCharsetGoesToLibvtermAsItIs) {
+    // A Latin-1 byte is not taken for broken UTF-8, and the 8-bit CSI acts.
+    HostScreen s(false, nullptr, nullptr);
+    const std::string out = std::string("caf\xe9 \x9b" "1m") + "x" + kLine;
+    s.Write(out.data(), out.size());
+    EXPECT_NE(s.Cell(0, 3).ch, 0xFFFDu);
+    uint8_t ch, attr;
+    ConvertCell(s.Cell(0, 5), false, ch, attr);
+    EXPECT_EQ(ch, 'x');
+    EXPECT_EQ(attr, 0x0F);
+}
+
 // Random output made of the pieces that matter, split at random.
 TEST(TermHostText, RandomOutputLeavesTheScreenAsLibvtermDoes) {
     const std::vector<std::string> pieces = {

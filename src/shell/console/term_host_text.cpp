@@ -280,6 +280,10 @@ void HostScreen::Write(const char* bytes, size_t n) {
 // Output that has passed the filter.
 void HostScreen::TakeUp(const char* text, size_t n) {
     const char* p = text;
+    if (!utf8_) {  // the locale's single-byte charset: libvterm decodes it, with 8-bit controls
+        Emulate(p, n);
+        return;
+    }
     while (n > 0) {
         const PlainCheck check = PlainNow();
         if (check == PlainCheck::Yes) {
@@ -473,12 +477,13 @@ size_t HostScreen::Emulated(const char* text, size_t n, bool stopAtAnyText) {
 }
 
 // libvterm 0.1.4 does not survive one very large write (it keeps a write's
-// characters on its stack): a few KiB at a time, cut between characters.
+// characters on its stack): a few KiB at a time, cut between UTF-8
+// characters (in a single-byte charset the cut can fall anywhere).
 void HostScreen::Emulate(const char* p, size_t n) {
     constexpr size_t kChunk = 4096;
     while (n > 0) {
         size_t k = std::min(n, kChunk);
-        while (k < n && k > kChunk - 4 && IsContinuation(uint8_t(p[k]))) --k;
+        while (utf8_ && k < n && k > kChunk - 4 && IsContinuation(uint8_t(p[k]))) --k;
         vterm_input_write(vt_, p, k);
         p += k;
         n -= k;
