@@ -389,6 +389,32 @@ size_t HostScreen::PlainRun(const char* text, size_t n, size_t& stop) {
     int lastRow = 0, lastCol = 0;
     while (k < n) {
         const uint8_t b = p[k];
+        if (b >= 0x20 && b < 0x7F && controlsFrom == k && !pendingWrap) {
+            // The common case: a stretch of ASCII along the row.
+            int m = 0;
+            const int room = kHostColumns - col;
+            while (m < room && k + size_t(m) < n && p[k + m] >= 0x20 && p[k + m] < 0x7F && line[col + m].width == 1)
+                ++m;
+            if (m >= 2) {
+                for (int t = 0; t < m; ++t) {
+                    line[col + t] = pen_;
+                    line[col + t].ch = p[k + t];
+                }
+                damageLo = std::min(damageLo, col);
+                damageHi = std::max(damageHi, col + m);
+                lastRow = row;
+                lastCol = col + m - 1;
+                lastAt = k + size_t(m) - 1;
+                col += m;
+                if (col >= kHostColumns) {
+                    col = kHostColumns - 1;
+                    pendingWrap = true;
+                }
+                k += size_t(m);
+                end = controlsFrom = k;
+                continue;
+            }
+        }
         int length = 1;
         if (b >= 0x20 && b < 0x7F) {
             cp = b;
