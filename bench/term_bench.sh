@@ -110,7 +110,7 @@ subjects = {
     "tmux detached": tmux_detached,
     "bare pty": lambda: run_until_exit(["sh", "-c", cat]),
 }
-RUNS = 3
+RUNS = 5
 through = {name: [] for name in subjects}
 for _ in range(RUNS):
     for name, fn in subjects.items():  # interleaved, so that the machine's state is shared fairly

@@ -447,7 +447,9 @@ bool HostMayRun() {
 bool ReadHost() {
     TermPc& t = *gTerm;
     static char buf[64 * 1024];
-    // A stream comes a few KiB per read: several reads make one event.
+    // A stream comes a few KiB per read: several reads make one event. A
+    // short read ends an echo's event at once; inside a stream the next read
+    // waits for the pty to move more output, which saves a poll.
     size_t total = 0;
     for (int k = 0; k < 16; ++k) {
         ssize_t n = read(t.master, buf, sizeof buf);
@@ -459,7 +461,7 @@ bool ReadHost() {
         }
         t.host->Write(buf, size_t(n));
         total += size_t(n);
-        if (size_t(n) < 2048) break;  // the pty is empty for now
+        if (size_t(n) < 2048 && total < 8192) break;  // the pty is empty for now
     }
     if (total == 0) return true;
     t.hostBytesSinceDraw += total;
