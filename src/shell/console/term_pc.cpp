@@ -138,6 +138,7 @@ struct TermPc {
     bool drawPending = false;
     size_t hostBytesSinceDraw = 0;  // host output taken up since the last frame
     bool hostUnsynced = false;      // host output not yet in video memory
+    bool ptyEmptied = false;        // the last read of host output left the pty empty
     int64_t echoWaitUntilUs = 0;    // keys went to the host: its echo is awaited without sleeping
     // Sound.
     bool toneOn = false, toneBelled = false;
@@ -451,17 +452,24 @@ bool ReadHost() {
     // short read ends an echo's event at once; inside a stream the next read
     // waits for the pty to move more output, which saves a poll.
     size_t total = 0;
+    t.ptyEmptied = false;
     for (int k = 0; k < 16; ++k) {
         ssize_t n = read(t.master, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            if (n < 0 && errno == EAGAIN) break;
+            if (n < 0 && errno == EAGAIN) {
+                t.ptyEmptied = true;
+                break;
+            }
             if (total == 0) return false;  // the pty has closed
             break;
         }
         t.host->Write(buf, size_t(n));
         total += size_t(n);
-        if (size_t(n) < 2048 && total < 8192) break;  // the pty is empty for now
+        if (size_t(n) < 2048 && total < 8192) {  // the pty is empty for now
+            t.ptyEmptied = true;
+            break;
+        }
     }
     if (total == 0) return true;
     t.hostBytesSinceDraw += total;
@@ -587,6 +595,7 @@ bool HostStreaming() {
     const TermPc& t = *gTerm;
     if (!HostMayRun()) return false;
     if (t.hostBytesSinceDraw >= 1024) return true;
+    if (t.ptyEmptied) return false;  // just read to the end: no need to look again
     pollfd pfd{t.master, POLLIN, 0};
     return poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLIN);
 }
