@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The terminal machine against its peers, measured side by side in one run:
 #   throughput  cat of a large mixed ASCII and Spanish UTF-8 file through
-#               lexivant, tmux (attached and detached, 80x25) and a bare pty;
+#               lexivant, tmux (attached and detached, 80x25), a bare pty, and
+#               a small C program that only reads a pty of its own (the pty
+#               itself: what any relay can reach at best);
 #   echo        keystroke echo latency (keys 5-15 ms apart) through lexivant,
 #               tmux, script and no relay at all;
 #   memory      RSS and PSS of an idle lexivant session and an idle tmux
@@ -16,6 +18,27 @@ MB=${2:-50}
 WORK=$(mktemp -d /tmp/lex-bench-XXXXXX)
 trap 'tmux -L lexbench kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
 export LEX="$BIN/lexivant" WORK MB LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+# The pty itself: a program that runs a command on a pty of its own and only
+# reads it, as fast as the kernel lets it.
+cat > "$WORK/ptyread.c" <<'C'
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+int main(int argc, char** argv) {
+    (void)argc;
+    struct winsize ws = {25, 80, 0, 0};
+    int fd;
+    pid_t pid = forkpty(&fd, 0, 0, &ws);
+    if (pid == 0) { execvp(argv[1], argv + 1); _exit(127); }
+    static char buf[1 << 16];
+    while (read(fd, buf, sizeof buf) > 0) {}
+    waitpid(pid, 0, 0);
+    return 0;
+}
+C
+export PTYREAD=""
+if cc -O2 -o "$WORK/ptyread" "$WORK/ptyread.c" -lutil 2>/dev/null; then PTYREAD="$WORK/ptyread"; fi
 
 python3 -u - <<'PY'
 import os, time, fcntl, termios, struct, select, signal, statistics, subprocess, random, shutil
@@ -110,6 +133,9 @@ subjects = {
     "tmux detached": tmux_detached,
     "bare pty": lambda: run_until_exit(["sh", "-c", cat]),
 }
+PTYREAD = os.environ["PTYREAD"]
+if PTYREAD:
+    subjects["the pty itself"] = lambda: run_until_exit([PTYREAD, "sh", "-c", cat])
 RUNS = 5
 through = {name: [] for name in subjects}
 for _ in range(RUNS):
@@ -121,6 +147,8 @@ for name in subjects:
 lx = median(through["lexivant"])
 print("  lexivant / tmux attached  %.2fx   (goal: at least 2x)" % (lx / median(through["tmux attached"])))
 print("  lexivant / tmux detached  %.2fx" % (lx / median(through["tmux detached"])))
+if PTYREAD:
+    print("  lexivant / the pty itself %.2fx   (a program that only reads the pty)" % (lx / median(through["the pty itself"])))
 
 # ---- Echo latency ---------------------------------------------------------------------------
 ECHO_HOST = "stty raw -echo; exec cat"

@@ -362,8 +362,24 @@ HostScreen::HostScreen(bool utf8, Answer answer, void* user)
 
 HostScreen::~HostScreen() { vterm_free(vt_); }
 
+// What ScrollRect does for the whole screen and one line, for the
+// plain-text path, where it is done for every line of a stream.
 void HostScreen::ScrollWhole() {
-    HostScreenCallbacks::ScrollRect(VTermRect{0, kHostRows, 0, kHostColumns}, 1, 0, this);
+    uint8_t* map = buffer_->map;
+    const uint8_t top = map[0];
+    std::memmove(map, map + 1, kHostRows - 1);
+    map[kHostRows - 1] = top;
+    HostCell blank;
+    blank.fg = pen_.fg;
+    blank.bg = pen_.bg;
+    std::fill_n(buffer_->rows[top], kHostColumns, blank);
+    if (!wholeDamaged_) {
+        for (int r = 0; r < kHostRows; ++r) {
+            damageLo_[r] = 0;
+            damageHi_[r] = kHostColumns;
+        }
+        anyDamage_ = wholeDamaged_ = true;
+    }
 }
 
 void HostScreen::FilteredOut(const char* bytes, size_t n, void* user) {
@@ -398,7 +414,7 @@ void HostScreen::ClearDamage() {
         damageLo_[r] = kHostColumns;
         damageHi_[r] = 0;
     }
-    anyDamage_ = false;
+    anyDamage_ = wholeDamaged_ = false;
 }
 
 void HostScreen::EraseRect(int r0, int r1, int c0, int c1) {

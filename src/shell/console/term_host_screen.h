@@ -192,6 +192,7 @@ private:
     bool bell_ = false;
     bool resetting_ = false;
     bool anyDamage_ = false;
+    bool wholeDamaged_ = false;  // every cell is in the damage (ScrollWhole)
     uint8_t damageLo_[kHostRows];
     uint8_t damageHi_[kHostRows];
 };

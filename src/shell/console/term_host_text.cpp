@@ -391,15 +391,15 @@ size_t HostScreen::PlainRun(const char* text, size_t n, size_t& stop) {
         const uint8_t b = p[k];
         if (b >= 0x20 && b < 0x7F && controlsFrom == k && !pendingWrap) {
             // The common case: a stretch of ASCII along the row.
+            const int room = std::min(kHostColumns - col, int(std::min(n - k, size_t(kHostColumns))));
+            HostCell cell = pen_;
+            HostCell* at = line + col;
             int m = 0;
-            const int room = kHostColumns - col;
-            while (m < room && k + size_t(m) < n && p[k + m] >= 0x20 && p[k + m] < 0x7F && line[col + m].width == 1)
-                ++m;
-            if (m >= 2) {
-                for (int t = 0; t < m; ++t) {
-                    line[col + t] = pen_;
-                    line[col + t].ch = p[k + t];
-                }
+            for (; m < room && p[k + m] >= 0x20 && p[k + m] < 0x7F && at[m].width == 1; ++m) {
+                cell.ch = p[k + m];
+                at[m] = cell;
+            }
+            if (m >= 1) {
                 damageLo = std::min(damageLo, col);
                 damageHi = std::max(damageHi, col + m);
                 lastRow = row;

@@ -448,30 +448,28 @@ bool HostMayRun() {
 bool ReadHost() {
     TermPc& t = *gTerm;
     static char buf[64 * 1024];
-    // A stream comes a few KiB per read: several reads make one event. A
-    // short read ends an echo's event at once; inside a stream the next read
-    // waits for the pty to move more output, which saves a poll.
+    // A stream comes a few KiB per read: the reads are taken one after the
+    // other, while the pty moves more output, and the emulator gets them
+    // together. A short first read (an echo) ends at once.
     size_t total = 0;
+    bool closed = false;
     t.ptyEmptied = false;
-    for (int k = 0; k < 16; ++k) {
-        ssize_t n = read(t.master, buf, sizeof buf);
+    while (sizeof buf - total >= 4096) {
+        const ssize_t n = read(t.master, buf + total, sizeof buf - total);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            if (n < 0 && errno == EAGAIN) {
-                t.ptyEmptied = true;
-                break;
-            }
-            if (total == 0) return false;  // the pty has closed
+            if (n < 0 && errno == EAGAIN) t.ptyEmptied = true;
+            else closed = true;
             break;
         }
-        t.host->Write(buf, size_t(n));
         total += size_t(n);
         if (size_t(n) < 2048 && total < 8192) {  // the pty is empty for now
             t.ptyEmptied = true;
             break;
         }
     }
-    if (total == 0) return true;
+    if (total == 0) return !closed;  // false: the pty has closed
+    t.host->Write(buf, total);
     t.hostBytesSinceDraw += total;
     t.hostUnsynced = true;
     MachineEvent e;
