@@ -132,6 +132,8 @@ TEST(TermHostText, CasesLeaveTheScreenAsLibvtermDoes) {
         {"tab stops cleared", {"\x1b[3g" + Repeat("\tx" + kLine, 3)}},
         {"double width lines", {"\x1b[2;1H\x1b#6" + kLine + kLine + "\x1b#5" + kLine + kLine}},
         {"double width line scrolled away", {"\x1b[1;1H\x1b#6\x1b[25;1H" + Repeat(kLine + "\r\n", 30)}},
+        {"a double width line filled, then made single width", {"\x1b#6" + std::string(40, 'd') + "\x1b#5" + kLine}},
+        {"the same, then a reset", {"\x1b#6" + std::string(40, 'd') + "\x1b" "c" + Repeat(kLine, 3)}},
         {"alignment pattern", {"\x1b#8" + kLine}},
         {"reset", {"\x1b[4h\x1b(0\x1b[5;9r" + kLine + "\x1b" "c" + kLine + kLine}},
         {"saved cursor", {kLine + "\x1b" "7" + kLine + kLine + "\x1b" "8" + kLine + kLine}},

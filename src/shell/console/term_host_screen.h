@@ -125,7 +125,7 @@ public:
         bool autowrap = true, insert = false, newline = false, leftRightMargins = false;
         bool fullRegion = true;   // the scrolling region is the whole screen
         bool defaultTabs = true;  // a tab stop every eight columns
-        bool lineSizes = false;   // double-width or -height lines may exist
+        bool lineSizes = false;   // a line has been made double width or height
         bool singleShift = false; // a single shift has been used
         bool foreignSet[4] = {};  // G0-G3: a set that changes ASCII (DEC graphics, UK)
         uint8_t shiftedIn = 0;    // the set invoked into GL
@@ -133,10 +133,10 @@ public:
         void Reset();
         void Byte(uint8_t c);
         // libvterm's parser is between sequences and every mode is one under
-        // which plain text can be put directly (line sizes are asked of libvterm).
+        // which plain text can be put directly.
         bool Plain() const {
             return state == Parse::Normal && autowrap && !insert && !newline && !leftRightMargins &&
-                   fullRegion && defaultTabs && !singleShift && !foreignSet[shiftedIn];
+                   fullRegion && defaultTabs && !lineSizes && !singleShift && !foreignSet[shiftedIn];
         }
 
     private:

@@ -9,8 +9,10 @@
 // it, under the conditions that make that simple: the parser between
 // sequences, autowrap on, insert and newline modes off, the whole screen as
 // the scrolling region, no left and right margins, the default tab stops,
-// ASCII in GL, no single shift, no double-size lines, and the cursor short
-// of the last two columns (so that libvterm cannot be waiting to wrap).
+// ASCII in GL, no single shift, no double-size line since the last reset
+// (on a half-width line libvterm waits to wrap at column 40, and still does
+// after the line is made single width again), and the cursor short of the
+// last two columns (so that libvterm cannot be waiting to wrap).
 //
 // Afterwards libvterm is brought to the same state: its cursor is moved to
 // the cell of the last character put, and that character is given to it
@@ -309,13 +311,6 @@ void HostScreen::TakeUp(const char* text, size_t n) {
 
 HostScreen::PlainCheck HostScreen::PlainNow() {
     if (!plainText_ || !utf8_ || !tracker_.Plain()) return PlainCheck::No;
-    if (tracker_.lineSizes) {
-        for (int r = 0; r < kHostRows; ++r) {
-            const VTermLineInfo* info = vterm_state_get_lineinfo(state_, r);
-            if (info && (info->doublewidth || info->doubleheight)) return PlainCheck::No;
-        }
-        tracker_.lineSizes = false;  // every line is single size again
-    }
     VTermPos pos;
     vterm_state_get_cursorpos(state_, &pos);
     return pos.col < kHostColumns - 2 ? PlainCheck::Yes : PlainCheck::NotAtThisColumn;
