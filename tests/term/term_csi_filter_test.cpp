@@ -38,6 +38,16 @@ TEST(TermCsiFilter, KeepsEveryCsiWithinTheLimits) {
         {{"\x1b[1;12345678901234567890mA"}, "\x1b[1mA"},
         {{"A\x1b[99999999999999999999CB"}, "AB"},
         {{"\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17H"}, ""},
+        // An extended colour with no colour after it: the emulator would take
+        // one from an earlier sequence's parameters. It goes; a colour index
+        // of 38 or a 38 inside sub-parameters stays.
+        {{"\x1b[38mA"}, "A"},
+        {{"\x1b[1;48mA"}, "\x1b[1mA"},
+        {{"\x1b[1;38", "mA"}, "\x1b[1mA"},
+        {{"\x1b[38;5;38mA"}, "\x1b[38;5;38mA"},
+        {{"\x1b[48;2;1;2;38mA"}, "\x1b[48;2;1;2;38mA"},
+        {{"\x1b[1:38mA"}, "\x1b[1:38mA"},
+        {{"\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;38mA"}, "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15mA"},
         // Window operations never reach the emulator.
         {{"\x1b[8;0;0tX"}, "X"},
         // Split anywhere.

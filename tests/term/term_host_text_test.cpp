@@ -141,6 +141,7 @@ TEST(TermHostText, CasesLeaveTheScreenAsLibvtermDoes) {
         {"a title between runs", {kLine + "\x1b]0;t\xc3\xadtulo " + kLine + "\x07" + kLine + kLine}},
         {"a title ended by ST with a line feed inside", {kLine + "\x1b]2;a\nb" + kLine + "\x1b\\" + kLine + kLine}},
         {"a status request", {kLine + "\x1bP$qm\x1b\\" + kLine + kLine}},
+        {"an extended colour with no colour", {"\x1b[38;5;3m" + kLine + "\x1b[38m" + kLine + kLine}},
         {"cancelled sequences", {kLine + "\x1b[3\x18" + kLine + "\x1b]0;x\x1a" + kLine + kLine}},
         {"cursor moves between runs", {"\x1b[10;70H" + kLine + "\x1b[1;79H" + kLine + "\x1b[25;80H" + kLine + kLine}},
         {"a sequence cut between writes", {kLine + "\x1b[3", "1m" + kLine + kLine, "\x1b", "[0m" + kLine}},
@@ -186,7 +187,7 @@ TEST(TermHostText, RandomOutputLeavesTheScreenAsLibvtermDoes) {
         "\x1b[0;0r", "\x1b[1;25r", "\x1b(0", "\x1b(B", "\x1b(A", "\x1b)0", "\x1b*0", "\x1bn", "\x1bo",
         "\x1bN", "\x1bH", "\x1b[g", "\x1b[3g", "\x1b#6", "\x1b#3", "\x1b#5", "\x1b#8", "\x1b" "c",
         "\x1b[?1049h", "\x1b[?1049l", "\x1b[?25l", "\x1b[?25h", "\x1b]0;title\x07", "\x1b]2;a\nb\x1b\\",
-        "\x1bP$qm\x1b\\", "\x1b[3\x18", "\x1b", "\x1b[", "\x1b[?", "\x1b[1;", "\x18", "\x1a",
+        "\x1bP$qm\x1b\\", "\x1b[3\x18", "\x1b[38m", "\x1b[1;48m", "\x1b[38;5;200m", "\x1b[48;2;9;8;7m", "\x1b", "\x1b[", "\x1b[?", "\x1b[1;", "\x18", "\x1a",
     };
     std::mt19937 rng(20261222);
     for (int round = 0; round < 300; ++round) {

@@ -6,6 +6,7 @@
 // is copied into the filter's buffer.
 #include "shell/console/term_csi_filter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -32,6 +33,47 @@ struct CsiCount {
         }
     }
 };
+
+// Whether an SGR's parameters (digits, ';' and ':') end in 38 or 48 as an
+// attribute of its own, with no colour after it. libvterm 0.1.4 then reads
+// the colour from the parameters of an earlier sequence, which are still in
+// its array. Its own walk through the attributes is followed here.
+bool EndsInBareColour(const char* body, size_t len) {
+    struct Arg {
+        long value;  // -1 missing
+        bool more;   // followed by ':'
+    } args[kMaxCsiArgs + 1];
+    int count = 0;
+    long value = -1;
+    for (size_t k = 0; k <= len; ++k) {
+        const char c = k < len ? body[k] : ';';
+        if (c >= '0' && c <= '9') {
+            value = (value < 0 ? 0 : value) * 10 + (c - '0');
+            if (value > 100000) value = 100000;
+        } else if (c == ';' || c == ':') {
+            if (count > kMaxCsiArgs) return false;
+            args[count++] = {value, c == ':'};
+            value = -1;
+        } else {
+            return false;  // a leader or an intermediate: not an SGR
+        }
+    }
+    int i = 0;
+    while (i < count) {
+        const long v = args[i].value;
+        if (v == 38 || v == 48) {
+            if (count - i < 2) return true;
+            const long palette = args[i + 1].value;
+            const int rest = count - i - 2;
+            i += 1 + (palette == 2 ? std::min(rest, 3) : palette == 5 ? (rest > 0 ? 1 : 0) : 0);
+        } else if (v == 4 && args[i].more) {
+            ++i;
+        }
+        while (i < count && args[i].more) ++i;
+        ++i;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -243,7 +285,7 @@ size_t CsiFilter::Fast(const char* p, size_t n, size_t i, Output out, void* user
             i = j;
             continue;
         }
-        if (!count.over && b != 't' && !c1Csi) {
+        if (!count.over && b != 't' && !c1Csi && !(b == 'm' && EndsInBareColour(p + bodyStart, j - bodyStart))) {
             i = j + 1;  // a good CSI: stays in the run
             continue;
         }
@@ -270,6 +312,12 @@ size_t CsiFilter::Fast(const char* p, size_t n, size_t i, Output out, void* user
 
 void CsiFilter::Finish(char final, Output out, void* user) {
     if (final == 't') return;  // window operations: not the host's business
+    if (final == 'm' && !overLimit_ && EndsInBareColour(buf_, len_)) {
+        // The bare colour attribute goes, and the SGR with it if it was alone.
+        while (len_ > 0 && buf_[len_ - 1] != ';' && buf_[len_ - 1] != ':') --len_;
+        if (len_ == 0) return;
+        --len_;
+    }
     if (!overLimit_) {
         char seq[kMaxCsiBytes + 3];
         seq[0] = '\x1b';
@@ -327,6 +375,11 @@ void CsiFilter::SplitSgr(Output out, void* user) {
     size_t o = 0;
     int argsInSeq = 0;
     auto flush = [&] {
+        if (argsInSeq > 0 && EndsInBareColour(seq + 2, o - 2)) {
+            while (o > 2 && seq[o - 1] != ';' && seq[o - 1] != ':') --o;
+            o = o > 2 ? o - 1 : 0;  // the bare colour goes, and the SGR with it if it was alone
+            if (o == 0) argsInSeq = 0;
+        }
         if (argsInSeq > 0) {
             seq[o++] = 'm';
             out(seq, o, user);
