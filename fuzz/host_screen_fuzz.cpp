@@ -1,10 +1,10 @@
 // Fuzz target: untrusted host output through the whole host-screen path:
 // the CSI filter, libvterm's state layer, our cells, their conversion to
-// video memory, and a drawn frame. The first byte chooses where the output
-// is split into reads; the rest is the output.
+// video memory, and a drawn frame, with the output cut into reads.
 #include <cstddef>
 #include <cstdint>
 
+#include "reads.h"
 #include "shell/console/term_draw.h"
 #include "shell/console/term_host_screen.h"
 
@@ -19,22 +19,17 @@ char gFrame[ScreenDrawer::kMaxFrame];
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
-    uint32_t seed = data[0] * 2654435761u + 1;
-    const char* p = reinterpret_cast<const char*>(data + 1);
-    size_t n = size - 1;
+    Reads reads(data, size);
+    const uint32_t seed = reads.Seed();
     HostScreen screen(true, Answer, nullptr);
     ScreenDrawer drawer(seed & 1 ? ColourDepth::TrueColour : ColourDepth::Sixteen);
-    int reads = 0;
-    while (n > 0) {
-        seed = seed * 1103515245u + 12345u;
-        size_t k = 1 + (seed >> 16) % 700;
-        if (k > n) k = n;
-        screen.Write(p, k);
-        p += k;
-        n -= k;
+    int count = 0;
+    const char* p;
+    size_t n;
+    while (reads.Next(p, n)) {
+        screen.Write(p, n);
         // Now and then: video memory and a frame, as the machine would.
-        if (++reads % 3 == 0 || n == 0) {
+        if (++count % 3 == 0 || reads.Done()) {
             for (int r = 0; r < kHostRows; ++r)
                 for (int c = 0; c < kHostColumns; ++c) {
                     uint8_t ch, attr;

@@ -1,12 +1,13 @@
 // Fuzz target: host output written to two host screens, one that puts
 // plain text straight into its cells and one that gives everything to
 // libvterm, split into the same reads; the two must agree, cell for cell
-// and on the cursor, after every read. The first byte chooses the splits.
+// and on the cursor, after every read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+#include "reads.h"
 #include "shell/console/term_host_screen.h"
 
 namespace {
@@ -24,22 +25,16 @@ void Check(const HostScreen& plain, const HostScreen& emulated) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
-    uint32_t seed = data[0] * 2654435761u + 1;
-    const char* p = reinterpret_cast<const char*>(data + 1);
-    size_t n = size - 1;
+    Reads reads(data, size);
     HostScreen plain(true, nullptr, nullptr);
     HostScreen emulated(true, nullptr, nullptr);
     emulated.SetPlainText(false);
-    while (n > 0) {
-        seed = seed * 1103515245u + 12345u;
-        size_t k = 1 + (seed >> 16) % ((seed & 3) == 0 ? 7 : 400);
-        if (k > n) k = n;
-        plain.Write(p, k);
-        emulated.Write(p, k);
+    const char* p;
+    size_t n;
+    while (reads.Next(p, n)) {
+        plain.Write(p, n);
+        emulated.Write(p, n);
         Check(plain, emulated);
-        p += k;
-        n -= k;
     }
     return 0;
 }

@@ -162,6 +162,31 @@ TEST(TermHostText, ACharacterCutBetweenWritesIsShownWhole) {
     }
 }
 
+TEST(TermHostText, MalformedUtf8ShowsAsReplacementCharacters) {
+    // Cells of row 0 as code points, '.' for U+FFFD.
+    auto rowOf = [](const HostScreen& s) {
+        std::string out;
+        for (int c = 0; c < kHostColumns && s.Cell(0, c).ch != 0; ++c)
+            out += s.Cell(0, c).ch == 0xFFFD ? '.' : char(s.Cell(0, c).ch);
+        return out;
+    };
+    struct Case { std::vector<std::string> writes; const char* row; } cases[] = {
+        {{"a\xff" "b"}, "a.b"},
+        {{"a\x80\x80" "b"}, "a..b"},
+        {{"a\xe2\x82(b"}, "a.(b"},
+        {{"a\xc3", "(b"}, "a.(b"},
+        {{"a\xc3\x1b[mb"}, "a.b"},
+        {{"a\xf0\x9f\x98" "b"}, "a.b"},
+    };
+    for (const Case& c : cases)
+        for (bool plain : {true, false}) {
+            HostScreen s(true, nullptr, nullptr);
+            s.SetPlainText(plain);
+            for (const std::string& w : c.writes) s.Write(w.data(), w.size());
+            EXPECT_EQ(rowOf(s), c.row) << Describe(c.writes[0]) << ", plain text " << plain;
+        }
+}
+
 TEST(TermHostText, ASingleByteCharsetGoesToLibvtermAsItIs) {
     // A Latin-1 byte is not taken for broken UTF-8, and the 8-bit CSI acts.
     HostScreen s(false, nullptr, nullptr);

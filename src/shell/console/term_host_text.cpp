@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shell/console/cp437.h"
 #include "shell/console/term_host_screen.h"
 
 namespace {
@@ -35,36 +36,13 @@ constexpr size_t kMinPlainRun = 32;
 
 bool IsContinuation(uint8_t b) { return b >= 0x80 && b <= 0xBF; }
 
-// The length of the UTF-8 character that starts with b (RFC 3629), 0 for a
-// byte that cannot start one.
-int Utf8Length(uint8_t b) {
-    if (b < 0x80) return 1;
-    if (b >= 0xC2 && b <= 0xDF) return 2;
-    if (b >= 0xE0 && b <= 0xEF) return 3;
-    if (b >= 0xF0 && b <= 0xF4) return 4;
-    return 0;
-}
-
-// How many bytes of p form a valid UTF-8 character (0: malformed), and in
-// valid the length of the longest valid start of one.
-int Utf8Character(const uint8_t* p, size_t n, int& valid) {
-    const int length = Utf8Length(p[0]);
-    valid = 0;
-    if (length < 2) return 0;
-    valid = 1;
-    for (int k = 1; k < length; ++k) {
-        if (size_t(k) >= n) return 0;
-        uint8_t lo = 0x80, hi = 0xBF;
-        if (k == 1) {  // no overlong forms, surrogates or code points past U+10FFFF
-            if (p[0] == 0xE0) lo = 0xA0;
-            else if (p[0] == 0xED) hi = 0x9F;
-            else if (p[0] == 0xF0) lo = 0x90;
-            else if (p[0] == 0xF4) hi = 0x8F;
-        }
-        if (p[k] < lo || p[k] > hi) return 0;
-        valid = k + 1;
-    }
-    return length;
+// How many bytes at the start of p begin a UTF-8 character without
+// finishing it (0 when p does not begin one, or begins a whole one).
+size_t UnfinishedLength(const char* p, size_t n) {
+    char32_t c;
+    size_t k = 0;
+    while (k < n && k < 3 && DecodeUtf8(p, k + 1, c) == 0) ++k;
+    return k;
 }
 
 // A plain character at p: its length (1 or 2) and code point; 0 if none.
@@ -248,12 +226,11 @@ void HostScreen::Write(const char* bytes, size_t n) {
         // The character begun in the last write: its continuation bytes.
         char whole[8];
         std::memcpy(whole, held_, heldLen_);
-        size_t k = heldLen_;
-        const size_t length = size_t(Utf8Length(uint8_t(held_[0])));
-        size_t i = 0;
-        while (i < n && k < length && IsContinuation(uint8_t(bytes[i]))) whole[k++] = bytes[i++];
+        size_t k = heldLen_, i = 0;
+        char32_t c;
+        while (i < n && DecodeUtf8(whole, k, c) == 0 && IsContinuation(uint8_t(bytes[i]))) whole[k++] = bytes[i++];
         heldLen_ = 0;
-        if (k < length && i == n) {  // still not whole
+        if (DecodeUtf8(whole, k, c) == 0 && i == n) {  // still not whole
             std::memcpy(held_, whole, k);
             heldLen_ = k;
             return;
@@ -264,16 +241,13 @@ void HostScreen::Write(const char* bytes, size_t n) {
     }
     if (utf8_ && n > 0) {
         // A character cut by the end of this write waits for the next one.
-        size_t start = n;
-        while (start > 0 && n - start < 3 && IsContinuation(uint8_t(bytes[start - 1]))) --start;
-        if (start > 0) {
-            const int length = Utf8Length(uint8_t(bytes[start - 1]));
-            const size_t have = n - (start - 1);
-            if (length > 1 && have < size_t(length)) {
-                std::memcpy(held_, bytes + start - 1, have);
-                heldLen_ = have;
-                n = start - 1;
-            }
+        size_t start = n - 1;
+        while (start > 0 && n - start < 3 && IsContinuation(uint8_t(bytes[start]))) --start;
+        const size_t have = n - start;
+        if (UnfinishedLength(bytes + start, have) == have) {
+            std::memcpy(held_, bytes + start, have);
+            heldLen_ = have;
+            n = start;
         }
     }
     filter_.Feed(bytes, n, FilteredOut, this);
@@ -474,16 +448,16 @@ size_t HostScreen::Emulated(const char* text, size_t n, bool stopAtAnyText) {
         const uint8_t b = p[k];
         if (normal && b >= 0x80) {
             // Text libvterm decodes: whole characters only.
-            int valid;
-            const int length = Utf8Character(p + k, n - k, valid);
+            char32_t c;
+            const int length = DecodeUtf8(text + k, n - k, c);
             if (length > 0) {
                 std::memcpy(out + outLen, p + k, size_t(length));
                 outLen += size_t(length);
                 k += size_t(length);
-            } else {
+            } else {  // malformed, or cut short before a sequence: one U+FFFD
                 std::memcpy(out + outLen, kReplacement, 3);
                 outLen += 3;
-                k += size_t(std::max(valid, 1));
+                k += std::max<size_t>(UnfinishedLength(text + k, n - k), 1);
             }
             afterText = true;
             continue;
