@@ -213,6 +213,10 @@ struct HostScreenCallbacks {
         HostScreen& s = S(user);
         Clip(rect);
         if (rightward != 0 || rect.start_col != 0 || rect.end_col != kHostColumns) return 0;
+        if (downward == 1 && rect.start_row == 0 && rect.end_row == kHostRows) {
+            s.ScrollWhole();  // a line feed on the last row: the commonest scroll
+            return 1;
+        }
         const int height = rect.end_row - rect.start_row;
         if (height <= 0) return 1;
         if (downward >= height || -downward >= height) {
@@ -362,8 +366,8 @@ HostScreen::HostScreen(bool utf8, Answer answer, void* user)
 
 HostScreen::~HostScreen() { vterm_free(vt_); }
 
-// What ScrollRect does for the whole screen and one line, for the
-// plain-text path, where it is done for every line of a stream.
+// The whole screen up one line, for every line of a stream: the row map
+// turned with one memmove, the damage marked once until it is cleared.
 void HostScreen::ScrollWhole() {
     uint8_t* map = buffer_->map;
     const uint8_t top = map[0];

@@ -158,8 +158,8 @@ private:
     // The text path (term_host_text.cpp).
     void TakeUp(const char* p, size_t n);
     enum class PlainCheck : uint8_t { Yes, NotAtThisColumn, No };
-    PlainCheck PlainNow();
-    size_t PlainRun(const char* p, size_t n, size_t& stop);
+    PlainCheck PlainNow(VTermPos& cursor);
+    size_t PlainRun(const char* p, size_t n, VTermPos cursor, size_t& stop);
     size_t Emulated(const char* p, size_t n, bool stopAtAnyText);
     void Emulate(const char* p, size_t n);
     void PutNarrow(int row, int col, uint32_t ch);

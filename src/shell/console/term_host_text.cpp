@@ -261,10 +261,11 @@ void HostScreen::TakeUp(const char* text, size_t n) {
         return;
     }
     while (n > 0) {
-        const PlainCheck check = PlainNow();
+        VTermPos cursor;
+        const PlainCheck check = PlainNow(cursor);
         if (check == PlainCheck::Yes) {
             size_t stop = 0;
-            const size_t put = PlainRun(p, n, stop);
+            const size_t put = PlainRun(p, n, cursor, stop);
             if (put > 0) {
                 p += put;
                 n -= put;
@@ -283,18 +284,18 @@ void HostScreen::TakeUp(const char* text, size_t n) {
     }
 }
 
-HostScreen::PlainCheck HostScreen::PlainNow() {
+// Whether plain text may be put now; cursor is libvterm's.
+HostScreen::PlainCheck HostScreen::PlainNow(VTermPos& cursor) {
     if (!plainText_ || !utf8_ || !tracker_.Plain()) return PlainCheck::No;
-    VTermPos pos;
-    vterm_state_get_cursorpos(state_, &pos);
-    return pos.col < kHostColumns - 2 ? PlainCheck::Yes : PlainCheck::NotAtThisColumn;
+    vterm_state_get_cursorpos(state_, &cursor);
+    return cursor.col < kHostColumns - 2 ? PlainCheck::Yes : PlainCheck::NotAtThisColumn;
 }
 
 // Puts a run of plain text at the start of p into the cells and returns its
 // length: up to its last character, so that controls after it are left to
 // libvterm; 0 when the run is shorter than kMinPlainRun. stop is where plain
 // bytes end.
-size_t HostScreen::PlainRun(const char* text, size_t n, size_t& stop) {
+size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t& stop) {
     const auto* p = reinterpret_cast<const uint8_t*>(text);
     uint32_t cp;
     for (size_t j = 0; j < kMinPlainRun;) {
@@ -306,9 +307,7 @@ size_t HostScreen::PlainRun(const char* text, size_t n, size_t& stop) {
         j += size_t(length);
     }
 
-    VTermPos pos;
-    vterm_state_get_cursorpos(state_, &pos);
-    int row = pos.row, col = pos.col;
+    int row = cursor.row, col = cursor.col;
     bool pendingWrap = false;  // libvterm's phantom column
     HostCell* line = buffer_->rows[buffer_->map[row]];
     int damageLo = kHostColumns, damageHi = 0;  // of the current row
