@@ -22,6 +22,7 @@
 #include "help/help_access.h"
 #include "insert/key_queue.h"
 #include "insert/shaping.h"
+#include "shell/console/bios_keys.h"
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
 #include "shell/console/text_ops.h"
@@ -52,18 +53,6 @@ constexpr int kMaxSelectedText = 60;
 
 constexpr char kEsc = 27;
 constexpr char kEnter = 13;
-
-enum : uint8_t {
-    kScanF1 = 0x3B,
-    kScanHome = 0x47,
-    kScanUp = 0x48,
-    kScanPgUp = 0x49,
-    kScanLeft = 0x4B,
-    kScanRight = 0x4D,
-    kScanEnd = 0x4F,
-    kScanDown = 0x50,
-    kScanPgDn = 0x51,
-};
 
 // Writes text from column on, cut at the last column inside the frame: an
 // entry line can be longer than the window is wide (a long stretch without

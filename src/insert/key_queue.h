@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
+#include "shell/console/bios_keys.h"
+
 constexpr int kKeyQueueSize = 75;
-constexpr uint16_t kKeyRight = 0x4D00;
-constexpr uint16_t kKeyBackspace = 0x0E08;
-constexpr uint16_t kKeyDelete = 0x5300;
 
 struct KeyQueueState {
     uint16_t keys[kKeyQueueSize + 1];  // entries 1 to count are valid (0 unused)

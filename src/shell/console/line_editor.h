@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "shell/console/bios_keys.h"
 #include "shell/console/short_string.h"
 
 // Shows prompt at (row, column) and edits text in a field of maxLength + 1
@@ -34,15 +35,3 @@ void EditLine(const ShortString& prompt, int row, int column, int maxLength,
 bool ReadYesNo(const ShortString& question, int row, int column, uint8_t attr,
                char defaultLetter, bool& escaped);
 
-// BIOS key codes the editor knows (scan code high, character low).
-constexpr uint16_t kKeyEnterCode = 0x1C0D;
-constexpr uint16_t kKeyEscCode = 0x011B;
-constexpr uint16_t kKeyLeftCode = 0x4B00;
-constexpr uint16_t kKeyRightCode = 0x4D00;
-constexpr uint16_t kKeyHomeCode = 0x4700;
-constexpr uint16_t kKeyEndCode = 0x4F00;
-constexpr uint16_t kKeyInsertCode = 0x5200;
-constexpr uint16_t kKeyDeleteCode = 0x5300;
-constexpr uint16_t kKeyBackspaceCode = 0x0E08;
-constexpr uint16_t kKeyCtrlLeftCode = 0x7300;
-constexpr uint16_t kKeyCtrlRightCode = 0x7400;

@@ -1,0 +1,78 @@
+// BIOS key codes: what the keyboard BIOS hands a program for a key press.
+//
+// A key code is 16 bits, the scan code in the high byte and the character in
+// the low byte (0 for keys without a character; 0xE0 for the grey keys of an
+// enhanced keyboard, which IsExtendedKey in screen_kit treats as 0). Scan
+// codes are those of the US layout (us_keyboard owns the layout itself).
+// Every window that reads keys compares against these names, never against
+// literal numbers.
+#pragma once
+
+#include <cstdint>
+
+// ---- Scan codes (the high byte) -------------------------------------------
+enum : uint8_t {
+    kScanEsc = 0x01,
+    kScanBackspace = 0x0E,
+    kScanTab = 0x0F,
+    kScanEnter = 0x1C,
+    kScanSpace = 0x39,
+    kScanF1 = 0x3B,
+    kScanF2 = 0x3C,
+    kScanF3 = 0x3D,
+    kScanF4 = 0x3E,
+    kScanF5 = 0x3F,
+    kScanF6 = 0x40,
+    kScanF7 = 0x41,
+    kScanF8 = 0x42,
+    kScanF9 = 0x43,
+    kScanF10 = 0x44,
+    kScanHome = 0x47,
+    kScanUp = 0x48,
+    kScanPgUp = 0x49,
+    kScanLeft = 0x4B,
+    kScanRight = 0x4D,
+    kScanEnd = 0x4F,
+    kScanDown = 0x50,
+    kScanPgDn = 0x51,
+    kScanInsert = 0x52,
+    kScanDelete = 0x53,
+    kScanCtrlLeft = 0x73,
+    kScanCtrlRight = 0x74,
+    kScanF11 = 0x85,
+    kScanF12 = 0x86,
+};
+
+// ---- Whole key codes --------------------------------------------------------
+constexpr uint16_t KeyCode(uint8_t scan, uint8_t character = 0) {
+    return uint16_t(scan << 8 | character);
+}
+constexpr uint8_t ScanOf(uint16_t key) { return uint8_t(key >> 8); }
+constexpr uint8_t CharOf(uint16_t key) { return uint8_t(key & 0xFF); }
+
+constexpr uint16_t kKeyEsc = 0x011B;
+constexpr uint16_t kKeyEnter = 0x1C0D;
+constexpr uint16_t kKeyBackspace = 0x0E08;
+constexpr uint16_t kKeyTab = 0x0F09;
+constexpr uint16_t kKeyF1 = 0x3B00;
+constexpr uint16_t kKeyF2 = 0x3C00;
+constexpr uint16_t kKeyF3 = 0x3D00;
+constexpr uint16_t kKeyF4 = 0x3E00;
+constexpr uint16_t kKeyF5 = 0x3F00;
+constexpr uint16_t kKeyHome = 0x4700;
+constexpr uint16_t kKeyUp = 0x4800;
+constexpr uint16_t kKeyPgUp = 0x4900;
+constexpr uint16_t kKeyLeft = 0x4B00;
+constexpr uint16_t kKeyRight = 0x4D00;
+constexpr uint16_t kKeyEnd = 0x4F00;
+constexpr uint16_t kKeyDown = 0x5000;
+constexpr uint16_t kKeyPgDn = 0x5100;
+constexpr uint16_t kKeyInsert = 0x5200;
+constexpr uint16_t kKeyDelete = 0x5300;
+constexpr uint16_t kKeyCtrlLeft = 0x7300;
+constexpr uint16_t kKeyCtrlRight = 0x7400;
+
+// Characters that arrive in the low byte.
+constexpr char kCharEsc = 0x1B;
+constexpr char kCharEnter = 0x0D;
+constexpr char kCharBackspace = 0x08;
