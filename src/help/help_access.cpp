@@ -3,6 +3,6 @@
 #include "help/help_access.h"
 
 void InitHelpViewer() {}
-void ShowContextHelp(uint8_t) {}
+void ShowContextHelp(uint16_t) {}
 void ShowTopicForKey(const ShortString&) {}
 void ReleaseHelpFile() {}
