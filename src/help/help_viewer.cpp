@@ -11,6 +11,8 @@
 // on disk may change or go afterwards; the viewer never looks at it again.
 #include "help/help_viewer.h"
 
+#include <cstring>
+
 #include "help/help_format.h"
 #include "shell/console/bios_keys.h"
 #include "shell/console/files.h"
@@ -549,6 +551,31 @@ void InitHelpViewer() { ResetHelpViewer(); }
 
 void ResetHelpViewer() { gViewer = HelpViewerState{}; }
 
+namespace {
+
+// gHelpBytes holds size bytes read from a file: validated, they become the
+// open file.
+uint16_t AcceptHelpBytes(uint32_t size, const uint8_t colours[8], WindowPlace window, HelpHandle& handle) {
+    if (!ValidFile(size)) return kHelpFileDamaged;
+    bool anyColour = false;
+    for (int i = 0; i < 8; ++i) anyColour = anyColour || colours[i] != 0;
+    if (anyColour) {
+        for (int i = 0; i < 8; ++i) gViewer.colours[i] = colours[i];
+    } else {
+        const uint8_t fromScheme[8] = {gColours.TextAttr,      gColours.TextAttr, gColours.TitleAttr,
+                                       gColours.HighlightAttr, gColours.TextAttr, gColours.TitleAttr,
+                                       gColours.TitleAttr,     gColours.TextAttr};
+        for (int i = 0; i < 8; ++i) gViewer.colours[i] = fromScheme[i];
+    }
+    gViewer.topicWindow = Fit(window, kLineWidth);
+    SortByName();
+    gViewer.open = true;
+    handle = 1;
+    return 0;
+}
+
+}  // namespace
+
 uint16_t OpenHelpFile(const ShortString& path, uint8_t left, uint8_t top, uint8_t bottom, uint8_t margin,
                       const uint8_t colours[8], HelpHandle& handle) {
     handle = kNoHelpFile;
@@ -564,24 +591,16 @@ uint16_t OpenHelpFile(const ShortString& path, uint8_t left, uint8_t top, uint8_
     else if (uint32_t(size) > kMaxFileSize) code = kHelpFileTooLarge;
     else if (FileRead(file, gHelpBytes, uint32_t(size)) != size) code = kHelpFileReadFault;
     FileClose(file);
-    if (code == 0 && !ValidFile(uint32_t(size))) code = kHelpFileDamaged;
     if (code != 0) return code;
+    return AcceptHelpBytes(uint32_t(size), colours, WindowPlace{left, top, bottom, margin}, handle);
+}
 
-    bool anyColour = false;
-    for (int i = 0; i < 8; ++i) anyColour = anyColour || colours[i] != 0;
-    if (anyColour) {
-        for (int i = 0; i < 8; ++i) gViewer.colours[i] = colours[i];
-    } else {
-        const uint8_t fromScheme[8] = {gColours.TextAttr,      gColours.TextAttr, gColours.TitleAttr,
-                                       gColours.HighlightAttr, gColours.TextAttr, gColours.TitleAttr,
-                                       gColours.TitleAttr,     gColours.TextAttr};
-        for (int i = 0; i < 8; ++i) gViewer.colours[i] = fromScheme[i];
-    }
-    gViewer.topicWindow = Fit(WindowPlace{left, top, bottom, margin}, kLineWidth);
-    SortByName();
-    gViewer.open = true;
-    handle = 1;
-    return 0;
+uint16_t OpenHelpImage(const uint8_t* bytes, uint32_t size, const uint8_t colours[8], HelpHandle& handle) {
+    handle = kNoHelpFile;
+    gViewer.open = false;
+    if (size > kMaxFileSize) return kHelpFileTooLarge;
+    if (size) std::memcpy(gHelpBytes, bytes, size);
+    return AcceptHelpBytes(size, colours, WindowPlace{7, 2, 22, 2}, handle);
 }
 
 void CloseHelpFile(HelpHandle& handle) {

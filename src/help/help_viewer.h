@@ -47,6 +47,8 @@ void InitHelpViewer();
 // place the topic window; colours are the eight bytes of HelpColours.
 uint16_t OpenHelpFile(const ShortString& path, uint8_t left, uint8_t top, uint8_t bottom, uint8_t margin,
                       const uint8_t colours[8], HelpHandle& handle);
+// As OpenHelpFile, for a file's image already in memory (copied in).
+uint16_t OpenHelpImage(const uint8_t* bytes, uint32_t size, const uint8_t colours[8], HelpHandle& handle);
 void CloseHelpFile(HelpHandle& handle);
 // Shows topic until the user leaves it; false when it cannot be shown. The
 // screen and the cursor are as before when it returns.
