@@ -4,6 +4,7 @@
 // chosen by moving or by typed letters, and a damaged file refused.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "shell/console/bios_keys.h"
 #include "shell/popup_state.h"
 #include "support/key_moments.h"
+#include "support/run_program.h"
 #include "support/sim_fixture.h"
 #include "ui/frames.h"
 
@@ -222,6 +224,52 @@ TEST_F(HelpViewerTest, TheIndexAsDrawn) {
         if (typed.Attr(6, c) == gHelpColours[3]) selected += typed.Text(6, c, 1);
     EXPECT_EQ(selected, " The dictionary window                      72 ");
     EXPECT_EQ(Plain(typed.Text(20, 8, 49)), "+===================== the =====================+");
+}
+
+// An index longer than its window: 30 topics, A01 to A20 and B01 to B10,
+// 17 rows. Each case: keys in the index, then the name on its first row
+// and the one selected.
+TEST_F(HelpViewerTest, TheIndexScrollsToTheSelectedName) {
+    const std::string dir = pc.programDir + "/many";
+    fs::create_directories(dir);
+    for (int i = 1; i <= 30; ++i) {
+        char file[32], name[8];
+        std::snprintf(name, sizeof name, "%c%02d", i <= 20 ? 'A' : 'B', i <= 20 ? i : i - 20);
+        std::snprintf(file, sizeof file, "%03d-t.txt", i);
+        std::ofstream(dir + "/" + file) << "@topic " << i << " " << name << "\ntext\n";
+    }
+    const ProgramRun r = RunProgram(std::string("'") + LEX_HELPC + "' --out '" + pc.PathIn("LEXIVANT.HLP") + "' '" +
+                                    dir + "' 2>&1");
+    ASSERT_EQ(r.code, 0) << r.out;
+    struct Case {
+        const char* what;
+        std::string typed;
+        std::vector<uint16_t> keys;
+        std::string firstRow, selected;
+    } cases[] = {
+        {"as it opens", "", {}, "A01", "A01"},
+        {"PgDn", "", {kKeyPgDn}, "A02", "A18"},
+        {"PgDn twice: no further than the last", "", {kKeyPgDn, kKeyPgDn}, "A14", "B10"},
+        {"End", "", {kKeyEnd}, "A14", "B10"},
+        {"End, Home", "", {kKeyEnd, kKeyHome}, "A01", "A01"},
+        {"Down past the last row", "", std::vector<uint16_t>(17, kKeyDown), "A02", "A18"},
+        {"a letter beyond the first page", "b", {}, "A05", "B01"},
+        {"then PgUp", "b", {kKeyPgUp}, "A04", "A04"},
+    };
+    for (const Case& c : cases) {
+        pc.SetHostLine("", 1);
+        KeyMoments::Forget();
+        pc.HotKey(TopicKey()).Type(c.typed);
+        for (uint16_t k : c.keys) pc.Key(k);
+        pc.Esc().Esc();
+        pc.Run();
+        const KeyMoment& m = KeyMoments::At(int(c.typed.size() + c.keys.size()));
+        EXPECT_EQ(m.Text(3, 10, 3), c.firstRow) << c.what;
+        std::string selected;
+        for (int row = 3; row <= 19; ++row)
+            if (m.Attr(row, 10) == gHelpColours[3]) selected += m.Text(row, 10, 3);
+        EXPECT_EQ(selected, c.selected) << c.what;
+    }
 }
 
 // A file that is no help file, or one altered or cut short, is refused
