@@ -6,6 +6,8 @@
 #include "config/config_block.h"
 #include "dict/entry_layout.h"
 #include "dict/store.h"
+#include "help/help_access.h"
+#include "help/help_viewer.h"
 #include "insert/key_queue.h"
 #include "insert/word_capture.h"
 #include "shell/console/files.h"
@@ -28,6 +30,8 @@ void ResetSystemState() {
     PopupEscaped = false;
     CloseDictionaryStore();
     CurrentDictionary = 0;
+    ResetHelpAccess();
+    ResetHelpViewer();
     FailFileWriteAfter(0);
     ResetAllocationCount();
 }
