@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "config/config_block.h"
+#include "state/config_block.h"
 
 namespace {
 

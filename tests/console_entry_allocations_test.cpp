@@ -44,6 +44,7 @@ TEST_F(AllocationCounterTest, CountsEveryKindOfNewInsideAnEntryPoint) {
     for (const auto& c : kCases) {
         pc.Install();
         ResetSystemState();
+        ResetAllocationCount();
         ASSERT_TRUE(InitResidentService());
         ASSERT_TRUE(RegisterHotKeyPopup(0x081F, RunBody, nullptr, true));
         EnablePopups();

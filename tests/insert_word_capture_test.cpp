@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dict/store.h"
+#include "dict/store/store.h"
 #include "insert/word_capture.h"
 #include "shell/console/screen_kit.h"
 #include "support/sim_fixture.h"

@@ -18,7 +18,7 @@
 #include "dict/lookup_window.h"
 
 #include "dict/aux_file.h"
-#include "dict/entry_layout.h"
+#include "dict/store/entry_layout.h"
 #include "help/help_access.h"
 #include "insert/key_queue.h"
 #include "insert/shaping.h"
@@ -27,7 +27,8 @@
 #include "shell/console/screen_kit.h"
 #include "shell/console/text_ops.h"
 #include "shell/console/us_keyboard.h"
-#include "shell/startup.h"
+#include "state/program_directory.h"
+#include "state/startup_state.h"
 #include "ui/frames.h"
 #include "ui/prompts.h"
 

@@ -1,6 +1,6 @@
 // The shared pop-up state: idle, no feature busy, no word, accent entry
 // allowed, replace mode not running.
-#include "shell/popup_state.h"
+#include "state/popup_state.h"
 
 // The tick handler reads these from the timer interrupt: each must be one
 // byte, so that every write is a single store.

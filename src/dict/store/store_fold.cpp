@@ -1,5 +1,5 @@
 // Folding of code page 437 letters (see store_fold.h).
-#include "dict/store_fold.h"
+#include "dict/store/store_fold.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 // first 20 can be picked. A single-sense piece with no separator to break
 // at is broken at its last blank before the line width, or cut there when
 // it has none, so that the layout always ends.
-#include "dict/entry_layout.h"
+#include "dict/store/entry_layout.h"
 
 #include "shell/console/text_ops.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "dict/store.h"
+#include "dict/store/store.h"
 
 constexpr int kMaxEntryLines = 14;
 constexpr uint8_t kSenseMarker = 0x04;

@@ -6,7 +6,7 @@
 // which follows the code and constant data; no other object of the program
 // holds the marker with its length byte (texts such as the "already
 // loaded" message are built from the live block at run time).
-#include "config/config_block.h"
+#include "state/config_block.h"
 
 #include <cstring>
 

@@ -19,12 +19,12 @@
 //
 // Nothing here allocates: the files are mapped and everything else lives in
 // static tables.
-#include "dict/store.h"
+#include "dict/store/store.h"
 
 #include <algorithm>
 
-#include "dict/store_fold.h"
-#include "dict/store_format.h"
+#include "dict/store/store_fold.h"
+#include "dict/store/store_format.h"
 #include "shell/console/files.h"
 
 namespace fmt = store_format;
