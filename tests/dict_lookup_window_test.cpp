@@ -646,3 +646,30 @@ TEST_F(ForegroundLookupTest, EnterTypesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// 'F' answered with an empty word: nothing is found and the window has no
+// word, so every key builds it again; Down shows where the dictionary stands.
+TEST_F(LookupWindowTest, EmptyWordAtTheFindPromptRebuildsOnEveryKey) {
+    Host("casa", 5);
+    const auto before = pc.Video();
+    pc.HotKey(SpanishKey()).Key('f').Enter().Key('x').Right().Down().Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 6);
+    for (int i : {2, 3, 4}) {  // at 'x', Right and Down
+        const KeyMoment& m = KeyMoments::At(i);
+        EXPECT_EQ(m.Text(kTop, 20, 41), " Auxiliary Spanish to English Dictionary ") << "key " << i;
+        EXPECT_EQ(m.Text(kTop + 1, 6, 40), std::string(40, ' ')) << "key " << i;
+        EXPECT_EQ(m.Text(kTop + 2, 8, 17), "Not in dictionary") << "key " << i;
+        EXPECT_EQ(m.Text(kTop + 4, 4, 63),
+                  "  <ESC> Exit  <F> Find word  \x18\x19 Next/Previous  <A> Add to Dict.")
+            << "key " << i;
+    }
+    const std::string where = HeadwordOf(1, gDictionaries[1].CurrentEntry);
+    EXPECT_EQ(WindowWord(KeyMoments::At(5), int(where.size())), where) << "after Down";
+    EXPECT_EQ(pc.Video(), before);
+    ExpectIdle("after the empty word");
+}
+
+}  // namespace
