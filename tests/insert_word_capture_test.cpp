@@ -13,10 +13,6 @@ namespace {
 
 class WordCaptureTest : public SimFixture {
 protected:
-    void SetUp() override {
-        SimFixture::SetUp();
-        CapturedWord = CapturedWordState{};
-    }
     // Fills a whole screen row (80 cells) with text padded by blanks.
     void FillRow(int row, const std::string& text) {
         std::string cells = text;
