@@ -26,7 +26,7 @@
 #include <cstring>
 
 #include "shell/console/cp437.h"
-#include "shell/console/term_host_screen.h"
+#include "shell/console/term/host_screen.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "shell/console/term_draw.h"
+#include "shell/console/term/draw.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 // converted into video memory, and video memory is drawn by difference.
 //
 // Nothing here allocates once the host runs: every buffer is fixed.
-#include "shell/console/term_pc.h"
+#include "shell/console/term/term_pc.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -42,14 +42,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/command_line.h"
 #include "shell/console/cp437.h"
 #include "shell/console/files.h"
 #include "shell/console/machine.h"
 #include "shell/console/resident_service.h"
-#include "shell/console/term_draw.h"
-#include "shell/console/term_host_screen.h"
-#include "shell/console/term_keys.h"
+#include "shell/console/term/draw.h"
+#include "shell/console/term/host_screen.h"
+#include "shell/console/term/keys.h"
 
 namespace {
 
@@ -943,10 +942,9 @@ int TermResidentExitStatus() {
     return t.hostStatus;
 }
 
-// The host command: what follows "--", else $SHELL, else /bin/sh.
-char** HostCommand(int argc, char** argv) {
-    const int at = HostCommandIndex(argc, argv);
-    if (at < argc) return argv + at;
+// The host command: the one given, else $SHELL, else /bin/sh.
+char** HostCommand(char** given) {
+    if (given && given[0]) return given;
     static char shell[4096];
     static char* command[2] = {shell, nullptr};
     const char* s = std::getenv("SHELL");
@@ -974,7 +972,7 @@ void AwaitQueryAnswers() {
 
 // ---- Installing and finishing --------------------------------------------------------------------
 
-bool InstallTermPc(int argc, char** argv) {
+bool InstallTermPc(char** hostCommand) {
     if (!isatty(0) || !isatty(1)) {
         std::fprintf(stderr, "lexivant: standard input and output must be a terminal\n");
         return false;
@@ -985,7 +983,7 @@ bool InstallTermPc(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
     const char* codeset = nl_langinfo(CODESET);
     t.utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-    t.hostArgv = HostCommand(argc, argv);
+    t.hostArgv = HostCommand(hostCommand);
 
     Machine& m = t.machine;
     m = Machine{};

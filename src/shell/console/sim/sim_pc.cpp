@@ -1,5 +1,5 @@
 // The simulated PC (see sim_pc.h).
-#include "shell/console/sim_pc.h"
+#include "shell/console/sim/sim_pc.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -4,7 +4,7 @@
 // that ends inside the same call and keeps to the limits stays in that
 // piece. Only a CSI cut by the end of a call, or one that breaks the limits,
 // is copied into the filter's buffer.
-#include "shell/console/term_csi_filter.h"
+#include "shell/console/term/csi_filter.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The key decoder: terminal byte sequences to key presses, and key presses
 // to BIOS key codes. See term_keys.h.
-#include "shell/console/term_keys.h"
+#include "shell/console/term/keys.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/term_keys.h"
+#include "shell/console/term/keys.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/term_host_screen.h"
+#include "shell/console/term/host_screen.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The host's screen over libvterm's state layer. See term_host_screen.h.
-#include "shell/console/term_host_screen.h"
+#include "shell/console/term/host_screen.h"
 
 #include <algorithm>
 #include <cstdio>

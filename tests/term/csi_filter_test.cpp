@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/term_csi_filter.h"
+#include "shell/console/term/csi_filter.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/console/term_csi_filter.h"
-#include "shell/console/term_keys.h"
+#include "shell/console/term/csi_filter.h"
+#include "shell/console/term/keys.h"
 
 constexpr int kHostRows = 25;
 constexpr int kHostColumns = 80;
