@@ -13,7 +13,6 @@
 #include <array>
 #include <utility>
 
-#include "shell/console/files.h"
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
 #include "shell/console/us_keyboard.h"
@@ -150,9 +149,15 @@ bool SimStartResident() {
 }
 int SimResidentExitStatus() { return 0; }
 
+int gFailWriteIn = 0;  // 0 off; n: the n-th write or create from now fails
+
+bool SimFileFault() { return gFailWriteIn > 0 && --gFailWriteIn == 0; }
+
 }  // namespace
 
 SimPc* CurrentSimPc() { return gSim; }
+
+void FailFileWriteAfter(int n) { gFailWriteIn = n < 0 ? 0 : n; }
 
 SimPc::SimPc() {
     char pattern[] = "/tmp/lexivante-sim-XXXXXX";
@@ -204,6 +209,7 @@ void SimPc::Install() {
     machine.CurrentDirectory = SimCurrentDirectory;
     machine.StartResident = SimStartResident;
     machine.ResidentExitStatus = SimResidentExitStatus;
+    machine.FileFault = SimFileFault;
     gMachine = &machine;
     gSimResident = false;
     script_.clear();

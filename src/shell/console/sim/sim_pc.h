@@ -142,5 +142,9 @@ private:
     int runDepth_ = 0;
 };
 
+// File faults on a countdown: the n-th file write or create from now on
+// fails (1 = the next one); 0 switches it off. Install() switches it off.
+void FailFileWriteAfter(int n);
+
 // The SimPc that is installed now (nullptr when none).
 SimPc* CurrentSimPc();

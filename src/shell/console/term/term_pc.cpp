@@ -1013,6 +1013,7 @@ bool InstallTermPc(char** hostCommand) {
     m.CurrentDirectory = TermCurrentDirectory;
     m.StartResident = TermStartResident;
     m.ResidentExitStatus = TermResidentExitStatus;
+    m.FileFault = nullptr;  // real files fail only by themselves
     ReadTerminalSize();
 
     t.host = new HostScreen(t.utf8, HostAnswer, nullptr);
