@@ -13,6 +13,7 @@
 #include <array>
 #include <utility>
 
+#include "shell/console/bios_keys.h"
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
 #include "shell/console/us_keyboard.h"
@@ -49,12 +50,12 @@ void HostReadOneKey(SimPc& pc) {
     const int len = int(h.text.size());
     if (c == 0 || c == 0xE0) {
         switch (scan) {
-            case 0x4B: if (h.cursor > 0) --h.cursor; break;
-            case 0x4D: if (h.cursor < len && h.cursor < kScreenColumns - 1) ++h.cursor; break;
-            case 0x47: h.cursor = 0; break;
-            case 0x4F: h.cursor = len; break;
-            case 0x53: if (h.cursor < len) h.text.erase(size_t(h.cursor), 1); break;
-            case 0x52: h.overtype = !h.overtype; break;
+            case kScanLeft: if (h.cursor > 0) --h.cursor; break;
+            case kScanRight: if (h.cursor < len && h.cursor < kScreenColumns - 1) ++h.cursor; break;
+            case kScanHome: h.cursor = 0; break;
+            case kScanEnd: h.cursor = len; break;
+            case kScanDelete: if (h.cursor < len) h.text.erase(size_t(h.cursor), 1); break;
+            case kScanInsert: h.overtype = !h.overtype; break;
             default: break;
         }
     } else if (c == 8) {
@@ -95,7 +96,7 @@ struct SimPcAccess {
         }
         *out = MachineEvent{};
         out->kind = MachineEventKind::Key;
-        out->key = 0x011B;
+        out->key = kKeyEsc;
         return true;
     }
 };

@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "shell/console/cp437.h"
+#include "shell/console/us_keyboard.h"
 
 namespace {
 
@@ -48,34 +49,13 @@ uint8_t PcOf(const VTermColor& c, uint8_t dflt, bool isFg) {
     return NearestPcColour(c.rgb.red, c.rgb.green, c.rgb.blue);
 }
 
-// ---- Unicode to code page 437, quickly -----------------------------------------------------
-
-struct Cp437Index {
-    struct Entry { char32_t c; uint8_t b; };
-    Entry entries[160];
-    int count = 0;
-    Cp437Index() {
-        for (int b = 0x80; b < 0x100; ++b) entries[count++] = {Cp437ToUnicode(uint8_t(b)), uint8_t(b)};
-        for (int b = 1; b < 0x20; ++b) entries[count++] = {Cp437Glyph(uint8_t(b)), uint8_t(b)};
-        entries[count++] = {Cp437Glyph(0x7F), 0x7F};
-        std::sort(entries, entries + count, [](const Entry& x, const Entry& y) { return x.c < y.c; });
-    }
-    uint8_t Find(char32_t c) const {
-        int lo = 0, hi = count;
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            if (entries[mid].c < c) lo = mid + 1;
-            else hi = mid;
-        }
-        return lo < count && entries[lo].c == c ? entries[lo].b : '?';
-    }
-};
-const Cp437Index kCp437Index;
-
+// A character of the host's screen as the PC shows it: control characters
+// blank, characters the code page lacks as '?'.
 uint8_t Cp437Of(char32_t c) {
     if (c >= 0x20 && c < 0x7F) return uint8_t(c);
     if (c < 0x20 || c == 0x7F) return ' ';
-    return kCp437Index.Find(c);
+    uint8_t b = '?';
+    return UnicodeToCp437(c, b) ? b : uint8_t('?');
 }
 
 bool SameColour(const VTermColor& a, const VTermColor& b) {
@@ -498,12 +478,11 @@ size_t HostScreen::EncodeKey(const TermKeyPress& press, char* out, size_t capaci
         char32_t c = press.ch;
         int control = -1;
         if (ctrl) {
-            if (c >= 'a' && c <= 'z') control = int(c - 0x60);
-            else if (c >= '@' && c <= '_') control = int(c & 0x1F);
-            else if (c == ' ' || c == '2') control = 0;
-            else if (c == '6') control = 0x1E;
-            else if (c == '-' || c == '/') control = 0x1F;
+            // The keyboard's Ctrl rule, and xterm's / and ? beside it; { | }
+            // go to the host as themselves.
+            if (c == '/') control = 0x1F;
             else if (c == '?') control = 0x7F;
+            else if (c < '{') control = UsControlOf(c);
         }
         if (alt) Capture("\x1b", 1);
         if (control >= 0) {
