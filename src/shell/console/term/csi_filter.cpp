@@ -1,4 +1,4 @@
-// The CSI filter in front of libvterm. See term_csi_filter.h.
+// The CSI filter in front of libvterm. See csi_filter.h.
 //
 // The common case stays cheap: bytes pass in one piece per call, and a CSI
 // that ends inside the same call and keeps to the limits stays in that

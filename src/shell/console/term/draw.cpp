@@ -1,4 +1,4 @@
-// Drawing by difference. See term_draw.h.
+// Drawing by difference. See draw.h.
 #include "shell/console/term/draw.h"
 
 #include <algorithm>

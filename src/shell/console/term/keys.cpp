@@ -1,5 +1,5 @@
 // The key decoder: terminal byte sequences to key presses, and key presses
-// to BIOS key codes. See term_keys.h.
+// to BIOS key codes. See keys.h.
 #include "shell/console/term/keys.h"
 
 #include <cstring>
