@@ -6,24 +6,11 @@
 #include <string>
 
 #include "shell/console/term/parser_tracker.h"
+#include "support/byte_text.h"
 
 namespace {
 
 using Parse = ParserTracker::Parse;
-
-std::string Describe(const std::string& bytes) {
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7F) {
-            out += char(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
 
 TEST(ParserTracker, StateAndPlainAfterBytes) {
     struct { std::string bytes; Parse state; bool plain; } kCases[] = {
