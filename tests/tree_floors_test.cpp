@@ -12,19 +12,21 @@ namespace {
 // Floors from the bottom: the first prefix a path starts with decides.
 int FloorOf(const std::string& path) {
     struct { const char* prefix; int floor; } kFloors[] = {
-        {"shell/console/", 0},  // platform
-        {"dict/store/", 1},     // store
-        {"state/", 2},          // shared state
-        {"ui/", 3},             // ui/insert
-        {"insert/", 3},
-        {"dict/", 4},           // features
-        {"help/", 4},
-        {"verbs/", 4},
-        {"replace/", 4},
-        {"accent/", 4},
-        {"config/", 4},
-        {"shell/main.cpp", 6},  // main
-        {"shell/", 5},          // start-up
+        {"shell/console/sim/", 1},   // the two machines, over the platform
+        {"shell/console/term/", 1},
+        {"shell/console/", 0},       // platform
+        {"dict/store/", 2},          // store
+        {"state/", 3},               // shared state
+        {"ui/", 4},                  // ui/insert
+        {"insert/", 4},
+        {"dict/", 5},                // features
+        {"help/", 5},
+        {"verbs/", 5},
+        {"replace/", 5},
+        {"accent/", 5},
+        {"config/", 5},
+        {"shell/main.cpp", 7},       // main
+        {"shell/", 6},               // start-up
     };
     for (const auto& f : kFloors)
         if (path.rfind(f.prefix, 0) == 0) return f.floor;
@@ -41,10 +43,6 @@ TEST(Floors, NoFileIncludesAHeaderFromAFloorAbove) {
         const std::string ext = entry.path().extension().string();
         if (ext != ".cpp" && ext != ".h") continue;
         const std::string file = fs::relative(entry.path(), src).generic_string();
-        // The terminal machine still runs the command-line lookups itself
-        // (term_pc.cpp includes shell/command_line.h) until main.cpp takes
-        // them over.
-        if (file == "shell/console/term_pc.cpp") continue;
         ++files;
         const int own = FloorOf(file);
         EXPECT_GE(own, 0) << file << " lies on no floor";
@@ -57,6 +55,12 @@ TEST(Floors, NoFileIncludesAHeaderFromAFloorAbove) {
             const int floor = FloorOf(header);
             EXPECT_GE(floor, 0) << file << " includes " << header << ", on no floor";
             if (floor > own) upward += file + " -> " + header + "\n";
+            // The system knows no machine: only main puts it on the real one,
+            // and only tests put it on the simulated one.
+            const bool machine = header.rfind("shell/console/sim/", 0) == 0 ||
+                                 header.rfind("shell/console/term/", 0) == 0;
+            if (machine && FloorOf(file) > 1 && file != "shell/main.cpp")
+                upward += file + " -> " + header + " (a machine)\n";
         }
     }
     EXPECT_GT(files, 0) << "no sources under " << src;

@@ -17,6 +17,7 @@
 #include "shell/console/text_ops.h"
 #include "shell/key_names.h"
 #include "shell/popups.h"
+#include "shell/version.h"
 #include "state/config_block.h"
 #include "state/popup_state.h"
 #include "state/program_directory.h"
@@ -69,7 +70,7 @@ ShortString BlockTextOf(const BlockText<19>& field) {
     return ShortString(std::string_view(field.s, field.len > 19 ? 19 : field.len));
 }
 
-ShortString TitleText() { return BlockTextOf(gConfigBlock.ProgramTitle) + " " + "3.11"; }
+ShortString TitleText() { return BlockTextOf(gConfigBlock.ProgramTitle) + " " + kVersion; }
 
 // ---- Banners ---------------------------------------------------------------------------------
 

@@ -18,11 +18,10 @@
 #include "ui/prompts.h"
 
 void ResetSystemState() {
-    // The platform: pop-up table, hot keys and slots; the console; the
-    // countdown of failing file writes.
+    // The platform: pop-up table, hot keys and slots; the console. (The
+    // simulated PC clears its own file faults when it is installed.)
     ResetResidentService();
     if (gMachine) InitScreenKit();
-    FailFileWriteAfter(0);
     // The store: no directory, nothing mapped, English to Spanish; no entry laid out.
     SetDictionaryDirectory(ShortString());
     InitDictionaryStore();

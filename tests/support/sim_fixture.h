@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/sim_pc.h"
+#include "shell/console/sim/sim_pc.h"
 #include "shell/system_reset.h"
 
 class SimFixture : public ::testing::Test {

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/term_keys.h"
+#include "shell/console/term/keys.h"
+#include "support/byte_text.h"
 
 namespace {
 
@@ -43,12 +44,6 @@ private:
     }
     bool inPaste_ = false;
 };
-
-std::string Escaped(const std::string& s) {
-    std::string out;
-    for (char c : s) out += c == '\x1b' ? std::string("^[") : std::string(1, c);
-    return out;
-}
 
 std::string Decode(const std::string& bytes) {
     KeyDecoder d;

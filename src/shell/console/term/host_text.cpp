@@ -1,6 +1,6 @@
-// The host's output on its way into the screen: the tracker of libvterm's
-// parser and modes, plain text put directly into the cells, and what goes to
-// libvterm. See term_host_screen.h.
+// The host's output on its way into the screen: plain text put directly
+// into the cells while the parser tracker says it is safe, and what goes to
+// libvterm. See host_screen.h.
 //
 // Plain text is what a stream is mostly made of: printable ASCII, the
 // Latin letters of U+00A0-U+02FF (one column, never combining), CR, LF, VT,
@@ -26,7 +26,7 @@
 #include <cstring>
 
 #include "shell/console/cp437.h"
-#include "shell/console/term_host_screen.h"
+#include "shell/console/term/host_screen.h"
 
 namespace {
 
@@ -60,164 +60,6 @@ int PlainCharacter(const uint8_t* p, size_t n, uint32_t& cp) {
 bool IsPlainControl(uint8_t b) { return b == '\r' || b == '\n' || b == '\t' || b == '\b' || b == 0x0B || b == 0x0C; }
 
 }  // namespace
-
-// ---- The tracker -----------------------------------------------------------------------------
-
-void HostScreen::Tracker::Reset() {
-    const Parse keep = state;
-    *this = Tracker{};
-    state = keep;
-}
-
-// One byte as libvterm 0.1.4's parser takes it in UTF-8 mode.
-void HostScreen::Tracker::Byte(uint8_t c) {
-    if (c == 0x00 || c == 0x7F) return;
-    if (c == 0x18 || c == 0x1A) {  // CAN, SUB
-        state = Parse::Normal;
-        return;
-    }
-    if (c == 0x1B) {
-        interCount = 0;
-        state = state == Parse::String ? Parse::EscapeInString : Parse::Escape;
-        return;
-    }
-    if (c == 0x07 && state == Parse::String) {
-        state = Parse::Normal;
-        return;
-    }
-    if (c < 0x20) {  // a control acts in every state, even inside a sequence or string
-        Control(c);
-        return;
-    }
-    switch (state) {
-        case Parse::EscapeInString:
-            if (c == '\\') {
-                state = Parse::Normal;
-                return;
-            }
-            state = Parse::Escape;
-            [[fallthrough]];
-        case Parse::Escape:
-            if (c == 'P' || c == ']') {
-                state = Parse::String;
-            } else if (c == '[') {
-                leaderCount = 0;
-                leader = 0;
-                state = Parse::CsiLeader;
-            } else if (c >= 0x20 && c <= 0x2F) {
-                if (interCount == 0) inter = char(c);
-                ++interCount;
-            } else if (interCount == 0 && c >= 0x40 && c < 0x60) {
-                Control(uint8_t(c + 0x40));  // a C1 control written as ESC Fe
-                state = Parse::Normal;
-            } else if (c >= 0x30 && c < 0x7F) {
-                Escape(char(c));
-                state = Parse::Normal;
-            }  // else libvterm ignores the byte and stays in the escape
-            return;
-        case Parse::CsiLeader:
-            if (c >= 0x3C && c <= 0x3F) {
-                if (leaderCount == 0) leader = char(c);
-                ++leaderCount;
-                return;
-            }
-            argCount = 0;
-            args[0] = args[1] = -1;
-            state = Parse::CsiArgs;
-            [[fallthrough]];
-        case Parse::CsiArgs:
-            if (c >= '0' && c <= '9') {
-                if (argCount < 2) {
-                    long& a = args[argCount];
-                    a = (a < 0 ? 0 : a) * 10 + (c - '0');
-                    if (a > 1000000) a = 1000000;
-                }
-                return;
-            }
-            if (c == ':' || c == ';') {
-                ++argCount;
-                if (argCount < 2) args[argCount] = -1;
-                return;
-            }
-            ++argCount;
-            interCount = 0;
-            state = Parse::CsiInter;
-            [[fallthrough]];
-        case Parse::CsiInter:
-            if (c >= 0x20 && c <= 0x2F) {
-                if (interCount == 0) inter = char(c);
-                ++interCount;
-                return;
-            }
-            if (c >= 0x40 && c <= 0x7E) Csi(char(c));
-            state = Parse::Normal;  // dispatched, or an invalid sequence dropped
-            return;
-        case Parse::String:
-        case Parse::Normal:
-            return;  // string contents; text
-    }
-}
-
-void HostScreen::Tracker::Control(uint8_t c) {
-    switch (c) {
-        case 0x0E: shiftedIn = 1; break;           // LS1
-        case 0x0F: shiftedIn = 0; break;           // LS0
-        case 0x88: defaultTabs = false; break;     // HTS
-        case 0x8E: case 0x8F: singleShift = true; break;  // SS2, SS3
-        default: break;
-    }
-}
-
-void HostScreen::Tracker::Escape(char final) {
-    if (interCount == 0) {
-        switch (final) {
-            case 'c': Reset(); break;         // RIS
-            case 'n': shiftedIn = 2; break;   // LS2
-            case 'o': shiftedIn = 3; break;   // LS3
-            default: break;
-        }
-        return;
-    }
-    if (interCount != 1) return;
-    if (inter >= '(' && inter <= '+') {  // designate G0-G3; libvterm knows 0, A and B
-        if (final == 'B') foreignSet[inter - '('] = false;
-        else if (final == '0' || final == 'A') foreignSet[inter - '('] = true;
-    } else if (inter == '#' && final >= '3' && final <= '6') {
-        lineSizes = true;
-    }
-}
-
-void HostScreen::Tracker::Csi(char final) {
-    if (leaderCount > 1 || interCount != 0) return;  // nothing here that plain text depends on
-    if (leaderCount == 1 && leader != '?') return;
-    const long first = args[0];
-    const bool set = final == 'h';
-    if (final == 'h' || final == 'l') {
-        if (first < 0) return;
-        if (leaderCount == 0) {
-            if (first == 4) insert = set;
-            else if (first == 20) newline = set;
-        } else {
-            if (first == 7) autowrap = set;
-            else if (first == 69) leftRightMargins = set;
-        }
-        return;
-    }
-    if (leaderCount != 0) return;
-    if (final == 'g') {
-        defaultTabs = false;  // TBC
-    } else if (final == 'r') {
-        // DECSTBM, bounded as libvterm bounds it.
-        long top = (first < 0 ? 1 : first) - 1;
-        long bottom = argCount < 2 || args[1] < 0 ? -1 : args[1];
-        top = std::clamp(top, 0L, long(kHostRows));
-        bottom = std::max(bottom, -1L);
-        if (top == 0 && bottom == kHostRows) bottom = -1;
-        else bottom = std::min(bottom, long(kHostRows));
-        if ((bottom < 0 ? kHostRows : bottom) <= top) top = 0, bottom = -1;
-        fullRegion = top == 0 && bottom == -1;
-    }
-}
 
 // ---- Host output in --------------------------------------------------------------------------
 
@@ -309,22 +151,22 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
 
     int row = cursor.row, col = cursor.col;
     bool pendingWrap = false;  // libvterm's phantom column
-    HostCell* line = buffer_->rows[buffer_->map[row]];
+    HostCell* line = cells_.Row(row);
     int damageLo = kHostColumns, damageHi = 0;  // of the current row
     auto leaveRow = [&] {
-        if (damageLo < damageHi) MarkDamage(row, damageLo, damageHi);
+        if (damageLo < damageHi) cells_.MarkDamage(row, damageLo, damageHi);
         damageLo = kHostColumns;
         damageHi = 0;
     };
     auto lineFeed = [&] {
         leaveRow();
         if (row == kHostRows - 1) {
-            ScrollWhole();
+            cells_.ScrollWhole(pen_);
         } else {
             ++row;
             pendingWrap = false;
         }
-        line = buffer_->rows[buffer_->map[row]];
+        line = cells_.Row(row);
     };
     // Controls after a character take effect when the next one comes.
     auto control = [&](uint8_t b) {
@@ -404,7 +246,7 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
             damageLo = std::min(damageLo, col);
             damageHi = std::max(damageHi, col + 1);
         } else {
-            PutNarrow(row, col, cp);  // over half of a wide character
+            cells_.PutNarrow(row, col, cp, pen_);  // over half of a wide character
         }
         lastRow = row;
         lastCol = col;
@@ -439,7 +281,7 @@ size_t HostScreen::Emulated(const char* text, size_t n, bool stopAtAnyText) {
     size_t outLen = 0, k = 0;
     bool afterText = false;
     while (k < n && outLen + 8 <= sizeof out) {
-        const bool normal = tracker_.state == Tracker::Parse::Normal;
+        const bool normal = tracker_.state == ParserTracker::Parse::Normal;
         if (k > 0 && normal && (stopAtAnyText || !afterText) && plainText_ && tracker_.Plain()) {
             uint32_t cp;
             if (PlainCharacter(p + k, n - k, cp) > 0) break;
@@ -482,26 +324,4 @@ void HostScreen::Emulate(const char* p, size_t n) {
         p += k;
         n -= k;
     }
-}
-
-void HostScreen::PutNarrow(int row, int col, uint32_t ch) {
-    HostCell& c = At(row, col);
-    int lo = col, hi = col + 1;
-    if (c.width == 2 && col + 1 < kHostColumns) {  // the left half of a wide character: the right goes too
-        HostCell& right = At(row, col + 1);
-        right.ch = 0;
-        right.width = 1;
-        hi = col + 2;
-    } else if (c.width == 0 && col > 0) {  // the right half: the left goes too
-        HostCell& left = At(row, col - 1);
-        left.ch = 0;
-        left.width = 1;
-        lo = col - 1;
-    }
-    c = pen_;
-    c.ch = ch;
-    c.width = 1;
-    if (lo < damageLo_[row]) damageLo_[row] = uint8_t(lo);
-    if (hi > damageHi_[row]) damageHi_[row] = uint8_t(hi);
-    anyDamage_ = true;
 }

@@ -1,73 +1,44 @@
 // The key decoder: terminal byte sequences to key presses, and key presses
-// to BIOS key codes. See term_keys.h.
-#include "shell/console/term_keys.h"
+// to BIOS key codes. See keys.h.
+#include "shell/console/term/keys.h"
 
 #include <cstring>
 
+#include "shell/console/bios_keys.h"
 #include "shell/console/cp437.h"
+#include "shell/console/us_keyboard.h"
 
 namespace {
 
-// ---- The US keyboard: scan code of each ASCII character ----------------------
-
-struct UsKey {
-    uint8_t scan;   // 0: no key types it
-    bool shifted;   // typed with Shift held
-};
-
-struct UsLayout {
-    UsKey keys[128] = {};
-    constexpr UsLayout() {
-        struct Row { const char* plain; const char* shifted; uint8_t firstScan; };
-        constexpr Row rows[] = {
-            {"`", "~", 0x29},
-            {"1234567890-=", "!@#$%^&*()_+", 0x02},
-            {"qwertyuiop[]", "QWERTYUIOP{}", 0x10},
-            {"asdfghjkl;'", "ASDFGHJKL:\"", 0x1E},
-            {"\\", "|", 0x2B},
-            {"zxcvbnm,./", "ZXCVBNM<>?", 0x2C},
-            {" ", " ", 0x39},
-        };
-        for (const Row& r : rows)
-            for (int i = 0; r.plain[i]; ++i) {
-                keys[int(r.plain[i])] = {uint8_t(r.firstScan + i), false};
-                if (r.shifted[i] != r.plain[i])
-                    keys[int(r.shifted[i])] = {uint8_t(r.firstScan + i), true};
-            }
-    }
-};
-constexpr UsLayout kUs;
-
 // BIOS codes of the named keys: alone, with Shift, with Ctrl, with Alt.
 struct NamedCodes { uint16_t plain, shift, ctrl, alt; };
+constexpr NamedCodes Keys(uint8_t plain, uint8_t shift, uint8_t ctrl, uint8_t alt) {
+    return {KeyCode(plain), KeyCode(shift), KeyCode(ctrl), KeyCode(alt)};
+}
+constexpr NamedCodes FunctionKey(int n) {  // F1 to F10
+    return Keys(uint8_t(kScanF1 + n - 1), uint8_t(kScanShiftF1 + n - 1), uint8_t(kScanCtrlF1 + n - 1),
+                uint8_t(kScanAltF1 + n - 1));
+}
 constexpr NamedCodes kNamed[] = {
-    {0, 0, 0, 0},                          // None
-    {0x011B, 0x011B, 0x011B, 0x0100},      // Esc
-    {0x1C0D, 0x1C0D, 0x1C0A, 0x1C00},      // Enter
-    {0x0F09, 0x0F00, 0x9400, 0xA500},      // Tab
-    {0x0E08, 0x0E08, 0x0E7F, 0x0E00},      // Backspace
-    {0x4800, 0x4800, 0x8D00, 0x9800},      // Up
-    {0x5000, 0x5000, 0x9100, 0xA000},      // Down
-    {0x4B00, 0x4B00, 0x7300, 0x9B00},      // Left
-    {0x4D00, 0x4D00, 0x7400, 0x9D00},      // Right
-    {0x4700, 0x4700, 0x7700, 0x9700},      // Home
-    {0x4F00, 0x4F00, 0x7500, 0x9F00},      // End
-    {0x4900, 0x4900, 0x8400, 0x9900},      // PgUp
-    {0x5100, 0x5100, 0x7600, 0xA100},      // PgDn
-    {0x5200, 0x5200, 0x9200, 0xA200},      // Insert
-    {0x5300, 0x5300, 0x9300, 0xA300},      // Delete
-    {0x3B00, 0x5400, 0x5E00, 0x6800},      // F1
-    {0x3C00, 0x5500, 0x5F00, 0x6900},
-    {0x3D00, 0x5600, 0x6000, 0x6A00},
-    {0x3E00, 0x5700, 0x6100, 0x6B00},
-    {0x3F00, 0x5800, 0x6200, 0x6C00},
-    {0x4000, 0x5900, 0x6300, 0x6D00},
-    {0x4100, 0x5A00, 0x6400, 0x6E00},
-    {0x4200, 0x5B00, 0x6500, 0x6F00},
-    {0x4300, 0x5C00, 0x6600, 0x7000},
-    {0x4400, 0x5D00, 0x6700, 0x7100},      // F10
-    {0x8500, 0x8700, 0x8900, 0x8B00},      // F11
-    {0x8600, 0x8800, 0x8A00, 0x8C00},      // F12
+    {0, 0, 0, 0},  // None
+    {kKeyEsc, kKeyEsc, kKeyEsc, KeyCode(kScanEsc)},
+    {kKeyEnter, kKeyEnter, KeyCode(kScanEnter, kCharCtrlEnter), KeyCode(kScanEnter)},
+    {kKeyTab, KeyCode(kScanTab), KeyCode(kScanCtrlTab), KeyCode(kScanAltTab)},
+    {kKeyBackspace, kKeyBackspace, KeyCode(kScanBackspace, kCharCtrlBackspace), KeyCode(kScanBackspace)},
+    Keys(kScanUp, kScanUp, kScanCtrlUp, kScanAltUp),
+    Keys(kScanDown, kScanDown, kScanCtrlDown, kScanAltDown),
+    Keys(kScanLeft, kScanLeft, kScanCtrlLeft, kScanAltLeft),
+    Keys(kScanRight, kScanRight, kScanCtrlRight, kScanAltRight),
+    Keys(kScanHome, kScanHome, kScanCtrlHome, kScanAltHome),
+    Keys(kScanEnd, kScanEnd, kScanCtrlEnd, kScanAltEnd),
+    Keys(kScanPgUp, kScanPgUp, kScanCtrlPgUp, kScanAltPgUp),
+    Keys(kScanPgDn, kScanPgDn, kScanCtrlPgDn, kScanAltPgDn),
+    Keys(kScanInsert, kScanInsert, kScanCtrlInsert, kScanAltInsert),
+    Keys(kScanDelete, kScanDelete, kScanCtrlDelete, kScanAltDelete),
+    FunctionKey(1), FunctionKey(2), FunctionKey(3), FunctionKey(4), FunctionKey(5),
+    FunctionKey(6), FunctionKey(7), FunctionKey(8), FunctionKey(9), FunctionKey(10),
+    Keys(kScanF11, kScanShiftF11, kScanCtrlF11, kScanAltF11),
+    Keys(kScanF12, kScanShiftF12, kScanCtrlF12, kScanAltF12),
 };
 
 // The named key of a "CSI n ~" code (VT220, xterm, rxvt).
@@ -138,12 +109,7 @@ TermKeyPress ControlKey(uint8_t b) {
     case 0x0D: return Named(TermKeyName::Enter, 0);
     case 0x09: return Named(TermKeyName::Tab, 0);
     case 0x08: case 0x7F: return Named(TermKeyName::Backspace, 0);
-    case 0x00: return Char(' ', kModCtrl);
-    case 0x1C: return Char('\\', kModCtrl);
-    case 0x1D: return Char(']', kModCtrl);
-    case 0x1E: return Char('6', kModCtrl);
-    case 0x1F: return Char('-', kModCtrl);
-    default: return Char(char32_t('a' + b - 1), kModCtrl);
+    default: return Char(char32_t(UsControlKey(b)), kModCtrl);
     }
 }
 
@@ -169,27 +135,22 @@ void BiosKeyOf(const TermKeyPress& press, uint16_t& code, uint8_t& shift) {
     }
     const char32_t ch = press.ch;
     if (ch >= 0x20 && ch < 0x7F) {
-        const UsKey k = kUs.keys[ch];
-        if (k.shifted) shift |= kShiftLeft;
-        const uint16_t scan = uint16_t(k.scan << 8);
+        bool shifted = false;
+        const uint16_t scan = uint16_t(ScanOf(UsKeyCode(char(ch), &shifted)) << 8);
+        if (shifted) shift |= kShiftLeft;
         if (alt) {
-            if (ch >= '1' && ch <= '9') code = uint16_t((0x78 + (ch - '1')) << 8);
-            else if (ch == '0') code = 0x8100;
-            else if (ch == '-') code = 0x8200;
-            else if (ch == '=') code = 0x8300;
+            if (ch >= '1' && ch <= '9') code = KeyCode(uint8_t(kScanAlt1 + (ch - '1')));
+            else if (ch == '0') code = KeyCode(kScanAlt0);
+            else if (ch == '-') code = KeyCode(kScanAltMinus);
+            else if (ch == '=') code = KeyCode(kScanAltEquals);
             else code = scan;
             return;
         }
         if (ctrl) {
-            char32_t lower = ch >= 'A' && ch <= 'Z' ? ch + 32 : ch;
-            if (lower >= 'a' && lower <= 'z') code = uint16_t(scan | (lower - 0x60));
-            else if (ch == '[' || ch == '{') code = 0x1A1B;
-            else if (ch == '\\' || ch == '|') code = 0x2B1C;
-            else if (ch == ']' || ch == '}') code = 0x1B1D;
-            else if (ch == '6' || ch == '^') code = 0x071E;
-            else if (ch == '-' || ch == '_') code = 0x0C1F;
-            else if (ch == '2' || ch == '@') code = 0x0300;
-            else if (ch == ' ') code = 0x3920;
+            // Ctrl-2 is the null key code; Ctrl with the space bar types a space.
+            const int control = UsControlOf(ch);
+            if (control > 0) code = uint16_t(scan | control);
+            else if (control == 0) code = ch == ' ' ? uint16_t(scan | ' ') : scan;
             else code = scan;
             return;
         }
@@ -221,25 +182,15 @@ TermKeyPress PressOfBiosKey(uint16_t code) {
         if (code == k.alt) return Named(TermKeyName(n), kModAlt);
     }
     if (ch == 0) {
-        if (scan >= 0x78 && scan <= 0x80) return Char(char32_t('1' + (scan - 0x78)), kModAlt);
-        if (scan == 0x81) return Char('0', kModAlt);
-        if (scan == 0x82) return Char('-', kModAlt);
-        if (scan == 0x83) return Char('=', kModAlt);
-        for (int c = 0x21; c < 0x7F; ++c)
-            if (kUs.keys[c].scan == scan && !kUs.keys[c].shifted) return Char(char32_t(c), kModAlt);
+        if (scan >= kScanAlt1 && scan < kScanAlt1 + 9) return Char(char32_t('1' + (scan - kScanAlt1)), kModAlt);
+        if (scan == kScanAlt0) return Char('0', kModAlt);
+        if (scan == kScanAltMinus) return Char('-', kModAlt);
+        if (scan == kScanAltEquals) return Char('=', kModAlt);
+        if (const char c = UsPlainChar(scan)) return Char(char32_t(uint8_t(c)), kModAlt);
         return TermKeyPress{};
     }
     if (ch < 0x20 || ch == 0x7F) return ControlKey(ch);
     return Char(Cp437ToUnicode(ch), 0);
-}
-
-char32_t UsShifted(char32_t c) {
-    if (c >= 'a' && c <= 'z') return c - 32;
-    if (c < 0x20 || c >= 0x7F || kUs.keys[c].shifted) return c;
-    const uint8_t scan = kUs.keys[c].scan;
-    for (int s = 0x21; s < 0x7F; ++s)
-        if (kUs.keys[s].scan == scan && kUs.keys[s].shifted) return char32_t(s);
-    return c;
 }
 
 // ---- Decoding ------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/console/bios_keys.h"
 #include "shell/console/cp437.h"
 #include "shell/console/machine.h"
 
@@ -87,19 +88,19 @@ public:
     // A hot key such as 0x081F (Alt-S): shift mask high, scan code low.
     SimPc& HotKey(uint16_t hotKey);
     // Named keys.
-    SimPc& Enter() { return Key(0x1C0D); }
-    SimPc& Esc() { return Key(0x011B); }
-    SimPc& Left() { return Key(0x4B00); }
-    SimPc& Right() { return Key(0x4D00); }
-    SimPc& Up() { return Key(0x4800); }
-    SimPc& Down() { return Key(0x5000); }
-    SimPc& Home() { return Key(0x4700); }
-    SimPc& End() { return Key(0x4F00); }
-    SimPc& PgUp() { return Key(0x4900); }
-    SimPc& PgDn() { return Key(0x5100); }
-    SimPc& F1() { return Key(0x3B00); }
-    SimPc& Backspace() { return Key(0x0E08); }
-    SimPc& Delete() { return Key(0x5300); }
+    SimPc& Enter() { return Key(kKeyEnter); }
+    SimPc& Esc() { return Key(kKeyEsc); }
+    SimPc& Left() { return Key(kKeyLeft); }
+    SimPc& Right() { return Key(kKeyRight); }
+    SimPc& Up() { return Key(kKeyUp); }
+    SimPc& Down() { return Key(kKeyDown); }
+    SimPc& Home() { return Key(kKeyHome); }
+    SimPc& End() { return Key(kKeyEnd); }
+    SimPc& PgUp() { return Key(kKeyPgUp); }
+    SimPc& PgDn() { return Key(kKeyPgDn); }
+    SimPc& F1() { return Key(kKeyF1); }
+    SimPc& Backspace() { return Key(kKeyBackspace); }
+    SimPc& Delete() { return Key(kKeyDelete); }
     SimPc& Ticks(int n);
     // Dispatches the scripted events until the script is used up.
     void Run();
@@ -141,6 +142,10 @@ private:
     int starvedCount_ = 0;
     int runDepth_ = 0;
 };
+
+// File faults on a countdown: the n-th file write or create from now on
+// fails (1 = the next one); 0 switches it off. Install() switches it off.
+void FailFileWriteAfter(int n);
 
 // The SimPc that is installed now (nullptr when none).
 SimPc* CurrentSimPc();

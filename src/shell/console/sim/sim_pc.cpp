@@ -1,5 +1,5 @@
 // The simulated PC (see sim_pc.h).
-#include "shell/console/sim_pc.h"
+#include "shell/console/sim/sim_pc.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include <array>
 #include <utility>
 
-#include "shell/console/files.h"
+#include "shell/console/bios_keys.h"
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
 #include "shell/console/us_keyboard.h"
@@ -50,12 +50,12 @@ void HostReadOneKey(SimPc& pc) {
     const int len = int(h.text.size());
     if (c == 0 || c == 0xE0) {
         switch (scan) {
-            case 0x4B: if (h.cursor > 0) --h.cursor; break;
-            case 0x4D: if (h.cursor < len && h.cursor < kScreenColumns - 1) ++h.cursor; break;
-            case 0x47: h.cursor = 0; break;
-            case 0x4F: h.cursor = len; break;
-            case 0x53: if (h.cursor < len) h.text.erase(size_t(h.cursor), 1); break;
-            case 0x52: h.overtype = !h.overtype; break;
+            case kScanLeft: if (h.cursor > 0) --h.cursor; break;
+            case kScanRight: if (h.cursor < len && h.cursor < kScreenColumns - 1) ++h.cursor; break;
+            case kScanHome: h.cursor = 0; break;
+            case kScanEnd: h.cursor = len; break;
+            case kScanDelete: if (h.cursor < len) h.text.erase(size_t(h.cursor), 1); break;
+            case kScanInsert: h.overtype = !h.overtype; break;
             default: break;
         }
     } else if (c == 8) {
@@ -96,7 +96,7 @@ struct SimPcAccess {
         }
         *out = MachineEvent{};
         out->kind = MachineEventKind::Key;
-        out->key = 0x011B;
+        out->key = kKeyEsc;
         return true;
     }
 };
@@ -150,9 +150,15 @@ bool SimStartResident() {
 }
 int SimResidentExitStatus() { return 0; }
 
+int gFailWriteIn = 0;  // 0 off; n: the n-th write or create from now fails
+
+bool SimFileFault() { return gFailWriteIn > 0 && --gFailWriteIn == 0; }
+
 }  // namespace
 
 SimPc* CurrentSimPc() { return gSim; }
+
+void FailFileWriteAfter(int n) { gFailWriteIn = n < 0 ? 0 : n; }
 
 SimPc::SimPc() {
     char pattern[] = "/tmp/lexivante-sim-XXXXXX";
@@ -204,6 +210,7 @@ void SimPc::Install() {
     machine.CurrentDirectory = SimCurrentDirectory;
     machine.StartResident = SimStartResident;
     machine.ResidentExitStatus = SimResidentExitStatus;
+    machine.FileFault = SimFileFault;
     gMachine = &machine;
     gSimResident = false;
     script_.clear();

@@ -5,15 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/term_csi_filter.h"
+#include "shell/console/term/csi_filter.h"
+#include "support/byte_text.h"
 
 namespace {
-
-std::string Escaped(const std::string& s) {
-    std::string out;
-    for (char c : s) out += c == '\x1b' ? std::string("^[") : std::string(1, c);
-    return out;
-}
 
 void Collect(const char* bytes, size_t n, void* user) { static_cast<std::string*>(user)->append(bytes, n); }
 

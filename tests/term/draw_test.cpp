@@ -3,15 +3,10 @@
 
 #include <string>
 
-#include "shell/console/term_draw.h"
+#include "shell/console/term/draw.h"
+#include "support/byte_text.h"
 
 namespace {
-
-std::string Escaped(const std::string& s) {
-    std::string out;
-    for (char c : s) out += c == '\x1b' ? std::string("^[") : std::string(1, c);
-    return out;
-}
 
 struct Screen {
     HostCell cells[kHostRows][kHostColumns];

@@ -10,23 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/term_host_screen.h"
+#include "shell/console/term/host_screen.h"
+#include "support/byte_text.h"
 
 namespace {
-
-std::string Describe(const std::string& bytes) {
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7F) {
-            out += char(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out.size() > 400 ? out.substr(0, 400) + "..." : out;
-}
 
 std::string CellText(const HostCell& c) {
     char buf[64];

@@ -1,5 +1,5 @@
-// Drawing by difference. See term_draw.h.
-#include "shell/console/term_draw.h"
+// Drawing by difference. See draw.h.
+#include "shell/console/term/draw.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/console/term_host_screen.h"
+#include "shell/console/term/host_screen.h"
 
 enum class ColourDepth : uint8_t {
     None,        // no colours: bold, underline, reverse only (video mode 7)

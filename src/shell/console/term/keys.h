@@ -43,9 +43,6 @@ void BiosKeyOf(const TermKeyPress& press, uint16_t& code, uint8_t& shift);
 // 0 with a code page 437 character for text): named keys with their
 // modifiers, Alt with a letter, control characters, text.
 TermKeyPress PressOfBiosKey(uint16_t code);
-// The character Shift gives with c on a US keyboard ('1' -> '!', 'a' -> 'A');
-// c itself when Shift changes nothing.
-char32_t UsShifted(char32_t c);
 
 // What the terminal told us about itself in reply to a query.
 enum class TermReplyKind : uint8_t {

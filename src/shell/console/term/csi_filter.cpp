@@ -1,10 +1,10 @@
-// The CSI filter in front of libvterm. See term_csi_filter.h.
+// The CSI filter in front of libvterm. See csi_filter.h.
 //
 // The common case stays cheap: bytes pass in one piece per call, and a CSI
 // that ends inside the same call and keeps to the limits stays in that
 // piece. Only a CSI cut by the end of a call, or one that breaks the limits,
 // is copied into the filter's buffer.
-#include "shell/console/term_csi_filter.h"
+#include "shell/console/term/csi_filter.h"
 
 #include <algorithm>
 #include <cstring>
