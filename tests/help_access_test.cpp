@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "config/config_block.h"
+#include "state/config_block.h"
 #include "help/help_access.h"
 #include "shell/console/bios_keys.h"
-#include "shell/popup_state.h"
+#include "state/popup_state.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "config/config_block.h"
+#include "state/config_block.h"
 #include "help/help_access.h"
 #include "help/help_format.h"
 #include "help/help_viewer.h"
 #include "shell/console/bios_keys.h"
-#include "shell/popup_state.h"
+#include "state/popup_state.h"
 #include "support/key_moments.h"
 #include "support/run_program.h"
 #include "support/sim_fixture.h"

@@ -8,12 +8,13 @@
 // diskettes; a key looks again, Esc gives the request up).
 #include "help/help_access.h"
 
-#include "config/config_block.h"
 #include "shell/console/bios_keys.h"
 #include "shell/console/files.h"
 #include "shell/console/screen_kit.h"
 #include "shell/console/text_ops.h"
-#include "shell/startup.h"
+#include "state/config_block.h"
+#include "state/program_directory.h"
+#include "state/startup_state.h"
 #include "ui/frames.h"
 
 HelpAccessState gHelpAccess = {kNoHelpFile, false};
