@@ -1,8 +1,8 @@
 // The help viewer (see help_viewer.h).
 //
 // Contents: the viewer's state; reading and validating the file; topics and
-// their lines; the topic window (its record, HandleTopicKey, drawing, the
-// loop); the index (its record, HandleIndexKey, drawing, the loop); the
+// their lines; the topic window (its record, HandleKey, drawing, the
+// loop); the index (its record, HandleKey, drawing, the loop); the
 // search by key.
 //
 // The whole file is read once into gHelpBytes and validated before the
@@ -319,7 +319,7 @@ ViewAction GoBack(TopicView& v) {
 }
 
 // One key of the topic window.
-ViewAction HandleTopicKey(TopicView& v, uint16_t key) {
+ViewAction HandleKey(TopicView& v, uint16_t key) {
     uint8_t ch = CharOf(key);
     if (ch == 0xE0) ch = 0;  // an enhanced keyboard's grey keys
     const uint8_t scan = ScanOf(key);
@@ -461,7 +461,7 @@ int FindTyped(const ShortString& typed) {
     return -1;
 }
 
-IndexAction HandleIndexKey(IndexView& v, uint16_t key) {
+IndexAction HandleKey(IndexView& v, uint16_t key) {
     uint8_t ch = CharOf(key);
     if (ch == 0xE0) ch = 0;
     if (ch == uint8_t(kCharEsc)) return IndexAction::Leave;
@@ -620,7 +620,7 @@ bool ShowTopic(HelpHandle handle, uint16_t topic) {
     ViewAction action = ViewAction::Redraw;
     while (action != ViewAction::Leave) {
         if (action == ViewAction::Redraw) DrawTopicView(v, w);
-        action = HandleTopicKey(v, WaitKey());
+        action = HandleKey(v, WaitKey());
     }
     RestoreBackdrop(backdrop);
     return true;
@@ -645,7 +645,7 @@ uint16_t PickTopic(HelpHandle handle, uint8_t left, uint8_t top, uint8_t bottom,
     IndexAction action = IndexAction::Redraw;
     while (action != IndexAction::Leave && action != IndexAction::Pick) {
         if (action == IndexAction::Redraw) DrawIndexView(v, w);
-        action = HandleIndexKey(v, WaitKey());
+        action = HandleKey(v, WaitKey());
     }
     RestoreBackdrop(backdrop);
     return action == IndexAction::Pick ? NumberAt(gViewer.byName[v.selected]) : 0;
