@@ -115,6 +115,24 @@ TEST_F(HelpViewerTest, TheTopicWindowAsDrawn) {
     EXPECT_EQ(pc.Video(), before) << "Esc leaves the screen as it was";
 }
 
+// A display whose HelpColours are all 0 (no colours of its own) would show
+// black on black: the window takes the pop-up colour scheme instead.
+TEST_F(HelpViewerTest, NoHelpColoursTakeThePopupScheme) {
+    const uint8_t none[8] = {};
+    HelpHandle h = kNoHelpFile;
+    ASSERT_EQ(OpenHelpFile(ShortString(pc.PathIn("LEXIVANT.HLP")), 7, 2, 22, 2, none, h), 0);
+    KeyMoments::Watch(pc, true);
+    pc.Esc();
+    ASSERT_TRUE(ShowTopic(h, 1));
+    ASSERT_EQ(KeyMoments::Count(), 1);
+    const KeyMoment& m = KeyMoments::Last();
+    EXPECT_EQ(m.Attr(3, 9), gColours.TextAttr) << "text";
+    EXPECT_EQ(m.Attr(2, 7), gColours.TextAttr) << "frame";
+    EXPECT_EQ(m.Attr(2, 34), gColours.TitleAttr) << "title";
+    EXPECT_EQ(m.Attr(4, 13), gColours.HighlightAttr) << "the selected reference";
+    CloseHelpFile(h);
+}
+
 // Each row: keys played after the topic opened on "present", then what the
 // window shows when the next key comes.
 TEST_F(HelpViewerTest, ScrollsFollowsReferencesAndGoesBack) {
