@@ -8,6 +8,7 @@
 #include "dict/store.h"
 #include "insert/key_queue.h"
 #include "insert/word_capture.h"
+#include "replace/replace_mode.h"
 #include "shell/console/files.h"
 #include "shell/console/resident_service.h"
 #include "shell/popup_state.h"
@@ -22,6 +23,7 @@ void ResetSystemState() {
     ResetStartupState();
     ResetPopupState();
     ResetKeyQueue();
+    ResetReplaceMode();
     ResetFrames();
     gConfigBlock = ShippedConfigBlock();
     CapturedWord = CapturedWordState{};
