@@ -164,6 +164,7 @@ const std::string kLong30 = "qz" + std::string(28, 'k');
 const LineCase kLineCases[] = {
     {"unknown_word", "Xyz casa", 1, "F\r", "[Xyz] house", 12},
     {"inflected_and_capitals", "Las Casas BLANCAS", 1, "f ", "The House WHITE", 16},
+    {"accented_words", "canci\xA2n ni\xA4os", 1, "F\r", "song boy", 9},  // code page 437
     {"english_to_spanish", "the white house", 1, "\r", "el blanco casa", 15},
     {"punctuation_crossed", "casa, perro; gato.", 1, "F\r", "house, dog; cat.", 17},
     {"started_inside_a_word", "la casa", 6, "F\r", "la house", 9},
