@@ -200,6 +200,31 @@ TEST_P(ReplaceLineTest, TheHostsLineAfterReplaceModeHasRun) {
 INSTANTIATE_TEST_SUITE_P(Lines, ReplaceLineTest, ::testing::ValuesIn(kLineCases),
                          [](const auto& param) { return std::string(param.param.what); });
 
+TEST_F(ReplaceTest, AnEntryWithNothingToTypeGivesTheBracketedWord) {
+    // Entries of the user's own auxiliary dictionary: one whose only text is
+    // a remark (no item at all), one whose first item is all annotation
+    // (nothing left once shaped), and an ordinary one.
+    pc.WriteFile(pc.PathIn("SPANENG.AUX"),
+                 "zorp/(una nota)\\\r\nblip/ - algo\\\r\nglorp/thing, stuff\\\r\n");
+    CloseDictionaryStore();
+    const struct {
+        const char* what;
+        const char* line;
+        const char* after;
+    } kCases[] = {
+        {"no_item", "zorp casa", "[zorp] house"},
+        {"annotation_only", "blip casa", "[blip] house"},
+        {"ordinary", "Glorp casa", "Thing house"},
+    };
+    for (const auto& c : kCases) {
+        Start(c.line, 1, "F\r");
+        ASSERT_TRUE(gPopup.ReplaceRunning) << c.what;
+        RunUntilStopped();
+        EXPECT_FALSE(gPopup.ReplaceRunning) << c.what;
+        EXPECT_EQ(pc.host.text, c.after) << c.what;
+    }
+}
+
 TEST_F(ReplaceTest, TheIntervalShortensOverColumnsWithoutAWord) {
     // NORMAL speed: a word sets the interval to 10; each column after it
     // without a word lowers it by one, down to 0 and no further.

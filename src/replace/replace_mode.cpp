@@ -107,6 +107,9 @@ bool QueueTranslation(int& moves) {
     gConfigBlock.ReplaceInterval = uint8_t(interval < 0 ? 0 : interval);
     moves = 0;
 
+    // An inflected form finds its headword, but no spelling guess is taken:
+    // nobody is asked here whether the guess is meant, and a guess typed
+    // into the host would be a wrong translation ('Xyz' is not 'y').
     gPopup.PromptWord = CapturedWord.text;
     DictionaryRecord record;
     const bool found = FindWord(gPopup.PromptWord, record) ||
