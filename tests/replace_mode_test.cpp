@@ -18,6 +18,7 @@
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
 #include "shell/popup_state.h"
+#include "shell/popups.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"
 #include "ui/frames.h"
@@ -372,6 +373,48 @@ TEST_F(ReplaceTest, TheReplaceKeyTogglesAndOffersToStartAgain) {
     EXPECT_TRUE(KeyMoments::At(0).Shows("If Insert mode is ON, hit any key to begin Replacement"))
         << "pressed again: the start message";
     EXPECT_FALSE(gPopup.ReplaceRunning);
+}
+
+// The main menu's Replace item calls the Replace pop-up from inside the
+// menu's frame (PopupMode 1, PopupBusy set, hot keys off, the host screen
+// saved); any other busy feature keeps it out.
+TEST_F(ReplaceTest, CalledFromTheMainMenuItRunsInsideTheMenusFrame) {
+    const struct {
+        const char* what;
+        uint8_t mode;
+        char key;      // the answer to the start message; 0: none asked
+        bool started;
+    } kCases[] = {
+        {"menu_then_esc", kModeMainMenu, 27, false},
+        {"menu_then_a_key", kModeMainMenu, '\r', true},
+        {"a_dictionary_busy", kModeSpanish, 0, false},
+    };
+    for (const auto& c : kCases) {
+        pc.SetHostLine("la casa", 1, kHostRow);
+        gPopup.PopupMode = c.mode;
+        EnterPopup();
+        SaveRows(1, 25);
+        ScreenSaved = true;
+        KeyMoments::Watch(pc, true);
+        if (c.key == 27) pc.Esc();
+        if (c.key == '\r') pc.Enter();
+        ReplacePopup(nullptr);
+        EXPECT_EQ(KeyMoments::Count(), c.key ? 1 : 0) << c.what;
+        if (c.key)
+            EXPECT_TRUE(KeyMoments::At(0).Shows(" Replace Word-For-Word ")) << c.what;
+        EXPECT_EQ(gPopup.ReplaceRunning, c.started) << c.what;
+        EXPECT_TRUE(gPopup.PopupBusy) << c.what << ": the frame, or replace mode, holds it";
+        EXPECT_EQ(gPopup.PopupMode, c.started ? kModeReplace : c.mode) << c.what;
+        // Given up in the menu: hot keys on (the menu goes on), and the
+        // menu's own copy of the host screen kept for it.
+        EXPECT_EQ(PopupsEnabled(), c.mode == kModeMainMenu) << c.what;
+        EXPECT_TRUE(ScreenSaved) << c.what;
+        if (c.started) {
+            RestoreRows(1, 25);  // as the menu closes
+            StopReplace(nullptr);
+        }
+        LeavePopup();
+    }
 }
 
 // What the start message shows, key by key.
