@@ -115,6 +115,22 @@ protected:
         EXPECT_FALSE(ScreenSaved) << what;
         EXPECT_TRUE(PopupsEnabled()) << what;
     }
+    // The keys the host has read since mark: <R>, <BS>, <DEL> or the character.
+    std::string KeysReadSince(size_t mark) const {
+        std::string out;
+        for (size_t i = mark; i < pc.host.keysRead.size(); ++i) {
+            const uint16_t k = pc.host.keysRead[i];
+            out += k == kKeyRight ? "<R>" : k == kKeyBackspace ? "<BS>" : k == kKeyDelete ? "<DEL>"
+                                                                       : std::string(1, char(k));
+        }
+        return out;
+    }
+    // The columns the recorded steps began at.
+    static std::string StepColumns() {
+        std::string out;
+        for (int i = 0; i < gStepCount; ++i) out += (i ? " " : "") + std::to_string(gSteps[i].column);
+        return out;
+    }
     std::string before25_;
 };
 
@@ -278,11 +294,12 @@ TEST_F(ReplaceTest, ColumnEightyStopsAtOnceAndTypesNothing) {
         const char* what;
         std::string line;
         int column;
-        int steps;
-        int rights;  // Right arrows the host read
+        const char* steps;  // the columns the steps began at
+        const char* read;   // the keys the host read
     } kCases[] = {
-        {"cursor_on_column_80", std::string(76, '.') + "casa", 80, 1, 0},
-        {"crossing_to_column_80", std::string(80, '.'), 75, 6, 5},
+        {"cursor_on_column_80", std::string(76, '.') + "casa", 80, "80", ""},
+        {"crossing_to_column_80", std::string(80, '.'), 75, "75 76 77 78 79 80",
+         "<R><R><R><R><R>"},
     };
     for (const auto& c : kCases) {
         gStepCount = 0;
@@ -291,12 +308,12 @@ TEST_F(ReplaceTest, ColumnEightyStopsAtOnceAndTypesNothing) {
         ASSERT_TRUE(gPopup.ReplaceRunning) << c.what;
         RunUntilStopped();
         EXPECT_FALSE(gPopup.ReplaceRunning) << c.what;
-        EXPECT_EQ(gStepCount, c.steps) << c.what;
+        EXPECT_EQ(StepColumns(), c.steps) << c.what;
         EXPECT_EQ(pc.host.text, c.line) << c.what;
-        EXPECT_EQ(pc.host.keysRead.size() - mark, size_t(c.rights)) << c.what;
+        EXPECT_EQ(KeysReadSince(mark), c.read) << c.what;
         EXPECT_EQ(Row25(), before25_) << c.what;
         pc.RunTicks(30);
-        EXPECT_EQ(pc.host.keysRead.size() - mark, size_t(c.rights)) << c.what << ": nothing later";
+        EXPECT_EQ(KeysReadSince(mark), c.read) << c.what << ": nothing later";
     }
 }
 
@@ -342,7 +359,7 @@ TEST_F(ReplaceTest, EachStopKeyEndsReplaceModeWhileATranslationIsFed) {
         // Until the first step has queued its keys and two have been read.
         const size_t mark = pc.host.keysRead.size();
         for (int i = 0; i < 100 && pc.host.keysRead.size() < mark + 2; ++i) pc.RunTicks(1);
-        ASSERT_EQ(pc.host.keysRead.size(), mark + 2) << c.what;
+        ASSERT_EQ(KeysReadSince(mark), "<R><R>") << c.what;
         ASSERT_TRUE(KeyQueue.feeding) << c.what;
         pc.HotKey(c.key);
         pc.Run();
@@ -353,10 +370,9 @@ TEST_F(ReplaceTest, EachStopKeyEndsReplaceModeWhileATranslationIsFed) {
         EXPECT_EQ(gPopup.AccentEntryAllowed, c.accentAllowed) << c.what;
         EXPECT_EQ(Row25(), before25_) << c.what;
         pc.RunTicks(60);
-        EXPECT_EQ(pc.host.keysRead.size(), mark + 2) << c.what << ": the rest is not fed";
-        EXPECT_EQ(pc.host.text, "la casa blanca") << c.what;  // two Right arrows only
-        EXPECT_EQ(gStepCount, 1) << c.what;
-        EXPECT_EQ(pc.host.keysRead.back(), kKeyRight) << c.what;
+        EXPECT_EQ(KeysReadSince(mark), "<R><R>") << c.what << ": the rest is not fed";
+        EXPECT_EQ(pc.host.text, "la casa blanca") << c.what;
+        EXPECT_EQ(StepColumns(), "1") << c.what << ": no step after the stop";
     }
 }
 
