@@ -10,10 +10,14 @@
 // keys are fed as the host reads them, so the next step sees the host's
 // cursor where the host put it.
 //
+// A step waits while the host has keys of the last one still unread: the
+// screen does not show them yet.
+//
 // Replace mode stops on the stop key, the Replace key, the main-menu key,
-// a cursor that stays where a step left it, column 80, and a word whose
-// insertion the key queue cannot hold whole (a word of more than 40
-// characters among them): that word is left as it is, never half erased.
+// column 80, a host cursor that the last step's keys did not move, a host
+// that leaves them unread, and a word whose insertion the key queue cannot
+// hold whole (a word of more than 40 characters among them): that word is
+// left as it is, never half erased.
 #include "replace/replace_mode.h"
 
 #include "config/config_block.h"
