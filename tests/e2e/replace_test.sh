@@ -2,7 +2,8 @@
 # End-to-end: replace mode in a real terminal. A real editor (vim, in insert
 # mode) shows a line of Spanish; Alt+R, 'F' and a key start replace mode,
 # which translates the line word by word up to its end and stops there by
-# itself; the file vim writes then holds the translated line. Then a host
+# itself; on the next line Alt+X stops it under way; the file vim writes
+# then holds the translated line. Then a host
 # that ends while replace mode types into it: lexivant ends with it, and the
 # last screen shows the host's own row 25, not the status text. Driven in tmux on a private
 # socket; every check reads the user-side screen or the written file.
@@ -15,7 +16,7 @@ command -v vim >/dev/null || { echo "FAIL: vim is not installed"; exit 1; }
 
 T new-session -d -s lex -x 100 -y 30 \
     "env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 bash --norc --noprofile"
-printf 'el gato negro come pan\n' > "$WORK/notes.txt"
+printf 'el gato negro come pan\nel perro come mucho pan\n' > "$WORK/notes.txt"
 T send-keys -t lex "cd $WORK && clear && PS1='outer\$ ' && $LEX -- vim -u NONE -i NONE -N -n --cmd 'set bs=2' notes.txt; echo rc=\$?" Enter
 wait_for '^el gato negro come pan' || fail "vim never showed the file"
 
@@ -47,16 +48,32 @@ wait_gone 'ALT-X to stop' 10 && pass "at the end of the line replace mode stops 
     || fail "replace mode still runs at the end of the line"
 row 25 | grep -q '^-- INSERT --' && pass "vim's mode line is back" || fail "row 25 after the stop"
 
+# ---- Alt+X on the next line, while the translation is under way ---------------------------------
+T send-keys -t lex Down Home
+T send-keys -t lex M-r
+wait_for 'If Insert mode is ON' || fail "the start message again"
+T send-keys -t lex F
+wait_for 'Press any key to begin Spanish' || fail "the message after F again"
+T send-keys -t lex Enter
+wait_for 'ALT-X to stop' || fail "replace mode did not start again"
+wait_for '^the perro come mucho pan' 10 || fail "the second line's first word"
+T send-keys -t lex M-x
+wait_gone 'ALT-X to stop' && pass "Alt+X stops replace mode" || fail "Alt+X did not stop it"
+
 # ---- The file vim writes ------------------------------------------------------------------------
 T send-keys -t lex Escape
 wait_gone 'INSERT --' || fail "vim leaves insert mode"
 T send-keys -t lex ':wq' Enter
 wait_for 'rc=0' && pass "vim ends, lexivant with it" || fail "vim's exit"
-if [ "$(cat "$WORK/notes.txt")" = "the cat black eat bread" ]; then
+if [ "$(sed -n 1p "$WORK/notes.txt")" = "the cat black eat bread" ]; then
     pass "the file holds the translated line"
 else
     fail "the file holds: $(cat "$WORK/notes.txt")"
 fi
+case "$(sed -n 2p "$WORK/notes.txt")" in
+    "the "*" mucho pan") pass "the line stopped with Alt+X is translated only up to where it stopped" ;;
+    *) fail "the second line: $(sed -n 2p "$WORK/notes.txt")" ;;
+esac
 
 # ---- A host that ends while replace mode types into it --------------------------------------------
 # The host edits a line with readline; it is killed once replace mode has
