@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "config/config_block.h"
-#include "dict/store.h"
+#include "dict/store/store.h"
 #include "insert/key_queue.h"
 #include "replace/replace_mode.h"
 #include "shell/console/bios_keys.h"
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
-#include "shell/popup_state.h"
 #include "shell/popups.h"
+#include "state/config_block.h"
+#include "state/popup_state.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"
 #include "ui/frames.h"

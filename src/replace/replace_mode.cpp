@@ -20,10 +20,9 @@
 // left as it is, never half erased.
 #include "replace/replace_mode.h"
 
-#include "config/config_block.h"
-#include "dict/entry_layout.h"
 #include "dict/lookup_window.h"
-#include "dict/store.h"
+#include "dict/store/entry_layout.h"
+#include "dict/store/store.h"
 #include "help/help_access.h"
 #include "insert/key_queue.h"
 #include "insert/shaping.h"
@@ -31,7 +30,8 @@
 #include "shell/console/bios_keys.h"
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
-#include "shell/popup_state.h"
+#include "state/config_block.h"
+#include "state/popup_state.h"
 #include "ui/frames.h"
 
 ReplaceState gReplace;
