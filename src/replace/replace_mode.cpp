@@ -139,17 +139,38 @@ bool QueueTranslation(int& moves) {
     return true;
 }
 
+// The start message: one record, one key at a time into what the loop does.
+struct StartMessage {
+    ShortString text;  // the message shown; 'F' changes it
+};
+
+enum class StartAction : uint8_t {
+    kAgain,  // show the message again and read the next key
+    kBegin,  // replace mode starts
+    kLeave,  // nothing starts
+};
+
+StartAction HandleKey(StartMessage& m, uint16_t key) {
+    const char ch = char(CharOf(key));
+    if (ch == kCharEsc) return StartAction::kLeave;
+    if (key == kKeyF1) {
+        ShowContextHelp(ReplaceTopic);
+        return StartAction::kAgain;
+    }
+    if (ch == 'F' || ch == 'f') {
+        // Spanish to English; given up at its disk prompt, nothing starts.
+        if (!CheckDictionaryFiles(kSpanishToEnglish)) return StartAction::kLeave;
+        m.text = "Press any key to begin";
+        m.text.Append(gDictionaries[kSpanishToEnglish].Title);
+        m.text.Append("replacement");
+        return StartAction::kAgain;
+    }
+    return StartAction::kBegin;
+}
+
 }  // namespace
 
 void ResetReplaceMode() { gReplace = ReplaceState{}; }
-
-ReplaceStartAction HandleReplaceStartKey(uint16_t key) {
-    const char ch = char(CharOf(key));
-    if (ch == kCharEsc) return ReplaceStartAction::Leave;
-    if (key == kKeyF1) return ReplaceStartAction::Help;
-    if (ch == 'F' || ch == 'f') return ReplaceStartAction::SpanishToEnglish;
-    return ReplaceStartAction::Begin;
-}
 
 void ReplacePopup(void*) {
     if (gPopup.ReplaceRunning) {  // the Replace key toggles
@@ -164,29 +185,15 @@ void ReplacePopup(void*) {
     }
 
     DisablePopups();
-    ShortString text(kStartText);
+    StartMessage m{ShortString(kStartText)};
     HideCursor();
-    for (bool asking = true; asking;) {
-        switch (HandleReplaceStartKey(MessageReadKey(kTitle, text))) {
-            case ReplaceStartAction::Leave:
-                LeaveWithoutStarting();
-                return;
-            case ReplaceStartAction::Help:
-                ShowContextHelp(ReplaceTopic);
-                break;
-            case ReplaceStartAction::SpanishToEnglish:
-                if (!CheckDictionaryFiles(kSpanishToEnglish)) {
-                    LeaveWithoutStarting();
-                    return;
-                }
-                text = "Press any key to begin";
-                text.Append(gDictionaries[kSpanishToEnglish].Title);
-                text.Append("replacement");
-                break;
-            case ReplaceStartAction::Begin:
-                asking = false;
-                break;
-        }
+    StartAction action;
+    do {
+        action = HandleKey(m, MessageReadKey(kTitle, m.text));
+    } while (action == StartAction::kAgain);
+    if (action == StartAction::kLeave) {
+        LeaveWithoutStarting();
+        return;
     }
     EnablePopups();
     ShowLineCursor();

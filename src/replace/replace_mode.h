@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-#include "shell/console/short_string.h"
-
 constexpr int kStatusRow = 25;      // the borrowed cells: row 25,
 constexpr int kStatusColumn = 59;   // columns 59
 constexpr int kStatusCells = 22;    // to 80
@@ -36,12 +34,3 @@ void StopReplace(void*);
 void ReplaceStop();
 // One step at the host's cursor; StuffPop runs it when no key waits to be fed.
 void ReplaceStep();
-
-// The start message's keys, one at a time (the window's HandleKey).
-enum class ReplaceStartAction : uint8_t {
-    Begin,             // any other key: replace mode starts
-    Leave,             // Esc: nothing starts
-    Help,              // F1: the replace help topic, then the message again
-    SpanishToEnglish,  // 'F': the other direction, then the message again
-};
-ReplaceStartAction HandleReplaceStartKey(uint16_t key);
