@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "accent/accent_entry.h"
 #include "config/config_block.h"
 #include "dict/entry_layout.h"
 #include "dict/store.h"
@@ -22,6 +23,7 @@ void ResetSystemState() {
     ResetStartupState();
     ResetPopupState();
     ResetKeyQueue();
+    ResetAccentEntry();
     ResetFrames();
     gConfigBlock = ShippedConfigBlock();
     CapturedWord = CapturedWordState{};
