@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# End-to-end: accent entry in a real terminal. Inside lexivant a real host
+# (bash's line editor, then vim in insert mode) has a plain letter typed;
+# Alt+A shows the accent prompt on row 1, the mark key turns the letter into
+# its accented form: cafe + ' gives café, ? + ? gives ¿, n + ~ gives ñ. The
+# host receives them in its charset (UTF-8 here) and its Backspace erases one
+# character, so the bytes it ends up with are exactly those of the accented
+# text. A pair not in the table types nothing. Every check waits for what
+# it must see on the user-side screen.
+# Usage: accent_test.sh BIN_DIR
+set -u
+source "$(dirname "$0")/harness.sh"
+
+PROMPT='(QZ): ACCENT (F1-Help)'
+# The bytes of "café ¿ñ" in UTF-8, as od prints them; printf is given the
+# two words as two arguments, so the blank is missing from bash's.
+UTF8_BYTES='63 61 66 c3 a9 20 c2 bf c3 b1'
+BASH_BYTES='63 61 66 c3 a9 c2 bf c3 b1'
+
+# Alt+A, the prompt, the mark, the prompt gone again.
+accent() {
+    T send-keys -t lex M-a
+    wait_for "^$PROMPT" || { fail "no accent prompt on row 1 for '$1'"; return; }
+    T send-keys -t lex -l "$1"
+    wait_gone 'ACCENT (F1-Help)' || fail "the accent prompt stays after '$1'"
+}
+
+T new-session -d -s lex -x 100 -y 30 \
+    "env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 PS1='host\$ ' $LEX -- bash --norc --noprofile; echo rc=\$?; read"
+wait_for '^host\$' || fail "the host's prompt never came"
+T send-keys -t lex 'cd "$HOME"; clear' Enter
+wait_for '^host\$ *$' || fail "the host's screen cleared"
+
+# cafe, then ?, then n typed and accented on the host's line, which starts
+# with what $1 matches; $2 names the host.
+three_accents() {
+    local p=$1 who=$2
+    T send-keys -t lex -l 'cafe'
+    wait_for "${p}cafe$" || fail "$who: cafe typed"
+    accent "'"
+    wait_for "${p}café$" && pass "$who: cafe + ' gives café" || fail "$who: café"
+    T send-keys -t lex -l ' ?'
+    wait_for "${p}café ?$" || fail "$who: ? typed"
+    accent '?'
+    wait_for "${p}café ¿$" && pass "$who: ? + ? gives ¿" || fail "$who: ¿"
+    T send-keys -t lex -l 'n'
+    wait_for "${p}café ¿n$" || fail "$who: n typed"
+    accent '~'
+    wait_for "${p}café ¿ñ$" && pass "$who: n + ~ gives ñ" || fail "$who: ñ"
+}
+
+# ---- bash: on the command line ---------------------------------------------------------------
+T send-keys -t lex -l 'printf %s '
+wait_for '^host\$ printf %s *$' || fail "the host shows what was typed"
+three_accents '^host\$ printf %s ' bash
+
+# A pair that is not in the table types nothing: the line, which the prompt
+# covered, is on row 1 as it was.
+T send-keys -t lex -l 'E'
+wait_for 'café ¿ñE$' || fail "bash: E typed"
+row1=$(row 1)
+accent '"'
+[ "$(row 1)" = "$row1" ] && pass "bash: row 1 as it was after the prompt" || fail "row 1 changed"
+T send-keys -t lex -l 'Z'
+wait_for '^host\$ printf %s café ¿ñEZ$' && pass "bash: E + \" types nothing" || fail "bash: E + \""
+T send-keys -t lex BSpace BSpace
+wait_for '^host\$ printf %s café ¿ñ$' || fail "bash: E and Z erased"
+
+# The host's own bytes: UTF-8, and nothing left over from the erased letters.
+T send-keys -t lex -l ' | od -An -tx1'
+T send-keys -t lex Enter
+wait_for "^ $BASH_BYTES$" && pass "bash received café ¿ñ as UTF-8, one character erased each time" \
+    || fail "bash's bytes"
+
+# ---- vim: the same in insert mode ----------------------------------------------------------------
+T send-keys -t lex 'clear; vim -u NONE -N -i NONE v.txt' Enter
+wait_for '"v.txt" \[New\]' || fail "vim started"
+T send-keys -t lex -l 'i'
+wait_for '-- INSERT --' || fail "vim: insert mode"
+three_accents '^' vim
+T send-keys -t lex Escape
+wait_gone '-- INSERT --' || fail "vim: insert mode left"
+T send-keys -t lex -l ':wq'
+T send-keys -t lex Enter
+wait_for '^host\$ *$' || fail "vim: written and left"
+T send-keys -t lex 'clear; od -An -tx1 v.txt' Enter
+wait_for "^ $UTF8_BYTES 0a$" && pass "vim wrote café ¿ñ as UTF-8" || fail "vim's bytes"
+
+T send-keys -t lex 'exit 0' Enter
+wait_for 'rc=0' && pass "the host ends, lexivant with it" || fail "exit"
+
+if [ "$FAILS" -gt 0 ]; then
+    echo "$FAILS check(s) failed"
+    exit 1
+fi
+echo "all checks passed"
