@@ -32,21 +32,21 @@ T send-keys -t lex 'cd "$HOME"; clear' Enter
 wait_for '^host\$ *$' || fail "the host's screen cleared"
 
 # cafe, then ?, then n typed and accented on the host's line, which starts
-# with what $1 matches; $2 names the host.
+# with what $1 matches; $2 names the host. Each row: what is typed, the
+# mark, what the line then ends in.
 three_accents() {
-    local p=$1 who=$2
-    T send-keys -t lex -l 'cafe'
-    wait_for "${p}cafe$" || fail "$who: cafe typed"
-    accent "'"
-    wait_for "${p}café$" && pass "$who: cafe + ' gives café" || fail "$who: café"
-    T send-keys -t lex -l ' ?'
-    wait_for "${p}café ?$" || fail "$who: ? typed"
-    accent '?'
-    wait_for "${p}café ¿$" && pass "$who: ? + ? gives ¿" || fail "$who: ¿"
-    T send-keys -t lex -l 'n'
-    wait_for "${p}café ¿n$" || fail "$who: n typed"
-    accent '~'
-    wait_for "${p}café ¿ñ$" && pass "$who: n + ~ gives ñ" || fail "$who: ñ"
+    local p=$1 who=$2 line='' typed mark accented
+    while IFS='|' read -r typed mark accented; do
+        T send-keys -t lex -l "$typed"
+        wait_for "${p}${line}${typed}$" || fail "$who: '$typed' typed"
+        accent "$mark"
+        line=$accented
+        wait_for "${p}${line}$" && pass "$who: '$typed' + $mark gives $line" || fail "$who: $line"
+    done <<'ROWS'
+cafe|'|café
+ ?|?|café ¿
+n|~|café ¿ñ
+ROWS
 }
 
 # ---- bash: on the command line ---------------------------------------------------------------
