@@ -86,6 +86,17 @@ wait_for '^host\$ *$' || fail "vim: written and left"
 T send-keys -t lex 'clear; od -An -tx1 v.txt' Enter
 wait_for "^ $UTF8_BYTES 0a$" && pass "vim wrote café ¿ñ as UTF-8" || fail "vim's bytes"
 
+# ---- bash: the letter in the last column -------------------------------------------------------
+# The line fills the row to column 80; the host has its cursor in column 1 of
+# the next row, and the cell before it is the last of the row above.
+T send-keys -t lex 'clear' Enter
+wait_for '^host\$ *$' || fail "the host's screen cleared again"
+T send-keys -t lex -l "echo $(printf 'x%.0s' $(seq 64)) cafe"
+wait_for 'x cafe$' || fail "the line up to column 80"
+accent "'"
+wait_for '^host\$ echo x*x café$' && pass "bash: the e in column 80 becomes é" || fail "bash: é in column 80"
+T send-keys -t lex C-u
+
 T send-keys -t lex 'exit 0' Enter
 wait_for 'rc=0' && pass "the host ends, lexivant with it" || fail "exit"
 
