@@ -4,6 +4,7 @@
 // insertion still being fed, and accent entry over the definition prompt.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -194,23 +195,45 @@ TEST_F(AccentEntryTest, CharacterBeforeTheCursorComesFromTheRowAboveAtColumnOne)
 }
 
 // F1 shows the help topic on accent entry; nothing is queued, no tone
-// sounds, and the prompt's cells are restored.
+// sounds, and the prompt's cells are restored. With the help file missing
+// the disk prompt is given up with Esc; the screen copy it took belongs to
+// this pop-up only, so the next message box closes onto the host's screen
+// as it is then.
 TEST_F(AccentEntryTest, F1ShowsHelpAndTypesNothing) {
-    pc.SetHostLine("cafe", 5, kHostRow);
-    PaintRowOne();
-    const auto before = pc.Video();
-    const size_t read = pc.host.keysRead.size();
-    pc.speaker.clear();
-    pc.HotKey(AccentKey()).F1().Esc();  // Esc leaves the help topic
-    pc.Run();
-    pc.RunTicks(10);
-    EXPECT_EQ(KeyMoments::At(0).key, kKeyF1);
-    EXPECT_EQ(KeyMoments::At(0).Text(1, 1, 22), kPrompt);
-    EXPECT_TRUE(pc.speaker.empty()) << "no tone";
-    EXPECT_EQ(pc.host.text, "cafe");
-    for (uint16_t k : KeysReadSince(read)) EXPECT_NE(k, kKeyBackspace) << "nothing is typed";
-    EXPECT_EQ(pc.Video(), before) << "the screen as it was, row 1 included";
-    ExpectIdle("after F1");
+    struct Case {
+        bool removeHelpFile;
+        const char* name;
+    } cases[] = {{false, "help file there"}, {true, "help file missing"}};
+    constexpr int kWindowRow = 9;  // a host row under the message box
+    for (const Case& c : cases) {
+        if (c.removeHelpFile) std::remove(pc.PathIn("LEXIVANT.HLP").c_str());
+        pc.SetHostLine("cafe", 5, kWindowRow);
+        PaintRowOne();
+        const auto before = pc.Video();
+        const size_t read = pc.host.keysRead.size();
+        pc.speaker.clear();
+        KeyMoments::Forget();
+        pc.HotKey(AccentKey()).F1().Esc();  // Esc leaves the topic, or the disk prompt
+        pc.Run();
+        pc.RunTicks(10);
+        ASSERT_GE(KeyMoments::Count(), 1) << c.name;
+        EXPECT_EQ(KeyMoments::At(0).key, kKeyF1) << c.name;
+        EXPECT_EQ(KeyMoments::At(0).Text(1, 1, 22), kPrompt) << c.name;
+        EXPECT_TRUE(pc.speaker.empty()) << c.name << ": no tone";
+        EXPECT_EQ(pc.host.text, "cafe") << c.name;
+        for (uint16_t k : KeysReadSince(read)) EXPECT_NE(k, kKeyBackspace) << c.name << ": nothing is typed";
+        EXPECT_EQ(pc.Video(), before) << c.name << ": the screen as it was, row 1 included";
+        ExpectIdle(c.name);
+
+        // No word under the cursor: the word prompt opens the message box,
+        // and Esc closes it from the screen copy of this pop-up.
+        pc.SetHostLine("", 1, kWindowRow);
+        const auto now = pc.Video();
+        pc.HotKey(gConfigBlock.SpanishDictionaryKey.Get()).Esc();
+        pc.Run();
+        EXPECT_EQ(pc.Text(kWindowRow, 1, 4), "    ") << c.name << ": the message box closes onto the host of now";
+        EXPECT_EQ(pc.Video(), now) << c.name;
+    }
 }
 
 // PopupBusy is set while the pop-up runs (the frame pop-ups refuse then)
