@@ -5,8 +5,9 @@
 # its accented form: cafe + ' gives café, ? + ? gives ¿, n + ~ gives ñ. The
 # host receives them in its charset (UTF-8 here) and its Backspace erases one
 # character, so the bytes it ends up with are exactly those of the accented
-# text. A pair not in the table types nothing. Every check waits for what
-# it must see on the user-side screen.
+# text. A pair not in the table rings the bell (the tone without a speaker)
+# and types nothing; a letter in column 80 is found from the next row. Every
+# check waits for what it must see on the user-side screen.
 # Usage: accent_test.sh BIN_DIR
 set -u
 source "$(dirname "$0")/harness.sh"
@@ -16,6 +17,18 @@ PROMPT='(QZ): ACCENT (F1-Help)'
 # two words as two arguments, so the blank is missing from bash's.
 UTF8_BYTES='63 61 66 c3 a9 20 c2 bf c3 b1'
 BASH_BYTES='63 61 66 c3 a9 c2 bf c3 b1'
+
+# Whether the host's window has rung the bell (the low tone is a BEL where
+# the terminal has no speaker of its own).
+bell() { T display-message -p -t lex '#{window_bell_flag}'; }
+wait_bell() {
+    local i
+    for i in $(seq 1 100); do
+        [ "$(bell)" = 1 ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
 
 # Alt+A, the prompt, the mark, the prompt gone again.
 accent() {
@@ -54,12 +67,14 @@ T send-keys -t lex -l 'printf %s '
 wait_for '^host\$ printf %s *$' || fail "the host shows what was typed"
 three_accents '^host\$ printf %s ' bash
 
-# A pair that is not in the table types nothing: the line, which the prompt
-# covered, is on row 1 as it was.
+# A pair that is not in the table sounds the tone and types nothing: the
+# line, which the prompt covered, is on row 1 as it was.
 T send-keys -t lex -l 'E'
 wait_for 'café ¿ñE$' || fail "bash: E typed"
+[ "$(bell)" = 0 ] && pass "bash: no tone for the pairs in the table" || fail "bash: a tone for a pair"
 row1=$(row 1)
 accent '"'
+wait_bell && pass "bash: E + \" sounds the tone" || fail "bash: no tone for E + \""
 [ "$(row 1)" = "$row1" ] && pass "bash: row 1 as it was after the prompt" || fail "row 1 changed"
 T send-keys -t lex -l 'Z'
 wait_for '^host\$ printf %s café ¿ñEZ$' && pass "bash: E + \" types nothing" || fail "bash: E + \""
