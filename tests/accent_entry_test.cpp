@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "accent/accent_entry.h"
-#include "config/config_block.h"
 #include "insert/key_queue.h"
 #include "shell/console/bios_keys.h"
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
-#include "shell/popup_state.h"
+#include "state/config_block.h"
+#include "state/popup_state.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"
 #include "ui/frames.h"

@@ -26,7 +26,7 @@
 #include "insert/key_queue.h"
 #include "shell/console/bios_keys.h"
 #include "shell/console/screen_kit.h"
-#include "shell/popup_state.h"
+#include "state/popup_state.h"
 #include "ui/frames.h"
 
 AccentEntryState gAccentEntry;
