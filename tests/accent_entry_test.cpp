@@ -58,12 +58,9 @@ protected:
         EXPECT_EQ(pc.elapsedMs - msBefore, 250u) << what;
     }
 
-    void ExpectIdle(const std::string& what) {
-        EXPECT_EQ(gPopup.PopupMode, 0) << what;
-        EXPECT_FALSE(gPopup.PopupBusy) << what;
-        EXPECT_TRUE(gPopup.AccentEntryAllowed) << what;
-        EXPECT_TRUE(PopupsEnabled()) << what;
-        EXPECT_FALSE(ScreenSaved) << what;
+    // Idle, and every queued key fed.
+    void ExpectIdleAndFed(const std::string& what) {
+        ExpectIdle(what);
         EXPECT_EQ(KeyQueue.count, 0) << what;
         EXPECT_FALSE(KeyQueue.feeding) << what;
     }
@@ -114,7 +111,7 @@ TEST_F(AccentEntryTest, PairInTheTableTypesBackspaceAndTheAccentedCharacter) {
         EXPECT_EQ(pc.host.text, c.shown) << what;
         EXPECT_EQ(RowOne(), rowOne) << what << ": row 1 as it was, characters and attributes";
         EXPECT_TRUE(pc.speaker.empty()) << what << ": no tone";
-        ExpectIdle(what);
+        ExpectIdleAndFed(what);
     }
 }
 
@@ -152,7 +149,7 @@ TEST_F(AccentEntryTest, PairNotInTheTableSoundsTheToneAndTypesNothing) {
         EXPECT_TRUE(KeysReadSince(read).empty()) << c.name << ": the host receives nothing";
         EXPECT_EQ(pc.host.text, c.line) << c.name;
         EXPECT_EQ(pc.Video(), before) << c.name << ": the screen as it was, row 1 included";
-        ExpectIdle(c.name);
+        ExpectIdleAndFed(c.name);
     }
 }
 
@@ -190,7 +187,7 @@ TEST_F(AccentEntryTest, CharacterBeforeTheCursorComesFromTheRowAboveAtColumnOne)
             ASSERT_FALSE(pc.speaker.empty()) << c.name << ": the tone";
             EXPECT_EQ(pc.speaker[0].hz, 400) << c.name;
         }
-        ExpectIdle(c.name);
+        ExpectIdleAndFed(c.name);
     }
 }
 
@@ -223,7 +220,7 @@ TEST_F(AccentEntryTest, F1ShowsHelpAndTypesNothing) {
         EXPECT_EQ(pc.host.text, "cafe") << c.name;
         for (uint16_t k : KeysReadSince(read)) EXPECT_NE(k, kKeyBackspace) << c.name << ": nothing is typed";
         EXPECT_EQ(pc.Video(), before) << c.name << ": the screen as it was, row 1 included";
-        ExpectIdle(c.name);
+        ExpectIdleAndFed(c.name);
 
         // No word under the cursor: the word prompt opens the message box,
         // and Esc closes it from the screen copy of this pop-up.
@@ -245,7 +242,7 @@ TEST_F(AccentEntryTest, BusyWhileItRunsAndNothingWhenNotAllowed) {
     pc.Run();
     pc.RunTicks(10);
     EXPECT_EQ(pc.host.text, "caf\x82") << "the dictionary hot key opened nothing over the prompt";
-    ExpectIdle("after the pair");
+    ExpectIdleAndFed("after the pair");
 
     struct Case {
         bool busy;
@@ -298,7 +295,7 @@ TEST_F(AccentEntryTest, InsertionStillBeingFedIsReplacedOrLeftAlone) {
         pc.Run();
         pc.RunTicks(20);
         EXPECT_EQ(pc.host.text, c.shown) << c.name;
-        ExpectIdle(c.name);
+        ExpectIdleAndFed(c.name);
     }
 }
 
@@ -315,7 +312,7 @@ TEST_F(AccentEntryTest, WorksOverTheDefinitionPrompt) {
     EXPECT_TRUE(asked->Shows(" Adding to Auxiliary Dictionary "));
     EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")), "gato/caf\x82s \xA4\\\r\n");
     EXPECT_EQ(pc.host.text, "gato") << "nothing reached the host";
-    ExpectIdle("after the definition");
+    ExpectIdleAndFed("after the definition");
 }
 
 }  // namespace
