@@ -2,6 +2,7 @@
 // the platform up.
 #include "shell/system_reset.h"
 
+#include "accent/accent_entry.h"
 #include "dict/lookup_window.h"
 #include "dict/store/entry_layout.h"
 #include "dict/store/store.h"
@@ -45,4 +46,6 @@ void ResetSystemState() {
     // Help: no file open.
     ResetHelpViewer();
     ResetHelpAccess();
+    // Accent entry.
+    ResetAccentEntry();
 }
