@@ -13,19 +13,9 @@
 set -u
 source "$(dirname "$0")/harness.sh"
 
-for f in ENGSPAN.DIC SPANENG.DIC; do
-    [ -f "$BIN/$f" ] || { echo "FAIL: $BIN/$f is missing (the dictionary data are built into BIN_DIR)"; exit 1; }
-done
-
-T new-session -d -s lex -x 100 -y 30 \
-    "env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 PS1='user\$ ' bash --norc --noprofile"
-wait_for '^user\$' || fail "the pane's shell did not start"
-# Everything lexivant writes to the terminal, for the farewell's pictures.
-T pipe-pane -o -t lex "cat >> $WORK/drawn"
-T send-keys -t lex "cd $WORK && clear && PS1='host\$ ' $LEX -- bash --norc --noprofile; echo rc=\$?" Enter
-wait_for '^host\$' || fail "the host's prompt never came"
-T send-keys -t lex 'clear' Enter
-wait_for '^host\$$' || fail "the host's screen cleared"
+need_dictionaries
+# Everything lexivant writes to the terminal is kept, for the farewell's pictures.
+start_host_bash "$WORK/drawn"
 
 # ---- Alt+M, Spanish, a word, Enter ---------------------------------------------------------------
 T send-keys -t lex 'echo la '
