@@ -50,8 +50,8 @@ void DrawMainMenu() {
     WriteAt(TextOf(gConfigBlock.MenuBarText), 2, 5, gColours.TextAttr);
 }
 
-}  // namespace
-
+// Runs the item the bar returned (its hot letter, or 27 for Esc); true when
+// the menu is to end.
 bool RunMainMenuItem(uint8_t choice) {
     switch (choice) {
         case 'E':
@@ -89,6 +89,8 @@ bool RunMainMenuItem(uint8_t choice) {
             return false;
     }
 }
+
+}  // namespace
 
 void RunMainMenu() {
     DrawMainMenu();
