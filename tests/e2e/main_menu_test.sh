@@ -6,9 +6,9 @@
 # once the menu has closed. Then Unload: the question, yes, the farewell
 # (read from what lexivant wrote to the terminal, since it lasts under half a
 # second), the host's screen back; afterwards Alt+M and Alt+S are ordinary
-# keys that reach the host, which goes on until it exits, and lexivant exits
-# with it. Driven in tmux on a private socket; every check reads the
-# user-side screen.
+# keys that reach the host, which goes on until it exits (a new copy can be
+# loaded from it meanwhile), and lexivant exits with it. Driven in tmux on a
+# private socket; every check reads the user-side screen.
 # Usage: main_menu_test.sh BIN_DIR
 set -u
 source "$(dirname "$0")/harness.sh"
@@ -80,6 +80,17 @@ T send-keys -t lex C-d
 wait_for '^host\$$' || fail "cat ended"
 T send-keys -t lex 'echo still-$((40+2))' Enter
 wait_for '^still-42$' && pass "the host goes on as before" || fail "the host after the unload"
+
+# The program can be loaded again from the same host.
+T send-keys -t lex "clear; $LEX -- sh -c 'echo second-copy; exit 0'; echo rc2=\$?" Enter
+if wait_for '^rc2=[0-9]'; then
+    screen | grep -q 'already loaded' && fail "the unloaded copy still counts as loaded" \
+        || pass "a new copy loads from the same host"
+    screen | grep -q '^second-copy$' && screen | grep -q '^rc2=0$' && pass "the new copy ran its host" \
+        || fail "the new copy's host"
+else
+    fail "the new copy never ended"
+fi
 
 T send-keys -t lex 'exit 0' Enter
 wait_for 'rc=0' && pass "the host ends, lexivant with it" || fail "exit"

@@ -28,6 +28,7 @@
 #include <stdlib.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/signalfd.h>
 #include <sys/timerfd.h>
 #include <sys/wait.h>
@@ -609,6 +610,7 @@ void TermPresent() {
 void EnterRelay() {
     TermPc& t = *gTerm;
     t.relay = true;
+    prctl(PR_SET_NAME, kRelayProcessName);  // a new copy may be loaded from the host now
     if (t.kitty) {
         UserWrite("\x1b[<u", 4);
         t.kitty = false;
