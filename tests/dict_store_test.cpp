@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "dict/store.h"
-#include "dict/store_fold.h"
-#include "dict/store_format.h"
+#include "dict/store/store.h"
+#include "dict/store/store_fold.h"
+#include "dict/store/store_format.h"
 #include "shell/console/cp437.h"
+#include "shell/system_reset.h"
 
 namespace fs = std::filesystem;
 
@@ -42,6 +43,7 @@ protected:
         for (const char* name : {"ENGSPAN.DIC", "SPANENG.DIC"})
             fs::copy_file(fs::path(LEX_BIN_DIR) / name, dir / name);
         std::string d = dir.string() + "/";
+        ResetSystemState();
         SetDictionaryDirectory(ShortString(d));
         InitDictionaryStore();
     }

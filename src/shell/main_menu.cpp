@@ -15,16 +15,16 @@
 // has closed).
 #include "shell/main_menu.h"
 
-#include "config/config_block.h"
 #include "config/config_menu.h"
 #include "dict/lookup_window.h"
 #include "help/help_access.h"
 #include "insert/key_queue.h"
 #include "replace/replace_mode.h"
 #include "shell/console/screen_kit.h"
-#include "shell/popup_state.h"
-#include "shell/startup.h"
 #include "shell/unload.h"
+#include "state/config_block.h"
+#include "state/popup_state.h"
+#include "state/startup_state.h"
 #include "ui/frames.h"
 #include "ui/option_bar.h"
 #include "ui/prompts.h"
@@ -91,6 +91,10 @@ bool RunMainMenuItem(uint8_t choice) {
 }
 
 }  // namespace
+
+void ShowMenuHelp(BarHelp which) {
+    ShowContextHelp(which == BarHelp::ConfigMenu ? ConfigBarTopic : MainMenuTopic);
+}
 
 void RunMainMenu() {
     DrawMainMenu();

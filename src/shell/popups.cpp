@@ -11,7 +11,6 @@
 // other entry point out while hot keys are on inside a frame.
 #include "shell/popups.h"
 
-#include "config/config_block.h"
 #include "dict/lookup_window.h"
 #include "help/help_access.h"
 #include "insert/key_queue.h"
@@ -20,8 +19,9 @@
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
 #include "shell/main_menu.h"
-#include "shell/popup_state.h"
 #include "shell/startup.h"
+#include "state/config_block.h"
+#include "state/popup_state.h"
 #include "ui/frames.h"
 #include "ui/prompts.h"
 #include "verbs/verb_conjugator.h"

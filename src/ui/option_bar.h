@@ -43,11 +43,19 @@ enum class BarAction : uint8_t {
     HandBack,  // return the scan code of a key that did not move, no redraw
 };
 
+// The help F1 asks for: only the two menus have one, each while it is the
+// menu that is open (PopupMode 1 for the bar, 7 for the configuration list).
+enum class BarHelp : uint8_t { None, MainMenu, ConfigMenu };
+
 struct BarStep {
     BarAction action;
-    uint8_t scan;        // for HandBack
-    uint16_t helpTopic;  // context help to show first, 0 none
+    uint8_t scan;  // for HandBack
+    BarHelp help;  // shown before the action
 };
+
+// Shows a menu's help. The help feature lies on a floor above the chooser,
+// so start-up hands this in; until then (nullptr) F1 shows nothing.
+extern void (*gShowMenuHelp)(BarHelp which);
 
 // Turns one BIOS key code into the chooser's action, moving the index.
 BarStep HandleKey(const OptionBar& bar, uint16_t key);
@@ -71,5 +79,6 @@ struct MenuItemPlace {
 };
 extern const MenuItemPlace MainMenuItemPlaces[9];
 
-// The menus' items back to 1, as when the program starts (tests).
+// The menus' items back to 1 and no help handed in, as when the program
+// starts (tests).
 void ResetOptionBarState();

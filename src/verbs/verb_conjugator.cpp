@@ -2,7 +2,7 @@
 // Spanish-to-English dictionary, which carry their conjugation models.
 #include "verbs/verb_conjugator.h"
 
-#include "dict/store.h"
+#include "dict/store/store.h"
 
 void InitVerbConjugator() {}
 
