@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "state/config_block.h"
+#include "help/help_access.h"
 #include "shell/console/bios_keys.h"
 #include "shell/console/screen_kit.h"
-#include "state/config_block.h"
 #include "state/popup_state.h"
 #include "support/sim_fixture.h"
 #include "ui/frames.h"
@@ -111,11 +112,11 @@ TEST_F(OptionBarTest, F1AsksForTheHelpOfTheMenuThatIsOpen) {
     const struct {
         const Chooser* chooser;
         uint8_t mode;
-        BarHelp help;
+        uint16_t topic;
     } kCases[] = {
-        {&kMainBar, kModeMainMenu, BarHelp::MainMenu},     {&kMainBar, kModeConfiguration, BarHelp::None},
-        {&kMainBar, kModeVerb, BarHelp::None},             {&kConfigList, kModeConfiguration, BarHelp::ConfigMenu},
-        {&kConfigList, kModeMainMenu, BarHelp::None},      {&kTenseList, kModeVerb, BarHelp::None},
+        {&kMainBar, kModeMainMenu, MainMenuTopic},  {&kMainBar, kModeConfiguration, 0},
+        {&kMainBar, kModeVerb, 0},                  {&kConfigList, kModeConfiguration, ConfigBarTopic},
+        {&kConfigList, kModeMainMenu, 0},           {&kTenseList, kModeVerb, 0},
     };
     for (const auto& c : kCases) {
         const ShortString letters(c.chooser->hotLetters);
@@ -125,7 +126,7 @@ TEST_F(OptionBarTest, F1AsksForTheHelpOfTheMenuThatIsOpen) {
         gPopup.PopupMode = c.mode;
         const BarStep step = HandleKey(bar, kKeyF1);
         const std::string what = std::string(c.chooser->name) + " in mode " + std::to_string(c.mode);
-        EXPECT_EQ(int(step.help), int(c.help)) << what;
+        EXPECT_EQ(step.helpTopic, c.topic) << what;
         EXPECT_EQ(index, 2) << what << ": F1 moves nothing";
     }
 }

@@ -92,10 +92,6 @@ bool RunMainMenuItem(uint8_t choice) {
 
 }  // namespace
 
-void ShowMenuHelp(BarHelp which) {
-    ShowContextHelp(which == BarHelp::ConfigMenu ? ConfigBarTopic : MainMenuTopic);
-}
-
 void RunMainMenu() {
     DrawMainMenu();
     bool finished = false;

@@ -23,8 +23,14 @@
 #include "state/config_block.h"
 #include "state/popup_state.h"
 #include "ui/frames.h"
+#include "ui/option_bar.h"
 #include "ui/prompts.h"
 #include "verbs/verb_conjugator.h"
+
+// The chooser's F1 (ui/option_bar.h), which cannot include the help viewer.
+void (*gOptionBarHelp)(uint16_t topic) = ShowContextHelp;
+static_assert(kMainMenuHelpTopic == MainMenuTopic && kConfigBarHelpTopic == ConfigBarTopic,
+              "the chooser's help topics are the help viewer's");
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "shell/console/screen_kit.h"
 #include "shell/console/text_ops.h"
 #include "shell/key_names.h"
-#include "shell/main_menu.h"
 #include "shell/popups.h"
 #include "shell/version.h"
 #include "state/config_block.h"
@@ -184,7 +183,6 @@ int RunStartup(int argc, char** argv) {
     InitScreenKit();
     if (!InitResidentService()) return End("Unable to install TSR manager");
     InitHelpViewer();
-    gShowMenuHelp = ShowMenuHelp;  // F1 in the menus' option bars
     InitKeyNames();
     InitDictionaryStore();
     InitVerbConjugator();

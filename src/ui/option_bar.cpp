@@ -4,8 +4,8 @@
 // One key at a time: HandleKey upper-cases the key's character (a to z and
 // the accented small letters of code page 437, so that "á" picks the A
 // item), looks it up among the hot letters, and otherwise moves the index
-// with the cursor keys of the bar's direction; F1 asks for the help of the
-// menu that is open (PopupMode), which start-up's gShowMenuHelp shows. The loop in RunOptionBar calls the
+// with the cursor keys of the bar's direction; F1 asks for the context help
+// of the menu that is open (PopupMode). The loop in RunOptionBar calls the
 // caller's redraw before every key and once more before it returns a choice.
 #include "ui/option_bar.h"
 
@@ -18,7 +18,6 @@
 
 uint16_t MainMenuIndex = 1;
 uint16_t ConfigIndex = 1;
-void (*gShowMenuHelp)(BarHelp which) = nullptr;
 
 const MenuItemPlace MainMenuItemPlaces[9] = {
     {0, 0, 0},
@@ -82,7 +81,7 @@ void PaintConfigItem(uint16_t item, uint8_t attr) {
 BarStep HandleKey(const OptionBar& bar, uint16_t key) {
     uint16_t& index = *bar.index;
     const uint16_t old = index;
-    BarStep step{BarAction::Stay, 0, BarHelp::None};
+    BarStep step{BarAction::Stay, 0, 0};
     // The grey editing keys of an enhanced keyboard carry 0xE0: keys without a character.
     const char c = IsExtendedKey(key) ? '\0' : UpCaseChar(char(CharOf(key)));
 
@@ -100,9 +99,9 @@ BarStep HandleKey(const OptionBar& bar, uint16_t key) {
 
     const uint8_t scan = ScanOf(key);
     if (scan == kScanF1) {
-        // Help belongs to the two menus; in any other list F1 moves nothing.
-        if (bar.vertical && gPopup.PopupMode == kModeConfiguration) step.help = BarHelp::ConfigMenu;
-        if (!bar.vertical && gPopup.PopupMode == kModeMainMenu) step.help = BarHelp::MainMenu;
+        // Help belongs to the two menus; in any other list F1 only moves nothing.
+        if (bar.vertical && gPopup.PopupMode == kModeConfiguration) step.helpTopic = kConfigBarHelpTopic;
+        if (!bar.vertical && gPopup.PopupMode == kModeMainMenu) step.helpTopic = kMainMenuHelpTopic;
     } else if (bar.vertical) {
         switch (scan) {
             case kScanUp: Step(bar, false); break;
@@ -142,7 +141,7 @@ uint8_t RunOptionBar(bool vertical, bool wrap, uint16_t count, uint16_t& index,
     for (;;) {
         redraw();
         const BarStep step = HandleKey(bar, WaitKey());
-        if (step.help != BarHelp::None && gShowMenuHelp) gShowMenuHelp(step.help);
+        if (step.helpTopic != 0 && gOptionBarHelp) gOptionBarHelp(step.helpTopic);
         switch (step.action) {
             case BarAction::Stay: break;
             case BarAction::Escape: return kBarEscaped;
@@ -172,5 +171,4 @@ void ResetOptionBarState() {
     MainMenuIndex = 1;
     ConfigIndex = 1;
     gHighlight = HighlightState{1, 1};
-    gShowMenuHelp = nullptr;
 }

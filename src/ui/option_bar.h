@@ -18,6 +18,14 @@ constexpr char kNoHotLetter = '`';
 constexpr uint8_t kNoLetterResult = 2;
 constexpr uint8_t kBarEscaped = 27;
 
+// F1's context help. The help viewer lives on the features' floor, above
+// this one, so the chooser reaches it through this pointer (defined beside
+// the pop-ups, where both are known) and names its two topics itself
+// (help/help_access.h's MainMenuTopic and ConfigBarTopic).
+extern void (*gOptionBarHelp)(uint16_t topic);
+constexpr uint16_t kMainMenuHelpTopic = 73;
+constexpr uint16_t kConfigBarHelpTopic = 74;
+
 // Reads keys until Esc (27), Enter or a hot letter (the item's letter, 2
 // for a backquote); with returnOnMove also after every other key: the new
 // item's letter after a move, or the scan code of an extended key that did
@@ -43,19 +51,11 @@ enum class BarAction : uint8_t {
     HandBack,  // return the scan code of a key that did not move, no redraw
 };
 
-// The help F1 asks for: only the two menus have one, each while it is the
-// menu that is open (PopupMode 1 for the bar, 7 for the configuration list).
-enum class BarHelp : uint8_t { None, MainMenu, ConfigMenu };
-
 struct BarStep {
     BarAction action;
-    uint8_t scan;  // for HandBack
-    BarHelp help;  // shown before the action
+    uint8_t scan;        // for HandBack
+    uint16_t helpTopic;  // context help to show first, 0 none
 };
-
-// Shows a menu's help. The help feature lies on a floor above the chooser,
-// so start-up hands this in; until then (nullptr) F1 shows nothing.
-extern void (*gShowMenuHelp)(BarHelp which);
 
 // Turns one BIOS key code into the chooser's action, moving the index.
 BarStep HandleKey(const OptionBar& bar, uint16_t key);
@@ -79,6 +79,5 @@ struct MenuItemPlace {
 };
 extern const MenuItemPlace MainMenuItemPlaces[9];
 
-// The menus' items back to 1 and no help handed in, as when the program
-// starts (tests).
+// The menus' items back to 1, as when the program starts (tests).
 void ResetOptionBarState();
