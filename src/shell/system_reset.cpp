@@ -36,7 +36,7 @@ void ResetSystemState() {
     gReplaceStep = nullptr;
     CapturedWord = CapturedWordState{};
     ResetFrames();
-    ResetOptionBarState();  // the menus open on their first items
+    ResetOptionBarState();
     PopupEscaped = false;
     // The lookup window's last entry.
     gParsedEntry = ParsedEntry{};
