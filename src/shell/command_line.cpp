@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dict/command_line_lookup.h"
+#include "help/command_line_topic.h"
 #include "shell/version.h"
 
 namespace {
@@ -14,6 +15,7 @@ constexpr const char* kUsage =
     "Usage: lexivant [SWITCHES] [-- COMMAND [ARGUMENT...]]\n"
     "       lexivant --lookup en|es WORD\n"
     "       lexivant --translate en|es WORD\n"
+    "       lexivant --topic [WORD]\n"
     "\n"
     "Lexivante is a resident Spanish-English language aid. It starts COMMAND\n"
     "(your $SHELL when none is given) in an 80x25 screen and stays beside it:\n"
@@ -32,6 +34,9 @@ constexpr const char* kUsage =
     "\n"
     "  --lookup en|es WORD     print the dictionary entry of WORD (exit 1: not found)\n"
     "  --translate en|es WORD  print only the translation Enter would type\n"
+    "  --topic WORD            print the grammar topic WORD names (exit 1: none,\n"
+    "                          and the list of topics is printed instead)\n"
+    "  --topic                 print the list of topics: number, blank, name\n"
     "  -h, --help              this text\n"
     "  --version               the version\n";
 
@@ -52,6 +57,10 @@ bool HandleInformationalOptions(int argc, char** argv, int& code) {
     }
     if (std::strcmp(first, "--lookup") == 0 || std::strcmp(first, "--translate") == 0) {
         code = RunCommandLineLookup(argc, argv);
+        return true;
+    }
+    if (std::strcmp(first, "--topic") == 0) {
+        code = RunCommandLineTopic(argc, argv);
         return true;
     }
     return false;

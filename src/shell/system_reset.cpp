@@ -5,6 +5,8 @@
 #include "dict/lookup_window.h"
 #include "dict/store/entry_layout.h"
 #include "dict/store/store.h"
+#include "help/help_access.h"
+#include "help/help_viewer.h"
 #include "insert/key_queue.h"
 #include "insert/word_capture.h"
 #include "shell/console/files.h"
@@ -40,4 +42,7 @@ void ResetSystemState() {
     PopupEscaped = false;
     // The lookup window's last entry.
     gParsedEntry = ParsedEntry{};
+    // Help: no file open.
+    ResetHelpViewer();
+    ResetHelpAccess();
 }
