@@ -18,20 +18,24 @@
 #include "replace/replace_mode.h"
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
+#include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "state/config_block.h"
 #include "state/popup_state.h"
 #include "ui/frames.h"
+#include "ui/option_bar.h"
 #include "ui/prompts.h"
 #include "verbs/verb_conjugator.h"
+
+// The chooser's F1 (ui/option_bar.h), which cannot include the help viewer.
+void (*gOptionBarHelp)(uint16_t topic) = ShowContextHelp;
+static_assert(kMainMenuHelpTopic == MainMenuTopic && kConfigBarHelpTopic == ConfigBarTopic,
+              "the chooser's help topics are the help viewer's");
 
 namespace {
 
 constexpr uint8_t kEnglishToSpanish = 0;
 constexpr uint8_t kSpanishToEnglish = 1;
-
-// The feature of the main menu; it arrives with the main menu itself.
-void RunMainMenu() {}
 
 // The two dictionary pop-ups: a captured word goes straight to the lookup,
 // otherwise the user is asked for one.

@@ -19,6 +19,7 @@
 #include "state/popup_state.h"
 #include "state/startup_state.h"
 #include "ui/frames.h"
+#include "ui/option_bar.h"
 #include "ui/prompts.h"
 
 void ResetSystemState() {
@@ -40,6 +41,7 @@ void ResetSystemState() {
     ResetReplaceMode();
     CapturedWord = CapturedWordState{};
     ResetFrames();
+    ResetOptionBarState();
     PopupEscaped = false;
     // The lookup window's last entry.
     gParsedEntry = ParsedEntry{};
