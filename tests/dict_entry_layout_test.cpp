@@ -149,11 +149,14 @@ TEST(EntryLayout, ReplaceModeWidth) {
 }
 
 TEST(EntryLayout, Abbreviations) {
-    EXPECT_STREQ(PartOfSpeechAbbrevs[1], "Noun");
-    EXPECT_STREQ(PartOfSpeechAbbrevs[12], "Abbr");
-    EXPECT_STREQ(PartOfSpeechAbbrevs[21], "art.");
-    EXPECT_STREQ(PartOfSpeechAbbrevs[22], "");
-    EXPECT_STREQ(PartOfSpeechAbbrevs[32], "");
+    // The label shown before each sense, by its part-of-speech code; codes
+    // 22 to 32 have none.
+    const char* const kLabels[33] = {
+        "",     "Noun", "Pron", "Verb", "Adj.", "Adv.", "Prep", "Con.", "Inte", "Art.", "Cont",
+        "Phr",  "Abbr", "m.",   "f.",   "n.",   "Intr", "Tr",   "s.",   "pl.",  "m.",   "art.",
+    };
+    for (int code = 1; code <= 32; ++code)
+        EXPECT_STREQ(PartOfSpeechAbbrevs[code], code <= 21 ? kLabels[code] : "") << "code " << code;
 }
 
 }  // namespace

@@ -203,6 +203,43 @@ TEST(StoreText, StripAccentsKeepsLengthAndCase) {
     }
 }
 
+// The folds written out: every accented letter of the code page and its
+// plain letter, then its key in dictionary order.
+TEST(StoreText, EveryAccentedLetterFoldsToItsPlainLetter) {
+    struct Case {
+        uint8_t c;
+        uint8_t plain;
+        uint8_t folded;
+    } kCases[] = {
+        {0x80, 'C', 'c'},   {0x81, 'u', 'u'},   {0x82, 'e', 'e'},   {0x83, 'a', 'a'},
+        {0x84, 'a', 'a'},   {0x85, 'a', 'a'},   {0x86, 'a', 'a'},   {0x87, 'c', 'c'},
+        {0x88, 'e', 'e'},   {0x89, 'e', 'e'},   {0x8A, 'e', 'e'},   {0x8B, 'i', 'i'},
+        {0x8C, 'i', 'i'},   {0x8D, 'i', 'i'},   {0x8E, 'A', 'a'},   {0x8F, 'A', 'a'},
+        {0x90, 'E', 'e'},   {0x91, 0x91, 0x91}, {0x92, 0x92, 0x91}, {0x93, 'o', 'o'},
+        {0x94, 'o', 'o'},   {0x95, 'o', 'o'},   {0x96, 'u', 'u'},   {0x97, 'u', 'u'},
+        {0x98, 'y', 'y'},   {0x99, 'O', 'o'},   {0x9A, 'U', 'u'},   {0xA0, 'a', 'a'},
+        {0xA1, 'i', 'i'},   {0xA2, 'o', 'o'},   {0xA3, 'u', 'u'},   {0xA4, 'n', 'n'},
+        {0xA5, 'N', 'n'},   {'A', 'A', 'a'},    {'z', 'z', 'z'},    {'-', '-', '-'},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(int(PlainChar(c.c)), int(c.plain)) << "plain of 0x" << std::hex << int(c.c);
+        EXPECT_EQ(int(FoldChar(c.c)), int(c.folded)) << "fold of 0x" << std::hex << int(c.c);
+    }
+}
+
+TEST(StoreText, DictionaryOrderOfSomeWords) {
+    // Each pair in dictionary order: folded letters first, then the bytes.
+    const char* const kOrdered[][2] = {
+        {"adios", "adiós"}, {"adiós", "adiu"},     {"año", "anoche"},     {"canon", "cañón"},
+        {"el", "él"},       {"único", "uno"},      {"pinguino", "pingüino"}, {"nandu", "Ñandú"},
+        {"ñu", "zapato"},   {"Casa", "casa"},      {"casa", "casas"},     {"está", "estar"},
+    };
+    for (const auto& p : kOrdered) {
+        EXPECT_LT(CompareDictionaryOrder(Cp(p[0]), Cp(p[1])), 0) << p[0] << " before " << p[1];
+        EXPECT_GT(CompareDictionaryOrder(Cp(p[1]), Cp(p[0])), 0) << p[1] << " after " << p[0];
+    }
+}
+
 TEST(StoreText, ParseEntry) {
     struct Case {
         const char* name;

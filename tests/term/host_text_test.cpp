@@ -149,6 +149,32 @@ TEST(TermHostText, ACharacterCutBetweenWritesIsShownWhole) {
     }
 }
 
+TEST(TermHostText, ACharacterOfTwoToFourBytesCutAnywhereIsShownWhole) {
+    struct Char { const char* utf8; uint32_t cp; int width; } kChars[] = {
+        {"\xc3\xb1", 0xF1, 1},              // ñ
+        {"\xe2\x82\xac", 0x20AC, 1},       // €
+        {"\xf0\x9f\x98\x80", 0x1F600, 2},  // an emoji, two columns
+    };
+    for (const Char& ch : kChars) {
+        const std::string bytes = ch.utf8;
+        for (size_t cut = 1; cut < bytes.size(); ++cut)
+            for (bool plain : {true, false}) {
+                HostScreen s(true, nullptr, nullptr);
+                s.SetPlainText(plain);
+                const std::string first = "a" + bytes.substr(0, cut), second = bytes.substr(cut) + "b";
+                s.Write(first.data(), first.size());
+                s.Write(second.data(), second.size());
+                const std::string where = Describe(first) + " then " + Describe(second) + ", plain text " +
+                                          (plain ? "on" : "off");
+                EXPECT_EQ(s.Cell(0, 0).ch, uint32_t('a')) << where;
+                EXPECT_EQ(s.Cell(0, 1).ch, ch.cp) << where;
+                EXPECT_EQ(s.Cell(0, 1).width, ch.width) << where;
+                EXPECT_EQ(s.Cell(0, 1 + ch.width).ch, uint32_t('b')) << where;
+                EXPECT_EQ(s.CursorColumn(), 2 + ch.width) << where;
+            }
+    }
+}
+
 TEST(TermHostText, MalformedUtf8ShowsAsReplacementCharacters) {
     // Cells of row 0 as code points, '.' for U+FFFD.
     auto rowOf = [](const HostScreen& s) {

@@ -244,7 +244,9 @@ SimPc& SimPc::Key(uint16_t code, uint8_t shift) {
     SimEvent e;
     e.event.kind = MachineEventKind::Key;
     e.event.key = code;
-    e.event.shift = uint8_t((machine.shiftFlags & 0xF0) | (shift & 0x0F));
+    // The lock bits the machine holds stay on, and those the key brings
+    // with it reach the service as a BIOS hands them over.
+    e.event.shift = uint8_t((machine.shiftFlags & 0xF0) | shift);
     script_.push_back(e);
     return *this;
 }
