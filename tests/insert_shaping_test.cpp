@@ -153,8 +153,6 @@ TEST_F(ShapingTest, DoesNotClearWhatIsAlreadyQueued) {
 }
 
 TEST_F(ShapingTest, AccentsOffStripsTheTextBeforeTheCapitalsAreCopied) {
-    if (StripAccents("\xA0", 0) == std::string_view("\xA0"))
-        GTEST_SKIP() << "the dictionary store's StripAccents is not there yet";
     gConfigBlock.AccentsOff = 1;
     CapturedWord.text = "Facil";
     CapturedWord.offset = 6;

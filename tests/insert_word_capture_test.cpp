@@ -93,8 +93,6 @@ TEST_F(WordCaptureTest, AWordEndsAtTheEdgesOfItsRow) {
 }
 
 TEST_F(WordCaptureTest, AccentedLettersCountThroughTheConvertedRow) {
-    if (StripAccents("\xA0", 0) == std::string_view("\xA0"))
-        GTEST_SKIP() << "the dictionary store's StripAccents is not there yet";
     struct Case {
         std::string line;
         int column;

@@ -2,7 +2,9 @@
 // the second-copy test, registrations and the disk prompt.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -167,25 +169,52 @@ TEST_F(StartupTest, ProgramDirectoryKeepsItsWholeName) {
     }
 }
 
-TEST_F(StartupTest, ProgramDirectoryInTheRootStaysTheRoot) {
-    // Some file that lies in "/" stands in for the program's file there.
-    std::string name;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/", ec)) {
-        const std::string n = entry.path().filename().string();
-        if (entry.is_regular_file(ec) && n.size() <= 12) {
-            name = n;
-            break;
-        }
+// A root of its own: start-up runs in a child whose "/" is a fresh
+// directory holding only the program's file (a user namespace gives the
+// child the right to change its root when it is not run by root).
+class RootStartupTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        root = pc.programDir + "/root";
+        std::filesystem::create_directory(root);
+        pc.WriteFile(root + "/LEXIVANT.EXE", "program");
     }
-    if (name.empty()) GTEST_SKIP() << "no file of 12 characters or fewer in /";
-    gConfigBlock.ExeName.len = uint8_t(name.size());
-    std::memcpy(gConfigBlock.ExeName.s, name.data(), name.size());
+    // ProgramDirectory as start-up leaves it inside the root, or what failed.
+    std::string ProgramDirectoryInRoot() {
+        int out[2];
+        if (pipe(out) != 0) return "(no pipe)";
+        const pid_t child = fork();
+        if (child == 0) {
+            close(out[0]);
+            if (geteuid() != 0 && unshare(CLONE_NEWUSER) != 0) _exit(2);
+            if (chroot(root.c_str()) != 0 || chdir("/") != 0) _exit(3);
+            Start({"/s"});
+            const std::string dir(gStartup.ProgramDirectory.View());
+            _exit(write(out[1], dir.data(), dir.size()) == ssize_t(dir.size()) ? 0 : 4);
+        }
+        close(out[1]);
+        std::string got;
+        char buf[256];
+        for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) got.append(buf, size_t(n));
+        close(out[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return "(the child could not take its own root: status " + std::to_string(status) + ")";
+        return got;
+    }
+    std::string root;
+};
+
+TEST_F(RootStartupTest, ProgramDirectoryInTheRootStaysTheRoot) {
+    const char name[] = "LEXIVANT.EXE";
+    gConfigBlock.ExeName.len = uint8_t(std::strlen(name));
+    std::memcpy(gConfigBlock.ExeName.s, name, std::strlen(name));
     pc.exePath = "";
-    pc.currentDir = pc.programDir;
+    pc.currentDir = "/nowhere";
     pc.env["PATH"] = "/nonexistent:/";
-    Start({"/s"});
-    EXPECT_EQ(gStartup.ProgramDirectory, "/") << "found as /" << name;
+    EXPECT_EQ(ProgramDirectoryInRoot(), "/") << "found as /" << name << " along PATH";
 }
 
 TEST_F(StartupTest, ProgramDirectoryNotFound) {
@@ -308,7 +337,7 @@ TEST_F(StartupTest, DiskPromptRepeatsUntilEsc) {
 TEST_F(StartupTest, DiskPromptShowsInTheMessageBox) {
     for (const auto& entry : std::filesystem::directory_iterator(pc.programDir))
         if (entry.path().filename().string().rfind("SPANENG", 0) == 0) std::filesystem::remove(entry.path());
-    if (VerbDataPresent(ShortString(pc.programDir + "/"))) GTEST_SKIP() << "the store does not look at its files yet";
+    ASSERT_FALSE(VerbDataPresent(ShortString(pc.programDir + "/"))) << "the data files are gone";
     KeyMoments::Watch(pc, true);
     pc.Enter().Esc();
     EXPECT_EQ(Start(), 1);
