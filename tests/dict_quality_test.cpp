@@ -4,6 +4,7 @@
 // word meant.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ const Expectation kEnglish[] = {
     {"way", "manera|camino|modo|forma|vía"}, {"day", "día"}, {"thing", "cosa"},
     {"man", "hombre"}, {"world", "mundo"}, {"life", "vida"}, {"hand", "mano"},
     {"part", "parte|pieza"}, {"child", "niño|hijo|crío"}, {"eye", "ojo"}, {"woman", "mujer"},
-    {"place", "lugar|sitio|sitio|poner|colocar"}, {"work", "trabajo|trabajar|obra|funcionar"},
+    {"place", "lugar|sitio|poner|colocar"}, {"work", "trabajo|trabajar|obra|funcionar"},
     {"week", "semana"}, {"case", "caso"}, {"point", "punto"}, {"government", "gobierno"},
     {"company", "compañía|empresa"}, {"number", "número"}, {"group", "grupo"},
     {"problem", "problema"}, {"fact", "hecho"}, {"house", "casa"}, {"water", "agua"},
@@ -116,27 +117,39 @@ protected:
     }
     void TearDown() override { CloseDictionaryStore(); }
 
-    // The first item of the word's entry without its remarks, in UTF-8.
-    static std::string FirstTranslation(const std::string& utf8) {
+    // The items of the word's entry in order, each without its remarks, in
+    // UTF-8; empty when the word is not a headword.
+    static std::vector<std::string> Translations(const std::string& utf8) {
         DictionaryRecord r{};
-        if (!FindWord(ShortString(Utf8ToCp437(utf8)), r)) return "(not found)";
+        if (!FindWord(ShortString(Utf8ToCp437(utf8)), r)) return {};
         ParsedEntry p{};
         ParseEntry(r.Text, p);
         ShortString lines[kMaxEntryLines + 1];
         uint8_t count = 0;
         LayOutEntry(r.Headword, p, 74, lines, count);
-        if (p.ItemCount == 0) return "(no items)";
-        const SelectableItem& it = p.Items[0];
-        std::string item(lines[it.Line].View().substr(size_t(it.Column - 1), it.Length));
-        std::string plain;
-        int depth = 0;
-        for (char c : item) {
-            if (c == '(') ++depth;
-            else if (c == ')') depth = depth ? depth - 1 : 0;
-            else if (!depth) plain += c;
+        std::vector<std::string> items;
+        for (int i = 0; i < p.ItemCount; ++i) {
+            const SelectableItem& it = p.Items[i];
+            std::string item(lines[it.Line].View().substr(size_t(it.Column - 1), it.Length));
+            std::string plain;
+            int depth = 0;
+            for (char c : item) {
+                if (c == '(') ++depth;
+                else if (c == ')') depth = depth ? depth - 1 : 0;
+                else if (!depth) plain += c;
+            }
+            const size_t a = plain.find_first_not_of(' '), b = plain.find_last_not_of(' ');
+            items.push_back(a == std::string::npos ? "" : Cp437ToUtf8(plain.substr(a, b - a + 1)));
         }
-        const size_t a = plain.find_first_not_of(' '), b = plain.find_last_not_of(' ');
-        return a == std::string::npos ? "" : Cp437ToUtf8(plain.substr(a, b - a + 1));
+        return items;
+    }
+
+    // The first item of the word's entry without its remarks, in UTF-8.
+    static std::string FirstTranslation(const std::string& utf8) {
+        DictionaryRecord r{};
+        if (!FindWord(ShortString(Utf8ToCp437(utf8)), r)) return "(not found)";
+        const std::vector<std::string> items = Translations(utf8);
+        return items.empty() ? "(no items)" : items.front();
     }
 
     static void CheckFirstTranslations(uint8_t direction, const Expectation* list, size_t n) {
@@ -164,6 +177,43 @@ TEST_F(Quality, FirstTranslationsOfFrequentEnglishWords) {
 
 TEST_F(Quality, FirstTranslationsOfFrequentSpanishWords) {
     CheckFirstTranslations(1, kSpanish, std::size(kSpanish));
+}
+
+// The personal pronouns and the articles, whose entries the compiler writes
+// from tables of its own: every form a grammar's tables give for the word is
+// offered, the usual one first.
+TEST_F(Quality, PronounsAndArticlesOfferEveryForm) {
+    struct Case {
+        uint8_t direction;
+        const char* word;
+        const char* first;
+        std::vector<const char*> forms;  // each offered somewhere in the entry
+    } cases[] = {
+        {0, "I", "yo", {"yo"}},
+        {0, "you", "tú", {"tú", "usted", "vosotros", "vosotras", "ustedes"}},
+        {0, "he", "él", {"él"}},
+        {0, "she", "ella", {"ella"}},
+        {0, "we", "nosotros", {"nosotros", "nosotras"}},
+        {0, "they", "ellos", {"ellos", "ellas"}},
+        {0, "my", "mi", {"mi"}},
+        {0, "a", "un", {"un", "una"}},
+        {1, "yo", "I", {"I"}},
+        {1, "tú", "you", {"you"}},
+        {1, "él", "he", {"he", "him"}},
+        {1, "ella", "she", {"she", "her"}},
+        {1, "nosotros", "we", {"we", "us"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SelectDictionary(c.direction));
+        const std::vector<std::string> items = Translations(c.word);
+        std::string shown;
+        for (const std::string& item : items) shown += (shown.empty() ? "" : "; ") + item;
+        ASSERT_FALSE(items.empty()) << c.word << " has no entry or no items";
+        EXPECT_EQ(items.front(), c.first) << c.word << ": " << shown;
+        for (const char* form : c.forms)
+            EXPECT_NE(std::find(items.begin(), items.end(), form), items.end())
+                << c.word << " does not offer " << form << ": " << shown;
+    }
 }
 
 TEST_F(Quality, InflectedFormsFindTheirHeadword) {
