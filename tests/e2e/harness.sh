@@ -60,3 +60,22 @@ wait_file() {
     done
     return 1
 }
+# Waits up to 5 s, or the seconds given second, for a file to exist with something in it.
+wait_filled() {
+    local i
+    for i in $(seq 1 $((${2:-5} * 20))); do
+        [ -s "$1" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+# Waits up to 5 s, or the seconds given second, for the screen with its
+# colours (capture-pane -e) to be what the file holds.
+wait_screen_as() {
+    local i
+    for i in $(seq 1 $((${2:-5} * 20))); do
+        [ "$(T capture-pane -p -e -t lex)" = "$(cat "$1")" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}

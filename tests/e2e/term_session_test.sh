@@ -4,17 +4,23 @@
 set -u
 source "$(dirname "$0")/harness.sh"
 
+# An escape sequence that sets a foreground or background colour.
+COLOUR=$'\033\\[[0-9;]*3[0-7]m\\|\033\\[[0-9;]*4[0-7]m'
+
 # The user's shell in the pane: plain bash, a known prompt.
 export PS1='user$ '
 T new-session -d -s lex -x 100 -y 30 "env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 PS1='user\$ ' bash --norc --noprofile"
 wait_for 'user\$' || fail "the pane's shell did not start"
 T send-keys -t lex "cd $WORK && stty -g > modes.before && clear" Enter
-sleep 0.3
+wait_filled "$WORK/modes.before" || fail "the pane's terminal modes were not saved"
 
 # ---- The banner, then the host's prompt below it -----------------------------------------
 T send-keys -t lex "PS1='host\$ ' $LEX -- bash --norc --noprofile; echo rc=\$?; stty -g > modes.after" Enter
 if wait_for '^host\$'; then
     screen | grep -q 'Spanish Lexivante 3.11' && pass "banner title" || fail "banner title"
+    # In colour (so that the NO_COLOR check below can see colours drawn).
+    T capture-pane -p -e -t lex | grep 'Spanish Lexivante' | grep -q "$COLOUR" \
+        && pass "the banner drawn in colour" || fail "the banner drawn without colours"
     screen | grep -q 'Main Menu  *Alt-M' && screen | grep -q 'English to Spanish  *Alt-E' \
         && pass "hot-key lines" || fail "hot-key lines"
     [[ "$(row 16)" == 'host$'* ]] && pass "the host's prompt on row 16, below the banner" || fail "prompt row"
@@ -31,71 +37,75 @@ wait_for '^señor' && pass "UTF-8 text reaches the host" || fail "UTF-8 text"
 
 # ---- A hot key is swallowed ---------------------------------------------------------------------
 T send-keys -t lex 'clear; cat -v' Enter
-sleep 0.3
+wait_gone 'cat -v' || fail "the screen cleared for cat"
 T send-keys -t lex 'x'
-sleep 0.2
+wait_for '^x$' || fail "cat echoes x"
 T capture-pane -p -e -t lex > "$WORK/before-menu"
+# Alt-M opens the main menu over the host; Esc closes it again.
 T send-keys -t lex M-m
-sleep 0.4
-T capture-pane -p -e -t lex > "$WORK/with-menu"
-# The main menu may be drawn over the host: Esc closes it again.
-if ! cmp -s "$WORK/before-menu" "$WORK/with-menu"; then T send-keys -t lex Escape; sleep 0.4; fi
+wait_for 'Spanish  English  Topics' || fail "Alt-M opened no main menu"
+T send-keys -t lex Escape
+wait_screen_as "$WORK/before-menu" || fail "the host's screen not back after the main menu"
 T send-keys -t lex M-M 'y' Enter
 if wait_for '^x\^\[My'; then pass "Alt-M swallowed, Alt+Shift+M reaches the host"; else fail "hot key swallowing"; fi
 T send-keys -t lex C-d
-sleep 0.2
+wait_for '^host\$$' || fail "cat ended"
 
 # ---- A bracketed paste goes to the host whole: an Alt-M inside it is no hot key ----------------
 T send-keys -t lex 'clear; cat -v' Enter
-sleep 0.3
+wait_gone 'cat -v' || fail "the screen cleared for cat"
 T set-buffer -b lexpaste $'p1\033mp2'
 T paste-buffer -p -b lexpaste -t lex
-sleep 0.2
+wait_for '^p1' || fail "the paste echoed"
 T send-keys -t lex Enter
 if wait_for '^p1\^\[mp2'; then pass "a paste reaches the host whole"; else fail "bracketed paste"; fi
 T send-keys -t lex C-d
-sleep 0.2
+wait_for '^host\$$' || fail "cat ended"
 
 # ---- A resize is followed: smaller, then back -----------------------------------------------------
 T send-keys -t lex 'clear; echo resize-mark' Enter
 wait_for 'resize-mark' || fail "echo before resize"
 T resize-window -t lex -x 60 -y 20
-sleep 0.4
+# While the terminal is small the host writes on row 23, out of its sight,
+# from column 65; back at full size the whole screen must be drawn again.
+T send-keys -t lex "printf '\\033[23;65Hunder-the-edge\\033[2;1H'; echo small-run" Enter
+wait_for '^small-run' || fail "the host ran while the terminal was small"
 T resize-window -t lex -x 100 -y 30
-sleep 0.4
-screen | grep -q 'resize-mark' && [ "$(screen | sed -n 1p | cut -c1-5)" != "" ] \
-    && pass "the screen is drawn again after a resize" || fail "resize"
+if wait_for '^ \{64\}under-the-edge$'; then pass "the screen is drawn again after a resize"
+else fail "resize: row 23 is '$(row 23)'"; fi
+screen | grep -q 'resize-mark' || fail "resize: the rows before it lost"
 
 # ---- A pop-up over the host: drawn, then the host's screen back cell for cell; a word typed in ------
 # Alt-E with no word under the cursor opens the "English word: " prompt.
-# (Until that pop-up is part of the build, these checks are skipped.)
 T send-keys -t lex 'clear; echo before-popup' Enter
-wait_for 'before-popup' || fail "echo before the pop-up"
+wait_for '^before-popup' || fail "echo before the pop-up"
 T send-keys -t lex 'echo '
-sleep 0.3
+wait_for '^host\$ echo$' || fail "the host shows what was typed"
 T capture-pane -p -e -t lex > "$WORK/screen.before"
 T send-keys -t lex M-e
 if wait_for 'English word:'; then
     pass "Alt-E swallowed, its pop-up drawn over the host"
     T send-keys -t lex Escape
-    sleep 0.5
+    wait_gone 'English word:' || fail "Esc did not close the pop-up"
+    wait_screen_as "$WORK/screen.before"
     T capture-pane -p -e -t lex > "$WORK/screen.after"
     if cmp -s "$WORK/screen.before" "$WORK/screen.after"; then pass "the host's screen restored cell for cell"
     else fail "screen not restored"; diff "$WORK/screen.before" "$WORK/screen.after" | head -10; fi
     T send-keys -t lex M-e
     wait_for 'English word:' || fail "the pop-up did not open again"
     T send-keys -t lex 'house' Enter
-    sleep 1
+    wait_for 'English to Spanish Dictionary' || fail "no entry for house"
     T send-keys -t lex Enter
-    if wait_for 'echo casa'; then pass "keys queued by the pop-up typed into the host"; else fail "no word typed into the host"; fi
+    if wait_for '^host\$ echo casa$'; then pass "keys queued by the pop-up typed into the host"; else fail "no word typed into the host"; fi
+    T send-keys -t lex Enter
+    wait_for '^casa$' || fail "the host did not run its line"
     # The window has closed: no Esc now, or bash would read it with the
     # next key as one Meta key.
-    sleep 0.3
+    wait_for '^host\$$' || fail "the host's prompt after echo casa"
 else
-    echo "skip: the English pop-up is not part of this build yet"
+    fail "Alt-E opened no English pop-up"
 fi
 T send-keys -t lex C-u
-sleep 0.2
 
 # ---- The second copy inside the session --------------------------------------------------------
 T send-keys -t lex "clear; $LEX; echo inner=\$?" Enter
@@ -106,18 +116,20 @@ screen | grep -q 'inner=1' && pass "refusal exit code 1" || fail "refusal exit c
 # ---- The host's exit status is passed on; the terminal modes are restored ----------------------
 T send-keys -t lex 'exit 7' Enter
 wait_for 'rc=7' && pass "host exit status passed on" || fail "exit status"
-sleep 0.3
+wait_filled "$WORK/modes.after" || fail "the modes after were not saved"
 if cmp -s "$WORK/modes.before" "$WORK/modes.after"; then pass "terminal modes restored"; else fail "stty -g differs"; fi
 
 # ---- NO_COLOR: monochrome, no colours drawn --------------------------------------------------------
-T send-keys -t lex "clear; NO_COLOR=1 $LEX -- sh -c 'sleep 0.5; exit 0'" Enter
-sleep 0.3
-if T capture-pane -p -e -t lex | grep 'Spanish Lexivante' | grep -q $'\033\\[[0-9;]*3[0-7]m\|\033\\[[0-9;]*4[0-7]m'; then
+T send-keys -t lex "clear; NO_COLOR=1 $LEX -- sh -c 'until [ -e nc.go ]; do sleep 0.05; done'; echo nc=\$?" Enter
+if ! wait_for 'Spanish Lexivante 3.11'; then
+    fail "no banner under NO_COLOR"
+elif T capture-pane -p -e -t lex | grep 'Spanish Lexivante' | grep -q "$COLOUR"; then
     fail "colours drawn under NO_COLOR"
 else
     pass "NO_COLOR gives a monochrome screen"
 fi
-sleep 0.5
+touch "$WORK/nc.go"
+wait_for 'nc=0' || fail "the NO_COLOR run did not end"
 
 # ---- The foreground run: the main menu with no host, Esc, "Program complete.", exit 1 --------------
 T send-keys -t lex "clear; $LEX /s; echo fg=\$?" Enter
@@ -134,28 +146,37 @@ wait_for 'rc=1' && screen | grep -q 'Unable to install LANGUAGE LEXIVANTE.' \
     && pass "a host that cannot start: message and exit 1" || fail "missing host"
 
 # ---- The host ends while a pop-up is open: the pop-up finishes, then a message and exit 1 ---------
-T send-keys -t lex "clear; $LEX -- sh -c 'sleep 1.5; exit 5'; echo popup-rc=\$?" Enter
-sleep 0.7
+# The host ends when told to, once the pop-up is open.
+T send-keys -t lex "clear; $LEX -- sh -c 'until [ -e popup.go ]; do sleep 0.05; done; touch popup.ended; exit 5'; echo popup-rc=\$?" Enter
+wait_for 'Spanish Lexivante 3.11' || fail "the banner before the pop-up"
 T send-keys -t lex M-e
 if wait_for 'English word:'; then
-    sleep 1.5
-    screen | grep -q 'English word:' && pass "the pop-up stays while its host ends" || fail "pop-up cut off"
+    touch "$WORK/popup.go"
+    wait_file "$WORK/popup.ended" || fail "the host did not end"
+    # The pop-up still reads keys after its host has gone.
+    T send-keys -t lex 'q'
+    wait_for 'English word: *q' && pass "the pop-up stays while its host ends" || fail "pop-up cut off"
     T send-keys -t lex Escape
     wait_for 'popup-rc=' && screen | grep -q 'host program ended while a pop-up was open' && screen | grep -q 'popup-rc=1' \
         && pass "host ended in a pop-up: message and exit 1" || fail "host ended in a pop-up"
 else
-    echo "skip: the English pop-up is not part of this build yet"
+    fail "Alt-E opened no English pop-up while the host ran"
+    touch "$WORK/popup.go"
     wait_for 'popup-rc=' || true
 fi
 
 # ---- A signal restores the terminal: the host sends it to lexivant, its parent ------------------
 for sig in TERM HUP INT QUIT SEGV ABRT; do
     # (bash drops the rest of a command line whose job died of SIGINT: two lines.)
-    T send-keys -t lex "clear; stty -g > modes.before; $LEX -- sh -c 'sleep 0.3; kill -$sig \$PPID; sleep 5'" Enter
-    sleep 1.5
+    # The host sends it when told to, once lexivant has drawn its banner.
+    rm -f "$WORK/sig.go" "$WORK/modes.after"
+    T send-keys -t lex "clear; stty -g > modes.before; $LEX -- sh -c 'until [ -e sig.go ]; do sleep 0.05; done; kill -$sig \$PPID; sleep 5'" Enter
+    wait_for 'Spanish Lexivante 3.11' || fail "the banner before SIG$sig"
+    touch "$WORK/sig.go"
+    wait_for '^user\$$' || fail "the pane's prompt after SIG$sig"
     T send-keys -t lex "echo sig-rc=\$?; stty -g > modes.after" Enter
     if ! wait_for 'sig-rc=1[0-9][0-9]'; then fail "SIG$sig did not end lexivant"; continue; fi
-    sleep 0.2
+    wait_filled "$WORK/modes.after" || fail "the modes after SIG$sig were not saved"
     if cmp -s "$WORK/modes.before" "$WORK/modes.after"; then pass "modes restored after SIG$sig"; else fail "modes after SIG$sig"; fi
 done
 
