@@ -21,14 +21,8 @@ BASH_BYTES='63 61 66 c3 a9 c2 bf c3 b1'
 # Whether the host's window has rung the bell (the low tone is a BEL where
 # the terminal has no speaker of its own).
 bell() { T display-message -p -t lex '#{window_bell_flag}'; }
-wait_bell() {
-    local i
-    for i in $(seq 1 100); do
-        [ "$(bell)" = 1 ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
+bell_rung() { [ "$(bell)" = 1 ]; }
+wait_bell() { wait_until 5 bell_rung; }
 
 # Alt+A, the prompt, the mark, the prompt gone again.
 accent() {

@@ -13,24 +13,33 @@ screen() { T capture-pane -p -t lex; }
 fail() { echo "FAIL: $*"; echo "--- screen:"; screen; echo "---"; FAILS=$((FAILS + 1)); }
 pass() { echo "ok: $*"; }
 row() { screen | sed -n "${1}p"; }
+# Runs a command every 50 ms until it succeeds, for up to the seconds given
+# first; the waits below are made of it.
+wait_until() {
+    local i secs=$1
+    shift
+    for i in $(seq 1 $((secs * 20))); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+on_screen() { screen | grep -q -- "$1"; }
+off_screen() { ! on_screen "$1"; }
+on_row() { row "$1" | grep -q -- "$2"; }
+screen_is() { [ "$(screen)" = "$1" ]; }
+screen_with_colours_as() { [ "$(T capture-pane -p -e -t lex)" = "$(cat "$1")" ]; }
 # Waits for a pattern on the screen: up to 5 s, or the seconds given second.
-wait_for() {
-    local i
-    for i in $(seq 1 $((${2:-5} * 20))); do
-        if screen | grep -q -- "$1"; then return 0; fi
-        sleep 0.05
-    done
-    return 1
-}
+wait_for() { wait_until "${2:-5}" on_screen "$1"; }
 # Waits for a pattern to leave the screen: up to 5 s, or the seconds given second.
-wait_gone() {
-    local i
-    for i in $(seq 1 $((${2:-5} * 20))); do
-        if ! screen | grep -q -- "$1"; then return 0; fi
-        sleep 0.05
-    done
-    return 1
-}
+wait_gone() { wait_until "${2:-5}" off_screen "$1"; }
+# Waits up to 5 s for row $1 to match the pattern $2.
+wait_row() { wait_until 5 on_row "$1" "$2"; }
+# Waits up to 5 s for the screen (its text) to be $1.
+wait_screen_is() { wait_until 5 screen_is "$1"; }
+# Waits up to 5 s, or the seconds given second, for the screen with its
+# colours (capture-pane -e) to be what the file holds.
+wait_screen_as() { wait_until "${2:-5}" screen_with_colours_as "$1"; }
 # Ends the script at once unless the dictionary data are in BIN_DIR.
 need_dictionaries() {
     local f
@@ -52,30 +61,6 @@ start_host_bash() {
     wait_for '^host\$$' || fail "the host's screen cleared"
 }
 # Waits up to 5 s for a file to exist.
-wait_file() {
-    local i
-    for i in $(seq 1 100); do
-        [ -e "$1" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
+wait_file() { wait_until 5 test -e "$1"; }
 # Waits up to 5 s, or the seconds given second, for a file to exist with something in it.
-wait_filled() {
-    local i
-    for i in $(seq 1 $((${2:-5} * 20))); do
-        [ -s "$1" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
-# Waits up to 5 s, or the seconds given second, for the screen with its
-# colours (capture-pane -e) to be what the file holds.
-wait_screen_as() {
-    local i
-    for i in $(seq 1 $((${2:-5} * 20))); do
-        [ "$(T capture-pane -p -e -t lex)" = "$(cat "$1")" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
+wait_filled() { wait_until "${2:-5}" test -s "$1"; }

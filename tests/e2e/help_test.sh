@@ -16,15 +16,6 @@ for f in LEXIVANT.HLP SPANENG.DIC; do
     [ -f "$BIN/$f" ] || { echo "FAIL: $BIN/$f is missing (the build writes it into BIN_DIR)"; exit 1; }
 done
 
-# Waits up to 5 s for row $1 of the screen to match pattern $2.
-wait_row() {
-    local i
-    for i in $(seq 1 100); do
-        if row "$1" | grep -q -- "$2"; then return 0; fi
-        sleep 0.05
-    done
-    return 1
-}
 # How many lines of the input are wider than $1 characters (UTF-8).
 wider_than() {
     local LC_ALL=C.UTF-8 line n=0
@@ -114,7 +105,7 @@ else
 fi
 T send-keys -t lex Escape
 wait_gone "═ $dictionary ═" || fail "Esc leaves topic 72"
-[ "$(settled_screen)" = "$window" ] && pass "Esc returns to the lookup window as it was" \
+wait_screen_is "$window" && pass "Esc returns to the lookup window as it was" \
     || fail "the lookup window changed after the help"
 T send-keys -t lex Escape
 wait_gone 'Spanish to English Dictionary' || fail "Esc closes the lookup window"

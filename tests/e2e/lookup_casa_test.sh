@@ -48,8 +48,7 @@ T send-keys -t lex M-s
 wait_for 'Spanish to English Dictionary' || fail "the window on perro"
 T send-keys -t lex Escape
 wait_gone 'Spanish to English Dictionary' || fail "Esc closes the window"
-sleep 0.2
-[ "$(screen)" = "$before" ] && pass "after Esc the screen is as it was" || fail "the screen changed"
+wait_screen_is "$before" && pass "after Esc the screen is as it was" || fail "the screen changed"
 
 T send-keys -t lex C-u 'exit 0' Enter
 wait_for 'rc=0' && pass "the host ends, lexivant with it" || fail "exit"
