@@ -1,11 +1,13 @@
 // The verb conjugator. Its data are the verb entries of the
-// Spanish-to-English dictionary, which carry their conjugation models.
+// Spanish-to-English dictionary, which carry their conjugation models in
+// ExtraCode; the forms themselves come from the rules of conjugation.cpp.
 #include "verbs/verb_conjugator.h"
-
-#include "dict/store.h"
 
 void InitVerbConjugator() {}
 
 bool VerbDataPresent(const ShortString& directory) { return DictionaryFilePresent(directory, 1); }
 
-void VerbScreen(const ShortString&) {}
+void ConjugateVerb(const DictionaryRecord& record, uint8_t, uint8_t extraCode, uint16_t tense,
+                   uint8_t variant, verbs::VerbForm (&forms)[verbs::kPersonCount]) {
+    verbs::ConjugateInfinitive(record.Headword.View(), extraCode, tense, variant != 0, forms);
+}

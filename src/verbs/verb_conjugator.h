@@ -1,9 +1,19 @@
 // The verb conjugator and the verb screen.
 #pragma once
 
+#include <cstdint>
+
+#include "dict/store.h"
 #include "shell/console/short_string.h"
+#include "verbs/conjugation.h"
 
 void InitVerbConjugator();
 // True when the conjugation data can be read from directory.
 bool VerbDataPresent(const ShortString& directory);
-void VerbScreen(const ShortString& word);
+// Fills the six forms (yo .. ellos) of tense (1..14) of the verb entry
+// record; variant 1 gives the -ra past subjunctives, 0 the -se ones.
+// extraCode is the entry's conjugation model; one that names no model
+// gives the regular forms of the verb's ending.
+void ConjugateVerb(const DictionaryRecord& record, uint8_t code, uint8_t extraCode, uint16_t tense,
+                   uint8_t variant, verbs::VerbForm (&forms)[verbs::kPersonCount]);
+void VerbScreen(String<40>& verb);
