@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #pragma pack(push, 1)
 template <int N>
@@ -14,6 +15,12 @@ struct BlockText {   // a text field of capacity N: length byte, N characters
     uint8_t len;
     char s[N];
 };
+
+// The text of a field, cut to its capacity should its length byte claim more.
+template <int N>
+std::string_view TextOf(const BlockText<N>& field) {
+    return std::string_view(field.s, field.len <= N ? field.len : N);
+}
 
 struct HotKeyField {  // a hot key as stored: scan code, then shift mask
     uint8_t scan;

@@ -19,6 +19,7 @@
 #include "replace/replace_mode.h"
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
+#include "shell/main_menu.h"
 #include "shell/popup_state.h"
 #include "shell/startup.h"
 #include "ui/frames.h"
@@ -29,9 +30,6 @@ namespace {
 
 constexpr uint8_t kEnglishToSpanish = 0;
 constexpr uint8_t kSpanishToEnglish = 1;
-
-// The feature of the main menu; it arrives with the main menu itself.
-void RunMainMenu() {}
 
 // The two dictionary pop-ups: a captured word goes straight to the lookup,
 // otherwise the user is asked for one.

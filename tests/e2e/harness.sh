@@ -31,3 +31,23 @@ wait_gone() {
     done
     return 1
 }
+# Ends the script at once unless the dictionary data are in BIN_DIR.
+need_dictionaries() {
+    local f
+    for f in ENGSPAN.DIC SPANENG.DIC; do
+        [ -f "$BIN/$f" ] || { echo "FAIL: $BIN/$f is missing (the dictionary data are built into BIN_DIR)"; exit 1; }
+    done
+}
+# The pane "lex": a plain shell that starts lexivant around bash, whose
+# prompt is "host$ ", on a cleared screen; the shell prints rc=STATUS when
+# lexivant ends. With a file name, everything drawn on the pane is appended to it.
+start_host_bash() {
+    T new-session -d -s lex -x 100 -y 30 \
+        "env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 PS1='user\$ ' bash --norc --noprofile"
+    wait_for '^user\$' || fail "the pane's shell did not start"
+    [ -n "${1:-}" ] && T pipe-pane -o -t lex "cat >> $1"
+    T send-keys -t lex "cd $WORK && clear && PS1='host\$ ' $LEX -- bash --norc --noprofile; echo rc=\$?" Enter
+    wait_for '^host\$' || fail "the host's prompt never came"
+    T send-keys -t lex 'clear' Enter
+    wait_for '^host\$$' || fail "the host's screen cleared"
+}

@@ -8,17 +8,8 @@
 set -u
 source "$(dirname "$0")/harness.sh"
 
-for f in ENGSPAN.DIC SPANENG.DIC; do
-    [ -f "$BIN/$f" ] || { echo "FAIL: $BIN/$f is missing (the dictionary data are built into BIN_DIR)"; exit 1; }
-done
-
-T new-session -d -s lex -x 100 -y 30 \
-    "env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 bash --norc --noprofile"
-sleep 0.3
-T send-keys -t lex "cd $WORK && clear && PS1='host\$ ' $LEX -- bash --norc --noprofile; echo rc=\$?" Enter
-wait_for '^host\$' || fail "the host's prompt never came"
-T send-keys -t lex 'clear' Enter
-sleep 0.3
+need_dictionaries
+start_host_bash
 
 # ---- casa typed in the host, the Spanish hot key ----------------------------------------------
 T send-keys -t lex 'echo la casa'

@@ -119,8 +119,10 @@ else
 fi
 sleep 0.5
 
-# ---- The foreground run: the main menu with no host, "Program complete.", exit 1 -------------------
+# ---- The foreground run: the main menu with no host, Esc, "Program complete.", exit 1 --------------
 T send-keys -t lex "clear; $LEX /s; echo fg=\$?" Enter
+wait_for 'Spanish  English  Topics' || fail "the foreground run's main menu"
+T send-keys -t lex Escape
 wait_for 'fg=' && screen | grep -q 'Program complete.' && screen | grep -q 'fg=1' \
     && pass "foreground run ends with Program complete. and exit 1" || fail "foreground run"
 

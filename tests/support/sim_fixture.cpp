@@ -15,6 +15,7 @@
 #include "support/alloc_counter.h"
 #include "support/key_moments.h"
 #include "ui/frames.h"
+#include "ui/option_bar.h"
 #include "ui/prompts.h"
 
 void ResetSystemState() {
@@ -23,6 +24,7 @@ void ResetSystemState() {
     ResetPopupState();
     ResetKeyQueue();
     ResetFrames();
+    ResetOptionBarState();
     gConfigBlock = ShippedConfigBlock();
     CapturedWord = CapturedWordState{};
     PopupEscaped = false;
