@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dict/command_line_lookup.h"
+#include "verbs/command_line_conjugate.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ constexpr const char* kUsage =
     "Usage: lexivant [SWITCHES] [-- COMMAND [ARGUMENT...]]\n"
     "       lexivant --lookup en|es WORD\n"
     "       lexivant --translate en|es WORD\n"
+    "       lexivant --conjugate [--tsv] VERB...\n"
     "\n"
     "Lexivante is a resident Spanish-English language aid. It starts COMMAND\n"
     "(your $SHELL when none is given) in an 80x25 screen and stays beside it:\n"
@@ -31,6 +33,9 @@ constexpr const char* kUsage =
     "\n"
     "  --lookup en|es WORD     print the dictionary entry of WORD (exit 1: not found)\n"
     "  --translate en|es WORD  print only the translation Enter would type\n"
+    "  --conjugate VERB        print the 14 tenses of a Spanish verb (exit 1: no verb)\n"
+    "  --conjugate --tsv VERB... | --all\n"
+    "                          one line per form: verb, tense, person, ra/se/-, form\n"
     "  -h, --help              this text\n"
     "  --version               the version\n";
 
@@ -51,6 +56,10 @@ bool HandleInformationalOptions(int argc, char** argv, int& code) {
     }
     if (std::strcmp(first, "--lookup") == 0 || std::strcmp(first, "--translate") == 0) {
         code = RunCommandLineLookup(argc, argv);
+        return true;
+    }
+    if (std::strcmp(first, "--conjugate") == 0) {
+        code = RunCommandLineConjugate(argc, argv);
         return true;
     }
     return false;
