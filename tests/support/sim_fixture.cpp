@@ -17,6 +17,7 @@
 #include "ui/frames.h"
 #include "ui/option_bar.h"
 #include "ui/prompts.h"
+#include "verbs/verb_screen.h"
 
 void ResetSystemState() {
     ResetResidentService();
@@ -25,6 +26,7 @@ void ResetSystemState() {
     ResetKeyQueue();
     ResetFrames();
     ResetOptionBarState();
+    ResetVerbScreen();
     gConfigBlock = ShippedConfigBlock();
     CapturedWord = CapturedWordState{};
     PopupEscaped = false;
