@@ -19,7 +19,7 @@ namespace verbs {
 
 namespace {
 
-using Buf = String<96>;
+using Buf = String<64>;  // a form with its pronoun and haber, before the cut to 40
 
 // Code page 437 letters Spanish needs.
 constexpr char kAAcute = char(0xA0), kEAcute = char(0x82), kIAcute = char(0xA1),
@@ -385,10 +385,15 @@ void SimpleForm(const Verb& v, int tense, int person, Buf& out) {
     DropMonosyllableAccent(out);
 }
 
-// The past subjunctive on the third person plural of the preterite.
-void PastSubjunctive(const Verb& v, int person, bool ra, Buf& out) {
+// The stem of the past subjunctive: the third person plural of the
+// preterite without its -ron (hablaron: habla).
+void PastSubjunctiveStem(const Verb& v, Buf& out) {
     SimpleForm(v, 2, 5, out);
     if (out.Length() >= 3 && EndsWith(out.View(), "ron")) out.Truncate(out.Length() - 3);
+}
+
+void PastSubjunctive(const Buf& stem, int person, bool ra, Buf& out) {
+    out = stem;
     if (person == 3) {
         // The stress before the ending is written: habláramos, hubiésemos.
         for (int i = out.Length() - 1; i >= 0; --i)
@@ -487,6 +492,10 @@ bool ReadVerb(std::string_view text, uint8_t model, Verb& v) {
 }
 
 void Finish(const Verb& v, int person, const Buf& form, VerbForm& out) {
+    if (!v.pronominal && v.tail.Empty()) {
+        out.Assign(form.View());
+        return;
+    }
     Buf all;
     if (v.pronominal) all.Append(kPronouns[person]);
     all.Append(form.View());
@@ -510,27 +519,50 @@ void ConjugateInfinitive(std::string_view verb, uint8_t model, uint16_t tense, b
                          VerbForm forms[kPersonCount]) {
     Verb v;
     const bool known = ReadVerb(verb, model, v);
-    for (int p = 0; p < kPersonCount; ++p) {
-        if (!known) {
-            forms[p].Assign(verb);  // no verb: the word itself (empty stays empty)
-            continue;
+    if (!known) {
+        for (int p = 0; p < kPersonCount; ++p) forms[p].Assign(verb);  // the word itself; empty stays empty
+        return;
+    }
+    // What all six forms share: the participle of a compound tense, the
+    // stem of a past subjunctive.
+    const bool compound = tense > kSimpleTenseCount && tense <= kTenseCount;
+    static const Verb haber = [] {
+        Verb h{};
+        h.inf = "haber";
+        h.model = &ModelNamed("haber");
+        h.conj = 2;
+        return h;
+    }();
+    // Haber's simple forms, made once: [tense - 1][person], the -se forms of
+    // its past subjunctive in row 7.
+    struct HaberForms {
+        Buf forms[kSimpleTenseCount + 1][kPersonCount];
+    };
+    static const HaberForms haberForms = [] {
+        HaberForms h;
+        for (int t = 1; t <= 6; ++t)
+            for (int p = 0; p < kPersonCount; ++p) SimpleForm(haber, t, p, h.forms[t - 1][p]);
+        Buf stem;
+        PastSubjunctiveStem(haber, stem);
+        for (int p = 0; p < kPersonCount; ++p) {
+            PastSubjunctive(stem, p, true, h.forms[6][p]);
+            PastSubjunctive(stem, p, false, h.forms[7][p]);
         }
+        return h;
+    }();
+    Buf participle, subjunctiveStem;
+    if (compound) Participle(v, participle);
+    if (tense == kPastSubjunctive) PastSubjunctiveStem(v, subjunctiveStem);
+    for (int p = 0; p < kPersonCount; ++p) {
         Buf form;
         if (tense >= 1 && tense <= 6) {
             SimpleForm(v, tense, p, form);
         } else if (tense == kPastSubjunctive) {
-            PastSubjunctive(v, p, raVariant, form);
-        } else if (tense > kSimpleTenseCount && tense <= kTenseCount) {
-            static const ConjugationModel& haber = ModelNamed("haber");
-            Verb h{};
-            h.inf = "haber";
-            h.model = &haber;
-            h.conj = 2;
-            if (tense == kPastPerfectSubjunctive) PastSubjunctive(h, p, raVariant, form);
-            else SimpleForm(h, tense - kSimpleTenseCount, p, form);
+            PastSubjunctive(subjunctiveStem, p, raVariant, form);
+        } else if (compound) {
+            const int row = tense == kPastPerfectSubjunctive && !raVariant ? 7 : tense - kSimpleTenseCount - 1;
+            form = haberForms.forms[row][p];
             form.Append(' ');
-            Buf participle;
-            Participle(v, participle);
             form.Append(participle.View());
         } else {
             SimpleForm(v, 1, p, form);  // no such tense: the present
