@@ -2,6 +2,8 @@
 // UTF-8, and their exit codes.
 #include <gtest/gtest.h>
 
+#include "support/program_run.h"
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -10,24 +12,6 @@
 #include <vector>
 
 namespace {
-
-struct ProgramRun {
-    int code;
-    std::string out;
-};
-
-ProgramRun Lexivant(const std::string& args, const std::string& program = std::string(LEX_BIN_DIR) + "/lexivant") {
-    const std::string command = "'" + program + "' " + args + " 2>&1";
-    FILE* p = popen(command.c_str(), "r");
-    ProgramRun r{-1, ""};
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
     struct Case {

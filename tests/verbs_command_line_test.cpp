@@ -2,6 +2,8 @@
 // scripts, inflected forms finding their verb, exit codes, and a pipe.
 #include <gtest/gtest.h>
 
+#include "support/program_run.h"
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -10,25 +12,6 @@
 #include <vector>
 
 namespace {
-
-struct ProgramRun {
-    int code;
-    std::string out;
-};
-
-ProgramRun Lexivant(const std::string& args, bool withErrors = true) {
-    const std::string command =
-        "'" + std::string(LEX_BIN_DIR) + "/lexivant' " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
-    FILE* p = popen(command.c_str(), "r");
-    ProgramRun r{-1, ""};
-    if (!p) return r;
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 bool HasLine(const std::string& out, const std::string& line) {
     return ("\n" + out).find("\n" + line + "\n") != std::string::npos;
@@ -72,7 +55,7 @@ TEST(CommandLineConjugate, TablesLinesAndExitCodes) {
 // Every verb entry in dictionary order, 96 lines each (84 forms, tenses 7
 // and 14 twice), exactly five fields, through a pipe.
 TEST(CommandLineConjugate, AllVerbsThroughAPipe) {
-    const ProgramRun r = Lexivant("--conjugate --tsv --all | cat", false);
+    const ProgramRun r = Lexivant("--conjugate --tsv --all | cat", std::string(LEX_BIN_DIR) + "/lexivant", false);
     ASSERT_EQ(r.code, 0);
     std::istringstream in(r.out);
     std::string line, previous, first;
