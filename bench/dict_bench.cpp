@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "dict/entry_layout.h"
-#include "dict/store.h"
+#include "dict/store/entry_layout.h"
+#include "dict/store/store.h"
 #include "shell/console/cp437.h"
 
 namespace {

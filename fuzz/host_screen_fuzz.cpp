@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "reads.h"
-#include "shell/console/term_draw.h"
-#include "shell/console/term_host_screen.h"
+#include "shell/console/term/draw.h"
+#include "shell/console/term/host_screen.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "reads.h"
-#include "shell/console/term_host_screen.h"
+#include "shell/console/term/host_screen.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dict/aux_file.h"
-#include "dict/store.h"
+#include "dict/store/store.h"
 #include "shell/console/files.h"
 #include "shell/console/machine.h"
 #include "shell/startup.h"

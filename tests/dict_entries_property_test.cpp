@@ -5,12 +5,14 @@
 
 #include <string>
 
-#include "dict/entry_layout.h"
-#include "dict/store.h"
+#include "dict/store/entry_layout.h"
+#include "dict/store/store.h"
+#include "shell/system_reset.h"
 
 namespace {
 
 TEST(EveryEntry, LaysOutWithinItsTables) {
+    ResetSystemState();
     SetDictionaryDirectory(ShortString(std::string(LEX_BIN_DIR) + "/"));
     InitDictionaryStore();
     for (uint8_t d = 0; d < 2; ++d) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dict/entry_layout.h"
-#include "dict/store.h"
+#include "dict/store/entry_layout.h"
+#include "dict/store/store.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <filesystem>
 #include <string>
 
-#include "config/config_block.h"
-#include "dict/entry_layout.h"
 #include "dict/lookup_window.h"
-#include "dict/store.h"
+#include "dict/store/entry_layout.h"
+#include "dict/store/store.h"
 #include "insert/key_queue.h"
 #include "shell/console/files.h"
 #include "shell/console/resident_service.h"
-#include "shell/popup_state.h"
 #include "shell/startup.h"
+#include "state/config_block.h"
+#include "state/popup_state.h"
 #include "support/alloc_counter.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"
@@ -643,6 +643,33 @@ TEST_F(ForegroundLookupTest, EnterTypesNothing) {
     EXPECT_FALSE(KeyQueue.feeding);
     pc.RunTicks(60);
     EXPECT_TRUE(pc.host.keysRead.empty()) << "nothing reached the host";
+}
+
+}  // namespace
+
+namespace {
+
+// 'F' answered with an empty word: nothing is found and the window has no
+// word, so every key builds it again; Down shows where the dictionary stands.
+TEST_F(LookupWindowTest, EmptyWordAtTheFindPromptRebuildsOnEveryKey) {
+    Host("casa", 5);
+    const auto before = pc.Video();
+    pc.HotKey(SpanishKey()).Key('f').Enter().Key('x').Right().Down().Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 6);
+    for (int i : {2, 3, 4}) {  // at 'x', Right and Down
+        const KeyMoment& m = KeyMoments::At(i);
+        EXPECT_EQ(m.Text(kTop, 20, 41), " Auxiliary Spanish to English Dictionary ") << "key " << i;
+        EXPECT_EQ(m.Text(kTop + 1, 6, 40), std::string(40, ' ')) << "key " << i;
+        EXPECT_EQ(m.Text(kTop + 2, 8, 17), "Not in dictionary") << "key " << i;
+        EXPECT_EQ(m.Text(kTop + 4, 4, 63),
+                  "  <ESC> Exit  <F> Find word  \x18\x19 Next/Previous  <A> Add to Dict.")
+            << "key " << i;
+    }
+    const std::string where = HeadwordOf(1, gDictionaries[1].CurrentEntry);
+    EXPECT_EQ(WindowWord(KeyMoments::At(5), int(where.size())), where) << "after Down";
+    EXPECT_EQ(pc.Video(), before);
+    ExpectIdle("after the empty word");
 }
 
 }  // namespace

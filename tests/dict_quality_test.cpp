@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "dict/entry_layout.h"
-#include "dict/store.h"
+#include "dict/store/entry_layout.h"
+#include "dict/store/store.h"
 #include "shell/console/cp437.h"
+#include "shell/system_reset.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ const Expectation kSpanish[] = {
 class Quality : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetSystemState();
         SetDictionaryDirectory(ShortString(std::string(LEX_BIN_DIR) + "/"));
         InitDictionaryStore();
     }

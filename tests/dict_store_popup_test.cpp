@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "dict/entry_layout.h"
-#include "dict/store.h"
+#include "dict/store/entry_layout.h"
+#include "dict/store/store.h"
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
 #include "shell/startup.h"

@@ -3,7 +3,7 @@
 // the dictionary, the verb entries, damaged files and auxiliary files.
 #include <gtest/gtest.h>
 
-#include "verbs/conjugation_models.h"
+#include "verbs/verb_models.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "dict/store.h"
-#include "dict/store_fold.h"
-#include "dict/store_format.h"
+#include "dict/store/store.h"
+#include "dict/store/store_fold.h"
+#include "dict/store/store_format.h"
 #include "shell/console/cp437.h"
+#include "shell/system_reset.h"
 
 namespace fs = std::filesystem;
 
@@ -44,6 +45,7 @@ protected:
         for (const char* name : {"ENGSPAN.DIC", "SPANENG.DIC"})
             fs::copy_file(fs::path(LEX_BIN_DIR) / name, dir / name);
         std::string d = dir.string() + "/";
+        ResetSystemState();
         SetDictionaryDirectory(ShortString(d));
         InitDictionaryStore();
     }

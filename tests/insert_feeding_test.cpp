@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "config/config_block.h"
 #include "insert/key_queue.h"
 #include "insert/shaping.h"
 #include "insert/word_capture.h"
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
-#include "shell/popup_state.h"
 #include "shell/startup.h"
+#include "state/config_block.h"
+#include "state/popup_state.h"
 #include "support/alloc_counter.h"
 #include "support/sim_fixture.h"
 
@@ -67,10 +67,6 @@ std::string Repeat(const std::string& s, int n) {
 
 class FeedingTest : public SimFixture {
 protected:
-    void TearDown() override {
-        gReplaceStep = nullptr;
-        SimFixture::TearDown();
-    }
     // Starts the system resident with these switches and binds the test's
     // pop-ups.
     void StartResident(const std::vector<std::string>& params, uint8_t speed) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "config/config_block.h"
 #include "insert/key_queue.h"
 #include "shell/console/screen_kit.h"
-#include "shell/popup_state.h"
+#include "state/config_block.h"
+#include "state/popup_state.h"
 #include "support/sim_fixture.h"
 
 namespace {
@@ -17,15 +17,7 @@ class KeyQueueTest : public SimFixture {
 protected:
     void SetUp() override {
         SimFixture::SetUp();
-        ResetKeyQueue();
-        savedSpeed_ = gConfigBlock.InsertSpeed;
         pc.host.autoRun = false;
-    }
-    void TearDown() override {
-        gConfigBlock.InsertSpeed = savedSpeed_;
-        gReplaceStep = nullptr;
-        ResetKeyQueue();
-        SimFixture::TearDown();
     }
     // Queues n keys 'a', 'b', ... and switches feeding on.
     static void QueueLetters(int n) {
@@ -44,7 +36,6 @@ protected:
             fed += char(pc.host.keysRead[i] & 0xFF);
         return fed;
     }
-    uint8_t savedSpeed_ = kSpeedNormal;
 };
 
 TEST_F(KeyQueueTest, AFullQueueDropsFurtherKeys) {

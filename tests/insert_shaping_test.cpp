@@ -4,12 +4,13 @@
 
 #include <string>
 
-#include "config/config_block.h"
-#include "dict/store.h"
+#include "dict/store/store.h"
 #include "insert/key_queue.h"
 #include "insert/shaping.h"
 #include "insert/word_capture.h"
 #include "shell/startup.h"
+#include "shell/system_reset.h"
+#include "state/config_block.h"
 
 namespace {
 
@@ -37,27 +38,17 @@ std::string Repeat(const std::string& s, int n) {
 class ShapingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetKeyQueue();
-        CapturedWord = CapturedWordState{};
-        savedSwitchW_ = gStartup.SwitchW;
-        savedAccentsOff_ = gConfigBlock.AccentsOff;
+        ResetSystemState();
         gStartup.SwitchW = false;
         gConfigBlock.AccentsOff = 0;
     }
-    void TearDown() override {
-        gStartup.SwitchW = savedSwitchW_;
-        gConfigBlock.AccentsOff = savedAccentsOff_;
-        ResetKeyQueue();
-        CapturedWord = CapturedWordState{};
-    }
+    void TearDown() override { ResetSystemState(); }
     // Shapes text with no word captured; returns the text as shaped.
     static std::string Clean(const std::string& text) {
         ShortString s(text);
         ShapeInsertion(s);
         return std::string(s.View());
     }
-    bool savedSwitchW_ = false;
-    uint8_t savedAccentsOff_ = 0;
 };
 
 TEST_F(ShapingTest, CleansAnnotationsOffTheText) {

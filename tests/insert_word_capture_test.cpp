@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dict/store.h"
+#include "dict/store/store.h"
 #include "insert/word_capture.h"
 #include "shell/console/screen_kit.h"
 #include "support/sim_fixture.h"
@@ -13,10 +13,6 @@ namespace {
 
 class WordCaptureTest : public SimFixture {
 protected:
-    void SetUp() override {
-        SimFixture::SetUp();
-        CapturedWord = CapturedWordState{};
-    }
     // Fills a whole screen row (80 cells) with text padded by blanks.
     void FillRow(int row, const std::string& text) {
         std::string cells = text;

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "config/config_block.h"
+#include "state/config_block.h"
 #include "insert/key_queue.h"
 #include "shell/console/bios_keys.h"
 #include "shell/console/machine.h"
-#include "shell/popup_state.h"
+#include "state/popup_state.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"
 #include "ui/frames.h"

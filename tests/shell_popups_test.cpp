@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "config/config_block.h"
 #include "insert/key_queue.h"
 #include "insert/word_capture.h"
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
-#include "shell/popup_state.h"
 #include "shell/popups.h"
 #include "shell/startup.h"
+#include "state/config_block.h"
+#include "state/popup_state.h"
 #include "support/alloc_counter.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"

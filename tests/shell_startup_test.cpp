@@ -10,11 +10,11 @@
 #include <set>
 #include <string>
 
-#include "config/config_block.h"
 #include "shell/console/resident_service.h"
 #include "shell/key_names.h"
-#include "shell/popup_state.h"
 #include "shell/startup.h"
+#include "state/config_block.h"
+#include "state/popup_state.h"
 #include "support/alloc_counter.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "config/config_block.h"
+#include "state/config_block.h"
 #include "insert/key_queue.h"
 #include "shell/console/bios_keys.h"
 #include "shell/console/machine.h"
 #include "shell/console/resident_service.h"
-#include "shell/popup_state.h"
+#include "state/popup_state.h"
 #include "shell/unload.h"
 #include "support/alloc_counter.h"
 #include "support/key_moments.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "config/config_block.h"
+#include "state/config_block.h"
 #include "help/help_access.h"
 #include "shell/console/bios_keys.h"
 #include "shell/console/screen_kit.h"
-#include "shell/popup_state.h"
+#include "state/popup_state.h"
 #include "support/sim_fixture.h"
 #include "ui/frames.h"
 #include "ui/option_bar.h"

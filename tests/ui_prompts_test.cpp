@@ -8,7 +8,7 @@
 #include "insert/key_queue.h"
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
-#include "shell/popup_state.h"
+#include "state/popup_state.h"
 #include "support/sim_fixture.h"
 #include "ui/frames.h"
 #include "ui/prompts.h"

@@ -14,7 +14,7 @@
 
 #include "shell/console/cp437.h"
 #include "verbs/conjugation.h"
-#include "verbs/conjugation_models.h"
+#include "verbs/verb_models.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "config/config_block.h"
+#include "state/config_block.h"
 #include "shell/console/cp437.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"

@@ -13,9 +13,9 @@
 
 #include <cstring>
 
-#include "dict/store.h"
+#include "dict/store/store.h"
 #include "shell/console/files.h"
-#include "shell/startup.h"
+#include "state/startup_state.h"
 #include "ui/prompts.h"
 
 namespace {

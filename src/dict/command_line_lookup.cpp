@@ -15,9 +15,9 @@
 #include <cstring>
 #include <string>
 
-#include "dict/entry_layout.h"
-#include "dict/store.h"
 #include "dict/lookup_window.h"
+#include "dict/store/entry_layout.h"
+#include "dict/store/store.h"
 #include "insert/key_queue.h"
 #include "insert/shaping.h"
 #include "insert/word_capture.h"

@@ -11,14 +11,16 @@
 // The window covers rows T to B + 1; they are put back from SavedScreen,
 // which LookUpWord fills for rows T to 25 before the window opens.
 //
-// One run of the window keeps its state in locals (word, record, found,
-// selected, moved, cancelled); what survives it is the store's position,
-// the entry last laid out (gParsedEntry, EntryLines, LineCount), the keys
-// queued on Enter and a line added to the auxiliary file.
+// The shape every window that reads keys follows: one run keeps its state in
+// one record (LookupWindow); HandleKey turns one key into an action over the
+// BIOS key codes; RunLookupWindow is the small loop that draws a view, reads
+// keys until one of them ends it, and closes or rebuilds. What survives a run
+// is the store's position, the entry last laid out (gParsedEntry, EntryLines,
+// LineCount), the keys queued on Enter and a line added to the auxiliary file.
 #include "dict/lookup_window.h"
 
 #include "dict/aux_file.h"
-#include "dict/entry_layout.h"
+#include "dict/store/entry_layout.h"
 #include "help/help_access.h"
 #include "insert/key_queue.h"
 #include "insert/shaping.h"
@@ -27,7 +29,8 @@
 #include "shell/console/screen_kit.h"
 #include "shell/console/text_ops.h"
 #include "shell/console/us_keyboard.h"
-#include "shell/startup.h"
+#include "state/program_directory.h"
+#include "state/startup_state.h"
 #include "ui/frames.h"
 #include "ui/prompts.h"
 
@@ -50,9 +53,6 @@ constexpr int kRight = 77;
 constexpr int kLayoutWidth = 74;      // the width the entry is laid out for
 constexpr int kInteriorLast = kRight - 1;  // the last column inside the frame
 constexpr int kMaxSelectedText = 60;
-
-constexpr char kEsc = 27;
-constexpr char kEnter = 13;
 
 // Writes text from column on, cut at the last column inside the frame: an
 // entry line can be longer than the window is wide (a long stretch without
@@ -123,7 +123,7 @@ bool CheckDictionaryFiles(uint8_t direction) {
         if (!dir.Empty()) text.Append(dir.At(1));
         text.Append(", <ESC> to exit.");
         const uint16_t key = MessageReadKey("", text);
-        if (char(key & 0xFF) == kEsc) return false;
+        if (char(CharOf(key)) == kCharEsc) return false;
         retry = ReopenOverlayFile(dir);
     }
     return true;
@@ -149,152 +149,205 @@ ShortString HighlightItem(int index) {
     return text;
 }
 
-void RunLookupWindow(String<40>& word) {
-    DictionaryRecord record{};
-    bool found = false;
-    char ch = 0;
-    bool cancelled = false;
+namespace {
 
-    // An empty word shows the entry where the dictionary stands.
-    if (word.Empty() && ReadEntry(gDictionaries[CurrentDictionary].CurrentEntry, record)) {
-        word = record.Headword;
-        found = true;
+// One run of the window.
+struct LookupWindow {
+    String<40> word;           // looked up; the headword of each entry shown
+    DictionaryRecord record;   // the entry on display
+    bool found;                // record holds an entry (false: "Not in dictionary")
+    int selected;              // the highlighted item, 1-based; 0 or past the last selects nothing
+    ShortString selectedText;  // its text, what Enter types
+    int bottom;                // the row of the frame's lower line
+};
+
+// What a key asks of the loop.
+enum class LookupAction : uint8_t {
+    kNone,       // nothing to draw
+    kHighlight,  // the selection may have moved: redraw the lines and the highlight
+    kRebuild,    // another entry or word: leave this view and build the next
+    kClose,      // the window ends
+};
+
+// Searches the word when the record holds no entry: the word itself, and
+// English to Spanish an alternative the user accepts. Nothing found leaves
+// "Not in dictionary" in the record.
+void SearchWord(LookupWindow& w) {
+    if (!w.found) {
+        OpenMessageBox("", "Searching for " + w.word);  // stays until the window covers it
+        const String<40> kept(w.word);
+        w.found = FindWord(w.word, w.record);
+        if (!w.found && CurrentDictionary == 0) {
+            OpenMessageBox("", "Searching for alternatives to " + w.word);
+            w.found = FindAlternative(w.word, w.record);
+            if (w.found) {
+                ShortString question("Found the word ");
+                question.Append(UpCaseText(w.word));
+                question.Append(". Use it?");
+                if (AskYesNo("", question, 'Y')) {
+                    w.word = w.record.Headword;
+                } else {
+                    w.found = false;
+                    w.word = kept;
+                }
+            }
+        }
     }
+    if (!w.found) {
+        w.record.Text = "Not in dictionary";
+        w.record.Code = 0;
+    }
+}
 
-    do {  // the window: one entry shown per pass
-        const DictionaryDescriptor& dict = gDictionaries[CurrentDictionary];
-        cancelled = false;
+// Lays the record's entry out and draws the window with its first item
+// highlighted.
+void DrawWindow(LookupWindow& w) {
+    ParseEntry(w.record.Text, gParsedEntry);
+    const uint8_t senseCount = gParsedEntry.SenseCount;  // the layout consumes the senses
+    LayOutEntry(w.record.Headword, gParsedEntry, kLayoutWidth, EntryLines, LineCount);
+    if (LineCount > kMaxEntryLines) LineCount = kMaxEntryLines;
 
-        if (!found) {
-            OpenMessageBox("", "Searching for " + word);  // stays until the window covers it
-            const String<40> kept(word);
-            found = FindWord(word, record);
-            if (!found && CurrentDictionary == 0) {
-                OpenMessageBox("", "Searching for alternatives to " + word);
-                found = FindAlternative(word, record);
-                if (found) {
-                    ShortString question("Found the word ");
-                    question.Append(UpCaseText(word));
-                    question.Append(". Use it?");
-                    if (AskYesNo("", question, 'Y')) {
-                        word = record.Headword;
-                    } else {
-                        found = false;
-                        word = kept;
-                    }
-                }
+    w.bottom = kTop + LineCount + 2;
+    DrawBox(WindowTitle(gDictionaries[CurrentDictionary], w.record), kTop, w.bottom, kLeft, kRight);
+    WriteAt(w.word, kTop + 1, 6, gColours.TitleAttr);
+    const uint8_t code = w.record.Code;
+    if (w.found && senseCount == 1 && code != 0xFF && (code & 0x1F) != 0) {
+        const ShortString name(PartOfSpeechNames[code & 0x1F]);
+        if (!name.Empty()) WriteAt(name, kTop + 1, 73 - name.Length(), gColours.TextAttr);
+    }
+    w.selectedText = HighlightItem(1);
+    WriteAt(KeyHelp(w.found), w.bottom + 1, 4, gColours.TextAttr);
+    w.selected = 1;
+}
+
+// Shows entry number of the dictionary as a found entry, its first item
+// selected; a failed read shows whatever the record holds.
+LookupAction ReadAnother(LookupWindow& w, int number) {
+    ReadEntry(number, w.record);
+    w.selected = 1;
+    w.found = true;
+    return LookupAction::kRebuild;
+}
+
+// A key without a character: help, moving the highlight, browsing.
+LookupAction HandleMoveKey(LookupWindow& w, uint8_t scan) {
+    const DictionaryDescriptor& dict = gDictionaries[CurrentDictionary];
+    const int items = gParsedEntry.ItemCount;
+    const int current = dict.CurrentEntry;
+    switch (scan) {
+        case kScanF1:
+            ShowContextHelp(DictionaryTopic);
+            break;
+        case kScanLeft:
+            if (w.found) w.selected = w.selected <= 1 ? items : w.selected - 1;
+            break;
+        case kScanRight:
+            if (w.found) w.selected = w.selected >= items ? 1 : w.selected + 1;
+            break;
+        case kScanHome:
+            w.selected = 1;
+            break;
+        case kScanEnd:
+            w.selected = items;
+            break;
+        case kScanDown:
+            if (!w.found) return ReadAnother(w, current);
+            if (const int next = FirstItemAfterLine(ItemLine(w.selected)); next != 0) {
+                w.selected = next;
+            } else if (current > 0 && current < dict.EntryCount) {
+                return ReadAnother(w, current + 1);
             }
-        }
-        if (!found) {
-            record.Text = "Not in dictionary";
-            record.Code = 0;
-        }
-
-        ParseEntry(record.Text, gParsedEntry);
-        const uint8_t senseCount = gParsedEntry.SenseCount;  // the layout consumes the senses
-        LayOutEntry(record.Headword, gParsedEntry, kLayoutWidth, EntryLines, LineCount);
-        if (LineCount > kMaxEntryLines) LineCount = kMaxEntryLines;
-
-        const int bottom = kTop + LineCount + 2;
-        DrawBox(WindowTitle(dict, record), kTop, bottom, kLeft, kRight);
-        WriteAt(word, kTop + 1, 6, gColours.TitleAttr);
-        if (found && senseCount == 1 && record.Code != 0xFF && (record.Code & 0x1F) != 0) {
-            const ShortString name(PartOfSpeechNames[record.Code & 0x1F]);
-            if (!name.Empty()) WriteAt(name, kTop + 1, 73 - name.Length(), gColours.TextAttr);
-        }
-        ShortString selectedText = HighlightItem(1);
-        WriteAt(KeyHelp(found), bottom + 1, 4, gColours.TextAttr);
-
-        int selected = 1;
-        bool moved = false;
-        auto readEntry = [&](int number) {
-            ReadEntry(number, record);  // a failed read shows whatever the record holds
-            selected = 1;
-            found = true;
-            moved = true;
-        };
-
-        do {  // the keys, until one of them ends this view of the entry
-            const uint16_t key = WaitKey();
-            const uint8_t scan = uint8_t(key >> 8);
-            char low = char(key & 0xFF);
-            if (IsExtendedKey(key)) low = 0;  // an enhanced keyboard's grey keys carry 0xE0
-            ch = UpCaseChar(low);
-            const int items = gParsedEntry.ItemCount;
-            const int current = dict.CurrentEntry;
-
-            if (ch == 0) {
-                switch (scan) {
-                    case kScanF1:
-                        ShowContextHelp(DictionaryTopic);
-                        break;
-                    case kScanLeft:
-                        if (found) selected = selected <= 1 ? items : selected - 1;
-                        break;
-                    case kScanRight:
-                        if (found) selected = selected >= items ? 1 : selected + 1;
-                        break;
-                    case kScanHome:
-                        selected = 1;
-                        break;
-                    case kScanEnd:
-                        selected = items;
-                        break;
-                    case kScanDown:
-                        if (!found) {
-                            readEntry(current);
-                        } else if (const int next = FirstItemAfterLine(ItemLine(selected));
-                                   next != 0) {
-                            selected = next;
-                        } else if (current > 0 && current < dict.EntryCount) {
-                            readEntry(current + 1);
-                        }
-                        break;
-                    case kScanUp:
-                        if (!found) {
-                            readEntry(current);
-                        } else if (const int previous = FirstItemBeforeLine(ItemLine(selected));
-                                   previous != 0) {
-                            selected = previous;
-                        } else if (current > 1) {
-                            readEntry(current - 1);
-                        }
-                        break;
-                    case kScanPgUp:
-                        readEntry(current - 20 > 1 ? current - 20 : 1);
-                        break;
-                    case kScanPgDn:
-                        readEntry(current + 20 < dict.EntryCount ? current + 20 : dict.EntryCount);
-                        break;
-                    default:
-                        break;
-                }
-                selectedText = HighlightItem(selected);
-            } else if (ch == 'A') {
-                // Add or alter a definition. Hot keys are on around the prompt
-                // so that accent entry can act on the text being typed.
-                RestoreRows(kTop, bottom + 1);
-                if (!found) record.Text.Clear();
-                EnablePopups();
-                PromptForText(" Adding to Auxiliary Dictionary ", word + ": ", record.Text,
-                              cancelled);
-                DisablePopups();
-                if (!cancelled && !record.Text.Empty()) AppendAuxiliaryEntry(word, record.Text);
-                ch = kEsc;
-            } else if (ch == 'F') {
-                // Find another word; after a failed search the prompt starts
-                // with the word not found, ready for correction.
-                if (found) word.Clear();
-                RestoreRows(kTop, bottom + 1);
-                PromptForText("", dict.WordPrompt, word, cancelled);
-                found = false;
-            } else if (ch == kEnter && found) {
-                ClearKeyQueue();
-                ShapeInsertion(selectedText);
+            break;
+        case kScanUp:
+            if (!w.found) return ReadAnother(w, current);
+            if (const int previous = FirstItemBeforeLine(ItemLine(w.selected)); previous != 0) {
+                w.selected = previous;
+            } else if (current > 1) {
+                return ReadAnother(w, current - 1);
             }
-            if (found) word = record.Headword;
-        } while (ch != kEnter && ch != kEsc && ch != 'A' && ch != 'F' && !word.Empty() && !moved);
+            break;
+        case kScanPgUp:
+            return ReadAnother(w, current - 20 > 1 ? current - 20 : 1);
+        case kScanPgDn:
+            return ReadAnother(w, current + 20 < dict.EntryCount ? current + 20 : dict.EntryCount);
+        default:
+            break;
+    }
+    return LookupAction::kHighlight;
+}
 
-        RestoreRows(kTop, bottom + 1);
-    } while (ch != kEnter && ch != kEsc && !cancelled);
+// 'A': the window gives way to a prompt for the definition, filled with the
+// entry's stored text (empty when nothing was found). Hot keys are on around
+// it so that accent entry can act on the text being typed.
+void AddDefinition(LookupWindow& w) {
+    RestoreRows(kTop, w.bottom + 1);
+    if (!w.found) w.record.Text.Clear();
+    bool cancelled = false;
+    EnablePopups();
+    PromptForText(" Adding to Auxiliary Dictionary ", w.word + ": ", w.record.Text, cancelled);
+    DisablePopups();
+    if (!cancelled && !w.record.Text.Empty()) AppendAuxiliaryEntry(w.word, w.record.Text);
+}
+
+// 'F': another word to search; after a failed search the prompt starts with
+// the word not found, ready for correction. False when the user left the
+// prompt with Esc.
+bool FindAnotherWord(LookupWindow& w) {
+    if (w.found) w.word.Clear();
+    RestoreRows(kTop, w.bottom + 1);
+    bool cancelled = false;
+    PromptForText("", gDictionaries[CurrentDictionary].WordPrompt, w.word, cancelled);
+    w.found = false;
+    return !cancelled;
+}
+
+// One key of the window into what the loop does next.
+LookupAction HandleKey(LookupWindow& w, uint16_t key) {
+    // An enhanced keyboard's grey keys carry 0xE0 where other keys without
+    // a character carry 0.
+    const char ch = IsExtendedKey(key) ? 0 : UpCaseChar(char(CharOf(key)));
+    LookupAction action = LookupAction::kNone;
+    if (ch == 0) {
+        action = HandleMoveKey(w, ScanOf(key));
+    } else if (ch == 'A') {
+        AddDefinition(w);
+        action = LookupAction::kClose;
+    } else if (ch == 'F') {
+        action = FindAnotherWord(w) ? LookupAction::kRebuild : LookupAction::kClose;
+    } else if (ch == kCharEnter) {
+        if (w.found) {
+            ClearKeyQueue();
+            ShapeInsertion(w.selectedText);
+        }
+        action = LookupAction::kClose;
+    } else if (ch == kCharEsc) {
+        action = LookupAction::kClose;
+    }
+    if (w.found) w.word = w.record.Headword;
+    // A view without a word is built again (and its word searched again).
+    if (w.word.Empty() && action != LookupAction::kClose) action = LookupAction::kRebuild;
+    return action;
+}
+
+}  // namespace
+
+void RunLookupWindow(String<40>& word) {
+    LookupWindow w{};
+    w.word = word;
+    // An empty word shows the entry where the dictionary stands.
+    if (w.word.Empty() && ReadEntry(gDictionaries[CurrentDictionary].CurrentEntry, w.record)) {
+        w.word = w.record.Headword;
+        w.found = true;
+    }
+    LookupAction action;
+    do {  // one view of an entry per pass
+        SearchWord(w);
+        DrawWindow(w);
+        do {
+            action = HandleKey(w, WaitKey());
+            if (action == LookupAction::kHighlight) w.selectedText = HighlightItem(w.selected);
+        } while (action == LookupAction::kNone || action == LookupAction::kHighlight);
+        RestoreRows(kTop, w.bottom + 1);
+    } while (action == LookupAction::kRebuild);
+    word = w.word;
 }

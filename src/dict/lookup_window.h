@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "dict/store.h"
+#include "dict/store/store.h"
 #include "shell/console/short_string.h"
 
 extern const char* const PartOfSpeechNames[32];  // by code 1..31; [0] unused

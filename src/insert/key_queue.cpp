@@ -12,11 +12,11 @@
 // is one byte written in one store, so no lock is needed.
 #include "insert/key_queue.h"
 
-#include "config/config_block.h"
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
-#include "shell/popup_state.h"
-#include "shell/startup.h"
+#include "state/config_block.h"
+#include "state/popup_state.h"
+#include "state/startup_state.h"
 
 static_assert(sizeof(bool) == 1, "flags shared with the tick handler are single bytes");
 

@@ -3,12 +3,12 @@
 // then the text's own keys queued.
 #include "insert/shaping.h"
 
-#include "config/config_block.h"
-#include "dict/store.h"
+#include "dict/store/store.h"
 #include "insert/key_queue.h"
 #include "insert/word_capture.h"
 #include "shell/console/text_ops.h"
-#include "shell/startup.h"
+#include "state/config_block.h"
+#include "state/startup_state.h"
 
 namespace {
 

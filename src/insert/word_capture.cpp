@@ -6,7 +6,7 @@
 // own letters, accents included).
 #include "insert/word_capture.h"
 
-#include "dict/store.h"
+#include "dict/store/store.h"
 #include "shell/console/screen_kit.h"
 
 CapturedWordState CapturedWord;

@@ -2,7 +2,7 @@
 // hot keys only keep to the shared state).
 #include "replace/replace_mode.h"
 
-#include "shell/popup_state.h"
+#include "state/popup_state.h"
 
 void ReplaceStop() { gPopup.ReplaceRunning = false; }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dict/command_line_lookup.h"
+#include "shell/version.h"
 #include "verbs/command_line_conjugate.h"
 
 namespace {
@@ -50,7 +51,7 @@ bool HandleInformationalOptions(int argc, char** argv, int& code) {
         return true;
     }
     if (std::strcmp(first, "--version") == 0) {
-        std::puts("lexivant (Spanish Lexivante) 3.11");
+        std::printf("lexivant (Spanish Lexivante) %s\n", kVersion);
         code = 0;
         return true;
     }

@@ -1,11 +1,12 @@
 // lexivant: the resident Spanish-English language aid.
 #include "shell/command_line.h"
-#include "shell/console/term_pc.h"
+#include "shell/console/term/term_pc.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
     int code = 0;
     if (HandleInformationalOptions(argc, argv, code)) return code;
-    if (!InstallTermPc(argc, argv)) return 1;
+    // argv ends with a null pointer, so the host command is the rest of it.
+    if (!InstallTermPc(argv + HostCommandIndex(argc, argv))) return 1;
     return FinishTermPc(RunStartup(argc, argv));
 }

@@ -15,14 +15,14 @@
 // has closed).
 #include "shell/main_menu.h"
 
-#include "config/config_block.h"
+#include "state/config_block.h"
 #include "config/config_menu.h"
 #include "dict/lookup_window.h"
 #include "help/help_access.h"
 #include "insert/key_queue.h"
 #include "replace/replace_mode.h"
 #include "shell/console/screen_kit.h"
-#include "shell/popup_state.h"
+#include "state/popup_state.h"
 #include "shell/startup.h"
 #include "shell/unload.h"
 #include "ui/frames.h"

@@ -11,7 +11,6 @@
 // other entry point out while hot keys are on inside a frame.
 #include "shell/popups.h"
 
-#include "config/config_block.h"
 #include "dict/lookup_window.h"
 #include "help/help_access.h"
 #include "insert/key_queue.h"
@@ -20,11 +19,18 @@
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
 #include "shell/main_menu.h"
-#include "shell/popup_state.h"
 #include "shell/startup.h"
+#include "state/config_block.h"
+#include "state/popup_state.h"
 #include "ui/frames.h"
+#include "ui/option_bar.h"
 #include "ui/prompts.h"
 #include "verbs/verb_conjugator.h"
+
+// The chooser's F1 (ui/option_bar.h), which cannot include the help viewer.
+void (*gOptionBarHelp)(uint16_t topic) = ShowContextHelp;
+static_assert(kMainMenuHelpTopic == MainMenuTopic && kConfigBarHelpTopic == ConfigBarTopic,
+              "the chooser's help topics are the help viewer's");
 
 namespace {
 

@@ -1,13 +1,12 @@
 // Start-up: the program's main sequence, from the components' initialisation
 // to going resident (or the one foreground run).
 //
-// Contents: the start-up state; the notice line; the banners; the program
-// directory; the verb-data loop; the registrations; RunStartup.
+// Contents: the module identity; the notice line; the banners; the
+// verb-data loop; the registrations; RunStartup.
 #include "shell/startup.h"
 
 #include "accent/accent_entry.h"
-#include "config/config_block.h"
-#include "dict/store.h"
+#include "dict/store/store.h"
 #include "help/help_access.h"
 #include "insert/key_queue.h"
 #include "replace/replace_mode.h"
@@ -17,32 +16,16 @@
 #include "shell/console/screen_kit.h"
 #include "shell/console/text_ops.h"
 #include "shell/key_names.h"
-#include "shell/popup_state.h"
 #include "shell/popups.h"
+#include "shell/version.h"
+#include "state/config_block.h"
+#include "state/popup_state.h"
+#include "state/program_directory.h"
 #include "ui/frames.h"
 #include "verbs/verb_conjugator.h"
 
-StartupState gStartup = {true, false, false, false, {}, 0};
-
-PopupStack gOwnStack = {"own", false};
-PopupStack gStackA = {"A", false};
-PopupStack gStackB = {"B", false};
-PopupStack gStackC = {"C", false};
-
-void ResetStartupState() {
-    gStartup = StartupState{true, false, false, false, {}, 0};
-    gOwnStack.InUse = gStackA.InUse = gStackB.InUse = gStackC.InUse = false;
-}
-
 ShortString ModuleId() {
     return ShortString(std::string_view(gConfigBlock.Marker.s, gConfigBlock.Marker.len > 17 ? 17 : gConfigBlock.Marker.len));
-}
-
-bool ReopenOverlayFile(const ShortString& directory) {
-    // The components are part of the executable; after a disk change only
-    // the data files are opened anew, on their next use.
-    SetDictionaryDirectory(directory);
-    return true;
 }
 
 // ---- The notice line ------------------------------------------------------------------------
@@ -87,7 +70,7 @@ ShortString BlockTextOf(const BlockText<19>& field) {
     return ShortString(std::string_view(field.s, field.len > 19 ? 19 : field.len));
 }
 
-ShortString TitleText() { return BlockTextOf(gConfigBlock.ProgramTitle) + " " + "3.11"; }
+ShortString TitleText() { return BlockTextOf(gConfigBlock.ProgramTitle) + " " + kVersion; }
 
 // ---- Banners ---------------------------------------------------------------------------------
 
@@ -140,31 +123,6 @@ void DrawHotKeyLines() {
         WriteAt(text, line.row, 2, attr);
     }
     WriteAt(PadRight(ShortString(kCreditLine), 41), 14, 2, attr);
-}
-
-// ---- Program directory ------------------------------------------------------------------------
-
-ShortString ExeName() {
-    return ShortString(std::string_view(gConfigBlock.ExeName.s, gConfigBlock.ExeName.len > 12 ? 12 : gConfigBlock.ExeName.len));
-}
-
-void FindProgramDirectory() {
-    ShortString directory;
-    ShortString found;
-    if (FindProgramFile(ExeName(), found)) {
-        ShortString full = FullPath(found);
-        full.Truncate(kProgramDirectoryCapacity);
-        directory = DirectoryOf(full);
-        directory.Truncate(kProgramDirectoryCapacity);
-    } else {
-        PrintLine(ShortString("Warning:  ") + ExeName() + " not found.");
-    }
-    // FullPath gives an absolute name, so the directory has no blanks of
-    // padding; blanks at its end belong to its name (Linux allows them).
-    if (directory.Empty() || directory.s[directory.len - 1] != '/') directory.Append('/');
-    directory.Truncate(kProgramDirectoryCapacity);
-    gStartup.ProgramDirectory = directory;
-    SetDictionaryDirectory(directory);
 }
 
 // ---- Ending --------------------------------------------------------------------------------------

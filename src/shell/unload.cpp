@@ -7,7 +7,7 @@
 // terminal and the host until the host exits.
 #include "shell/unload.h"
 
-#include "config/config_block.h"
+#include "state/config_block.h"
 #include "help/help_access.h"
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"

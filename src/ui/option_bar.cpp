@@ -9,12 +9,11 @@
 // caller's redraw before every key and once more before it returns a choice.
 #include "ui/option_bar.h"
 
-#include "help/help_access.h"
 #include "shell/console/bios_keys.h"
 #include "shell/console/screen_kit.h"
 #include "shell/console/text_ops.h"
 #include "shell/console/us_keyboard.h"
-#include "shell/popup_state.h"
+#include "state/popup_state.h"
 #include "ui/frames.h"
 
 uint16_t MainMenuIndex = 1;
@@ -101,8 +100,8 @@ BarStep HandleKey(const OptionBar& bar, uint16_t key) {
     const uint8_t scan = ScanOf(key);
     if (scan == kScanF1) {
         // Help belongs to the two menus; in any other list F1 only moves nothing.
-        if (bar.vertical && gPopup.PopupMode == kModeConfiguration) step.helpTopic = ConfigBarTopic;
-        if (!bar.vertical && gPopup.PopupMode == kModeMainMenu) step.helpTopic = MainMenuTopic;
+        if (bar.vertical && gPopup.PopupMode == kModeConfiguration) step.helpTopic = kConfigBarHelpTopic;
+        if (!bar.vertical && gPopup.PopupMode == kModeMainMenu) step.helpTopic = kMainMenuHelpTopic;
     } else if (bar.vertical) {
         switch (scan) {
             case kScanUp: Step(bar, false); break;
@@ -142,7 +141,7 @@ uint8_t RunOptionBar(bool vertical, bool wrap, uint16_t count, uint16_t& index,
     for (;;) {
         redraw();
         const BarStep step = HandleKey(bar, WaitKey());
-        if (step.helpTopic != 0) ShowContextHelp(step.helpTopic);
+        if (step.helpTopic != 0 && gOptionBarHelp) gOptionBarHelp(step.helpTopic);
         switch (step.action) {
             case BarAction::Stay: break;
             case BarAction::Escape: return kBarEscaped;

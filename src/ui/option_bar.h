@@ -18,6 +18,14 @@ constexpr char kNoHotLetter = '`';
 constexpr uint8_t kNoLetterResult = 2;
 constexpr uint8_t kBarEscaped = 27;
 
+// F1's context help. The help viewer lives on the features' floor, above
+// this one, so the chooser reaches it through this pointer (defined beside
+// the pop-ups, where both are known) and names its two topics itself
+// (help/help_access.h's MainMenuTopic and ConfigBarTopic).
+extern void (*gOptionBarHelp)(uint16_t topic);
+constexpr uint16_t kMainMenuHelpTopic = 73;
+constexpr uint16_t kConfigBarHelpTopic = 74;
+
 // Reads keys until Esc (27), Enter or a hot letter (the item's letter, 2
 // for a backquote); with returnOnMove also after every other key: the new
 // item's letter after a move, or the scan code of an extended key that did

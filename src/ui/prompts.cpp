@@ -3,7 +3,7 @@
 // asks its one thing and closes the box again.
 #include "ui/prompts.h"
 
-#include "shell/popup_state.h"
+#include "state/popup_state.h"
 #include "ui/frames.h"
 
 bool PopupEscaped = false;

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "dict/store.h"
+#include "dict/store/store.h"
 #include "shell/console/cp437.h"
 #include "shell/console/files.h"
 #include "verbs/verb_conjugator.h"

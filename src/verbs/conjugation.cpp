@@ -1,4 +1,4 @@
-// Spanish conjugation by rule (see conjugation.h and conjugation_models.h).
+// Spanish conjugation by rule (see conjugation.h and verb_models.h).
 //
 // A form is built as stem + ending: the stem is the infinitive without its
 // last two letters, changed where the model says (pienso, pidió, envío);
@@ -13,7 +13,7 @@
 // Everything works on code page 437 bytes in fixed buffers.
 #include "verbs/conjugation.h"
 
-#include "verbs/conjugation_models.h"
+#include "verbs/verb_models.h"
 
 namespace verbs {
 

@@ -1,5 +1,5 @@
 // Spanish conjugation by rule: the six forms of one of the fourteen tenses
-// of a verb, after a conjugation model (conjugation_models.h). Pure code,
+// of a verb, after a conjugation model (verb_models.h). Pure code,
 // no I/O and no heap; shared by the verb conjugator and the dictionary
 // compiler.
 //

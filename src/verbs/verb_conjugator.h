@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "dict/store.h"
+#include "dict/store/store.h"
 #include "shell/console/short_string.h"
 #include "verbs/conjugation.h"
 

@@ -11,7 +11,7 @@
 
 #include "shell/console/machine.h"
 #include "shell/console/resident_service.h"
-#include "shell/console/sim_pc.h"
+#include "shell/console/sim/sim_pc.h"
 
 struct KeyMoment {
     uint8_t video[kVideoBytes];  // the screen as the key was pressed

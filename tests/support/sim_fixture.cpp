@@ -3,42 +3,16 @@
 
 #include <filesystem>
 
-#include "config/config_block.h"
-#include "dict/entry_layout.h"
-#include "dict/store.h"
-#include "insert/key_queue.h"
-#include "insert/word_capture.h"
+#include "dict/store/store.h"
 #include "shell/console/files.h"
-#include "shell/console/resident_service.h"
-#include "shell/popup_state.h"
 #include "shell/startup.h"
 #include "support/alloc_counter.h"
 #include "support/key_moments.h"
-#include "ui/frames.h"
-#include "ui/option_bar.h"
-#include "ui/prompts.h"
-#include "verbs/verb_screen.h"
-
-void ResetSystemState() {
-    ResetResidentService();
-    ResetStartupState();
-    ResetPopupState();
-    ResetKeyQueue();
-    ResetFrames();
-    ResetOptionBarState();
-    ResetVerbScreen();
-    gConfigBlock = ShippedConfigBlock();
-    CapturedWord = CapturedWordState{};
-    PopupEscaped = false;
-    CloseDictionaryStore();
-    CurrentDictionary = 0;
-    FailFileWriteAfter(0);
-    ResetAllocationCount();
-}
 
 void SimFixture::SetUp() {
     pc.Install();
     ResetSystemState();
+    ResetAllocationCount();
 }
 
 void SimFixture::TearDown() { CloseDictionaryStore(); }

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/sim_pc.h"
+#include "shell/console/sim/sim_pc.h"
+#include "shell/system_reset.h"
 
 class SimFixture : public ::testing::Test {
 protected:
@@ -34,6 +35,3 @@ protected:
     void SetUp() override;
     void TearDown() override;
 };
-
-// Resets every subsystem's state to what a fresh program has.
-void ResetSystemState();

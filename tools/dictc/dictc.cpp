@@ -56,12 +56,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "dict/entry_layout.h"
-#include "dict/store.h"
-#include "dict/store_fold.h"
-#include "dict/store_format.h"
+#include "dict/store/entry_layout.h"
+#include "dict/store/store.h"
+#include "dict/store/store_fold.h"
+#include "dict/store/store_format.h"
 #include "shell/console/cp437.h"
-#include "verb_models.h"
+#include "verb_pass.h"
 
 namespace {
 

@@ -43,6 +43,45 @@ enum : uint8_t {
     kScanF12 = 0x86,
 };
 
+// Scan codes the BIOS reports for keys with Shift, Ctrl or Alt held, where
+// they differ from the key's own. F1 to F10 run on in order from the F1 of
+// each group; Alt with the digit row runs from Alt-1 to Alt-=.
+enum : uint8_t {
+    kScanShiftF1 = 0x54,
+    kScanCtrlF1 = 0x5E,
+    kScanAltF1 = 0x68,
+    kScanCtrlEnd = 0x75,
+    kScanCtrlPgDn = 0x76,
+    kScanCtrlHome = 0x77,
+    kScanAlt1 = 0x78,   // to Alt-9 0x80
+    kScanAlt0 = 0x81,
+    kScanAltMinus = 0x82,
+    kScanAltEquals = 0x83,
+    kScanCtrlPgUp = 0x84,
+    kScanShiftF11 = 0x87,
+    kScanShiftF12 = 0x88,
+    kScanCtrlF11 = 0x89,
+    kScanCtrlF12 = 0x8A,
+    kScanAltF11 = 0x8B,
+    kScanAltF12 = 0x8C,
+    kScanCtrlUp = 0x8D,
+    kScanCtrlDown = 0x91,
+    kScanCtrlInsert = 0x92,
+    kScanCtrlDelete = 0x93,
+    kScanCtrlTab = 0x94,
+    kScanAltHome = 0x97,
+    kScanAltUp = 0x98,
+    kScanAltPgUp = 0x99,
+    kScanAltLeft = 0x9B,
+    kScanAltRight = 0x9D,
+    kScanAltEnd = 0x9F,
+    kScanAltDown = 0xA0,
+    kScanAltPgDn = 0xA1,
+    kScanAltInsert = 0xA2,
+    kScanAltDelete = 0xA3,
+    kScanAltTab = 0xA5,
+};
+
 // ---- Whole key codes --------------------------------------------------------
 constexpr uint16_t KeyCode(uint8_t scan, uint8_t character = 0) {
     return uint16_t(scan << 8 | character);
@@ -76,3 +115,5 @@ constexpr uint16_t kKeyCtrlRight = 0x7400;
 constexpr char kCharEsc = 0x1B;
 constexpr char kCharEnter = 0x0D;
 constexpr char kCharBackspace = 0x08;
+constexpr char kCharCtrlEnter = 0x0A;      // Ctrl-Enter: line feed
+constexpr char kCharCtrlBackspace = 0x7F;  // Ctrl-Backspace: delete

@@ -2,6 +2,8 @@
 // texts between it and UTF-8.
 #include "shell/console/cp437.h"
 
+#include <algorithm>
+
 namespace {
 
 // The Unicode character of each byte as text; the control range 0 to 31 and
@@ -50,6 +52,32 @@ constexpr char32_t kControlGlyphs[33] = {
     0x2302,
 };
 
+// Unicode to the byte, for every character above ASCII the code page has:
+// the upper half and the glyphs of the control range, sorted for a binary
+// search (host output is converted a character at a time).
+struct UnicodeIndex {
+    struct Entry { char32_t c; uint8_t b; };
+    Entry entries[160] = {};
+    int count = 0;
+    constexpr UnicodeIndex() {
+        for (int b = 0x80; b < 0x100; ++b) entries[count++] = {kCp437[b], uint8_t(b)};
+        for (int i = 1; i < 33; ++i) entries[count++] = {kControlGlyphs[i], uint8_t(i == 32 ? 0x7F : i)};
+        std::sort(entries, entries + count, [](const Entry& x, const Entry& y) { return x.c < y.c; });
+    }
+    bool Find(char32_t c, uint8_t& byte) const {
+        int lo = 0, hi = count;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (entries[mid].c < c) lo = mid + 1;
+            else hi = mid;
+        }
+        if (lo == count || entries[lo].c != c) return false;
+        byte = entries[lo].b;
+        return true;
+    }
+};
+constexpr UnicodeIndex kUnicodeIndex;
+
 }  // namespace
 
 char32_t Cp437ToUnicode(uint8_t byte) { return kCp437[byte]; }
@@ -65,18 +93,7 @@ bool UnicodeToCp437(char32_t c, uint8_t& byte) {
         byte = uint8_t(c);
         return true;
     }
-    for (int i = 0x80; i < 256; ++i)
-        if (kCp437[i] == c) {
-            byte = uint8_t(i);
-            return true;
-        }
-    // Screen glyphs of the control range, as a PC shows them.
-    for (int i = 1; i < 33; ++i)
-        if (kControlGlyphs[i] == c) {
-            byte = uint8_t(i == 32 ? 0x7F : i);
-            return true;
-        }
-    return false;
+    return kUnicodeIndex.Find(c, byte);
 }
 
 int DecodeUtf8(const char* s, size_t n, char32_t& c) {

@@ -23,7 +23,6 @@ namespace {
 
 uint8_t gError = 0;
 uint8_t gCritical = 0;
-int gFailWriteIn = 0;  // 0 off; n: the n-th write or create from now fails
 
 void SetStatusFromErrno(int e) {
     gCritical = 0;
@@ -44,14 +43,11 @@ void SetStatusFromErrno(int e) {
 
 void Succeeded() { gError = 0; }
 
-// A fault the test asked for: true when this write or create is to fail.
+// A fault the machine injects: true when this write or create is to fail.
 bool InjectedFault() {
-    if (gFailWriteIn <= 0) return false;
-    if (--gFailWriteIn == 0) {
-        SetStatusFromErrno(EIO);
-        return true;
-    }
-    return false;
+    if (!gMachine->FileFault || !gMachine->FileFault()) return false;
+    SetStatusFromErrno(EIO);
+    return true;
 }
 
 // name as a NUL-terminated path, relative names taken from the machine's
@@ -77,8 +73,6 @@ uint16_t FileIoStatus() {
     gCritical = 0;
     return status;
 }
-
-void FailFileWriteAfter(int n) { gFailWriteIn = n < 0 ? 0 : n; }
 
 bool FileIsPresent(const ShortString& name) {
     char path[512];

@@ -47,6 +47,3 @@ struct MappedFile {
 bool MapFile(const ShortString& name, MappedFile& out);
 void UnmapFile(MappedFile& file);
 
-// Fault injection for tests: the n-th file write or create from now on
-// fails (1 = the next one); 0 switches it off.
-void FailFileWriteAfter(int n);

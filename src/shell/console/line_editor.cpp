@@ -93,14 +93,14 @@ struct Editor {
         }
         if (!IsExtendedKey(key)) return false;
         switch (uint8_t(key >> 8)) {
-        case 0x4B: if (pos > 0) --pos; return true;                     // Left
-        case 0x4D: if (pos < line.Length()) ++pos; return true;         // Right
-        case 0x47: pos = 0; return true;                                 // Home
-        case 0x4F: pos = line.Length(); return true;                    // End
-        case 0x53: if (pos < line.Length()) line.Delete(pos + 1, 1); return true;  // Delete
-        case 0x52: overtype = !overtype; return true;                   // Insert
-        case 0x73: WordLeft(); return true;                              // Ctrl+Left
-        case 0x74: WordRight(); return true;                             // Ctrl+Right
+        case kScanLeft: if (pos > 0) --pos; return true;
+        case kScanRight: if (pos < line.Length()) ++pos; return true;
+        case kScanHome: pos = 0; return true;
+        case kScanEnd: pos = line.Length(); return true;
+        case kScanDelete: if (pos < line.Length()) line.Delete(pos + 1, 1); return true;
+        case kScanInsert: overtype = !overtype; return true;
+        case kScanCtrlLeft: WordLeft(); return true;
+        case kScanCtrlRight: WordRight(); return true;
         default: return false;
         }
     }

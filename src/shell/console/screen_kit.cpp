@@ -6,6 +6,7 @@
 // few characters, never the memory beside the screen.
 #include "shell/console/screen_kit.h"
 
+#include "shell/console/bios_keys.h"
 #include "shell/console/machine.h"
 #include "shell/console/resident_service.h"
 
@@ -254,7 +255,7 @@ uint16_t WaitKey() {
         }
         gMachine->Present();
         MachineEvent event;
-        if (!gMachine->NextEvent(&event, true)) return 0x011B;  // the machine ends: back out
+        if (!gMachine->NextEvent(&event, true)) return kKeyEsc;  // the machine ends: back out
         DispatchEvent(event);
         StartPendingPopup(true);  // DOS's idle call
     }

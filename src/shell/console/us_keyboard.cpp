@@ -1,6 +1,8 @@
 // The US keyboard layout (see us_keyboard.h).
 #include "shell/console/us_keyboard.h"
 
+#include "shell/console/bios_keys.h"
+
 namespace {
 
 // Characters of the keys with scan codes 0x02 to 0x35, unshifted and shifted.
@@ -33,28 +35,58 @@ constexpr uint8_t kExtendedKeys[0xA6] = {
 uint16_t UsKeyCode(char c, bool* shifted) {
     const auto b = uint8_t(c);
     if (shifted) *shifted = false;
-    if (b == ' ') return 0x3920;
-    if (b == '\r') return 0x1C0D;
-    if (b == '\t') return 0x0F09;
-    if (b == 8) return 0x0E08;
-    if (b == 27) return 0x011B;
-    // Ctrl with \ ] 6 - types the control characters 28 to 31.
-    if (b == 0x1C) return 0x2B1C;
-    if (b == 0x1D) return 0x1B1D;
-    if (b == 0x1E) return 0x071E;
-    if (b == 0x1F) return 0x0C1F;
-    if (b >= 1 && b <= 26) {  // Ctrl+letter
-        const uint16_t letter = UsKeyCode(char('a' + b - 1));
-        return uint16_t((letter & 0xFF00) | b);
+    if (b == ' ') return KeyCode(kScanSpace, ' ');
+    if (b == '\r') return kKeyEnter;
+    if (b == '\t') return kKeyTab;
+    if (b == 8) return kKeyBackspace;
+    if (b == 27) return kKeyEsc;
+    if (b >= 1 && b <= 0x1F) {  // Ctrl with the key of the control character
+        const uint16_t key = UsKeyCode(UsControlKey(b));
+        return KeyCode(ScanOf(key), b);
     }
     for (int scan = 2; scan < int(sizeof(kPlain)) - 1; ++scan) {
-        if (kPlain[scan] && kPlain[scan] == c) return uint16_t(scan << 8 | b);
+        if (kPlain[scan] && kPlain[scan] == c) return KeyCode(uint8_t(scan), b);
         if (kShifted[scan] && kShifted[scan] == c) {
             if (shifted) *shifted = true;
-            return uint16_t(scan << 8 | b);
+            return KeyCode(uint8_t(scan), b);
         }
     }
     return b;  // no key of its own (accented letters and the like)
+}
+
+char32_t UsShifted(char32_t c) {
+    if (c == 0 || c >= 0x80) return c;
+    for (int scan = 2; scan < int(sizeof(kPlain)) - 1; ++scan)
+        if (kPlain[scan] && char32_t(uint8_t(kPlain[scan])) == c) return char32_t(uint8_t(kShifted[scan]));
+    return c;
+}
+
+char UsPlainChar(uint8_t scan) { return scan < sizeof(kPlain) - 1 ? kPlain[scan] : 0; }
+
+int UsControlOf(char32_t c) {
+    if (c >= 'a' && c <= 'z') return int(c - 'a' + 1);
+    if (c >= 'A' && c <= 'Z') return int(c - 'A' + 1);
+    switch (c) {
+        case '[': case '{': return 0x1B;
+        case '\\': case '|': return 0x1C;
+        case ']': case '}': return 0x1D;
+        case '6': case '^': return 0x1E;
+        case '-': case '_': return 0x1F;
+        case '2': case '@': case ' ': return 0;
+        default: return -1;
+    }
+}
+
+char UsControlKey(uint8_t b) {
+    switch (b) {
+        case 0x00: return ' ';
+        case 0x1B: return '[';
+        case 0x1C: return '\\';
+        case 0x1D: return ']';
+        case 0x1E: return '6';
+        case 0x1F: return '-';
+        default: return b <= 26 ? char('a' + b - 1) : 0;
+    }
 }
 
 bool IsExtendedKey(uint16_t keyCode) {

@@ -1,0 +1,36 @@
+// Folding of code page 437 letters (see store_fold.h).
+#include "dict/store/store_fold.h"
+
+namespace {
+
+// Plain letters for the bytes 0x80 to 0xA5; 0 means unchanged.
+constexpr uint8_t kPlain[0xA6 - 0x80] = {
+    /* 80 Ç */ 'C', /* 81 ü */ 'u', /* 82 é */ 'e', /* 83 â */ 'a',
+    /* 84 ä */ 'a', /* 85 à */ 'a', /* 86 å */ 'a', /* 87 ç */ 'c',
+    /* 88 ê */ 'e', /* 89 ë */ 'e', /* 8A è */ 'e', /* 8B ï */ 'i',
+    /* 8C î */ 'i', /* 8D ì */ 'i', /* 8E Ä */ 'A', /* 8F Å */ 'A',
+    /* 90 É */ 'E', /* 91 æ */ 0,   /* 92 Æ */ 0,   /* 93 ô */ 'o',
+    /* 94 ö */ 'o', /* 95 ò */ 'o', /* 96 û */ 'u', /* 97 ù */ 'u',
+    /* 98 ÿ */ 'y', /* 99 Ö */ 'O', /* 9A Ü */ 'U', /* 9B ¢ */ 0,
+    /* 9C £ */ 0,   /* 9D ¥ */ 0,   /* 9E ₧ */ 0,   /* 9F ƒ */ 0,
+    /* A0 á */ 'a', /* A1 í */ 'i', /* A2 ó */ 'o', /* A3 ú */ 'u',
+    /* A4 ñ */ 'n', /* A5 Ñ */ 'N',
+};
+
+constexpr FoldTables MakeFoldTables() {
+    FoldTables t{};
+    for (int c = 0; c < 256; ++c) {
+        uint8_t p = uint8_t(c);
+        if (c >= 0x80 && c < 0xA6 && kPlain[c - 0x80]) p = kPlain[c - 0x80];
+        t.plain[c] = p;
+        uint8_t f = p;
+        if (f >= 'A' && f <= 'Z') f = uint8_t(f - 'A' + 'a');
+        if (f == 0x92) f = 0x91;  // Æ -> æ
+        t.folded[c] = f;
+    }
+    return t;
+}
+
+}  // namespace
+
+const FoldTables kFoldTables = MakeFoldTables();

@@ -1,0 +1,46 @@
+// The whole system's state reset (see system_reset.h), floor by floor from
+// the platform up.
+#include "shell/system_reset.h"
+
+#include "dict/lookup_window.h"
+#include "dict/store/entry_layout.h"
+#include "dict/store/store.h"
+#include "insert/key_queue.h"
+#include "insert/word_capture.h"
+#include "shell/console/files.h"
+#include "shell/console/machine.h"
+#include "shell/console/resident_service.h"
+#include "shell/console/screen_kit.h"
+#include "state/config_block.h"
+#include "state/popup_state.h"
+#include "state/startup_state.h"
+#include "ui/frames.h"
+#include "ui/option_bar.h"
+#include "ui/prompts.h"
+#include "verbs/verb_screen.h"
+
+void ResetSystemState() {
+    // The platform: pop-up table, hot keys and slots; the console. (The
+    // simulated PC clears its own file faults when it is installed.)
+    ResetResidentService();
+    if (gMachine) InitScreenKit();
+    // The store: no directory, nothing mapped, English to Spanish; no entry laid out.
+    SetDictionaryDirectory(ShortString());
+    InitDictionaryStore();
+    LineCount = 0;
+    // The shared state.
+    gConfigBlock = ShippedConfigBlock();
+    ResetStartupState();
+    ResetPopupState();
+    // Insertion and the frames.
+    ResetKeyQueue();
+    gReplaceStep = nullptr;
+    CapturedWord = CapturedWordState{};
+    ResetFrames();
+    ResetOptionBarState();
+    PopupEscaped = false;
+    // The lookup window's last entry.
+    gParsedEntry = ParsedEntry{};
+    // The verb screen's tense and variant.
+    ResetVerbScreen();
+}

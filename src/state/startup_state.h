@@ -1,0 +1,30 @@
+// What start-up records for the rest of the system: the switches, the
+// program directory, the feeder's handle and the pop-ups' stack areas.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/console/short_string.h"
+
+// Room for the program directory: any directory whose name leaves room for
+// the program's file names (LEXIVANT.HLP, ENGSPAN.AUX...) in a ShortString.
+// Fifty characters, the old limit, cut ordinary Linux paths short and so
+// named a directory other than the program's.
+constexpr int kProgramDirectoryCapacity = 240;
+
+struct StartupState {
+    bool ResidentMode;              // false after an S switch: one foreground run
+    bool SwitchM;                   // the display counts as monochrome for HelpColours
+    bool SwitchF;                   // recorded; nothing acts on it
+    bool SwitchW;                   // insertion erases with Delete instead of Backspace
+    String<kProgramDirectoryCapacity> ProgramDirectory;  // the directory of LEXIVANT.EXE, ending in '/'
+    uint8_t StuffPopHandle;         // the feeder's handle from RegisterRequestedPopup
+};
+extern StartupState gStartup;
+
+// The stack areas of the pop-ups.
+struct PopupStack;
+extern PopupStack gOwnStack, gStackA, gStackB, gStackC;
+
+// Resident mode, no switch, no directory, no handle; every stack free.
+void ResetStartupState();

@@ -1,0 +1,192 @@
+// The host's screen: libvterm's state layer into our own cells, and the
+// cells' conversion to code page 437 and PC attributes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/console/term/host_screen.h"
+
+namespace {
+
+std::string gAnswers;
+void Answer(const char* b, size_t n, void*) { gAnswers.append(b, n); }
+
+// Row r (0-based) of the screen as code page 437 text, trailing blanks cut.
+std::string Row(const HostScreen& s, int r) {
+    std::string out;
+    for (int c = 0; c < kHostColumns; ++c) {
+        uint8_t ch, attr;
+        ConvertCell(s.Cell(r, c), false, ch, attr);
+        out += char(ch);
+    }
+    return out.substr(0, out.find_last_not_of(' ') + 1);
+}
+
+uint8_t AttrAt(const HostScreen& s, int r, int c, bool mono = false) {
+    uint8_t ch, attr;
+    ConvertCell(s.Cell(r, c), mono, ch, attr);
+    return attr;
+}
+
+void Write(HostScreen& s, const std::string& bytes) { s.Write(bytes.data(), bytes.size()); }
+
+TEST(TermHostScreen, CellsConvertToCodePage437AndPcAttributes) {
+    struct Case { const char* output; uint8_t ch, attr, monoAttr; } cases[] = {
+        {"A", 'A', 0x07, 0x07},
+        {"\x1b[1mA", 'A', 0x0F, 0x0F},
+        {"\x1b[7mA", 'A', 0x70, 0x70},
+        {"\x1b[4mA", 'A', 0x07, 0x01},
+        {"\x1b[5mA", 'A', 0x87, 0x87},
+        {"\x1b[31mA", 'A', 0x04, 0x07},
+        {"\x1b[44mA", 'A', 0x17, 0x07},
+        {"\x1b[91mA", 'A', 0x0C, 0x07},
+        {"\x1b[1;34mA", 'A', 0x09, 0x0F},
+        {"\x1b[33;41mA", 'A', 0x46, 0x07},
+        {"\x1b[38;2;255;255;85mA", 'A', 0x0E, 0x07},
+        {"\x1b[38;5;196mA", 0x41, 0x04, 0x07},
+        {"\x1b[104mA", 'A', 0x17, 0x07},           // a bright background loses its intensity
+        {"\xc3\xa9", 0x82, 0x07, 0x07},            // é
+        {"\xc3\xb1", 0xA4, 0x07, 0x07},            // ñ
+        {"\xe2\x95\x90", 0xCD, 0x07, 0x07},        // ═
+        {"\xe2\x82\xac", '?', 0x07, 0x07},         // € is not in the code page
+    };
+    for (const Case& c : cases) {
+        HostScreen s(true, nullptr, nullptr);
+        Write(s, c.output);
+        uint8_t ch, attr;
+        ConvertCell(s.Cell(0, 0), false, ch, attr);
+        EXPECT_EQ(ch, c.ch) << "output: " << c.output + 1;
+        EXPECT_EQ(attr, c.attr) << "output: " << c.output + 1;
+        EXPECT_EQ(AttrAt(s, 0, 0, true), c.monoAttr) << "mono, output: " << c.output + 1;
+    }
+}
+
+TEST(TermHostScreen, APcCellConvertsBackToItself) {
+    for (int mono = 0; mono < 2; ++mono)
+        for (int a = 0; a < 256; ++a) {
+            const uint8_t attr = uint8_t(a);
+            if (mono && attr != 0x07 && attr != 0x0F && attr != 0x70 && attr != 0x01 && attr != 0x87) continue;
+            for (int c : {0x20, 0x41, 0x82, 0xA4, 0xCD, 0xDB, 0x01, 0x7F}) {
+                uint8_t ch, back;
+                ConvertCell(PcCell(uint8_t(c), attr, mono), mono, ch, back);
+                EXPECT_EQ(ch, c) << "char " << c << " attr " << a << " mono " << mono;
+                EXPECT_EQ(back, attr) << "char " << c << " attr " << a << " mono " << mono;
+            }
+        }
+}
+
+TEST(TermHostScreen, ScrollingTurnsRowsAndDamagesThem) {
+    HostScreen s(true, nullptr, nullptr);
+    for (int i = 1; i <= 30; ++i) Write(s, "line " + std::to_string(i) + "\r\n");
+    EXPECT_EQ(Row(s, 0), "line 7");
+    EXPECT_EQ(Row(s, 23), "line 30");
+    EXPECT_EQ(Row(s, 24), "");
+    EXPECT_EQ(s.CursorRow(), 24);
+    int lo, hi;
+    EXPECT_TRUE(s.Damage(0, lo, hi));
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, kHostColumns);
+    s.ClearDamage();
+    Write(s, "\x1b[3;5Hx");
+    EXPECT_FALSE(s.Damage(0, lo, hi));
+    ASSERT_TRUE(s.Damage(2, lo, hi));
+    EXPECT_EQ(lo, 4);
+    EXPECT_EQ(hi, 5);
+    // A scroll region: only its rows move.
+    Write(s, "\x1b[H\x1b[2Jtop\x1b[2;4r\x1b[2;1Ha\r\nb\r\nc\r\nd\x1b[r");
+    EXPECT_EQ(Row(s, 0), "top");
+    EXPECT_EQ(Row(s, 1), "b");
+    EXPECT_EQ(Row(s, 2), "c");
+    EXPECT_EQ(Row(s, 3), "d");
+}
+
+TEST(TermHostScreen, TheAlternateScreenKeepsThePrimaryOne) {
+    HostScreen s(true, nullptr, nullptr);
+    Write(s, "shell prompt");
+    Write(s, "\x1b[?1049h\x1b[Heditor");
+    EXPECT_EQ(Row(s, 0), "editor");
+    Write(s, "\x1b[?1049l");
+    EXPECT_EQ(Row(s, 0), "shell prompt");
+}
+
+TEST(TermHostScreen, StartsFromThePcScreen) {
+    uint8_t video[kHostRows * kHostColumns * 2];
+    for (int i = 0; i < kHostRows * kHostColumns; ++i) {
+        video[i * 2] = ' ';
+        video[i * 2 + 1] = 0x07;
+    }
+    video[0] = 0xC9;
+    video[1] = 0x1E;
+    HostScreen s(true, nullptr, nullptr);
+    s.Load(video, 16, 1, false);
+    int lo, hi;
+    EXPECT_FALSE(s.AnyDamage());
+    EXPECT_FALSE(s.Damage(0, lo, hi));
+    EXPECT_EQ(AttrAt(s, 0, 0), 0x1E);
+    EXPECT_EQ(s.CursorRow(), 15);
+    Write(s, "$ ");
+    EXPECT_EQ(Row(s, 15), "$");
+    EXPECT_EQ(uint8_t(Row(s, 0)[0]), 0xC9);
+}
+
+TEST(TermHostScreen, HostileOutputIsSurvived) {
+    {
+        HostScreen fresh(true, nullptr, nullptr);
+        Write(fresh, "\x1b[24b");  // a repeat before any character: libvterm 0.1.4 alone loops for ever
+    }
+    HostScreen s(true, Answer, nullptr);
+    Write(s, "\x1b[38:2:59:66:97;48:2:36:40:59;58:2:224:175:104;4:3mX");
+    EXPECT_EQ(AttrAt(s, 0, 0) & 0x0F, 0x08) << "the truecolor foreground still applies";
+    std::string big(1 << 20, 'x');
+    for (size_t i = 0; i < big.size(); i += 97) big[i] = '\n';
+    Write(s, big);
+    Write(s, "\x1b[8;0;0t\x1b]0;ti\x01tle\x07\x1b[12345678901234567890;5H");
+    std::string many = "\x1b[";
+    for (int i = 0; i < 40; ++i) many += "1;";
+    Write(s, many + "H");
+    SUCCEED();
+}
+
+TEST(TermHostScreen, AnswersToQueriesGoToTheHost) {
+    gAnswers.clear();
+    HostScreen s(true, Answer, nullptr);
+    Write(s, "\x1b[c");
+    EXPECT_EQ(gAnswers.substr(0, 3), "\x1b[?");
+    gAnswers.clear();
+    Write(s, "\x1b[5;7H\x1b[6n");
+    EXPECT_EQ(gAnswers, "\x1b[5;7R");
+}
+
+TEST(TermHostScreen, KeysAreEncodedForTheHostsModes) {
+    HostScreen s(true, nullptr, nullptr);
+    char buf[32];
+    auto encode = [&](TermKeyPress p) { return std::string(buf, s.EncodeKey(p, buf, sizeof buf)); };
+    TermKeyPress right;
+    right.name = TermKeyName::Right;
+    EXPECT_EQ(encode(right), "\x1b[C");
+    Write(s, "\x1b[?1h");  // application cursor keys
+    EXPECT_EQ(encode(right), "\x1bOC");
+    EXPECT_EQ(encode(PressOfBiosKey(0x0E08)), "\x7f");
+    EXPECT_EQ(encode(PressOfBiosKey(0x00A4)), "\xc3\xb1");
+    EXPECT_EQ(encode(PressOfBiosKey(0x1E01)), "\x01");
+    TermKeyPress altShiftM;
+    altShiftM.ch = 'm';
+    altShiftM.mods = kModAlt | kModShift;
+    EXPECT_EQ(encode(altShiftM), "\x1bM");
+    EXPECT_EQ(s.PasteMarker(true, buf, sizeof buf), 0u) << "no markers until the host asks";
+    Write(s, "\x1b[?2004h");
+    EXPECT_EQ(std::string(buf, s.PasteMarker(true, buf, sizeof buf)), "\x1b[200~");
+}
+
+TEST(TermHostScreen, WideCharactersTakeTwoCells) {
+    HostScreen s(true, nullptr, nullptr);
+    Write(s, "\xe4\xb8\xad" "a");
+    EXPECT_EQ(s.Cell(0, 0).width, 2);
+    EXPECT_EQ(s.Cell(0, 1).width, 0);
+    EXPECT_EQ(s.Cell(0, 2).ch, uint32_t('a'));
+    Write(s, "\x1b[1;2Hb");  // the right half overwritten: the left half goes
+    EXPECT_EQ(s.Cell(0, 0).ch, 0u);
+    EXPECT_EQ(s.Cell(0, 0).width, 1);
+}
+
+}  // namespace

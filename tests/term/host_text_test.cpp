@@ -1,0 +1,220 @@
+// Plain text put straight into the host's cells must leave the screen
+// exactly as libvterm leaves it: every case is written to two screens, one
+// with the plain-text path and one with everything through libvterm, split
+// into the same writes, and the two are compared after each write.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "shell/console/term/host_screen.h"
+#include "support/byte_text.h"
+
+namespace {
+
+std::string CellText(const HostCell& c) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "U+%04X w%d a%02X", unsigned(c.ch), c.width, c.attrs);
+    return buf;
+}
+
+// The first difference between the two screens, or "" when they agree.
+std::string Difference(const HostScreen& plain, const HostScreen& emulated) {
+    if (plain.CursorRow() != emulated.CursorRow() || plain.CursorColumn() != emulated.CursorColumn())
+        return "cursor " + std::to_string(plain.CursorRow()) + "," + std::to_string(plain.CursorColumn()) +
+               " against " + std::to_string(emulated.CursorRow()) + "," + std::to_string(emulated.CursorColumn());
+    for (int r = 0; r < kHostRows; ++r)
+        for (int c = 0; c < kHostColumns; ++c)
+            if (!SameCell(plain.Cell(r, c), emulated.Cell(r, c)))
+                return "cell " + std::to_string(r) + "," + std::to_string(c) + ": " + CellText(plain.Cell(r, c)) +
+                       " against " + CellText(emulated.Cell(r, c));
+    return "";
+}
+
+// A cell of the plain screen that changed outside the damage it reported.
+std::string UndamagedChange(const HostScreen& s, const HostCell (&before)[kHostRows][kHostColumns]) {
+    for (int r = 0; r < kHostRows; ++r) {
+        int lo, hi;
+        const bool damaged = s.Damage(r, lo, hi);
+        for (int c = 0; c < kHostColumns; ++c)
+            if (!SameCell(s.Cell(r, c), before[r][c]) && !(damaged && c >= lo && c < hi))
+                return "cell " + std::to_string(r) + "," + std::to_string(c) + " changed undamaged";
+    }
+    return "";
+}
+
+// Writes each piece to both screens and compares them after every write.
+void ExpectSameScreens(const std::vector<std::string>& writes, const std::string& name) {
+    HostScreen plain(true, nullptr, nullptr);
+    HostScreen emulated(true, nullptr, nullptr);
+    emulated.SetPlainText(false);
+    std::string sofar;
+    static HostCell before[kHostRows][kHostColumns];
+    for (const std::string& w : writes) {
+        for (int r = 0; r < kHostRows; ++r)
+            for (int c = 0; c < kHostColumns; ++c) before[r][c] = plain.Cell(r, c);
+        plain.ClearDamage();
+        plain.Write(w.data(), w.size());
+        emulated.Write(w.data(), w.size());
+        sofar += w;
+        const std::string diff = Difference(plain, emulated);
+        ASSERT_EQ(diff, "") << name << "\n  after: " << Describe(sofar);
+        ASSERT_EQ(UndamagedChange(plain, before), "") << name << "\n  after: " << Describe(sofar);
+    }
+}
+
+const std::string kLine = "The quick brown fox jumps over the lazy dog, ni\xc3\xb1o y pi\xc3\xb1" "a ";  // 47 columns
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+TEST(TermHostText, CasesLeaveTheScreenAsLibvtermDoes) {
+    const std::string wide = "\xe6\xbc\xa2";    // 漢, two columns
+    const std::string acute = "\xcc\x81";       // a combining acute accent
+    const std::string euro = "\xe2\x82\xac";
+    struct Case {
+        const char* name;
+        std::vector<std::string> writes;
+    } cases[] = {
+        {"lines that scroll", {Repeat(kLine + "\r\n", 40)}},
+        {"lines that wrap", {Repeat(kLine + kLine, 30)}},
+        {"a line ending exactly at the edge, then CR LF", {Repeat(std::string(80, 'x') + "\r\n", 30)}},
+        {"the edge, then LF alone at the bottom", {"\x1b[25;1H" + std::string(80, 'y') + "\n" + kLine}},
+        {"the edge, then LF alone", {Repeat(std::string(80, 'y') + "\n" + kLine, 4)}},
+        {"the edge, then colours and a run", {Repeat(std::string(80, 'w') + "\x1b[31m" + kLine, 4)}},
+        {"a run ending at the edge, then a run", {std::string(79, 'v') + "\x1b[m", kLine + kLine}},
+        {"the edge, then a combining mark", {Repeat(std::string(79, 'a') + "e" + acute + kLine, 3)}},
+        {"a combining mark after a run", {kLine + "e" + acute + kLine}},
+        {"a combining mark after CR", {kLine + "\r" + acute + kLine}},
+        {"a combining mark after LF at the bottom", {"\x1b[25;1H" + kLine + "\n" + acute + kLine}},
+        {"a combining mark in the next write", {kLine + "e", acute + kLine}},
+        {"tabs", {Repeat("\tcol\t1\tand\ttabs\t0123456789 abcdefghijklmnopqrstuvwxyz\r\n", 30)}},
+        {"tabs at the edge", {std::string(75, 'z') + "\t\tafter" + kLine}},
+        {"backspaces", {kLine + "\b\b\bXY" + kLine + "_\bx_\by" + kLine}},
+        {"vertical tab and form feed", {kLine + "\x0b" + kLine + "\x0c" + kLine}},
+        {"a run over a wide character", {"\x1b[3;1H" + wide + wide + wide + "\x1b[3;2H" + kLine}},
+        {"a run from the right half of a wide character", {"\x1b[4;1H" + wide + wide + "\x1b[4;4H" + kLine}},
+        {"three-byte characters inside text", {Repeat(kLine + euro + kLine + wide, 10)}},
+        {"colours", {Repeat("\x1b[1;31m" + kLine + "\x1b[0m" + kLine + "\x1b[44m\r\n", 20)}},
+        {"erase with a background", {"\x1b[41m" + Repeat(kLine + "\r\n", 30) + "\x1b[0m" + kLine}},
+        {"insert mode", {"\x1b[4h" + kLine + kLine + "\x1b[4l" + kLine}},
+        {"newline mode", {"\x1b[20h" + Repeat(kLine + "\n", 30) + "\x1b[20l" + kLine}},
+        {"autowrap off", {"\x1b[?7l" + Repeat(kLine, 5) + "\x1b[?7h" + Repeat(kLine, 5)}},
+        {"a scrolling region", {"\x1b[5;20r" + Repeat(kLine + "\r\n", 30) + "\x1b[r" + Repeat(kLine + "\r\n", 30)}},
+        {"a scrolling region that is the whole screen", {"\x1b[1;25r" + Repeat(kLine + "\r\n", 30)}},
+        {"origin mode with a region", {"\x1b[3;10r\x1b[?6h" + Repeat(kLine + "\r\n", 12)}},
+        {"left and right margins", {"\x1b[?69h\x1b[10;40s" + Repeat(kLine, 6) + "\x1b[?69l" + Repeat(kLine, 6)}},
+        {"DEC graphics", {"\x1b(0" + kLine + kLine + "\x1b(B" + kLine + kLine}},
+        {"the UK set", {"\x1b(A#" + kLine + "#\x1b(B#" + kLine}},
+        {"shift out and in", {"\x1b)0\x0e" + kLine + kLine + "\x0f" + kLine + kLine}},
+        {"locking shift 2", {"\x1b*0\x1bn" + kLine + kLine + "\x0f" + kLine}},
+        {"single shift", {"\x1b*0\x1bNqqq" + kLine + kLine}},
+        {"tab stops set", {"\x1b[1;5H\x1bH\r" + Repeat("\tx", 20) + kLine}},
+        {"tab stops cleared", {"\x1b[3g" + Repeat("\tx" + kLine, 3)}},
+        {"double width lines", {"\x1b[2;1H\x1b#6" + kLine + kLine + "\x1b#5" + kLine + kLine}},
+        {"double width line scrolled away", {"\x1b[1;1H\x1b#6\x1b[25;1H" + Repeat(kLine + "\r\n", 30)}},
+        {"a double width line filled, then made single width", {"\x1b#6" + std::string(40, 'd') + "\x1b#5" + kLine}},
+        {"the same, then a reset", {"\x1b#6" + std::string(40, 'd') + "\x1b" "c" + Repeat(kLine, 3)}},
+        {"alignment pattern", {"\x1b#8" + kLine}},
+        {"reset", {"\x1b[4h\x1b(0\x1b[5;9r" + kLine + "\x1b" "c" + kLine + kLine}},
+        {"saved cursor", {kLine + "\x1b" "7" + kLine + kLine + "\x1b" "8" + kLine + kLine}},
+        {"the alternate screen", {kLine + "\x1b[?1049h" + Repeat(kLine, 4) + "\x1b[?1049l" + kLine + kLine}},
+        {"a title between runs", {kLine + "\x1b]0;t\xc3\xadtulo " + kLine + "\x07" + kLine + kLine}},
+        {"a title ended by ST with a line feed inside", {kLine + "\x1b]2;a\nb" + kLine + "\x1b\\" + kLine + kLine}},
+        {"a status request", {kLine + "\x1bP$qm\x1b\\" + kLine + kLine}},
+        {"an extended colour with no colour", {"\x1b[38;5;3m" + kLine + "\x1b[38m" + kLine + kLine}},
+        {"cancelled sequences", {kLine + "\x1b[3\x18" + kLine + "\x1b]0;x\x1a" + kLine + kLine}},
+        {"cursor moves between runs", {"\x1b[10;70H" + kLine + "\x1b[1;79H" + kLine + "\x1b[25;80H" + kLine + kLine}},
+        {"a sequence cut between writes", {kLine + "\x1b[3", "1m" + kLine + kLine, "\x1b", "[0m" + kLine}},
+        {"a character cut between writes", {kLine + "ni\xc3", "\xb1o " + kLine + kLine}},
+        {"malformed bytes", {kLine + "\xc3(" + kLine + "\xff\x80\xe2\x82" + kLine + "\xed\xa0\x80" + kLine}},
+    };
+    for (const Case& c : cases) ExpectSameScreens(c.writes, c.name);
+}
+
+TEST(TermHostText, ACharacterCutBetweenWritesIsShownWhole) {
+    for (bool plain : {true, false}) {
+        HostScreen s(true, nullptr, nullptr);
+        s.SetPlainText(plain);
+        for (const char* w : {"ni", "\xc3", "\xb1", "o \xe2\x95", "\x90!"}) s.Write(w, std::strlen(w));
+        uint8_t ch[6], attr;
+        for (int c = 0; c < 6; ++c) ConvertCell(s.Cell(0, c), false, ch[c], attr);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(ch), 6), "ni\xA4o \xCD") << "plain text " << plain;
+    }
+}
+
+TEST(TermHostText, MalformedUtf8ShowsAsReplacementCharacters) {
+    // Cells of row 0 as code points, '.' for U+FFFD.
+    auto rowOf = [](const HostScreen& s) {
+        std::string out;
+        for (int c = 0; c < kHostColumns && s.Cell(0, c).ch != 0; ++c)
+            out += s.Cell(0, c).ch == 0xFFFD ? '.' : char(s.Cell(0, c).ch);
+        return out;
+    };
+    struct Case { std::vector<std::string> writes; const char* row; } cases[] = {
+        {{"a\xff" "b"}, "a.b"},
+        {{"a\x80\x80" "b"}, "a..b"},
+        {{"a\xe2\x82(b"}, "a.(b"},
+        {{"a\xc3", "(b"}, "a.(b"},
+        {{"a\xc3\x1b[mb"}, "a.b"},
+        {{"a\xf0\x9f\x98" "b"}, "a.b"},
+    };
+    for (const Case& c : cases)
+        for (bool plain : {true, false}) {
+            HostScreen s(true, nullptr, nullptr);
+            s.SetPlainText(plain);
+            for (const std::string& w : c.writes) s.Write(w.data(), w.size());
+            EXPECT_EQ(rowOf(s), c.row) << Describe(c.writes[0]) << ", plain text " << plain;
+        }
+}
+
+TEST(TermHostText, ASingleByteCharsetGoesToLibvtermAsItIs) {
+    // A Latin-1 byte is not taken for broken UTF-8, and the 8-bit CSI acts.
+    HostScreen s(false, nullptr, nullptr);
+    const std::string out = std::string("caf\xe9 \x9b" "1m") + "x" + kLine;
+    s.Write(out.data(), out.size());
+    EXPECT_NE(s.Cell(0, 3).ch, 0xFFFDu);
+    uint8_t ch, attr;
+    ConvertCell(s.Cell(0, 5), false, ch, attr);
+    EXPECT_EQ(ch, 'x');
+    EXPECT_EQ(attr, 0x0F);
+}
+
+// Random output made of the pieces that matter, split at random.
+TEST(TermHostText, RandomOutputLeavesTheScreenAsLibvtermDoes) {
+    const std::vector<std::string> pieces = {
+        kLine, kLine + kLine, "word ", "\xc3\xa9", "\xc3\xb1", "\xc2\xbf", "\xcb\x86", "\xcc\x81", "\xe2\x82\xac",
+        "\xe6\xbc\xa2", "\xf0\x9f\x98\x80", "\xc3", "\x80", "\xff", "\r", "\n", "\r\n", "\t", "\b", "\x0b",
+        "\x07", "\x0e", "\x0f", "\x1b[m", "\x1b[1;32m", "\x1b[44m", "\x1b[7m", "\x1b[K", "\x1b[2J", "\x1b[H",
+        "\x1b[25;80H", "\x1b[1;79H", "\x1b[12;78H", "\x1b[80G", "\x1b[5A", "\x1b[3B", "\x1b[L", "\x1b[2M",
+        "\x1b[4@", "\x1b[3P", "\x1b[2X", "\x1b[S", "\x1b[T", "\x1bM", "\x1b" "D", "\x1b" "E", "\x1b" "7",
+        "\x1b" "8", "\x1b[s", "\x1b[u", "\x1b[4h", "\x1b[4l", "\x1b[20h", "\x1b[20l", "\x1b[?7l", "\x1b[?7h",
+        "\x1b[?6h", "\x1b[?6l", "\x1b[?69h", "\x1b[?69l", "\x1b[10;50s", "\x1b[3;18r", "\x1b[r", "\x1b[;r",
+        "\x1b[0;0r", "\x1b[1;25r", "\x1b(0", "\x1b(B", "\x1b(A", "\x1b)0", "\x1b*0", "\x1bn", "\x1bo",
+        "\x1bN", "\x1bH", "\x1b[g", "\x1b[3g", "\x1b#6", "\x1b#3", "\x1b#5", "\x1b#8", "\x1b" "c",
+        "\x1b[?1049h", "\x1b[?1049l", "\x1b[?25l", "\x1b[?25h", "\x1b]0;title\x07", "\x1b]2;a\nb\x1b\\",
+        "\x1bP$qm\x1b\\", "\x1b[3\x18", "\x1b[38m", "\x1b[1;48m", "\x1b[38;5;200m", "\x1b[48;2;9;8;7m", "\x1b", "\x1b[", "\x1b[?", "\x1b[1;", "\x18", "\x1a",
+    };
+    std::mt19937 rng(20261222);
+    for (int round = 0; round < 300; ++round) {
+        std::string stream;
+        const int count = 50 + int(rng() % 250);
+        for (int i = 0; i < count; ++i) stream += pieces[rng() % pieces.size()];
+        std::vector<std::string> writes;
+        for (size_t at = 0; at < stream.size();) {
+            const size_t k = std::min(stream.size() - at, size_t(1 + rng() % (rng() % 4 == 0 ? 8 : 600)));
+            writes.push_back(stream.substr(at, k));
+            at += k;
+        }
+        ExpectSameScreens(writes, "round " + std::to_string(round));
+        if (HasFatalFailure()) return;
+    }
+}
+
+}  // namespace
