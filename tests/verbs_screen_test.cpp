@@ -5,8 +5,9 @@
 
 #include <string>
 
-#include "state/config_block.h"
+#include "dict/store/store.h"
 #include "shell/console/cp437.h"
+#include "state/config_block.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"
 #include "ui/frames.h"
@@ -193,6 +194,37 @@ TEST_F(VerbScreenTest, NeighbouringVerbsAndAnotherVerb) {
     EXPECT_EQ(Headword(KeyMoments::At(2)), "hablar");
     EXPECT_EQ(Headword(KeyMoments::Last()), "poder");
     EXPECT_EQ(Form(KeyMoments::Last(), 1), "puedo");
+}
+
+}  // namespace
+
+namespace {
+
+// At the first and the last verb entry, Left and Right beep and the entry
+// stays; F3 (the tense's help) draws the screen again.
+TEST_F(VerbScreenTest, TheEndsOfTheVerbEntriesBeep) {
+    SelectDictionary(1);
+    DictionaryRecord first{}, last{};
+    ASSERT_TRUE(ReadEntry(gDictionaries[1].FirstVerbEntry, first));
+    ASSERT_TRUE(ReadEntry(gDictionaries[1].LastVerbEntry, last));
+    struct {
+        const DictionaryRecord& record;
+        uint16_t key;
+    } kCases[] = {{first, 0x4B00 /* Left */}, {last, 0x4D00 /* Right */}};
+    for (const auto& c : kCases) {
+        const std::string headword = Cp437ToUtf8(c.record.Headword.View());
+        KeyMoments::Forget();
+        pc.speaker.clear();
+        pc.speaker.reserve(4);  // the simulated speaker's log, not the program, would allocate
+        Host(headword);
+        pc.HotKey(VerbKey()).Key(c.key).Key(0x3D00 /* F3 */).Esc();
+        pc.Run();
+        ASSERT_EQ(KeyMoments::Count(), 3) << headword;
+        EXPECT_EQ(Headword(KeyMoments::At(1)), std::string(c.record.Headword.View())) << headword;
+        EXPECT_EQ(Headword(KeyMoments::At(2)), std::string(c.record.Headword.View())) << headword << " after F3";
+        ASSERT_EQ(pc.speaker.size(), 1u) << headword;
+        EXPECT_EQ(pc.speaker[0].kind, SpeakerEvent::Bell) << headword;
+    }
 }
 
 }  // namespace
