@@ -945,14 +945,16 @@ bool AssignVerbModels(vector<OutEntry>& entries, const Morphology& spa, const st
     vector<VerbPassEntry> view;
     for (OutEntry& e : entries) view.push_back({&e.headword, &e.text, &e.code, &e.extra});
     VerbPassResult r;
+    const auto start = std::chrono::steady_clock::now();
     if (!RunVerbPass(view, sources, reportPath, r)) return false;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double compared = r.compared ? double(r.compared) : 1.0;
     std::printf("dictc: %zu verbs (%zu infinitives made verbs); %zu of %zu simple forms as the generator "
                 "gives them (%.3f%%), %zu more where the generator is wrong (%.3f%% together), %zu ours; "
-                "listed in %s\n",
+                "listed in %s (%.1f s)\n",
                 r.verbs, r.marked, r.agreeing, r.compared, 100.0 * r.agreeing / compared, r.referenceFaults,
                 100.0 * (r.agreeing + r.referenceFaults) / compared, r.disagreements - r.referenceFaults,
-                reportPath.c_str());
+                reportPath.c_str(), seconds);
     return true;
 }
 

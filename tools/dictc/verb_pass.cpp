@@ -1,7 +1,7 @@
 // The compiler's verb pass (see verb_models.h).
 //
 // The reference is Apertium's Spanish generator, run once over every
-// simple form of every verb (lt-proc -g over a file of lexical units). A
+// simple form of every verb (lt-proc -g over files of lexical units). A
 // verb's model is the one of all models that fit its ending whose forms
 // agree with most of the generator's; on a tie the earlier model (the
 // regular ones come first). The generator has faults of its own, so a few
@@ -174,23 +174,30 @@ string Reason(const string& ours, const string& ref, const string* tense, const 
 }
 
 // Runs the generator over lines of lexical units; one output line each.
+// The units go to four lt-proc processes side by side, a quarter each.
 bool Generate(const string& generator, const vector<string>& units, vector<string>& out) {
-    char inName[] = "/tmp/dictc-verbs-XXXXXX";
-    const int fd = mkstemp(inName);
-    if (fd < 0) return false;
-    close(fd);
-    const string outName = string(inName) + ".out";
-    {
-        std::ofstream in(inName);
-        for (const string& u : units) in << u << '\n';
+    constexpr size_t kParts = 4;
+    char dirName[] = "/tmp/dictc-verbs-XXXXXX";
+    if (!mkdtemp(dirName)) return false;
+    const string dir = dirName;
+    const size_t per = (units.size() + kParts - 1) / kParts;
+    string command;
+    for (size_t k = 0; k < kParts; ++k) {
+        std::ofstream in(dir + "/in" + std::to_string(k));
+        for (size_t i = k * per; i < units.size() && i < (k + 1) * per; ++i) in << units[i] << '\n';
+        command += "lt-proc -g '" + generator + "' < '" + dir + "/in" + std::to_string(k) + "' > '" + dir +
+                   "/out" + std::to_string(k) + "' & ";
     }
-    const string command = "lt-proc -g '" + generator + "' < '" + inName + "' > '" + outName + "'";
+    command += "wait";
     const int status = std::system(command.c_str());
-    std::ifstream result(outName);
-    string line;
-    while (std::getline(result, line)) out.push_back(line);
-    std::remove(inName);
-    std::remove(outName.c_str());
+    for (size_t k = 0; k < kParts; ++k) {
+        std::ifstream result(dir + "/out" + std::to_string(k));
+        string line;
+        while (std::getline(result, line)) out.push_back(line);
+        std::remove((dir + "/in" + std::to_string(k)).c_str());
+        std::remove((dir + "/out" + std::to_string(k)).c_str());
+    }
+    ::rmdir(dir.c_str());
     return status == 0 && out.size() == units.size();
 }
 
