@@ -269,8 +269,9 @@ void DropMonosyllableAccent(Buf& w) {
     bool inGroup = false, strongInGroup = false;
     for (int i = 0; i < w.Length(); ++i) {
         const char c = w[i];
+        // The u of gue, gui, que, qui is no vowel (guie is one syllable; gusto two).
         const bool silentU = (c == 'u') && i > 0 && (w[i - 1] == 'q' || w[i - 1] == 'g') &&
-                             i + 1 < w.Length() && Plain(w[i + 1]) != 'a' && Plain(w[i + 1]) != 'o';
+                             i + 1 < w.Length() && (Plain(w[i + 1]) == 'e' || Plain(w[i + 1]) == 'i');
         if (IsVowel(c) && !silentU) {
             // Two strong vowels side by side are two syllables (le-éis).
             if (!inGroup || (IsStrong(c) && i > 0 && IsStrong(w[i - 1]))) ++groups;

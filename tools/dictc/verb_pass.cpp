@@ -34,7 +34,7 @@ constexpr const char* kPersonTags[verbs::kPersonCount] = {"<p1><sg>", "<p2><sg>"
                                                           "<p1><pl>", "<p2><pl>", "<p3><pl>"};
 constexpr int kFormsPerVerb = verbs::kSimpleTenseCount * verbs::kPersonCount;
 
-// Verbs whose stem change the generator lacks (almorzo for almuerzo).
+// Verbs whose stem change the generator lacks (almorzo for almuerzo),
 constexpr const char* kOwnModels[][2] = {
     {"almorzar", "contar"}, {"forzar", "contar"},   {"esforzar", "contar"}, {"reforzar", "contar"},
     {"avergonzar", "contar"}, {"trocar", "contar"}, {"volcar", "contar"},   {"revolcar", "contar"},
@@ -44,6 +44,10 @@ constexpr const char* kOwnModels[][2] = {
     {"regar", "pensar"},    {"plegar", "pensar"},   {"segar", "pensar"},    {"sosegar", "pensar"},
     {"cegar", "pensar"},    {"apretar", "pensar"},  {"errar", "pensar"},    {"cocer", "volver"},
     {"torcer", "volver"},   {"retorcer", "volver"}, {"escocer", "volver"},  {"jugar", "jugar"},
+    // and the accent on a stressed i or u that it lacks (crio for crío).
+    {"criar", "enviar"},    {"vaciar", "enviar"},   {"rehusar", "rehusar"}, {"ahumar", "rehusar"},
+    {"aunar", "rehusar"},   {"aullar", "rehusar"},  {"maullar", "rehusar"}, {"enraizar", "aislar"},
+    {"cohibir", "prohibir"},
 };
 
 string Utf8(const verbs::VerbForm& f) { return Cp437ToUtf8(f.View()); }
@@ -118,9 +122,11 @@ bool ReplaceFirst(string& s, const string& from, const string& to, size_t start 
 // one of the other conjugation (verter as vertir).
 string Reason(const string& ours, const string& ref, const string* tense, const string& sibling) {
     if (WithoutAccents(ours) == WithoutAccents(ref)) {
-        if (Vowels(ours) == 1 || (ref.size() > ours.size() && Vowels(ours) <= 2))
-            return "reference: accent on a word of one syllable (2010 rules)";
+        // An accented letter is two bytes of UTF-8: the longer form has more accents.
         if (ours.size() > ref.size()) return "reference: accent missing";
+        if (ref.size() > ours.size())
+            return Vowels(ours) == 1 ? "reference: accent on a word of one syllable (2010 rules)"
+                                     : "reference: accent where none is written";
         return "reference: accent misplaced";
     }
     // A spelling change before e or before a and o that the reference lacks.
