@@ -48,7 +48,42 @@ constexpr const char* kOwnModels[][2] = {
     {"criar", "enviar"},    {"vaciar", "enviar"},   {"rehusar", "rehusar"}, {"ahumar", "rehusar"},
     {"aunar", "rehusar"},   {"aullar", "rehusar"},  {"maullar", "rehusar"}, {"enraizar", "aislar"},
     {"cohibir", "prohibir"},
+    // and the -zc- it lacks (luzo for luzco).
+    {"lucir", "lucir"},     {"relucir", "lucir"},   {"decrecer", "conocer"}, {"estremecer", "conocer"},
 };
+
+// Endings whose verbs all follow one model, for verbs the generator does
+// not know (atenerse, entrever); the longest ending that fits decides.
+constexpr const char* kEndingModels[][2] = {
+    {"tener", "tener"}, {"venir", "venir"}, {"poner", "poner"}, {"hacer", "hacer"},
+    {"facer", "satisfacer"}, {"decir", "decir"}, {"traer", "traer"}, {"caer", "caer"},
+    {"salir", "salir"}, {"valer", "valer"}, {"ver", "ver"}, {"ducir", "traducir"},
+    {"ecer", "conocer"}, {"uir", "construir"}, {"e\xA1r", "re\xA1r"}, {"o\xA1r", "o\xA1r"},
+    {"vestir", "pedir"}, {"pedir", "pedir"}, {"seguir", "pedir"}, {"sentir", "sentir"},
+    {"ferir", "sentir"}, {"vertir", "sentir"}, {"contar", "contar"}, {"probar", "contar"},
+    {"volver", "volver"}, {"mover", "volver"}, {"pensar", "pensar"}, {"cerrar", "pensar"},
+    {"tender", "perder"}, {"mostrar", "contar"}, {"cordar", "contar"},
+};
+
+uint8_t ModelNumber(const char* name);
+
+uint8_t ModelByEnding(const string& bare, uint8_t otherwise) {
+    size_t longest = 0;
+    uint8_t model = otherwise;
+    for (const auto& e : kEndingModels) {
+        const size_t n = std::strlen(e[0]);
+        const uint8_t m = ModelNumber(e[1]);
+        if (n <= longest || bare.size() < n || bare.compare(bare.size() - n, n, e[0]) != 0) continue;
+        if (n == 3 && string(e[0]) == "uir" && bare.size() > 3 &&
+            (bare[bare.size() - 4] == 'g' || bare[bare.size() - 4] == 'q'))
+            continue;  // seguir, delinquir: the u is silent
+        if (string(e[0]) == "ver" && bare.size() > 3 && bare[bare.size() - 4] != 'e') continue;  // prever, not mover
+        if (!verbs::ModelFits(bare, m)) continue;
+        longest = n;
+        model = m;
+    }
+    return model;
+}
 
 string Utf8(const verbs::VerbForm& f) { return Cp437ToUtf8(f.View()); }
 
@@ -290,6 +325,8 @@ bool RunVerbPass(vector<VerbPassEntry>& entries, const VerbPassSources& sources,
                     best = uint8_t(m);
                 }
             }
+            // A verb the generator does not know: by its ending.
+            if (bestScore == 0) best = ModelByEnding(bare, best);
         }
         *e.extra = best;
         if (!best) continue;
