@@ -4,7 +4,8 @@
 // simple form of every verb (lt-proc -g over files of lexical units). A
 // verb's model is the one of all models that fit its ending whose forms
 // agree with most of the generator's; on a tie the earlier model (the
-// regular ones come first). The generator has faults of its own, so a few
+// regular ones come first); a verb the generator does not know takes the
+// model of its ending (kEndingModels). The generator has faults of its own, so a few
 // verbs are given their model here (kOwnModels: stem changes it lacks), and
 // every form where model and generator still disagree goes to the report
 // with its reason: a known fault of the reference, or, when none explains
