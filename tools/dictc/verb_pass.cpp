@@ -1,4 +1,4 @@
-// The compiler's verb pass (see verb_models.h).
+// The compiler's verb pass (see verb_pass.h).
 //
 // The reference is Apertium's Spanish generator, run once over every
 // simple form of every verb (lt-proc -g over files of lexical units). A
@@ -6,7 +6,7 @@
 // agree with most of the generator's; on a tie the earlier model (the
 // regular ones come first); a verb the generator does not know takes the
 // model of its ending (kEndingModels). The generator has faults of its own, so a few
-// verbs are given their model here (kOwnModels: stem changes it lacks), and
+// verbs are given their model here (kOwnModels: stem changes, accents and -zc- it lacks), and
 // every form where model and generator still disagree goes to the report
 // with its reason: a known fault of the reference, or, when none explains
 // it, ours.
