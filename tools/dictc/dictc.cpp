@@ -929,7 +929,7 @@ vector<OutEntry> Finish(Direction& d) {
     return out;
 }
 
-// The verb pass of verb_models.cpp over the Spanish entries.
+// The verb pass of verb_pass.cpp over the Spanish entries.
 bool AssignVerbModels(vector<OutEntry>& entries, const Morphology& spa, const string& apertium,
                       const string& reportPath) {
     std::unordered_map<string, string> tags;  // lemma -> its verb tag
