@@ -2,16 +2,18 @@
 // UTF-8, and their exit codes.
 #include <gtest/gtest.h>
 
-#include "support/program_run.h"
-
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
+
 namespace {
+
+ProgramRun Lexivant(const std::string& args, const std::string& program = std::string(LEX_BIN_DIR) + "/lexivant") {
+    return RunProgram("'" + program + "' " + args + " 2>&1");
+}
 
 TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
     struct Case {

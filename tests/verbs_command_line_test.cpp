@@ -2,7 +2,7 @@
 // scripts, inflected forms finding their verb, exit codes, and a pipe.
 #include <gtest/gtest.h>
 
-#include "support/program_run.h"
+#include "support/run_program.h"
 
 #include <sys/wait.h>
 
@@ -12,6 +12,10 @@
 #include <vector>
 
 namespace {
+
+ProgramRun Lexivant(const std::string& args, bool withErrors = true) {
+    return RunProgram("'" + std::string(LEX_BIN_DIR) + "/lexivant' " + args + (withErrors ? " 2>&1" : " 2>/dev/null"));
+}
 
 bool HasLine(const std::string& out, const std::string& line) {
     return ("\n" + out).find("\n" + line + "\n") != std::string::npos;
@@ -55,7 +59,7 @@ TEST(CommandLineConjugate, TablesLinesAndExitCodes) {
 // Every verb entry in dictionary order, 96 lines each (84 forms, tenses 7
 // and 14 twice), exactly five fields, through a pipe.
 TEST(CommandLineConjugate, AllVerbsThroughAPipe) {
-    const ProgramRun r = Lexivant("--conjugate --tsv --all | cat", std::string(LEX_BIN_DIR) + "/lexivant", false);
+    const ProgramRun r = Lexivant("--conjugate --tsv --all | cat", false);
     ASSERT_EQ(r.code, 0);
     std::istringstream in(r.out);
     std::string line, previous, first;

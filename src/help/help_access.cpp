@@ -1,8 +1,118 @@
-// Help access (the topics arrive with the help file; until then a request
-// for help shows nothing).
+// Help access (see help_access.h). The file's presence is tested on every
+// request, also once it is open; it is opened at the first request that
+// finds it and stays open for the rest of the run, so that a resident copy
+// shares it between pop-ups. An open that fails leaves it closed, and the
+// next request tries again.
+//
+// The disk prompt keeps the words of the other disk prompts (there are no
+// diskettes; a key looks again, Esc gives the request up).
 #include "help/help_access.h"
 
-void InitHelpViewer() {}
-void ShowContextHelp(uint16_t) {}
-void ShowTopicForKey(const ShortString&) {}
-void ReleaseHelpFile() {}
+#include "shell/console/bios_keys.h"
+#include "shell/console/files.h"
+#include "shell/console/screen_kit.h"
+#include "shell/console/text_ops.h"
+#include "state/config_block.h"
+#include "state/program_directory.h"
+#include "state/startup_state.h"
+#include "ui/frames.h"
+
+HelpAccessState gHelpAccess = {kNoHelpFile, false};
+
+void ResetHelpAccess() { gHelpAccess = HelpAccessState{kNoHelpFile, false}; }
+
+namespace {
+
+// The four bytes that place the viewer's windows.
+constexpr uint8_t kTopicLeft = 7, kTopicTop = 2, kTopicBottom = 22, kTopicMargin = 2;
+constexpr uint8_t kIndexLeft = 8, kIndexTop = 2, kIndexBottom = 20, kIndexMargin = 2;
+
+ShortString HelpFilePath() { return gStartup.ProgramDirectory + std::string_view("LEXIVANT.HLP"); }
+
+// The message box closes onto the host's screen; a help request made from
+// inside a window (F1) must leave that window whole, so the rows under the
+// box are kept and put back.
+uint8_t gUnderMessageBox[3 * 160];
+
+void KeepMessageRows() { SaveScreenRect(1, MessageRow, 80, MessageRow + 2, gUnderMessageBox); }
+void PutBackMessageRows() { RestoreScreenRect(1, MessageRow, 80, MessageRow + 2, gUnderMessageBox); }
+
+// A line on the console at its cursor; the cursor is then put back where
+// the host had it, so that the host's next keys land where it expects.
+void PrintLineKeepingCursor(const ShortString& text) {
+    uint16_t position, shape;
+    GetCursorState(position, shape);
+    PrintLine(text);
+    SetCursorState(position, shape);
+}
+
+}  // namespace
+
+bool EnsureHelpFile() {
+    ShortString path;
+    for (;;) {
+        path = HelpFilePath();
+        if (FileIsPresent(path)) break;
+        const ShortString& dir = gStartup.ProgramDirectory;
+        ShortString text("Hit any key when DISK ");
+        const auto& label = gConfigBlock.HelpDiskLabel;
+        text.Append(std::string_view(label.s, label.len <= 1 ? label.len : 1));
+        text.Append(" is in drive ");
+        if (!dir.Empty()) text.Append(dir.At(1));
+        text.Append(", <ESC> to exit.");
+        KeepMessageRows();
+        const uint16_t key = MessageReadKey("", text);
+        PutBackMessageRows();
+        if (CharOf(key) == uint8_t(kCharEsc)) return false;
+        if (!ReopenOverlayFile(dir)) {
+            TimedMessage("Error reading Overlay file", 1000);
+            PutBackMessageRows();
+        }
+    }
+    if (!gHelpAccess.HelpFileOpen) {
+        const uint16_t code = OpenHelpFile(path, kTopicLeft, kTopicTop, kTopicBottom, kTopicMargin,
+                                           gHelpColours, gHelpAccess.Handle);
+        gHelpAccess.HelpFileOpen = code == 0;
+        if (code != 0) PrintLineKeepingCursor("Error " + NumberText(code) + " opening help file.");
+    }
+    return gHelpAccess.HelpFileOpen;
+}
+
+bool ShowHelpTopic(uint16_t topic) {
+    if (!EnsureHelpFile()) return false;
+    return ShowTopic(gHelpAccess.Handle, topic);
+}
+
+void ShowContextHelp(uint16_t topic) {
+    BeginContextHelp();
+    ShowHelpTopic(topic);
+    EndContextHelp();
+}
+
+void ShowTopicIndex() {
+    if (!EnsureHelpFile()) return;
+    const uint16_t t = PickTopic(gHelpAccess.Handle, kIndexLeft, kIndexTop, kIndexBottom, kIndexMargin);
+    if (t == 0) return;
+    if (!ShowHelpTopic(t)) PrintLineKeepingCursor("Unable to display help topic " + NumberText(t));
+}
+
+void ShowTopicForKey(const ShortString& key) {
+    String<40> word(key);
+    // Not EnsureHelpFile first: before the file has been opened in this run
+    // the handle is empty, nothing is found, and the index opens the file.
+    const uint16_t t = word.Empty() ? 0 : FindTopic(gHelpAccess.Handle, word, TopicKeyMatches);
+    if (t > 0) ShowHelpTopic(t);
+    else ShowTopicIndex();
+}
+
+bool TopicKeyMatches(const ShortString& first, const ShortString& second) {
+    const ShortString trimmed = TrimBlanks(first);
+    if (trimmed.Empty()) return false;
+    if (second.Empty()) return true;
+    return UpCaseText(trimmed).Find(UpCaseText(second).View()) == 1;
+}
+
+void ReleaseHelpFile() {
+    CloseHelpFile(gHelpAccess.Handle);
+    gHelpAccess.HelpFileOpen = false;
+}

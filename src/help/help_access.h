@@ -1,8 +1,13 @@
-// Help topics: context help by number and the grammar topic for a key word.
+// Help access: the one help file LEXIVANT.HLP in the program directory,
+// made available (with the disk prompt), opened once and kept open, and the
+// three ways to a topic: by number (context help, F1 in each feature), by
+// key word (the grammar-topics pop-up, the main menu's Topics item), and
+// from the index of all topics.
 #pragma once
 
 #include <cstdint>
 
+#include "help/help_viewer.h"
 #include "shell/console/short_string.h"
 
 // The context topics: F1 in each feature. The tense topics are 1 to 14.
@@ -16,7 +21,25 @@ enum : uint16_t {
     ConfigHelpTopic = 76,  // item 12 of the configuration menu
 };
 
-void InitHelpViewer();
+struct HelpAccessState {
+    HelpHandle Handle;  // the viewer's handle; empty until the file is open
+    bool HelpFileOpen;  // OpenHelpFile has succeeded and ReleaseHelpFile not come since
+};
+extern HelpAccessState gHelpAccess;
+void ResetHelpAccess();  // the state at start: nothing open
+
+// True when the help file is present and open; asks for it while it is
+// missing, until it is there or the user presses Esc.
+bool EnsureHelpFile();
+bool ShowHelpTopic(uint16_t topic);
+// Context help by number; the result is not used.
 void ShowContextHelp(uint16_t topic);
+// The index of topics; shows the topic picked.
+void ShowTopicIndex();
+// The topic key (at most 40 characters) names, or the index.
 void ShowTopicForKey(const ShortString& key);
+// The match handed to FindTopic: second, letter case aside, begins first
+// stripped of blanks at both ends.
+bool TopicKeyMatches(const ShortString& first, const ShortString& second);
+// Closes the help file (end of a foreground run, before unloading).
 void ReleaseHelpFile();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dict/command_line_lookup.h"
+#include "help/command_line_topic.h"
 #include "shell/version.h"
 #include "verbs/command_line_conjugate.h"
 
@@ -16,6 +17,7 @@ constexpr const char* kUsage =
     "       lexivant --lookup en|es WORD\n"
     "       lexivant --translate en|es WORD\n"
     "       lexivant --conjugate [--tsv] VERB...\n"
+    "       lexivant --topic [WORD]\n"
     "\n"
     "Lexivante is a resident Spanish-English language aid. It starts COMMAND\n"
     "(your $SHELL when none is given) in an 80x25 screen and stays beside it:\n"
@@ -37,6 +39,9 @@ constexpr const char* kUsage =
     "  --conjugate VERB        print the 14 tenses of a Spanish verb (exit 1: no verb)\n"
     "  --conjugate --tsv VERB... | --all\n"
     "                          one line per form: verb, tense, person, ra/se/-, form\n"
+    "  --topic WORD            print the grammar topic WORD names (exit 1: none,\n"
+    "                          and the list of topics is printed instead)\n"
+    "  --topic                 print the list of topics: number, blank, name\n"
     "  -h, --help              this text\n"
     "  --version               the version\n";
 
@@ -61,6 +66,10 @@ bool HandleInformationalOptions(int argc, char** argv, int& code) {
     }
     if (std::strcmp(first, "--conjugate") == 0) {
         code = RunCommandLineConjugate(argc, argv);
+        return true;
+    }
+    if (std::strcmp(first, "--topic") == 0) {
+        code = RunCommandLineTopic(argc, argv);
         return true;
     }
     return false;

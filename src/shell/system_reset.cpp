@@ -2,11 +2,15 @@
 // the platform up.
 #include "shell/system_reset.h"
 
+#include "accent/accent_entry.h"
 #include "dict/lookup_window.h"
 #include "dict/store/entry_layout.h"
 #include "dict/store/store.h"
+#include "help/help_access.h"
+#include "help/help_viewer.h"
 #include "insert/key_queue.h"
 #include "insert/word_capture.h"
+#include "replace/replace_mode.h"
 #include "shell/console/files.h"
 #include "shell/console/machine.h"
 #include "shell/console/resident_service.h"
@@ -35,6 +39,7 @@ void ResetSystemState() {
     // Insertion and the frames.
     ResetKeyQueue();
     gReplaceStep = nullptr;
+    ResetReplaceMode();
     CapturedWord = CapturedWordState{};
     ResetFrames();
     ResetOptionBarState();
@@ -43,4 +48,9 @@ void ResetSystemState() {
     gParsedEntry = ParsedEntry{};
     // The verb screen's tense and variant.
     ResetVerbScreen();
+    // Help: no file open.
+    ResetHelpViewer();
+    ResetHelpAccess();
+    // Accent entry.
+    ResetAccentEntry();
 }

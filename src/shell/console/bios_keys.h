@@ -93,6 +93,7 @@ constexpr uint16_t kKeyEsc = 0x011B;
 constexpr uint16_t kKeyEnter = 0x1C0D;
 constexpr uint16_t kKeyBackspace = 0x0E08;
 constexpr uint16_t kKeyTab = 0x0F09;
+constexpr uint16_t kKeyShiftTab = 0x0F00;
 constexpr uint16_t kKeyF1 = 0x3B00;
 constexpr uint16_t kKeyF2 = 0x3C00;
 constexpr uint16_t kKeyF3 = 0x3D00;
@@ -108,6 +109,7 @@ constexpr uint16_t kKeyDown = 0x5000;
 constexpr uint16_t kKeyPgDn = 0x5100;
 constexpr uint16_t kKeyInsert = 0x5200;
 constexpr uint16_t kKeyDelete = 0x5300;
+constexpr uint16_t kKeyAltF1 = 0x6800;
 constexpr uint16_t kKeyCtrlLeft = 0x7300;
 constexpr uint16_t kKeyCtrlRight = 0x7400;
 

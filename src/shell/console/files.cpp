@@ -9,6 +9,7 @@
 #include "shell/console/files.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,6 +73,12 @@ uint16_t FileIoStatus() {
     const uint16_t status = uint16_t(gCritical << 8 | gError);
     gCritical = 0;
     return status;
+}
+
+int OutputColumns() {
+    struct winsize ws;
+    if (!isatty(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return 0;
+    return ws.ws_col;
 }
 
 bool FileIsPresent(const ShortString& name) {

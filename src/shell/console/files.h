@@ -19,6 +19,9 @@ ShortString ExecutableDirectory();
 // The running executable's full name from /proc/self/exe, NUL-terminated;
 // false when it cannot be read or does not fit.
 bool ReadProcSelfExe(char* out, size_t size);
+// The width of the terminal the standard output goes to; 0 when it goes
+// to no terminal (a pipe, a file).
+int OutputColumns();
 // Status of the last file operation: low byte the error code (0 success),
 // high byte the critical-error code (13 for a write-protected medium) or 0.
 // Reading it clears the critical-error mark.

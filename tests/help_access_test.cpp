@@ -1,0 +1,193 @@
+// Help access in the simulated PC with the fixture topics: the match
+// function, the grammar-topics pop-up with and without a word, a key-word
+// lookup before and after the file has been opened, context help from the
+// lookup window, the disk prompt while the file is missing, a damaged
+// file, and the file opened again after it was released.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "state/config_block.h"
+#include "help/help_access.h"
+#include "shell/console/bios_keys.h"
+#include "state/popup_state.h"
+#include "support/key_moments.h"
+#include "support/sim_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(TopicKeyMatches, TheSecondBeginsTheFirstTrimmed) {
+    struct Case {
+        const char* first;
+        const char* second;
+        bool matches;
+    } cases[] = {
+        {"  Subjunctive ", "subj", true},
+        {"Subjunctive", " subj", false},   // the second keeps its blank
+        {"Ser", "ser y estar", false},
+        {"   ", "", false},                // nothing matches an empty first
+        {"", "a", false},
+        {"Ser and estar", "", true},       // an empty second matches any first
+        {"ser and estar", "SER", true},
+        {"Ser and estar", "estar", false},  // it must begin the first
+        {"\t\x01Por y para\x1F", "POR", true},  // codes 0 to 32 are blanks
+        {"Subjunctive", "Subjunctives", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TopicKeyMatches(c.first, c.second), c.matches) << "'" << c.first << "', '" << c.second << "'";
+}
+
+class HelpAccessTest : public ResidentFixture {
+protected:
+    void SetUp() override {
+        ResidentFixture::SetUp();
+        InstallHelp();
+    }
+    void InstallHelp() {
+        fs::copy_file(LEX_HELP_FIXTURE, pc.PathIn("LEXIVANT.HLP"), fs::copy_options::overwrite_existing);
+    }
+    uint16_t TopicKey() const { return gConfigBlock.TopicHelpKey.Get(); }
+    uint16_t SpanishKey() const { return gConfigBlock.SpanishDictionaryKey.Get(); }
+    static std::string Title(const KeyMoment& m) {
+        std::string t;
+        for (char ch : m.Text(2, 8, 66))
+            if (uint8_t(ch) != 0xCD) t += ch;
+        return t;
+    }
+    // F1 in the lookup window on "casa" shows the dictionary's topic.
+    void ExpectF1ShowsTheDictionaryTopic(const char* what) {
+        pc.SetHostLine("la casa", 8);
+        KeyMoments::Forget();
+        pc.HotKey(SpanishKey()).F1().Esc().Esc();
+        pc.Run();
+        ASSERT_EQ(KeyMoments::Count(), 3) << what;
+        EXPECT_EQ(Title(KeyMoments::At(1)), " The dictionary window ") << what;
+        EXPECT_TRUE(gHelpAccess.HelpFileOpen) << what;
+    }
+    const std::string kDiskPrompt = "Hit any key when DISK 2 is in drive /, <ESC> to exit.";
+};
+
+// The grammar key with the word under the host's cursor: before the help
+// file has been opened in this run nothing is found and the index opens
+// (which opens the file); from then on words find their topics, by name
+// or by key word, Spanish or English.
+TEST_F(HelpAccessTest, AKeyWordFindsItsTopicOnceTheFileIsOpen) {
+    pc.SetHostLine("es subjuntivo", 14);
+    KeyMoments::Forget();
+    pc.HotKey(TopicKey()).Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 1);
+    EXPECT_TRUE(KeyMoments::Last().Shows(" Topics ")) << "the first request shows the index";
+    EXPECT_TRUE(gHelpAccess.HelpFileOpen) << "and the index has opened the file";
+
+    struct Case {
+        const char* host;
+        const char* title;  // empty: the index
+    } cases[] = {
+        {"es subjuntivo", " The subjunctive "}, {"subjunctive", " The subjunctive "},
+        {"ser", " Ser and estar "},                 {"ESTAR", " Ser and estar "},
+        {"diccionario", " The dictionary window "}, {"pres", " Present tense "},
+        {"zapato", ""},                              {"", ""},
+    };
+    for (const auto& c : cases) {
+        pc.SetHostLine(c.host, int(std::string(c.host).size()) + 1);
+        KeyMoments::Forget();
+        pc.HotKey(TopicKey()).Esc();
+        pc.Run();
+        ASSERT_EQ(KeyMoments::Count(), 1) << c.host;
+        const KeyMoment& m = KeyMoments::Last();
+        if (*c.title) EXPECT_EQ(Title(m), c.title) << c.host;
+        else EXPECT_TRUE(m.Shows(" Topics ")) << c.host << ": the index";
+        EXPECT_EQ(gPopup.PopupMode, 0) << c.host;
+        EXPECT_FALSE(gPopup.PopupBusy) << c.host;
+    }
+}
+
+TEST_F(HelpAccessTest, TheGrammarKeyWithNoWordGoesStraightToTheIndex) {
+    pc.SetHostLine("uno   dos", 5);  // the cursor on a blank between blanks
+    const auto before = pc.Video();
+    KeyMoments::Forget();
+    pc.HotKey(TopicKey()).Down().Enter().Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 3);
+    EXPECT_TRUE(KeyMoments::At(0).Shows(" Topics "));
+    EXPECT_EQ(Title(KeyMoments::Last()), " Preterite ") << "the topic picked is shown";
+    EXPECT_EQ(pc.Video(), before);
+}
+
+// Context help by number: the tense topics and topic 72, F1 in the lookup
+// window, Esc back to the window as it was.
+TEST_F(HelpAccessTest, ContextHelpShowsItsTopicAndReturnsToTheWindow) {
+    for (uint16_t tense : {1, 5}) {
+        KeyMoments::Watch(pc, true);
+        pc.Esc();
+        ShowContextHelp(tense);
+        ASSERT_EQ(KeyMoments::Count(), 1) << tense;
+        EXPECT_EQ(Title(KeyMoments::Last()), tense == 1 ? " Present tense " : " Preterite ") << tense;
+    }
+    KeyMoments::Watch(pc);
+    pc.SetHostLine("la casa", 8);
+    pc.HotKey(SpanishKey()).F1().Esc().Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 3);
+    EXPECT_EQ(Title(KeyMoments::At(1)), " The dictionary window ");
+    EXPECT_EQ(std::memcmp(KeyMoments::At(0).video, KeyMoments::At(2).video, kVideoBytes), 0)
+        << "after Esc the lookup window is as it was before F1";
+}
+
+// The help file missing: the disk prompt stands until a key; another key
+// looks again, Esc gives up and the lookup window goes on with nothing
+// shown. With the file back, the next F1 shows the topic.
+TEST_F(HelpAccessTest, TheDiskPromptWhileTheFileIsMissing) {
+    fs::remove(pc.PathIn("LEXIVANT.HLP"));
+    pc.SetHostLine("la casa", 8);
+    KeyMoments::Forget();
+    pc.HotKey(SpanishKey()).F1().Key(KeyCode(kScanSpace, ' ')).Esc().Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 4);
+    EXPECT_NE(KeyMoments::At(1).Text(9, 6).find(kDiskPrompt), std::string::npos) << KeyMoments::At(1).Text(9, 1);
+    EXPECT_NE(KeyMoments::At(2).Text(9, 6).find(kDiskPrompt), std::string::npos) << "a key looks again";
+    EXPECT_NE(KeyMoments::At(3).Text(8, 1).find("Spanish to English Dictionary"), std::string::npos)
+        << "Esc: back to the lookup window";
+    EXPECT_FALSE(KeyMoments::At(3).Shows("DISK"));
+    EXPECT_FALSE(gHelpAccess.HelpFileOpen);
+
+    InstallHelp();
+    ExpectF1ShowsTheDictionaryTopic("the file back");
+}
+
+// A damaged file: the error line, no topic; the next request tries to
+// open it again and, the file mended, shows its topic.
+TEST_F(HelpAccessTest, AFileThatCannotBeOpenedIsReportedAndTriedAgain) {
+    pc.WriteFile(pc.PathIn("LEXIVANT.HLP"), "not a help file");
+    KeyMoments::Forget();
+    pc.SetHostLine("la casa", 8);
+    pc.HotKey(SpanishKey()).F1().Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 2) << "F1 shows nothing";
+    EXPECT_NE(pc.Screen().find("Error 13 opening help file."), std::string::npos) << pc.Screen();
+    EXPECT_EQ(pc.machine.cursorRow, 16) << "the cursor is back where the host had it";
+    EXPECT_EQ(pc.machine.cursorColumn, 8);
+    EXPECT_FALSE(gHelpAccess.HelpFileOpen);
+
+    InstallHelp();
+    ExpectF1ShowsTheDictionaryTopic("the file mended");
+}
+
+// An unload refused after the file was released: the next F1 opens the
+// file again and shows the topic.
+TEST_F(HelpAccessTest, AReleasedFileIsOpenedAgain) {
+    pc.SetHostLine("la casa", 8);
+    pc.HotKey(SpanishKey()).F1().Esc().Esc();
+    pc.Run();
+    ASSERT_TRUE(gHelpAccess.HelpFileOpen);
+    ReleaseHelpFile();
+    EXPECT_FALSE(gHelpAccess.HelpFileOpen);
+    EXPECT_EQ(gHelpAccess.Handle, kNoHelpFile);
+    ExpectF1ShowsTheDictionaryTopic("after the release");
+}
+
+}  // namespace
