@@ -2,7 +2,11 @@
 // driven through the simulated PC's events.
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <iterator>
@@ -292,6 +296,37 @@ TEST_F(ResidentServiceTest, ModuleFoundOnlyWhileItsProcessLives) {
     EXPECT_FALSE(IsModuleLoaded("SPANISH LEXIVANTE"));
     pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:12x";
     EXPECT_FALSE(IsModuleLoaded("SPANISH LEXIVANTE"));
+}
+
+// A copy that has unloaded lives on as a relay while its host does; it
+// takes the relay's process name, and a new copy started from that host
+// is not refused.
+TEST_F(ResidentServiceTest, AnUnloadedCopyNoLongerCountsAsLoaded) {
+    const struct {
+        const char* name;  // the other copy's process name
+        bool loaded;
+    } kCases[] = {{"LEXIVANT.EXE", true}, {"lexivant", true}, {kRelayProcessName, false}};
+    for (const auto& c : kCases) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            prctl(PR_SET_NAME, c.name);
+            const char byte = 1;
+            (void)!write(ready[1], &byte, 1);
+            pause();
+            _exit(0);
+        }
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1) << c.name;  // the child has taken its name
+        close(ready[0]);
+        close(ready[1]);
+        pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:" + std::to_string(child);
+        EXPECT_EQ(IsModuleLoaded("SPANISH LEXIVANTE"), c.loaded) << c.name;
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "state/config_block.h"
 #include "insert/key_queue.h"
 #include "shell/console/bios_keys.h"
 #include "shell/console/machine.h"
+#include "state/config_block.h"
 #include "state/popup_state.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"
@@ -35,6 +35,13 @@ protected:
     void OpenMenu() { pc.HotKey(gConfigBlock.MainMenuKey.Get()); }
     // The bar's cells painted in HighlightAttr at a moment.
     static std::string Highlighted(const KeyMoment& m) { return InBox(m, 2); }
+    // The title on the help window's top line (row 2), without its frame.
+    static std::string HelpTitle(const KeyMoment& m) {
+        std::string t;
+        for (char ch : m.Text(2, 8, 66))
+            if (uint8_t(ch) != 0xCD) t += ch;
+        return t;
+    }
     static std::string InBox(const KeyMoment& m, int row) {
         std::string out;
         for (int c = 4; c <= 77; ++c)
@@ -102,24 +109,52 @@ TEST_F(MainMenuTest, EveryItemIsReachedFromTheBar) {
     }
 }
 
-// Items whose features show nothing yet or only briefly keep the menu open
-// and the mode the menu runs in.
-TEST_F(MainMenuTest, AccentsConfigureAndReplaceReturnToTheBar) {
+// Help from the bar: F1 shows the main menu's topic, Accents the topic on
+// accent entry (the menu does not start accent entry itself); Esc from the
+// help comes back to the bar as it was.
+TEST_F(MainMenuTest, F1AndAccentsShowTheirHelpAndReturnToTheBar) {
+    const struct {
+        const char* name;
+        uint16_t key;
+        const char* title;
+        const char* highlighted;
+    } kCases[] = {
+        {"F1 on the bar", kKeyF1, " Main menu ", " Spanish "},
+        {"a: the accent help", KeyCode(0x1E, 'a'), " Accent entry ", " Accents "},
+    };
+    for (const auto& c : kCases) {
+        ResetOptionBarState();
+        KeyMoments::Forget();
+        OpenMenu();
+        pc.Key(c.key).Esc().Esc();
+        pc.Run();
+        ASSERT_EQ(KeyMoments::Count(), 3) << c.name;
+        EXPECT_EQ(HelpTitle(KeyMoments::At(1)), c.title) << c.name;
+        EXPECT_EQ(KeyMoments::At(2).Text(2, 4), kRow2) << c.name << ": back on the bar";
+        EXPECT_EQ(Highlighted(KeyMoments::At(2)), c.highlighted) << c.name;
+        EXPECT_EQ(KeyMoments::At(2).Text(4, 1), KeyMoments::At(0).Text(4, 1)) << c.name << ": the help is gone";
+    }
+}
+
+// Items whose features show nothing yet keep the menu open.
+TEST_F(MainMenuTest, ConfigureAndReplaceReturnToTheBar) {
     const struct {
         const char* name;
         uint16_t key;
         const char* highlighted;
+        int escapes;  // Esc keys until the bar is back (replace mode's start message takes one)
     } kCases[] = {
-        {"a: the accent help", KeyCode(0x1E, 'a'), " Accents "},
-        {"c: the configuration menu", KeyCode(0x2E, 'c'), " Configure "},
-        {"r: replace mode, resident", KeyCode(0x13, 'r'), " Replace "},
+        {"c: the configuration menu", KeyCode(0x2E, 'c'), " Configure ", 0},
+        {"r: replace mode, resident", KeyCode(0x13, 'r'), " Replace ", 1},
     };
     for (const auto& c : kCases) {
         KeyMoments::Forget();
         OpenMenu();
-        pc.Key(c.key).Esc();
+        pc.Key(c.key);
+        for (int i = 0; i < c.escapes; ++i) pc.Esc();
+        pc.Esc();
         pc.Run();
-        ASSERT_EQ(KeyMoments::Count(), 2) << c.name;
+        ASSERT_EQ(KeyMoments::Count(), 2 + c.escapes) << c.name;
         EXPECT_EQ(KeyMoments::Last().Text(2, 4), kRow2) << c.name;
         EXPECT_EQ(Highlighted(KeyMoments::Last()), c.highlighted) << c.name;
     }

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "state/config_block.h"
 #include "insert/key_queue.h"
 #include "shell/console/bios_keys.h"
 #include "shell/console/machine.h"
 #include "shell/console/resident_service.h"
-#include "state/popup_state.h"
 #include "shell/unload.h"
+#include "state/config_block.h"
+#include "state/popup_state.h"
 #include "support/alloc_counter.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"
@@ -175,7 +175,8 @@ TEST_F(UnloadTest, AnythingButYesLeavesTheMenuOpenAndTheProgramResident) {
 }
 
 // A later program has hooked the keyboard vector: the unload is refused
-// with its message, the menu stays open, and everything goes on working.
+// with its message, the menu stays open, and everything goes on working,
+// help included.
 TEST_F(UnloadTest, ALaterProgramOnTheKeyboardMakesTheUnloadUnsafe) {
     StartResident();
     pc.InstallLaterProgram(0x09);
@@ -203,11 +204,15 @@ TEST_F(UnloadTest, ALaterProgramOnTheKeyboardMakesTheUnloadUnsafe) {
     ASSERT_EQ(KeyMoments::Count(), 1);
     EXPECT_TRUE(KeyMoments::At(0).Shows(" Spanish to English Dictionary "));
     EXPECT_EQ(pc.host.text, "house");
+    // The main menu opens again, and its help (the help file was closed
+    // before the attempt) is read anew.
     KeyMoments::Forget();
-    pc.HotKey(gConfigBlock.MainMenuKey.Get()).Esc();
+    pc.HotKey(gConfigBlock.MainMenuKey.Get()).F1().Esc().Esc();
     pc.Run();
-    ASSERT_EQ(KeyMoments::Count(), 1);
+    ASSERT_EQ(KeyMoments::Count(), 3);
     EXPECT_EQ(KeyMoments::At(0).Text(2, 5, 71), kBar) << "the main menu opens again";
+    EXPECT_TRUE(KeyMoments::At(1).Shows(" Main menu ")) << "the main menu's help";
+    EXPECT_FALSE(KeyMoments::At(1).Shows("DISK")) << "no disk prompt: the file is there";
 }
 
 // A foreground run: yes ends the menu and the run; there is nothing to

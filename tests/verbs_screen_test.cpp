@@ -217,11 +217,14 @@ TEST_F(VerbScreenTest, TheEndsOfTheVerbEntriesBeep) {
         pc.speaker.clear();
         pc.speaker.reserve(4);  // the simulated speaker's log, not the program, would allocate
         Host(headword);
-        pc.HotKey(VerbKey()).Key(c.key).Key(0x3D00 /* F3 */).Esc();
+        // F3 opens the tense's help topic, which Esc closes.
+        pc.HotKey(VerbKey()).Key(c.key).Key(0x3D00 /* F3 */).Esc().Esc();
         pc.Run();
-        ASSERT_EQ(KeyMoments::Count(), 3) << headword;
+        ASSERT_EQ(KeyMoments::Count(), 4) << headword;
         EXPECT_EQ(Headword(KeyMoments::At(1)), std::string(c.record.Headword.View())) << headword;
-        EXPECT_EQ(Headword(KeyMoments::At(2)), std::string(c.record.Headword.View())) << headword << " after F3";
+        EXPECT_FALSE(KeyMoments::At(2).Shows(" Verb Tenses ")) << headword << ": the help covers the screen";
+        EXPECT_EQ(Headword(KeyMoments::At(3)), std::string(c.record.Headword.View())) << headword << " after F3";
+        EXPECT_TRUE(KeyMoments::At(3).Shows(" Verb Tenses ")) << headword << " drawn again after F3";
         ASSERT_EQ(pc.speaker.size(), 1u) << headword;
         EXPECT_EQ(pc.speaker[0].kind, SpeakerEvent::Bell) << headword;
     }

@@ -15,16 +15,16 @@
 // has closed).
 #include "shell/main_menu.h"
 
-#include "state/config_block.h"
 #include "config/config_menu.h"
 #include "dict/lookup_window.h"
 #include "help/help_access.h"
 #include "insert/key_queue.h"
 #include "replace/replace_mode.h"
 #include "shell/console/screen_kit.h"
-#include "state/popup_state.h"
-#include "shell/startup.h"
 #include "shell/unload.h"
+#include "state/config_block.h"
+#include "state/popup_state.h"
+#include "state/startup_state.h"
 #include "ui/frames.h"
 #include "ui/option_bar.h"
 #include "ui/prompts.h"
@@ -50,8 +50,8 @@ void DrawMainMenu() {
     WriteAt(TextOf(gConfigBlock.MenuBarText), 2, 5, gColours.TextAttr);
 }
 
-}  // namespace
-
+// Runs the item the bar returned (its hot letter, or 27 for Esc); true when
+// the menu is to end.
 bool RunMainMenuItem(uint8_t choice) {
     switch (choice) {
         case 'E':
@@ -89,6 +89,8 @@ bool RunMainMenuItem(uint8_t choice) {
             return false;
     }
 }
+
+}  // namespace
 
 void RunMainMenu() {
     DrawMainMenu();

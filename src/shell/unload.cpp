@@ -7,11 +7,11 @@
 // terminal and the host until the host exits.
 #include "shell/unload.h"
 
-#include "state/config_block.h"
 #include "help/help_access.h"
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
-#include "shell/startup.h"
+#include "state/config_block.h"
+#include "state/startup_state.h"
 #include "ui/frames.h"
 #include "ui/prompts.h"
 

@@ -51,3 +51,12 @@ start_host_bash() {
     T send-keys -t lex 'clear' Enter
     wait_for '^host\$$' || fail "the host's screen cleared"
 }
+# Waits up to 5 s for a file to exist.
+wait_file() {
+    local i
+    for i in $(seq 1 100); do
+        [ -e "$1" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}

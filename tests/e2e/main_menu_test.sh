@@ -6,9 +6,9 @@
 # once the menu has closed. Then Unload: the question, yes, the farewell
 # (read from what lexivant wrote to the terminal, since it lasts under half a
 # second), the host's screen back; afterwards Alt+M and Alt+S are ordinary
-# keys that reach the host, which goes on until it exits, and lexivant exits
-# with it. Driven in tmux on a private socket; every check reads the
-# user-side screen.
+# keys that reach the host, which goes on until it exits (a new copy can be
+# loaded from it meanwhile), and lexivant exits with it. Driven in tmux on a
+# private socket; every check reads the user-side screen.
 # Usage: main_menu_test.sh BIN_DIR
 set -u
 source "$(dirname "$0")/harness.sh"
@@ -51,19 +51,30 @@ wait_for '^la house$' && pass "the host ran the edited line" || fail "the host's
 wait_for '^host\$$' || fail "the host's next prompt"
 
 # ---- Unload, with its farewell -----------------------------------------------------------------------
-before=$(screen)
+# A job of the host's writes a line while the menu is open (when told to);
+# the host's output waits until the menu has gone, and is not lost to the unload.
+T send-keys -t lex "clear; (until [ -e go ]; do sleep 0.05; done; echo LATE-OUTPUT; touch written) &" Enter
+wait_for '^\[1\] [0-9]' || fail "the host's job started"
+wait_for '^host\$$' || fail "the host's prompt after the job"
+before_row1=$(row 1)
 T send-keys -t lex M-m
 wait_for 'Spanish  English  Topics' || fail "the menu opens again"
 T send-keys -t lex u
 wait_for 'Unload LANGUAGE LEXIVANTE from memory? \[N\]' && pass "u asks whether to unload" \
     || fail "no unload question"
+touch "$WORK/go"
+wait_file "$WORK/written" || fail "the host's job did not write"
 T send-keys -t lex y
 wait_gone 'Spanish  English  Topics' && pass "yes closes the menu" || fail "the menu stays after yes"
 wait_gone 'Unload LANGUAGE' || fail "the question stays"
 grep -aq 'Adiós\.\.\.\.\.\.\.\.\.\.\.\.\.' "$WORK/drawn" && pass "the farewell: Adiós and its 13 dots drawn" \
     || fail "the farewell was never drawn"
+wait_for 'LATE-OUTPUT' && pass "what the host wrote meanwhile shows once the menu has gone" \
+    || fail "the host's output written during the menu is not shown"
+[ "$(row 1)" = "$before_row1" ] && [ "$(row 2)" = 'host$ LATE-OUTPUT' ] && ! screen | grep -q '[╒╘│]' \
+    && pass "the host's screen is back, nothing of the menu left" || fail "the screen after the unload"
+T send-keys -t lex Enter
 wait_for '^host\$$' || fail "the host's prompt after the unload"
-[ "$(screen)" = "$before" ] && pass "the host's screen is back as it was" || fail "the screen changed"
 
 # ---- Afterwards the hot keys are the host's ----------------------------------------------------------
 T send-keys -t lex 'cat -v' Enter
@@ -80,6 +91,17 @@ T send-keys -t lex C-d
 wait_for '^host\$$' || fail "cat ended"
 T send-keys -t lex 'echo still-$((40+2))' Enter
 wait_for '^still-42$' && pass "the host goes on as before" || fail "the host after the unload"
+
+# The program can be loaded again from the same host.
+T send-keys -t lex "clear; $LEX -- sh -c 'echo second-copy; exit 0'; echo rc2=\$?" Enter
+if wait_for '^rc2=[0-9]'; then
+    screen | grep -q 'already loaded' && fail "the unloaded copy still counts as loaded" \
+        || pass "a new copy loads from the same host"
+    screen | grep -q '^second-copy$' && screen | grep -q '^rc2=0$' && pass "the new copy ran its host" \
+        || fail "the new copy's host"
+else
+    fail "the new copy never ended"
+fi
 
 T send-keys -t lex 'exit 0' Enter
 wait_for 'rc=0' && pass "the host ends, lexivant with it" || fail "exit"

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -187,8 +188,18 @@ bool IsModuleLoaded(const ShortString& identifier) {
     errno = 0;
     const long pid = std::strtol(colon + 1, &end, 10);
     if (errno || end == colon + 1 || *end != '\0' || pid <= 0) return false;
-    // The copy counts as loaded only while its process lives.
-    return kill(pid_t(pid), 0) == 0 || errno == EPERM;
+    // The copy counts as loaded only while its process lives and has not
+    // unloaded (an unloaded copy lives on as a relay under its own name).
+    if (kill(pid_t(pid), 0) != 0 && errno != EPERM) return false;
+    char path[40];
+    std::snprintf(path, sizeof path, "/proc/%ld/comm", pid);
+    char name[32] = {};
+    if (FILE* comm = std::fopen(path, "re")) {
+        if (!std::fgets(name, sizeof name, comm)) name[0] = '\0';
+        std::fclose(comm);
+    }
+    name[std::strcspn(name, "\n")] = '\0';
+    return std::strcmp(name, kRelayProcessName) != 0;
 }
 
 // ---- Pop-ups -----------------------------------------------------------------------------

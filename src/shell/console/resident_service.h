@@ -84,6 +84,10 @@ void InstallBiosVectors();
 // kModuleEnvName as "<identifier>:<pid>", where IsModuleLoaded looks.
 const ShortString& RegisteredModuleId();
 constexpr const char* kModuleEnvName = "LEXIVANT_MODULE";
+// The process name a copy takes once it has unloaded and only relays bytes
+// (its process lives on while its host does): IsModuleLoaded passes over it,
+// so that the program can be loaded again from that host.
+constexpr const char* kRelayProcessName = "lexivant-relay";
 
 // The whole service back to its state before InitResidentService (tests,
 // and a machine that is installed anew).

@@ -108,10 +108,12 @@ void SyncHost() {
     if (h.TakeBell()) UserWrite("\a", 1);
 }
 
-// Host output: while no pop-up runs (or only bytes are relayed).
+// Host output: while no pop-up runs. Even once only bytes are relayed, the
+// pop-up that unloaded (its farewell) finishes first: the host's screen it
+// restores would otherwise cover what the host wrote meanwhile.
 bool HostMayRun() {
     const TermPc& t = *gTerm;
-    return t.hostStarted && !t.hostDrained && (EntryPointDepth() == 0 || t.relay);
+    return t.hostStarted && !t.hostDrained && EntryPointDepth() == 0;
 }
 
 // Reads what the host wrote; false when the pty has closed (EIO).

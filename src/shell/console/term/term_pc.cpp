@@ -22,6 +22,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/signalfd.h>
 #include <sys/timerfd.h>
 #include <time.h>
@@ -97,6 +98,7 @@ void ReadSignals() {
 void EnterRelay() {
     TermPc& t = *gTerm;
     t.relay = true;
+    prctl(PR_SET_NAME, kRelayProcessName);  // a new copy may be loaded from the host now
     if (t.kitty) {
         UserWrite("\x1b[<u", 4);
         t.kitty = false;
