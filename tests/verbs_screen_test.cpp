@@ -231,3 +231,18 @@ TEST_F(VerbScreenTest, TheEndsOfTheVerbEntriesBeep) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys of an earlier insertion that have not reached the host yet are
+// dropped when the verb screen queues its form.
+TEST_F(VerbScreenTest, EnterDropsKeysStillWaitingFromAnEarlierInsertion) {
+    Host("yo hablar");
+    pc.HotKey(gConfigBlock.SpanishDictionaryKey.Get()).Enter();  // "speak" queued, not yet fed
+    pc.HotKey(VerbKey()).Key(0x3C00 /* F2 */).Enter();
+    pc.Run();
+    pc.RunTicks(120);
+    EXPECT_EQ(pc.host.text, "yo hablo");
+}
+
+}  // namespace
