@@ -138,14 +138,15 @@ TEST_F(MainMenuTest, F1AndAccentsShowTheirHelpAndReturnToTheBar) {
 
 // Items whose features show nothing yet keep the menu open.
 TEST_F(MainMenuTest, ConfigureAndReplaceReturnToTheBar) {
+    // Replace opens its start message first; Esc there gives it up.
     const struct {
         const char* name;
         uint16_t key;
+        int escapes;  // Esc keys until the bar reads keys again
         const char* highlighted;
-        int escapes;  // Esc keys until the bar is back (replace mode's start message takes one)
     } kCases[] = {
-        {"c: the configuration menu", KeyCode(0x2E, 'c'), " Configure ", 0},
-        {"r: replace mode, resident", KeyCode(0x13, 'r'), " Replace ", 1},
+        {"c: the configuration menu", KeyCode(0x2E, 'c'), 0, " Configure "},
+        {"r: replace mode given up at its message", KeyCode(0x13, 'r'), 1, " Replace "},
     };
     for (const auto& c : kCases) {
         KeyMoments::Forget();
@@ -157,6 +158,7 @@ TEST_F(MainMenuTest, ConfigureAndReplaceReturnToTheBar) {
         ASSERT_EQ(KeyMoments::Count(), 2 + c.escapes) << c.name;
         EXPECT_EQ(KeyMoments::Last().Text(2, 4), kRow2) << c.name;
         EXPECT_EQ(Highlighted(KeyMoments::Last()), c.highlighted) << c.name;
+        EXPECT_FALSE(gPopup.ReplaceRunning) << c.name;
     }
 }
 
