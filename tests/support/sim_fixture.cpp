@@ -8,8 +8,8 @@
 #include "shell/console/resident_service.h"
 #include "shell/startup.h"
 #include "support/alloc_counter.h"
-#include "state/popup_state.h"
 #include "support/key_moments.h"
+#include "state/popup_state.h"
 #include "ui/frames.h"
 
 void SimFixture::SetUp() {
