@@ -4,8 +4,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "dict/command_line_lookup.h"
+#include "shell/key_names.h"
+#include "state/config_block.h"
 #include "help/command_line_topic.h"
 #include "shell/version.h"
 #include "verbs/command_line_conjugate.h"
@@ -30,9 +33,7 @@ constexpr const char* kUsage =
     "  M   use monochrome colours in the help screens\n"
     "  F   accepted, no effect\n"
     "\n"
-    "Hot keys as shipped: Alt-S Spanish to English, Alt-E English to Spanish,\n"
-    "Alt-M main menu, Alt-T grammar topics, Alt-V verbs, Alt-R replace\n"
-    "word for word (Alt-X stops it), Alt-A accent entry.\n"
+    "%s"
     "\n"
     "  --lookup en|es WORD     print the dictionary entry of WORD (exit 1: not found)\n"
     "  --translate en|es WORD  print only the translation Enter would type\n"
@@ -45,13 +46,37 @@ constexpr const char* kUsage =
     "  -h, --help              this text\n"
     "  --version               the version\n";
 
+// The hot keys as this copy's configuration block has them (the
+// configuration menu may have changed them since it was shipped).
+std::string HotKeyLines() {
+    const ConfigBlock& b = gConfigBlock;
+    const struct { uint16_t key; const char* what; } kKeys[] = {
+        {b.SpanishDictionaryKey.Get(), "Spanish to English"},
+        {b.EnglishDictionaryKey.Get(), "English to Spanish"},
+        {b.MainMenuKey.Get(), "main menu"},
+        {b.TopicHelpKey.Get(), "grammar topics"},
+        {b.VerbKey.Get(), "verbs"},
+        {b.ReplaceKey.Get(), "replace word for word"},
+        {b.ReplaceStopKey.Get(), "stop replacing"},
+        {b.AccentKey.Get(), "accent entry"},
+    };
+    std::string text = "Hot keys of this copy:\n";
+    for (const auto& k : kKeys) {
+        const ShortString name = HotKeyName(k.key);
+        char line[64];
+        std::snprintf(line, sizeof line, "  %-12.*s %s\n", int(name.len), name.s, k.what);
+        text += line;
+    }
+    return text;
+}
+
 }  // namespace
 
 bool HandleInformationalOptions(int argc, char** argv, int& code) {
     if (argc < 2) return false;
     const char* first = argv[1];
     if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0) {
-        std::fputs(kUsage, stdout);
+        std::printf(kUsage, HotKeyLines().c_str());
         code = 0;
         return true;
     }
