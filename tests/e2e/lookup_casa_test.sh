@@ -17,11 +17,11 @@ wait_for 'host\$ echo la casa' || fail "the host shows what was typed"
 T send-keys -t lex M-s
 if wait_for 'Spanish to English Dictionary'; then
     pass "Alt+S opens the Spanish-to-English window"
-    screen | grep -q '^.*Quorvane Spanish to English Dictionary' && pass "the main dictionary's title" \
+    wait_for '^.*Quorvane Spanish to English Dictionary' && pass "the main dictionary's title" \
         || fail "the window's title"
-    screen | sed -n '9p' | grep -q ' casa ' && pass "the captured word on row 9" || fail "the word row"
-    screen | grep -q 'house' && pass "its entry offers house" || fail "house in the entry"
-    screen | grep -q '<CR> Insert Word' && pass "the key help" || fail "the key help"
+    wait_row 9 ' casa ' && pass "the captured word on row 9" || fail "the word row"
+    wait_for 'house' && pass "its entry offers house" || fail "house in the entry"
+    wait_for '<CR> Insert Word' && pass "the key help" || fail "the key help"
 else
     fail "no window after Alt+S"
 fi

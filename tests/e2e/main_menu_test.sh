@@ -37,8 +37,8 @@ wait_for 'Spanish word: ' && pass "s asks for a Spanish word" || fail "no Spanis
 T send-keys -t lex casa Enter
 if wait_for 'Spanish to English Dictionary'; then
     pass "the lookup window opens below the bar"
-    row 2 | grep -q 'Spanish  English  Topics' && pass "the bar stays above it" || fail "the bar went"
-    screen | grep -q 'house' && pass "its entry offers house" || fail "house in the entry"
+    wait_row 2 'Spanish  English  Topics' && pass "the bar stays above it" || fail "the bar went"
+    wait_for 'house' && pass "its entry offers house" || fail "house in the entry"
 else
     fail "no lookup window"
 fi

@@ -26,14 +26,14 @@ wait_for 'INSERT --' || fail "vim's insert mode"
 T send-keys -t lex M-r
 wait_for 'If Insert mode is ON, hit any key to begin Replacement, <ESC> to exit' \
     && pass "Alt+R shows the start message" || fail "no start message"
-screen | grep -q ' Replace Word-For-Word ' && pass "its title" || fail "the message's title"
+wait_for ' Replace Word-For-Word ' && pass "its title" || fail "the message's title"
 T send-keys -t lex F
 wait_for 'Press any key to begin Spanish to English replacement' \
     && pass "F: Spanish to English" || fail "the message after F"
 T send-keys -t lex Enter
 wait_gone 'Press any key to begin' || fail "the message stays"
 wait_for 'ALT-X to stop' && pass "the status text on row 25" || fail "no status text"
-row 25 | grep -q '^-- INSERT --.*ALT-X to stop' && pass "beside vim's own mode line" \
+wait_row 25 '^-- INSERT --.*ALT-X to stop' && pass "beside vim's own mode line" \
     || fail "the status text's place"
 
 # ---- Word by word to the end of the line --------------------------------------------------------
@@ -46,7 +46,7 @@ else
 fi
 wait_gone 'ALT-X to stop' 10 && pass "at the end of the line replace mode stops by itself" \
     || fail "replace mode still runs at the end of the line"
-row 25 | grep -q '^-- INSERT --' && pass "vim's mode line is back" || fail "row 25 after the stop"
+wait_row 25 '^-- INSERT --' && pass "vim's mode line is back" || fail "row 25 after the stop"
 
 # ---- Alt+X on the next line, while the translation is under way ---------------------------------
 T send-keys -t lex Down Home

@@ -17,9 +17,9 @@ wait_for 'host\$ echo yo hablar' || fail "the host shows what was typed"
 T send-keys -t lex M-v
 if wait_for ' Verb Tenses '; then
     pass "Alt+V opens the verb screen"
-    row 5 | grep -q ' hablar ' && pass "the captured verb on row 5" || fail "the headword row"
-    screen | grep -q 'yo *hablo ' && pass "the present of hablar" || fail "the present"
-    screen | grep -q 'Present Perfect Subj ' && pass "the tense list" || fail "the tense list"
+    wait_row 5 ' hablar ' && pass "the captured verb on row 5" || fail "the headword row"
+    wait_for 'yo *hablo ' && pass "the present of hablar" || fail "the present"
+    wait_for 'Present Perfect Subj ' && pass "the tense list" || fail "the tense list"
 else
     fail "no verb screen after Alt+V"
 fi
