@@ -1,18 +1,272 @@
-// Replace mode (its steps arrive with the replace feature; until then the
-// hot keys only keep to the shared state).
+// Replace mode.
+//
+// The Replace pop-up shows its start message; on a key other than Esc, F1
+// and 'F' it saves the status cells, writes "ALT-X to stop" over them and
+// hands the tick handler the state it paces by: ReplaceRunning, PopupMode 8,
+// PopupBusy (no feature pop-up opens meanwhile). From then on StuffPop runs
+// ReplaceStep every ReplaceInterval + 1 ticks whenever no key waits to be
+// fed. A step at a word erases it and types its first translation (or the
+// word in brackets); a step at anything else sends one Right arrow. The
+// keys are fed as the host reads them, so the next step sees the host's
+// cursor where the host put it.
+//
+// A step waits while the host has keys of the last one still unread: the
+// screen does not show them yet.
+//
+// Replace mode stops on the stop key, the Replace key, the main-menu key,
+// column 80, a host cursor that the last step's keys did not move, a host
+// that leaves them unread, and a word whose insertion the key queue cannot
+// hold whole (a word of more than 40 characters among them): that word is
+// left as it is, never half erased.
 #include "replace/replace_mode.h"
 
+#include "dict/lookup_window.h"
+#include "dict/store/entry_layout.h"
+#include "dict/store/store.h"
+#include "help/help_access.h"
+#include "insert/key_queue.h"
+#include "insert/shaping.h"
+#include "insert/word_capture.h"
+#include "shell/console/bios_keys.h"
+#include "shell/console/resident_service.h"
+#include "shell/console/screen_kit.h"
+#include "state/config_block.h"
 #include "state/popup_state.h"
+#include "ui/frames.h"
 
-void ReplaceStop() { gPopup.ReplaceRunning = false; }
+ReplaceState gReplace;
+
+namespace {
+
+constexpr uint8_t kEnglishToSpanish = 0;
+constexpr uint8_t kSpanishToEnglish = 1;
+constexpr uint8_t kLastColumn = 80;
+// Step requests in a row that find keys still waiting for the host; at one
+// request a tick at the least, about a second.
+constexpr uint8_t kUnreadRequestLimit = 20;
+
+constexpr const char* kTitle = " Replace Word-For-Word ";
+constexpr const char* kStartText =
+    "If Insert mode is ON, hit any key to begin Replacement, <ESC> to exit";
+constexpr const char* kStatusText = "ALT-X to stop";
+
+void WriteStatus() { WriteAt(kStatusText, kStatusRow, kStatusColumn, gColours.TitleAttr); }
+
+void SaveStatusCells() {
+    ShortString chars, attrs;
+    ReadScreenText(kStatusCells, kStatusRow, kStatusColumn, chars);
+    ReadScreenAttrs(kStatusCells, kStatusRow, kStatusColumn, attrs);
+    gReplace.savedCount = 0;
+    for (int i = 1; i <= kStatusCells && i <= chars.Length() && i <= attrs.Length(); ++i) {
+        gReplace.savedChars[i - 1] = chars.Byte(i);
+        gReplace.savedAttrs[i - 1] = attrs.Byte(i);
+        gReplace.savedCount = uint8_t(i);
+    }
+}
+
+void RestoreStatusCells() {
+    for (int i = 1; i <= gReplace.savedCount; ++i) {
+        ShortString cell;
+        cell.Append(char(gReplace.savedChars[i - 1]));
+        WriteAt(cell, kStatusRow, kStatusColumn - 1 + i, gReplace.savedAttrs[i - 1]);
+    }
+    gReplace.savedCount = 0;
+}
+
+// The start message given up (Esc, or Esc at the disk prompt).
+void LeaveWithoutStarting() {
+    if (gPopup.PopupMode != kModeMainMenu) {
+        ShowLineCursor();
+        ScreenSaved = false;
+    }
+    EnablePopups();
+}
+
+// The text a found entry gives: its first item laid out 73 columns wide;
+// empty when the layout has no item.
+ShortString FirstTranslation(const DictionaryRecord& record) {
+    ParseEntry(record.Text, gParsedEntry);
+    LayOutEntry(record.Headword, gParsedEntry, kReplaceLayoutWidth, EntryLines, LineCount);
+    if (gParsedEntry.ItemCount == 0) return ShortString();
+    const SelectableItem& item = gParsedEntry.Items[0];
+    if (item.Line < 1 || item.Line > LineCount || item.Line > kMaxEntryLines) return ShortString();
+    return EntryLines[item.Line].Copy(item.Column, item.Length);
+}
+
+// Keys an insertion of the shaped text needs after the captured word's
+// Right arrows and erase keys.
+int KeysNeeded(const ShortString& shaped) {
+    const String<40>& word = CapturedWord.text;
+    const int rights = word.Length() - CapturedWord.offset + 1;
+    return (rights > 0 ? rights : 0) + word.Length() + shaped.Length();
+}
+
+// Queues the translation of the captured word; false when the queue could
+// not hold it whole (nothing is left queued then). moves: the columns the
+// host's cursor goes right once the keys are typed (the text's length less
+// the word's letters before the cursor).
+bool QueueTranslation(int& moves) {
+    CapturedWord.captured = true;
+    const int interval = (2 - int(gConfigBlock.InsertSpeed) + 1) * 5;
+    gConfigBlock.ReplaceInterval = uint8_t(interval < 0 ? 0 : interval);
+    moves = 0;
+
+    // An inflected form finds its headword, but no spelling guess is taken:
+    // nobody is asked here whether the guess is meant, and a guess typed
+    // into the host would be a wrong translation ('Xyz' is not 'y').
+    gPopup.PromptWord = CapturedWord.text;
+    DictionaryRecord record;
+    const bool found = FindWord(gPopup.PromptWord, record) ||
+                       FindInflectedForm(gPopup.PromptWord, record);
+    const ShortString bracketed = "[" + CapturedWord.text + "]";
+    ShortString text = found ? FirstTranslation(record) : bracketed;
+    if (text.Empty()) text = bracketed;
+    ShapeInsertion(text);
+    if (text.Empty()) {
+        // Only annotations: the word would be erased with nothing in its place.
+        ClearKeyQueue();
+        text = bracketed;
+        ShapeInsertion(text);
+    }
+    // Typed in part, the insertion would leave the host's text corrupt. A
+    // word of more than the 40 characters a capture holds never fits: its
+    // erase keys and its bracketed form alone need 83 keys or more.
+    if (KeysNeeded(text) > kKeyQueueSize) {
+        ClearKeyQueue();
+        return false;
+    }
+    moves = text.Length() - (CapturedWord.offset - 1);
+    return true;
+}
+
+// The start message: one record, one key at a time into what the loop does.
+struct StartMessage {
+    ShortString text;  // the message shown; 'F' changes it
+};
+
+enum class StartAction : uint8_t {
+    kAgain,  // show the message again and read the next key
+    kBegin,  // replace mode starts
+    kLeave,  // nothing starts
+};
+
+StartAction HandleKey(StartMessage& m, uint16_t key) {
+    const char ch = char(CharOf(key));
+    if (ch == kCharEsc) return StartAction::kLeave;
+    if (key == kKeyF1) {
+        ShowContextHelp(ReplaceTopic);
+        return StartAction::kAgain;
+    }
+    if (ch == 'F' || ch == 'f') {
+        // Spanish to English; given up at its disk prompt, nothing starts.
+        if (!CheckDictionaryFiles(kSpanishToEnglish)) return StartAction::kLeave;
+        m.text = "Press any key to begin";
+        m.text.Append(gDictionaries[kSpanishToEnglish].Title);
+        m.text.Append("replacement");
+        return StartAction::kAgain;
+    }
+    return StartAction::kBegin;
+}
+
+}  // namespace
+
+void ResetReplaceMode() { gReplace = ReplaceState{}; }
 
 void ReplacePopup(void*) {
-    if (gPopup.ReplaceRunning) {
+    if (gPopup.ReplaceRunning) {  // the Replace key toggles
         ReplaceStop();
-        gPopup.PopupBusy = false;
-        gPopup.PopupMode = kModeIdle;
-        gPopup.AccentEntryAllowed = true;
+        return;
     }
+    if (gPopup.PopupBusy && gPopup.PopupMode != kModeMainMenu) return;
+    if (!CheckDictionaryFiles(kEnglishToSpanish)) {
+        // The disk prompt drew over the host: its copy is of no later use.
+        if (gPopup.PopupMode != kModeMainMenu) ScreenSaved = false;
+        return;
+    }
+
+    DisablePopups();
+    StartMessage m{ShortString(kStartText)};
+    HideCursor();
+    StartAction action;
+    do {
+        action = HandleKey(m, MessageReadKey(kTitle, m.text));
+    } while (action == StartAction::kAgain);
+    if (action == StartAction::kLeave) {
+        LeaveWithoutStarting();
+        return;
+    }
+    EnablePopups();
+    ShowLineCursor();
+
+    SaveStatusCells();
+    WriteStatus();
+    gReplaceStep = ReplaceStep;
+    gPopup.PopupMode = kModeReplace;
+    gPopup.ReplaceRunning = true;
+    gPopup.PopupBusy = true;
+    gPopup.AccentEntryAllowed = false;
+}
+
+void ReplaceStep() {
+    if (KeyWaiting()) {
+        // The host has not read every key of the last step: its screen does
+        // not show them yet. A host that leaves them unread this long has
+        // stopped reading.
+        gReplace.unreadRequests = uint8_t(gReplace.unreadRequests + 1);
+        if (gReplace.unreadRequests >= kUnreadRequestLimit) ReplaceStop();
+        return;
+    }
+    gReplace.unreadRequests = 0;
+    gPopup.PopupMode = kModeIdle;  // the tick handler counts no ticks meanwhile
+    const uint8_t column = CursorColumn();
+    const uint8_t row = CursorRow();
+    if (column == gReplace.rememberedColumn && row == gReplace.rememberedRow) {
+        ReplaceStop();  // the host did not move its cursor as the last step asked
+        return;
+    }
+    ClearKeyQueue();
+    KeyQueue.feeding = false;
+
+    if (CaptureWord(true)) {
+        int moves = 0;
+        if (!QueueTranslation(moves)) {
+            ReplaceStop();
+            return;
+        }
+        // A host that takes none of the keys (its cursor stays) is caught
+        // by the next step, as after a Right arrow.
+        if (moves != 0) {
+            gReplace.rememberedColumn = column;
+            gReplace.rememberedRow = row;
+        }
+    } else {
+        WriteStatus();  // the host may have written over it
+        gReplace.rememberedColumn = column;
+        gReplace.rememberedRow = row;
+        PushKey(kKeyRight);
+        // Columns without a word are crossed faster and faster.
+        if (gConfigBlock.ReplaceInterval > 0)
+            gConfigBlock.ReplaceInterval = uint8_t(gConfigBlock.ReplaceInterval - 1);
+    }
+
+    if (CursorColumn() >= kLastColumn) {
+        ReplaceStop();  // what this step queued is not typed
+        return;
+    }
+    StartFeeding();
+    gPopup.PopupMode = kModeReplace;
+}
+
+void ReplaceStop() {
+    KeyQueue.feeding = false;
+    gPopup.PopupMode = kModeIdle;
+    ScreenSaved = false;
+    gPopup.ReplaceRunning = false;
+    gReplace.rememberedColumn = 0;
+    gReplace.unreadRequests = 0;
+    ClearKeyQueue();
+    RestoreStatusCells();
+    gPopup.PopupBusy = false;
 }
 
 void StopReplace(void*) {

@@ -259,5 +259,8 @@ int RunStartup(int argc, char** argv) {
     // 15. Going resident with the heap and its reserve.
     const uint16_t paragraphs = uint16_t(ResidentParagraphs() + gConfigBlock.HeapReserve / 16);
     if (!GoResident(paragraphs, 0)) return End(kUnableToInstall);
+    // A host that ended while replace mode ran leaves its last screen on
+    // the terminal: it shows the host's own status cells, not ours.
+    if (gPopup.ReplaceRunning) ReplaceStop();
     return ResidentExitStatus();
 }

@@ -9,6 +9,7 @@
 #include "help/help_viewer.h"
 #include "insert/key_queue.h"
 #include "insert/word_capture.h"
+#include "replace/replace_mode.h"
 #include "shell/console/files.h"
 #include "shell/console/machine.h"
 #include "shell/console/resident_service.h"
@@ -36,6 +37,7 @@ void ResetSystemState() {
     // Insertion and the frames.
     ResetKeyQueue();
     gReplaceStep = nullptr;
+    ResetReplaceMode();
     CapturedWord = CapturedWordState{};
     ResetFrames();
     ResetOptionBarState();

@@ -13,19 +13,19 @@ screen() { T capture-pane -p -t lex; }
 fail() { echo "FAIL: $*"; echo "--- screen:"; screen; echo "---"; FAILS=$((FAILS + 1)); }
 pass() { echo "ok: $*"; }
 row() { screen | sed -n "${1}p"; }
-# Waits up to 5 s for a pattern on the screen.
+# Waits for a pattern on the screen: up to 5 s, or the seconds given second.
 wait_for() {
     local i
-    for i in $(seq 1 100); do
+    for i in $(seq 1 $((${2:-5} * 20))); do
         if screen | grep -q -- "$1"; then return 0; fi
         sleep 0.05
     done
     return 1
 }
-# Waits up to 5 s for a pattern to leave the screen.
+# Waits for a pattern to leave the screen: up to 5 s, or the seconds given second.
 wait_gone() {
     local i
-    for i in $(seq 1 100); do
+    for i in $(seq 1 $((${2:-5} * 20))); do
         if ! screen | grep -q -- "$1"; then return 0; fi
         sleep 0.05
     done

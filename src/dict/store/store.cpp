@@ -615,19 +615,25 @@ bool FindWord(const ShortString& word, DictionaryRecord& record) {
     return false;
 }
 
+bool FindInflectedForm(String<40>& word, DictionaryRecord& record) {
+    if (CurrentDictionary > 1 || word.Empty()) return false;
+    const DirectionState& d = gState[CurrentDictionary];
+    if (!d.valid) return false;
+    const uint32_t entry = FindForm(d, CurrentDictionary, word.View());
+    if (!entry) return false;
+    FillMain(d, entry - 1u, record);
+    gDictionaries[CurrentDictionary].CurrentEntry = int16_t(MainNumber(d, entry - 1u));
+    word = record.Headword;
+    return true;
+}
+
 bool FindAlternative(String<40>& word, DictionaryRecord& record) {
     if (CurrentDictionary > 1 || word.Empty()) return false;
     const DirectionState& d = gState[CurrentDictionary];
     DictionaryDescriptor& desc = gDictionaries[CurrentDictionary];
     if (!d.valid) return false;
+    if (FindInflectedForm(word, record)) return true;
     const std::string_view w = word.View();
-    // An inflected form: its preferred headword.
-    if (const uint32_t entry = FindForm(d, CurrentDictionary, w)) {
-        FillMain(d, entry - 1u, record);
-        desc.CurrentEntry = int16_t(MainNumber(d, entry - 1u));
-        word = record.Headword;
-        return true;
-    }
     // The nearest headword by spelling, accents and case ignored: fewest
     // edits (at most 2); then the smaller weighted distance (the usual
     // slips count half an edit: see EditDistance); then the more common

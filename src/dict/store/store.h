@@ -55,6 +55,11 @@ bool SelectDictionary(uint8_t direction);
 bool ReadEntry(int number, DictionaryRecord& record);
 bool FindWord(const ShortString& word, DictionaryRecord& record);
 bool FindAlternative(String<40>& word, DictionaryRecord& record);
+// The first step of FindAlternative alone: the preferred headword of a known
+// inflected form of word (a plural, a feminine, a verb form), never a
+// spelling guess; on success word becomes that headword. For callers that
+// cannot ask the user whether a guess is meant (replace mode).
+bool FindInflectedForm(String<40>& word, DictionaryRecord& record);
 void ParseEntry(const ShortString& text, ParsedEntry& parsed);
 bool IsPartOfSpeech(uint8_t code, uint8_t partOfSpeech);
 ShortString StripAccents(const ShortString& text, int mode);
