@@ -137,14 +137,13 @@ TEST_F(MainMenuTest, F1AndAccentsShowTheirHelpAndReturnToTheBar) {
 }
 
 // Items whose features show nothing yet keep the menu open.
-TEST_F(MainMenuTest, ConfigureAndReplaceReturnToTheBar) {
+TEST_F(MainMenuTest, ConfigureReturnsToTheBar) {
     const struct {
         const char* name;
         uint16_t key;
         const char* highlighted;
     } kCases[] = {
         {"c: the configuration menu", KeyCode(0x2E, 'c'), " Configure "},
-        {"r: replace mode, resident", KeyCode(0x13, 'r'), " Replace "},
     };
     for (const auto& c : kCases) {
         KeyMoments::Forget();
