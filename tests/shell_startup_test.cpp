@@ -11,7 +11,7 @@
 #include <string>
 
 #include "shell/console/resident_service.h"
-#include "shell/key_names.h"
+#include "shell/console/key_names.h"
 #include "shell/startup.h"
 #include "state/config_block.h"
 #include "state/popup_state.h"

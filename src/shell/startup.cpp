@@ -15,7 +15,7 @@
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
 #include "shell/console/text_ops.h"
-#include "shell/key_names.h"
+#include "shell/console/key_names.h"
 #include "shell/popups.h"
 #include "shell/version.h"
 #include "state/config_block.h"

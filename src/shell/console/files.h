@@ -42,6 +42,28 @@ bool FileClose(int handle);
 // name's mode (how an executable that is running is rewritten).
 bool FileReplaceWhole(const ShortString& name, const void* data, uint32_t count);
 
+// Rewriting a file in steps (how a running executable is rewritten: it
+// cannot be opened for writing). Under the lock, a copy is created beside
+// the file, written with FileWrite, flushed with FileFlush and closed, then
+// committed over the file; a copy that is not committed is discarded. A
+// name that is a link stands for the file it leads to. Every step can fail
+// with its status set, and the file then stays as it was.
+//
+// The lock on the file's directory: a handle, or -1 when another program
+// holds it (status 5, access denied) or it cannot be taken.
+int FileLockDirectoryOf(const ShortString& name);
+void FileUnlock(int lock);
+// Creates the copy of name for writing, with name's mode; -1 when name is
+// read-only (no write permission at all, or none for this user).
+int FileCreateCopy(const ShortString& name);
+// Flushes what was written to the handle down to the medium.
+bool FileFlush(int handle);
+// Renames the closed copy over name and flushes the directory, so that the
+// new file survives a crash.
+bool FileCommitCopy(const ShortString& name);
+// Removes the copy of name (after a failed step); nothing when there is none.
+void FileDiscardCopy(const ShortString& name);
+
 // A read-only view of a whole file (the dictionary store's data).
 struct MappedFile {
     const uint8_t* data = nullptr;

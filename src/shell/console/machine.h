@@ -123,8 +123,9 @@ struct Machine {
     bool (*StartResident)();
     // The exit status to end the process with after the resident life.
     int (*ResidentExitStatus)();
-    // Asked before each file write or create: true when this one is to fail
-    // as a write fault would. Only a machine for tests injects faults; on the
+    // Asked before each file write or create, and before each flush and
+    // rename of a rewritten file: true when this one is to fail as a write
+    // fault would. Only a machine for tests injects faults; on the
     // real machine it is nullptr.
     bool (*FileFault)();
 };

@@ -150,7 +150,7 @@ bool SimStartResident() {
 }
 int SimResidentExitStatus() { return 0; }
 
-int gFailWriteIn = 0;  // 0 off; n: the n-th write or create from now fails
+int gFailWriteIn = 0;  // 0 off; n: the n-th write, create, flush or rename from now fails
 
 bool SimFileFault() { return gFailWriteIn > 0 && --gFailWriteIn == 0; }
 

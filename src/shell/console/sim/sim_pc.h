@@ -143,7 +143,7 @@ private:
     int runDepth_ = 0;
 };
 
-// File faults on a countdown: the n-th file write or create from now on
+// File faults on a countdown: the n-th file write, create, flush or rename from now on
 // fails (1 = the next one); 0 switches it off. Install() switches it off.
 void FailFileWriteAfter(int n);
 

@@ -1,5 +1,5 @@
 // Names of hot keys as people read them, and the key that types a character.
-#include "shell/key_names.h"
+#include "shell/console/key_names.h"
 
 #include "shell/console/text_ops.h"
 #include "shell/console/us_keyboard.h"
