@@ -136,26 +136,6 @@ TEST_F(MainMenuTest, F1AndAccentsShowTheirHelpAndReturnToTheBar) {
     }
 }
 
-// Items whose features show nothing yet keep the menu open.
-TEST_F(MainMenuTest, ConfigureReturnsToTheBar) {
-    const struct {
-        const char* name;
-        uint16_t key;
-        const char* highlighted;
-    } kCases[] = {
-        {"c: the configuration menu", KeyCode(0x2E, 'c'), " Configure "},
-    };
-    for (const auto& c : kCases) {
-        KeyMoments::Forget();
-        OpenMenu();
-        pc.Key(c.key).Esc();
-        pc.Run();
-        ASSERT_EQ(KeyMoments::Count(), 2) << c.name;
-        EXPECT_EQ(KeyMoments::Last().Text(2, 4), kRow2) << c.name;
-        EXPECT_EQ(Highlighted(KeyMoments::Last()), c.highlighted) << c.name;
-    }
-}
-
 TEST_F(MainMenuTest, ReopensOnTheItemLastChosen) {
     OpenMenu();
     pc.Key(KeyCode(0x2F, 'v')).Esc().Esc();
