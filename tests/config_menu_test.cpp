@@ -284,25 +284,29 @@ TEST_F(ConfigMenuTest, SaveItemWritesTheBlock) {
     EXPECT_EQ(menus.back()->Attr(14, 40), gColours.HighlightAttr) << "the highlight on the item just used";
 }
 
-// F1 in the menu shows the menu's help; item 12 the program information.
+// F1 in the menu and in the capture box shows the menu's help (which says
+// what a terminal may not send); item 12 the program information. The
+// capture goes on waiting after the help.
 TEST_F(ConfigMenuTest, HelpFromTheMenu) {
     struct Case {
         const char* name;
         int item;
-        bool f1;
-        const char* title;
+        std::vector<uint16_t> keys;
+        const char* shown;
     } cases[] = {
-        {"F1", 1, true, "Configuration menu"},
-        {"item 12", 12, false, "General program information"},
+        {"F1 in the menu", 1, {kKeyF1}, "Configuration menu"},
+        {"F1 in the capture box", 1, {kKeyEnter, kKeyF1}, "Configuration menu"},
+        {"item 12", 12, {kKeyEnter}, "General program information"},
     };
     for (const auto& c : cases) {
         Restart();
         OpenAt(c.item);
-        if (c.f1) pc.F1();
-        else pc.Enter();
-        pc.Esc().Esc().Esc();
+        for (uint16_t k : c.keys) pc.Key(k);
+        pc.Esc().Key(0x1000, kShiftAlt).Esc().Esc();
         pc.Run();
-        EXPECT_NE(KeyMoments::Showing(c.title), nullptr) << c.name;
+        EXPECT_NE(KeyMoments::Showing(c.shown), nullptr) << c.name;
+        const uint16_t expected = c.keys.size() == 2 ? 0x0810 : 0x0832;
+        EXPECT_EQ(gConfigBlock.MainMenuKey.Get(), expected) << c.name << ": Alt+Q after the help";
     }
 }
 

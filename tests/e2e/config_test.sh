@@ -13,6 +13,25 @@
 set -u
 source "$(dirname "$0")/harness.sh"
 
+# Esc out of the configuration menu and then out of the main menu.
+leave_menus() {
+    T send-keys -t lex Escape
+    wait_gone 'Configuration Menu' || fail "Esc leaves the configuration menu ($1)"
+    T send-keys -t lex Escape
+    wait_gone 'Configure  Unload' || fail "Esc leaves the main menu ($1)"
+}
+# Alt+M and a letter typed into cat -v in the host: the host reads ^[m and
+# the letter when Alt+M is no hot key.
+alt_m_reaches_host() {
+    T send-keys -t lex 'cat -v' Enter
+    wait_for '^host\$ cat -v$' || fail "cat started ($2)"
+    T send-keys -t lex M-m "$1" Enter
+    wait_for "^\\^\\[m$1\$" && pass "Alt+M reaches the host ($2)" || fail "Alt+M did not reach the host ($2)"
+    screen | grep -q 'Configure  Unload' && fail "Alt+M opened the menu ($2)"
+    T send-keys -t lex C-d
+    wait_for '^host\$ *$' || fail "cat ended ($2)"
+}
+
 need_dictionaries
 mkdir "$WORK/bin"
 cp -a "$BIN"/. "$WORK/bin/"
@@ -50,18 +69,10 @@ wait_gone 'Configuration data saved' 3 || fail "the saved message stays"
 [ "$(stat -c %a "$EXE")" = "$mode_before" ] && [ -x "$EXE" ] && pass "the executable keeps its mode" \
     || fail "the executable's mode changed"
 ls "$WORK/bin" | grep -q 'new~' && fail "a copy is left beside the executable" || pass "no copy left behind"
-T send-keys -t lex Escape
-wait_gone 'Configuration Menu' || fail "Esc leaves the configuration menu"
-T send-keys -t lex Escape
-wait_gone 'Configure  Unload' || fail "Esc leaves the main menu"
+leave_menus "after the save"
 
 # ---- Live at once: Alt+Q opens the menu, Alt+M is the host's ------------------------------------
-T send-keys -t lex 'cat -v' Enter
-wait_for '^host\$ cat -v$' || fail "cat started"
-T send-keys -t lex M-m 'z' Enter
-wait_for '^\^\[mz$' && pass "the old Alt+M reaches the host" || fail "Alt+M did not reach the host"
-T send-keys -t lex C-d
-wait_for '^host\$ *$' || fail "cat ended"
+alt_m_reaches_host z "the first run"
 T send-keys -t lex M-q
 wait_for 'Configure  Unload' && pass "Alt+Q opens the main menu at once" || fail "Alt+Q does not open the menu"
 T send-keys -t lex Escape
@@ -79,17 +90,8 @@ wait_for 'Configure  Unload' && pass "restarted, the program answers to Alt+Q" \
     || fail "the saved key is not the main menu's"
 T send-keys -t lex c
 wait_for 'Main menu             Alt-Q' && pass "the menu shows the saved key" || fail "the saved key's name"
-T send-keys -t lex Escape
-wait_gone 'Configuration Menu' || fail "Esc leaves the configuration menu"
-T send-keys -t lex Escape
-wait_gone 'Configure  Unload' || fail "the menu closes"
-T send-keys -t lex 'cat -v' Enter
-wait_for '^host\$ cat -v$' || fail "cat started"
-T send-keys -t lex M-m 'y' Enter
-wait_for '^\^\[my$' && pass "Alt+M is the host's after the restart" || fail "Alt+M after the restart"
-screen | grep -q 'Configure  Unload' && fail "Alt+M opened the menu"
-T send-keys -t lex C-d
-wait_for '^host\$ *$' || fail "cat ended"
+leave_menus "after the restart"
+alt_m_reaches_host y "after the restart"
 T send-keys -t lex 'exit 0' Enter
 wait_for 'rc2=0' && pass "the second run ends" || fail "the second run's exit"
 
