@@ -5,7 +5,7 @@
 PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libvterm-dev tmux apertium-eng-spa lttoolbox lttoolbox-dev libicu-dev zlib1g-dev \
 	wordnet-base dict-freedict-eng-spa dict-freedict-spa-eng \
-	clang libclang-rt-dev
+	clang libclang-rt-dev groff-base
 
 BUILD ?= build
 # The fuzz targets: a clang build with the sanitizers, beside the main one.
@@ -13,8 +13,10 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 ARGS ?=
+# Where `make install` puts the program: per user unless told otherwise.
+PREFIX ?= $(HOME)/.local
 
-.PHONY: all deps build run test fuzz bench clean
+.PHONY: all deps build run test fuzz bench install uninstall pictures clean
 
 all: build
 
@@ -50,6 +52,24 @@ fuzz: deps
 	  -DCMAKE_CXX_COMPILER=clang++ -DLEX_FUZZ=ON -DLEX_SANITIZE=ON -DLEX_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	ctest --test-dir $(FUZZ_BUILD) -L fuzz --output-on-failure
+
+# The program directory to PREFIX/lib/lexivante, the lexivant link to PREFIX/bin,
+# the manual page to PREFIX/share/man/man1.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+	@case ":$$PATH:" in *":$(PREFIX)/bin:"*) ;; \
+	  *) echo "Note: $(PREFIX)/bin is not on your PATH; add it to run lexivant by name." ;; esac
+
+# Removes what install wrote under PREFIX; a user's auxiliary dictionaries stay.
+uninstall:
+	cmake -DPREFIX=$(PREFIX) -P install/uninstall.cmake
+
+# The README's pictures, made again from the current build (doc/pictures/).
+pictures: build
+	@command -v rsvg-convert >/dev/null && command -v vim >/dev/null && command -v python3 >/dev/null || \
+	  if [ "$$(id -u)" = 0 ]; then apt-get install -y -qq librsvg2-bin vim python3; \
+	  else echo "Run as root: apt-get install -y librsvg2-bin vim python3"; exit 1; fi
+	bash tools/pictures/make_pictures.sh $(BUILD)/bin doc/pictures
 
 bench: build
 	bash bench/run.sh $(BUILD)

@@ -76,13 +76,6 @@ protected:
         return std::string(r.Headword.View());
     }
 
-    void ExpectIdle(const char* what) {
-        EXPECT_EQ(gPopup.PopupMode, 0) << what;
-        EXPECT_FALSE(gPopup.PopupBusy) << what;
-        EXPECT_TRUE(gPopup.AccentEntryAllowed) << what;
-        EXPECT_TRUE(PopupsEnabled()) << what;
-        EXPECT_FALSE(ScreenSaved) << what;
-    }
 };
 
 // The typical request: casa in the host, the Spanish hot key, Right to

@@ -416,11 +416,12 @@ TEST_F(ReplaceTest, CalledFromTheMainMenuItRunsInsideTheMenusFrame) {
         if (c.key == '\r') pc.Enter();
         ReplacePopup(nullptr);
         EXPECT_EQ(KeyMoments::Count(), c.key ? 1 : 0) << c.what;
-        if (c.key)
+        if (c.key) {
             EXPECT_TRUE(KeyMoments::At(0).Shows(" Replace Word-For-Word ")) << c.what;
+        }
         EXPECT_EQ(gPopup.ReplaceRunning, c.started) << c.what;
         EXPECT_TRUE(gPopup.PopupBusy) << c.what << ": the frame, or replace mode, holds it";
-        EXPECT_EQ(gPopup.PopupMode, c.started ? kModeReplace : c.mode) << c.what;
+        EXPECT_EQ(gPopup.PopupMode, c.started ? uint8_t(kModeReplace) : c.mode) << c.what;
         // Given up in the menu: hot keys on (the menu goes on), and the
         // menu's own copy of the host screen kept for it.
         EXPECT_EQ(PopupsEnabled(), c.mode == kModeMainMenu) << c.what;

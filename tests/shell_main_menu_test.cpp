@@ -136,6 +136,31 @@ TEST_F(MainMenuTest, F1AndAccentsShowTheirHelpAndReturnToTheBar) {
     }
 }
 
+// Replace given up at its start message keeps the menu open.
+TEST_F(MainMenuTest, ReplaceGivenUpReturnsToTheBar) {
+    // Replace opens its start message first; Esc there gives it up.
+    const struct {
+        const char* name;
+        uint16_t key;
+        int escapes;  // Esc keys until the bar reads keys again
+        const char* highlighted;
+    } kCases[] = {
+        {"r: replace mode given up at its message", KeyCode(0x13, 'r'), 1, " Replace "},
+    };
+    for (const auto& c : kCases) {
+        KeyMoments::Forget();
+        OpenMenu();
+        pc.Key(c.key);
+        for (int i = 0; i < c.escapes; ++i) pc.Esc();
+        pc.Esc();
+        pc.Run();
+        ASSERT_EQ(KeyMoments::Count(), 2 + c.escapes) << c.name;
+        EXPECT_EQ(KeyMoments::Last().Text(2, 4), kRow2) << c.name;
+        EXPECT_EQ(Highlighted(KeyMoments::Last()), c.highlighted) << c.name;
+        EXPECT_FALSE(gPopup.ReplaceRunning) << c.name;
+    }
+}
+
 TEST_F(MainMenuTest, ReopensOnTheItemLastChosen) {
     OpenMenu();
     pc.Key(KeyCode(0x2F, 'v')).Esc().Esc();

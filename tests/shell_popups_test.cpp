@@ -43,13 +43,6 @@ class PopupsTest : public ResidentFixture {
 protected:
     static uint16_t KeyOf(const FramePopup& p) { return (gConfigBlock.*(p.key)).Get(); }
 
-    void ExpectIdle(const std::string& what) {
-        EXPECT_EQ(gPopup.PopupMode, 0) << what;
-        EXPECT_FALSE(gPopup.PopupBusy) << what;
-        EXPECT_TRUE(gPopup.AccentEntryAllowed) << what;
-        EXPECT_TRUE(PopupsEnabled()) << what;
-        EXPECT_FALSE(ScreenSaved) << what;
-    }
     // The shape ShowLineCursor gives: the ordinary underline.
     std::pair<int, int> UnderlineShape() {
         const uint8_t start = pc.machine.cursorStart, end = pc.machine.cursorEnd;

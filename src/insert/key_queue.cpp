@@ -48,6 +48,11 @@ void ClearKeyQueue() {
     KeyQueue.readPosition = 0;
 }
 
+void QueueKeysInOneStep(const uint16_t* codes, int count) {
+    ClearKeyQueue();
+    for (int i = 0; i < count; ++i) PushKey(codes[i]);
+}
+
 void StartFeeding() { KeyQueue.feeding = KeyQueue.readPosition < KeyQueue.count; }
 
 void TickHandler() {

@@ -19,6 +19,11 @@ extern KeyQueueState KeyQueue;
 void PushKey(uint16_t code);
 void ClearKeyQueue();
 void StartFeeding();
+// A new insertion of count keys made as one step: the queue is cleared and
+// the keys queued with nothing dispatched in between. StuffPop starts only
+// where events are dispatched (WaitKey's idle call, the top level), so no
+// run of it can see the queue half changed.
+void QueueKeysInOneStep(const uint16_t* codes, int count);
 void TickHandler();        // on interrupt 1Ch, slot 15
 void StuffPop(void*);      // the requested feeder pop-up
 void ResetKeyQueue();      // for tests: the queue and the tick handler's state

@@ -4,10 +4,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "dict/command_line_lookup.h"
+#include "shell/console/key_names.h"
+#include "state/config_block.h"
 #include "help/command_line_topic.h"
 #include "shell/version.h"
+#include "verbs/command_line_conjugate.h"
 
 namespace {
 
@@ -15,6 +19,7 @@ constexpr const char* kUsage =
     "Usage: lexivant [SWITCHES] [-- COMMAND [ARGUMENT...]]\n"
     "       lexivant --lookup en|es WORD\n"
     "       lexivant --translate en|es WORD\n"
+    "       lexivant --conjugate [--tsv] VERB...\n"
     "       lexivant --topic [WORD]\n"
     "\n"
     "Lexivante is a resident Spanish-English language aid. It starts COMMAND\n"
@@ -28,17 +33,42 @@ constexpr const char* kUsage =
     "  M   use monochrome colours in the help screens\n"
     "  F   accepted, no effect\n"
     "\n"
-    "Hot keys as shipped: Alt-S Spanish to English, Alt-E English to Spanish,\n"
-    "Alt-M main menu, Alt-T grammar topics, Alt-V verbs, Alt-R replace\n"
-    "word for word (Alt-X stops it), Alt-A accent entry.\n"
+    "%s"
     "\n"
     "  --lookup en|es WORD     print the dictionary entry of WORD (exit 1: not found)\n"
     "  --translate en|es WORD  print only the translation Enter would type\n"
+    "  --conjugate VERB        print the 14 tenses of a Spanish verb (exit 1: no verb)\n"
+    "  --conjugate --tsv VERB... | --all\n"
+    "                          one line per form: verb, tense, person, ra/se/-, form\n"
     "  --topic WORD            print the grammar topic WORD names (exit 1: none,\n"
     "                          and the list of topics is printed instead)\n"
     "  --topic                 print the list of topics: number, blank, name\n"
     "  -h, --help              this text\n"
     "  --version               the version\n";
+
+// The hot keys as this copy's configuration block has them (the
+// configuration menu may have changed them since it was shipped).
+std::string HotKeyLines() {
+    const ConfigBlock& b = gConfigBlock;
+    const struct { uint16_t key; const char* what; } kKeys[] = {
+        {b.SpanishDictionaryKey.Get(), "Spanish to English"},
+        {b.EnglishDictionaryKey.Get(), "English to Spanish"},
+        {b.MainMenuKey.Get(), "main menu"},
+        {b.TopicHelpKey.Get(), "grammar topics"},
+        {b.VerbKey.Get(), "verbs"},
+        {b.ReplaceKey.Get(), "replace word for word"},
+        {b.ReplaceStopKey.Get(), "stop replacing"},
+        {b.AccentKey.Get(), "accent entry"},
+    };
+    std::string text = "Hot keys of this copy:\n";
+    for (const auto& k : kKeys) {
+        const ShortString name = HotKeyName(k.key);
+        char line[64];
+        std::snprintf(line, sizeof line, "  %-12.*s %s\n", int(name.len), name.s, k.what);
+        text += line;
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -46,7 +76,7 @@ bool HandleInformationalOptions(int argc, char** argv, int& code) {
     if (argc < 2) return false;
     const char* first = argv[1];
     if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0) {
-        std::fputs(kUsage, stdout);
+        std::printf(kUsage, HotKeyLines().c_str());
         code = 0;
         return true;
     }
@@ -57,6 +87,10 @@ bool HandleInformationalOptions(int argc, char** argv, int& code) {
     }
     if (std::strcmp(first, "--lookup") == 0 || std::strcmp(first, "--translate") == 0) {
         code = RunCommandLineLookup(argc, argv);
+        return true;
+    }
+    if (std::strcmp(first, "--conjugate") == 0) {
+        code = RunCommandLineConjugate(argc, argv);
         return true;
     }
     if (std::strcmp(first, "--topic") == 0) {

@@ -2,6 +2,7 @@
 // the platform up.
 #include "shell/system_reset.h"
 
+#include "accent/accent_entry.h"
 #include "dict/lookup_window.h"
 #include "dict/store/entry_layout.h"
 #include "dict/store/store.h"
@@ -20,6 +21,7 @@
 #include "ui/frames.h"
 #include "ui/option_bar.h"
 #include "ui/prompts.h"
+#include "verbs/verb_screen.h"
 
 void ResetSystemState() {
     // The platform: pop-up table, hot keys and slots; the console. (The
@@ -44,7 +46,11 @@ void ResetSystemState() {
     PopupEscaped = false;
     // The lookup window's last entry.
     gParsedEntry = ParsedEntry{};
+    // The verb screen's tense and variant.
+    ResetVerbScreen();
     // Help: no file open.
     ResetHelpViewer();
     ResetHelpAccess();
+    // Accent entry.
+    ResetAccentEntry();
 }

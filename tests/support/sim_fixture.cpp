@@ -5,9 +5,12 @@
 
 #include "dict/store/store.h"
 #include "shell/console/files.h"
+#include "shell/console/resident_service.h"
 #include "shell/startup.h"
 #include "support/alloc_counter.h"
 #include "support/key_moments.h"
+#include "state/popup_state.h"
+#include "ui/frames.h"
 
 void SimFixture::SetUp() {
     pc.Install();
@@ -35,6 +38,14 @@ void ResidentFixture::SetUp() {
     ASSERT_EQ(Start(), 0) << "resident start-up";
     KeyMoments::Watch(pc);
     ResetAllocationCount();
+}
+
+void ResidentFixture::ExpectIdle(const std::string& what) {
+    EXPECT_EQ(gPopup.PopupMode, 0) << what;
+    EXPECT_FALSE(gPopup.PopupBusy) << what;
+    EXPECT_TRUE(gPopup.AccentEntryAllowed) << what;
+    EXPECT_TRUE(PopupsEnabled()) << what;
+    EXPECT_FALSE(ScreenSaved) << what;
 }
 
 void ResidentFixture::TearDown() {

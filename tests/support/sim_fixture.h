@@ -34,4 +34,8 @@ class ResidentFixture : public SimFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The shared state of a resident program with no pop-up open: no
+    // feature active or busy, accent entry allowed, hot keys on, no screen
+    // copy held. what names the moment in failure messages.
+    void ExpectIdle(const std::string& what);
 };

@@ -217,6 +217,7 @@ void SimPc::Install() {
     starved_ = false;
     starvedCount_ = 0;
     speaker.clear();
+    speaker.reserve(256);  // a tone logged inside a pop-up must not count as its allocation
     elapsedMs = 0;
     host = SimHost{};
     InstallBiosVectors();
