@@ -31,3 +31,27 @@ wait_gone() {
     done
     return 1
 }
+# Starts the pane (COLS x ROWS, 100x30 unless given; locale LANG_OF_HOST,
+# C.UTF-8 unless given) with lexivant around bash, the host's prompt
+# "host$ ", its screen cleared. lexivant's status shows as rc=N afterwards.
+start_host() {
+    local cols=${1:-100} rows=${2:-30} lang=${3:-C.UTF-8}
+    T new-session -d -s lex -x "$cols" -y "$rows" \
+        "env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=$lang bash --norc --noprofile"
+    wait_for 'bash' || fail "the pane's shell did not start"
+    T send-keys -t lex "cd $WORK && clear && PS1='host\$ ' $LEX -- bash --norc --noprofile; echo rc=\$?" Enter
+    wait_for '^host\$' || fail "the host's prompt never came"
+    T send-keys -t lex 'clear' Enter
+    wait_for '^host\$ *$' || fail "the host's screen cleared"
+}
+# Ends the host, checks that lexivant ends with it, and gives the result.
+finish() {
+    T send-keys -t lex C-u 'exit 0' Enter
+    wait_for 'rc=0' && pass "the host ends, lexivant with it" || fail "exit"
+    if [ "$FAILS" -gt 0 ]; then
+        echo "$FAILS check(s) failed"
+        exit 1
+    fi
+    echo "all checks passed"
+    exit 0
+}

@@ -7,13 +7,7 @@
 set -u
 source "$(dirname "$0")/harness.sh"
 
-T new-session -d -s lex -x 100 -y 30 \
-    "env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 bash --norc --noprofile"
-wait_for 'bash' || fail "the pane's shell did not start"
-T send-keys -t lex "cd $WORK && clear && PS1='host\$ ' $LEX -- bash --norc --noprofile; echo rc=\$?" Enter
-wait_for '^host\$' || fail "the host's prompt never came"
-T send-keys -t lex 'clear' Enter
-wait_for '^host\$ *$' || fail "the host's screen cleared"
+start_host
 
 # ---- Enter and " grande" at once ---------------------------------------------------------
 T send-keys -t lex 'echo una casa'
@@ -41,11 +35,4 @@ else
     fail "the second insertion and the typed words"
 fi
 
-T send-keys -t lex C-u 'exit 0' Enter
-wait_for 'rc=0' && pass "the host ends, lexivant with it" || fail "exit"
-
-if [ "$FAILS" -gt 0 ]; then
-    echo "$FAILS check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+finish
