@@ -36,7 +36,7 @@ TEST(CommandLine, SwitchWordAndHostCommand) {
         {{"/s"}, "/s", 2},
         {{"--", "vim", "notes.txt"}, "", 2},
         {{"mw", "--", "vim"}, "mw", 3},
-        {{"/s", "vim"}, "/s", 3},           // without "--" the rest is ignored
+        {{"/s", "vim"}, "/s", 3},           // (a command line refused before it gets here)
         {{"--"}, "", 2},                    // "--" and nothing after it: the default host
         {{"x", "--", "--"}, "x", 3},        // only the first "--" ends the switches
     };
@@ -51,29 +51,39 @@ TEST(CommandLine, InformationalOptionsAnswerAndEnd) {
     struct Case {
         std::vector<std::string> words;
         bool handled;
+        int code;
         const char* printed;  // a piece of what goes to standard output
+        const char* error;    // the first line on standard error ("" none)
     } kCases[] = {
-        {{"--help"}, true, "Usage: lexivant"},
-        {{"-h"}, true, "Usage: lexivant"},
-        {{"--version"}, true, "3.11"},
-        {{"--helpme"}, false, ""},
-        {{"/s", "--help"}, false, ""},      // only as the first parameter
-        {{"--", "--help"}, false, ""},      // the host's own option
-        {{}, false, ""},
+        {{"--help"}, true, 0, "Usage: lexivant", ""},
+        {{"-h"}, true, 0, "Usage: lexivant", ""},
+        {{"--version"}, true, 0, "3.11", ""},
+        {{"--helpme"}, true, 2, "", "lexivant: unknown option '--helpme'"},
+        {{"--help", "x"}, true, 0, "Usage: lexivant", ""},
+        {{"/s", "--help"}, true, 2, "", "lexivant: unexpected '--help' (to run a program: lexivant /s -- --help)"},
+        {{"vim", "notes.txt"}, true, 2, "",
+         "lexivant: unexpected 'notes.txt' (to run a program: lexivant -- vim notes.txt)"},
+        {{"--", "--help"}, false, 0, "", ""},  // the host's own option
+        {{"/s", "--", "vim"}, false, 0, "", ""},
+        {{"-S"}, false, 0, "", ""},            // a switch word, not an option
+        {{}, false, 0, "", ""},
     };
     for (auto& c : kCases) {
         Argv a(c.words);
         int code = 99;
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         const bool handled = HandleInformationalOptions(a.argc(), a.argv(), code);
         const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(handled, c.handled) << a.Name();
-        if (c.handled) {
-            EXPECT_EQ(code, 0) << a.Name();
+        if (c.handled) EXPECT_EQ(code, c.code) << a.Name();
+        if (*c.printed) {
             EXPECT_NE(out.find(c.printed), std::string::npos) << a.Name() << ": " << out;
         } else {
             EXPECT_EQ(out, "") << a.Name();
         }
+        EXPECT_EQ(err.substr(0, err.find('\n')), c.error) << a.Name();
     }
 }
 

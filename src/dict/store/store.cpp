@@ -685,6 +685,17 @@ bool FindAlternative(String<40>& word, DictionaryRecord& record) {
     return true;
 }
 
+bool FindInflectedForm(const ShortString& word, DictionaryRecord& record) {
+    if (CurrentDictionary > 1 || word.Empty()) return false;
+    const DirectionState& d = gState[CurrentDictionary];
+    if (!d.valid) return false;
+    const uint32_t entry = FindForm(d, CurrentDictionary, word.View());
+    if (!entry) return false;
+    FillMain(d, entry - 1u, record);
+    gDictionaries[CurrentDictionary].CurrentEntry = int16_t(MainNumber(d, entry - 1u));
+    return true;
+}
+
 void ParseEntry(const ShortString& text, ParsedEntry& parsed) {
     parsed.SenseCount = 0;
     parsed.Examples.Clear();

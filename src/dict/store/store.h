@@ -55,6 +55,9 @@ bool SelectDictionary(uint8_t direction);
 bool ReadEntry(int number, DictionaryRecord& record);
 bool FindWord(const ShortString& word, DictionaryRecord& record);
 bool FindAlternative(String<40>& word, DictionaryRecord& record);
+// The headword of which word is a known inflected form (casas: casa), the
+// alternative FindAlternative prefers; false when word is no such form.
+bool FindInflectedForm(const ShortString& word, DictionaryRecord& record);
 void ParseEntry(const ShortString& text, ParsedEntry& parsed);
 bool IsPartOfSpeech(uint8_t code, uint8_t partOfSpeech);
 ShortString StripAccents(const ShortString& text, int mode);

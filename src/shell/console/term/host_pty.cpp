@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -369,6 +370,61 @@ char** HostCommand(char** given) {
     const char* s = std::getenv("SHELL");
     std::snprintf(shell, sizeof shell, "%s", s && *s ? s : "/bin/sh");
     return command;
+}
+
+namespace {
+
+// What is wrong with running path, as a shell says it; nullptr when nothing.
+const char* ProblemWith(const char* path, int& status) {
+    struct stat st;
+    if (stat(path, &st) != 0) {
+        status = 127;
+        return "No such file or directory";
+    }
+    status = 126;
+    if (S_ISDIR(st.st_mode)) return "Is a directory";
+    if (access(path, X_OK) != 0) return "Permission denied";
+    return nullptr;
+}
+
+}  // namespace
+
+// The host's program looked up as posix_spawnp will look it up: a name with
+// a slash is a path, any other is searched along PATH.
+int HostProgramStatus(char** given) {
+    const char* name = HostCommand(given)[0];
+    int status = 0;
+    const char* problem = nullptr;
+    if (!*name) {
+        status = 127;
+        problem = "command not found";
+    } else if (std::strchr(name, '/')) {
+        problem = ProblemWith(name, status);
+    } else {
+        const char* path = std::getenv("PATH");
+        if (!path) path = "/bin:/usr/bin";
+        problem = "command not found";
+        status = 127;
+        char candidate[4096];
+        for (const char* p = path;; ++p) {
+            const char* end = std::strchr(p, ':');
+            const size_t n = end ? size_t(end - p) : std::strlen(p);
+            // An empty element is the current directory.
+            std::snprintf(candidate, sizeof candidate, "%.*s%s%s", int(n), n ? p : ".", "/", name);
+            int found = 0;
+            const char* why = ProblemWith(candidate, found);
+            if (!why) return 0;
+            if (found == 126 && status == 127) {  // there, but not to be run: the shell's answer
+                status = 126;
+                problem = why;
+            }
+            if (!end) break;
+            p = end;
+        }
+    }
+    if (!problem) return 0;
+    std::fprintf(stderr, "lexivant: %s: %s\n", name, problem);
+    return status;
 }
 
 }  // namespace term_machine

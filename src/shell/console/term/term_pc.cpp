@@ -254,6 +254,8 @@ bool TermCurrentDirectory(char* out, size_t size) { return getcwd(out, size) != 
 
 using namespace term_machine;
 
+int CheckHostProgram(char** hostCommand) { return HostProgramStatus(hostCommand); }
+
 bool InstallTermPc(char** hostCommand) {
     if (!isatty(0) || !isatty(1)) {
         std::fprintf(stderr, "lexivant: standard input and output must be a terminal\n");

@@ -159,6 +159,8 @@ void ReapHost();
 // Every process of the host's has closed the pty: waits for the host's status.
 void AwaitHostExit();
 char** HostCommand(char** given);
+// 0 when the host's program can be run, else the shell's status (message printed).
+int HostProgramStatus(char** given);
 void TermRunHost();
 bool TermHostInputPending();
 bool TermStartResident();
