@@ -140,6 +140,7 @@ bool ReadHost() {
         }
     }
     if (total == 0) return !closed;  // false: the pty has closed
+    t.hostReadSinceTick = true;
     t.host->Write(buf, total);
     t.hostBytesSinceDraw += total;
     t.hostUnsynced = true;
@@ -147,6 +148,17 @@ bool ReadHost() {
     e.kind = MachineEventKind::HostOutput;
     PushEvent(e);
     return true;
+}
+
+void FlushHeldHostOutput() {
+    TermPc& t = *gTerm;
+    const bool quiet = !t.hostReadSinceTick;
+    t.hostReadSinceTick = false;
+    if (!quiet || !t.host || !HostMayRun() || !t.host->FlushHeld()) return;
+    t.hostUnsynced = true;
+    MachineEvent e;
+    e.kind = MachineEventKind::HostOutput;
+    PushEvent(e);
 }
 
 void FlushHostIn() {

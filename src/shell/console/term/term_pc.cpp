@@ -78,8 +78,10 @@ bool PopEvent(MachineEvent* out) {
 
 void ReadTicks() {
     uint64_t expirations = 0;
-    if (read(gTerm->timerFd, &expirations, sizeof expirations) == sizeof expirations)
+    if (read(gTerm->timerFd, &expirations, sizeof expirations) == sizeof expirations) {
         gTerm->pendingTicks += uint32_t(std::min<uint64_t>(expirations, 36));
+        FlushHeldHostOutput();
+    }
 }
 
 void ReadSignals() {

@@ -106,6 +106,7 @@ struct TermPc {
     size_t hostBytesSinceDraw = 0;  // host output taken up since the last frame
     bool hostUnsynced = false;      // host output not yet in video memory
     bool ptyEmptied = false;        // the last read of host output left the pty empty
+    bool hostReadSinceTick = false; // host output was read since the last tick
     int64_t echoWaitUntilUs = 0;    // keys went to the host: its echo is awaited without sleeping
     // Sound.
     bool toneOn = false, toneBelled = false;
@@ -153,6 +154,9 @@ void HostAnswer(const char* bytes, size_t n, void*);
 void SyncHost();
 bool HostMayRun();
 bool ReadHost();
+// On a tick: output held back as an unfinished character, with nothing read
+// since the last tick, is shown as it is (see HostScreen::FlushHeld).
+void FlushHeldHostOutput();
 void FlushHostIn();
 void DrainHost();
 void ReapHost();
