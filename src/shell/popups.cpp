@@ -30,13 +30,23 @@ namespace {
 constexpr uint8_t kEnglishToSpanish = 0;
 constexpr uint8_t kSpanishToEnglish = 1;
 
+// A window needs the whole 80x25 text screen, as the host sees it now (the
+// user's terminal may have been resized): on a smaller one the hot key only
+// beeps, and the terminal says what size is needed.
+bool ScreenFitsWindows() {
+    RefreshVideoState();
+    if (TextScreenReady()) return true;
+    Beep();
+    return false;
+}
+
 // The feature of the main menu; it arrives with the main menu itself.
 void RunMainMenu() {}
 
 // The two dictionary pop-ups: a captured word goes straight to the lookup,
 // otherwise the user is asked for one.
 void DictionaryPopup(uint8_t mode, uint8_t direction, const char* prompt) {
-    if (gPopup.PopupBusy) return;
+    if (gPopup.PopupBusy || !ScreenFitsWindows()) return;
     gPopup.PopupMode = mode;
     EnterPopup();
     if (gPopup.PromptWord.Empty()) PromptForText("", prompt, gPopup.PromptWord, PopupEscaped);
@@ -102,7 +112,7 @@ void EnglishPopup(void*) { DictionaryPopup(kModeEnglish, kEnglishToSpanish, "Eng
 void ForeignPopup(void*) { DictionaryPopup(kModeSpanish, kSpanishToEnglish, "Spanish word: "); }
 
 void GrammarPopup(void*) {
-    if (gPopup.PopupBusy) return;
+    if (gPopup.PopupBusy || !ScreenFitsWindows()) return;
     gPopup.PopupMode = kModeGrammar;
     EnterPopup();
     ShowTopicForKey(gPopup.PromptWord);  // no word, or no topic: the index of topics
@@ -110,7 +120,7 @@ void GrammarPopup(void*) {
 }
 
 void VerbPopup(void*) {
-    if (gPopup.PopupBusy) return;
+    if (gPopup.PopupBusy || !ScreenFitsWindows()) return;
     gPopup.PopupMode = kModeVerb;
     EnterPopup();
     if (gPopup.PromptWord.Empty()) {

@@ -60,6 +60,7 @@ int64_t NowUs() {
 
 void PushEvent(const MachineEvent& e) {
     TermPc& t = *gTerm;
+    if (e.kind == MachineEventKind::Key && t.sizeNotice) ShowSizeNotice(false);  // said; the row is the host's again
     if (t.queueLen == kQueueSlots) return;  // a flood of keys: the rest is lost, as a full BIOS buffer would
     t.queue[(t.queueHead + t.queueLen) % kQueueSlots] = e;
     ++t.queueLen;

@@ -67,6 +67,8 @@ struct TermPc {
     bool screenMode = false;      // the screen is drawn (not only console lines)
     bool consoleTones = false;    // the Linux console's tone ioctl works
     bool utf8 = true;
+    bool sizeNotice = false;      // the notice that the terminal is too small shows on its bottom row
+    int sizeNoticeRow = 0;        // the row it is drawn on (0-based)
     // Sources of events.
     int timerFd = -1, signalFd = -1;
     KeyDecoder decoder;
@@ -129,6 +131,11 @@ void RestoreAtExit();
 void InstallSignalHandlers();
 bool EnterRawMode();
 void ReadTerminalSize();
+// True while the user's terminal is smaller than the PC's 80x25 screen.
+bool TerminalTooSmall();
+// The notice of a terminal smaller than 80x25 on its bottom row, until the
+// next key the user types (shown is false: taken away now).
+void ShowSizeNotice(bool shown);
 void ChooseColours();
 // Where the decoded keys, pastes and replies of the user's terminal go.
 TermInputSink& UserInput();
