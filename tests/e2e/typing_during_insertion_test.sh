@@ -35,4 +35,17 @@ else
     fail "the second insertion and the typed words"
 fi
 
+# ---- A paste during an insertion follows it too ----------------------------------------------
+T send-keys -t lex C-u 'echo la casa'
+wait_for 'host\$ echo la casa' || fail "third line typed"
+T send-keys -t lex M-s
+wait_for 'Spanish to English Dictionary' || fail "no window on casa"
+T set-buffer ' blanca'
+T send-keys -t lex Enter \; paste-buffer -p -t lex
+if wait_for 'host\$ echo la house blanca'; then
+    pass "a paste arrives after the translation"
+else
+    fail "a paste during the insertion"
+fi
+
 finish

@@ -262,6 +262,8 @@ void HoldUserKeysWhile(bool (*holding)()) { gHeld.holding = holding; }
 
 int HeldUserKeys() { return gHeld.count; }
 
+bool UserInputHeldBack() { return gHeld.count > 0 || Holding(); }
+
 void EnablePopups() { gService.enabled = true; }
 void DisablePopups() { gService.enabled = false; }
 bool PopupsEnabled() { return gService.enabled; }

@@ -48,6 +48,9 @@ void DisablePopups();
 void HoldUserKeysWhile(bool (*holding)());
 // Keys held back and not yet in the ring.
 int HeldUserKeys();
+// True while the user's input is held back (keys are being held, or held
+// keys still wait for the ring): a machine holds a paste back too.
+bool UserInputHeldBack();
 bool PopupsEnabled();
 bool ReplaceHotKey(uint16_t oldKey, uint16_t newKey);
 

@@ -217,8 +217,9 @@ void TermRunHost() {
         }
         m.ringHead = uint8_t((m.ringHead + 1) % kKeyRingSlots);
     }
-    // A paste goes to the host whole, with the host's markers around it.
-    if (t.paste.len > 0 || t.pasteEnded) {
+    // A paste goes to the host whole, with the host's markers around it;
+    // one that begins while an insertion is fed waits for its end, as keys do.
+    if ((t.paste.len > 0 || t.pasteEnded) && (t.pasteOpen || !UserInputHeldBack())) {
         char marker[16];
         if (!t.pasteOpen) {
             PutHostIn(marker, t.host->PasteMarker(true, marker, sizeof marker));
@@ -241,7 +242,8 @@ void TermRunHost() {
 
 bool TermHostInputPending() {
     const TermPc& t = *gTerm;
-    if (t.hostIn.len > 0 || t.paste.len > 0) return true;
+    // A paste held back behind an insertion is not the host's yet.
+    if (t.hostIn.len > 0 || (t.paste.len > 0 && (t.pasteOpen || !UserInputHeldBack()))) return true;
     int queued = 0;
     return t.slave >= 0 && ioctl(t.slave, FIONREAD, &queued) == 0 && queued > 0;
 }
