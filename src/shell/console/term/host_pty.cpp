@@ -425,12 +425,13 @@ int HostProgramStatus(char** given) {
             const size_t n = end ? size_t(end - p) : std::strlen(p);
             // An empty element is the current directory.
             std::snprintf(candidate, sizeof candidate, "%.*s%s%s", int(n), n ? p : ".", "/", name);
-            int found = 0;
-            const char* why = ProblemWith(candidate, found);
-            if (!why) return 0;
-            if (found == 126 && status == 127) {  // there, but not to be run: the shell's answer
+            // Directories along PATH are passed over; a file that is there
+            // but may not be run is the shell's answer unless one further on may.
+            struct stat st;
+            if (stat(candidate, &st) == 0 && !S_ISDIR(st.st_mode)) {
+                if (access(candidate, X_OK) == 0) return 0;
                 status = 126;
-                problem = why;
+                problem = "Permission denied";
             }
             if (!end) break;
             p = end;
