@@ -1,5 +1,5 @@
-// The command-line lookups of the built program: what they print, in
-// UTF-8, and their exit codes.
+// The command line of the built program: what the lookups print, in UTF-8,
+// what is refused, and the exit codes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,6 +36,17 @@ TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
         {"--translate en zzqqxxk", 1, {}},
         {"--lookup fr house", 2, {}},
         {"--lookup en", 2, {}},
+        // Blanks around the word, and "--" before it.
+        {"--translate es ' casa '", 0, {"house"}},
+        {"--lookup es -- casa", 0, {"casa (Quorvane, Noun)"}},
+        {"--translate es -- casas", 0, {"house"}},
+        // The capitals Á Í Ó Ú, and accented capitals finding their own entry.
+        {"--lookup es \u00c1rbol", 0, {"\u00e1rbol (Quorvane, Noun)"}},
+        {"--translate en Tree", 0, {"\u00c1rbol"}},
+        {"--translate en TREE", 0, {"\u00c1RBOL"}},
+        {"--translate es \u00c9l", 0, {"he"}},    // \u00c9 is no capital A to Z: no capitals copied
+        {"--translate es C\u00f3mo", 0, {"How"}},
+        {"--translate es QU\u00c9", 0, {"WHICH"}},
     };
     for (const Case& c : cases) {
         const ProgramRun r = Lexivant(c.args);
@@ -46,6 +57,60 @@ TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
     }
     EXPECT_EQ(Lexivant("--translate en zzqqxxk").out, "");
     EXPECT_EQ(Lexivant("--lookup en zzqqxxk").out.find("Did you mean"), std::string::npos);
+}
+
+// --translate answers for the word or a form of it, never for a guess at
+// its spelling: a script would take the guess for the word's translation.
+TEST(CommandLineLookup, TranslateIgnoresSpellingGuesses) {
+    struct Case {
+        const char* args;
+        int code;
+        const char* out;
+    } cases[] = {
+        {"--translate es 'la casa'", 1, ""},
+        {"--translate en \"don't\"", 1, ""},
+        {"--translate en runing", 1, ""},
+        {"--translate en houses", 0, "casa\n"},   // a form of house
+        {"--translate es hablo", 0, "speak\n"},   // a form of hablar
+    };
+    for (const Case& c : cases) {
+        const ProgramRun r = Lexivant(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out, c.out) << c.args;
+    }
+}
+
+// What the command line does not understand is refused with one line (and
+// the usage for an unknown option), before anything else runs.
+TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
+    struct Case {
+        const char* args;
+        int code;
+        const char* firstLine;  // the whole first line of the output
+        bool usage;             // the usage follows it
+    } cases[] = {
+        {"--lookp es casa", 2, "lexivant: unknown option '--lookp'", true},
+        {"--versio", 2, "lexivant: unknown option '--versio'", true},
+        {"vim notes.txt", 2, "lexivant: unexpected 'notes.txt' (to run a program: lexivant -- vim notes.txt)",
+         false},
+        {"/s vim", 2, "lexivant: unexpected 'vim' (to run a program: lexivant /s -- vim)", false},
+        {"-- nosuchcmd", 127, "lexivant: nosuchcmd: command not found", false},
+        {"mw -- nosuchcmd --help", 127, "lexivant: nosuchcmd: command not found", false},
+        {"-- ./no/such/file", 127, "lexivant: ./no/such/file: No such file or directory", false},
+        {"-- /", 126, "lexivant: /: Is a directory", false},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun r = Lexivant(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
+        const std::string first = r.out.substr(0, r.out.find('\n'));
+        EXPECT_EQ(first, c.firstLine) << c.args;
+        const std::string rest = r.out.substr(first.size() + (first.size() < r.out.size() ? 1 : 0));
+        if (c.usage) {
+            EXPECT_EQ(rest.rfind("Usage: lexivant", 0), 0u) << c.args << ": the usage after it\n" << r.out;
+        } else {
+            EXPECT_EQ(rest, "") << c.args << ": nothing else is printed";
+        }
+    }
 }
 
 TEST(CommandLineLookup, WithoutItsDataFilesSaysSo) {

@@ -109,6 +109,12 @@ TEST_F(StoreTest, FindsExactThenWithoutAccentsAndCase) {
         {1, "casa", "casa"},   {1, "CASA", "casa"},   {1, "cafe", "café"},
         {1, "café", "café"},   {1, "nino", "niño"},   {1, "Londres", "Londres"},
         {1, "chica", "chica"}, {1, "papa", "papa"},   {1, "papá", "papá"},
+        // Case aside, the accent still counts: a capital finds its own entry.
+        {1, "Él", "él"},       {1, "ÉL", "él"},       {1, "él", "él"},
+        {1, "El", "el"},       {1, "Cómo", "cómo"},   {1, "CÓMO", "cómo"},
+        {1, "Como", "como"},   {1, "Qué", "qué"},     {1, "QUÉ", "qué"},
+        {1, "Árbol", "árbol"}, {1, "ÁRBOL", "árbol"}, {1, "Ópera", "ópera"},
+        {1, "AÑO", "año"},     {1, "Útil", "útil"},   {1, "Índice", "índice"},
     };
     for (const Case& c : cases) {
         DictionaryRecord r{};
@@ -196,7 +202,8 @@ TEST(StoreText, StripAccentsKeepsLengthAndCase) {
         const char* in;
         const char* out;
     } cases[] = {{"café", "cafe"}, {"Ñandú", "Nandu"}, {"pingüino", "pinguino"},
-                 {"ÉL", "EL"},     {"año 1", "ano 1"}, {"", ""}};
+                 {"ÉL", "EL"},     {"año 1", "ano 1"}, {"", ""},
+                 {"ÁRBOL", "ARBOL"}, {"Índice", "Indice"}, {"ÓPERA", "OPERA"}, {"ÚTIL", "UTIL"}};
     for (const Case& c : cases) {
         const ShortString in(Cp(c.in));
         const ShortString out = StripAccents(in, 0);

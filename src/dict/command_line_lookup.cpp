@@ -6,8 +6,10 @@
 // The words after the language make one word (joined by blanks). The data
 // files are read from the directory of the running executable. Output is
 // UTF-8. When the word itself is missing, its alternative (an inflected
-// form's headword, or the nearest headword by spelling) is offered in both
-// directions. Exit codes: 0 found, 1 not found (also when only an
+// form's headword, or the nearest headword by spelling) is offered by
+// --lookup in both directions; --translate answers only for the word itself
+// or an inflected form of it. Blanks around the word are dropped, and a "--"
+// before it is skipped. Exit codes: 0 found, 1 not found (also when only an
 // alternative was found for --lookup), 2 bad arguments or unusable data.
 #include "dict/command_line_lookup.h"
 
@@ -23,6 +25,7 @@
 #include "insert/word_capture.h"
 #include "shell/console/cp437.h"
 #include "shell/console/files.h"
+#include "shell/console/text_ops.h"
 
 namespace {
 
@@ -35,8 +38,8 @@ std::string ScreenUtf8(std::string_view cp437) {
 }
 
 int Usage() {
-    std::fputs("usage: lexivant --lookup en|es WORD\n"
-               "       lexivant --translate en|es WORD\n"
+    std::fputs("usage: lexivant --lookup en|es [--] WORD\n"
+               "       lexivant --translate en|es [--] WORD\n"
                "  en: English to Spanish, es: Spanish to English\n",
                stderr);
     return 2;
@@ -84,18 +87,20 @@ std::string TranslationOf(const DictionaryRecord& record, const String<40>& word
 }  // namespace
 
 int RunCommandLineLookup(int argc, char** argv) {
-    if (argc < 4) return Usage();
     const bool translate = std::strcmp(argv[1], "--translate") == 0;
+    if (argc < 3) return Usage();
     uint8_t direction;
     if (std::strcmp(argv[2], "en") == 0) direction = 0;
     else if (std::strcmp(argv[2], "es") == 0) direction = 1;
     else return Usage();
+    int first = 3;
+    if (first < argc && std::strcmp(argv[first], "--") == 0) ++first;  // the word may begin with '-'
     std::string joined;
-    for (int i = 3; i < argc; ++i) {
-        if (i > 3) joined += ' ';
+    for (int i = first; i < argc; ++i) {
+        if (i > first) joined += ' ';
         joined += argv[i];
     }
-    String<40> word(std::string_view(Utf8ToCp437(joined)));
+    String<40> word(TrimBlanks(ShortString(std::string_view(Utf8ToCp437(joined)))).View());
     if (word.Empty()) return Usage();
 
     SetDictionaryDirectory(ExecutableDirectory());
@@ -108,18 +113,24 @@ int RunCommandLineLookup(int argc, char** argv) {
         return 2;
     }
     DictionaryRecord record;
-    bool found = FindWord(word, record);
-    String<40> alternative = word;
-    const bool viaAlternative = !found && FindAlternative(alternative, record);
+    const bool found = FindWord(word, record);
     int code = 0;
     if (translate) {
-        if (!found && !viaAlternative) return 1;
-        const std::string text = TranslationOf(record, word);
-        if (text.empty()) code = 1;
-        else std::printf("%s\n", text.c_str());
+        // Only the word itself or a form of it: a script must not receive
+        // the translation of a spelling guess as if it were the word's.
+        String<40> headword = word;
+        if (found || FindInflectedForm(headword, record)) {
+            const std::string text = TranslationOf(record, word);
+            if (text.empty()) code = 1;
+            else std::printf("%s\n", text.c_str());
+        } else {
+            code = 1;
+        }
     } else if (found) {
         PrintEntry(record);
     } else {
+        String<40> alternative = word;
+        const bool viaAlternative = FindAlternative(alternative, record);
         std::printf("%s: Not in dictionary\n", ScreenUtf8(word.View()).c_str());
         if (viaAlternative) {
             std::printf("Did you mean %s?\n", ScreenUtf8(alternative.View()).c_str());

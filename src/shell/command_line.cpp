@@ -17,8 +17,8 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: lexivant [SWITCHES] [-- COMMAND [ARGUMENT...]]\n"
-    "       lexivant --lookup en|es WORD\n"
-    "       lexivant --translate en|es WORD\n"
+    "       lexivant --lookup en|es [--] WORD\n"
+    "       lexivant --translate en|es [--] WORD\n"
     "       lexivant --conjugate [--tsv] VERB...\n"
     "       lexivant --topic [WORD]\n"
     "\n"
@@ -36,7 +36,8 @@ constexpr const char* kUsage =
     "%s"
     "\n"
     "  --lookup en|es WORD     print the dictionary entry of WORD (exit 1: not found)\n"
-    "  --translate en|es WORD  print only the translation Enter would type\n"
+    "  --translate en|es WORD  print only the translation Enter would type for WORD\n"
+    "                          or a form of it (exit 1: not found)\n"
     "  --conjugate VERB        print the 14 tenses of a Spanish verb (exit 1: no verb)\n"
     "  --conjugate --tsv VERB... | --all\n"
     "                          one line per form: verb, tense, person, ra/se/-, form\n"
@@ -70,31 +71,68 @@ std::string HotKeyLines() {
     return text;
 }
 
+int PrintUsage(int, char**) {
+    std::printf(kUsage, HotKeyLines().c_str());
+    return 0;
+}
+
+int PrintVersion(int, char**) {
+    std::printf("lexivant (Spanish Lexivante) %s\n", kVersion);
+    return 0;
+}
+
+// The options that answer and end, as the first parameter. An option of a
+// new feature is one more line here.
+struct InformationalOption {
+    const char* name;
+    int (*run)(int argc, char** argv);  // returns the exit code
+};
+constexpr InformationalOption kInformationalOptions[] = {
+    {"--help", PrintUsage},
+    {"-h", PrintUsage},
+    {"--version", PrintVersion},
+    {"--lookup", RunCommandLineLookup},
+    {"--translate", RunCommandLineLookup},
+    {"--conjugate", RunCommandLineConjugate},
+    {"--topic", RunCommandLineTopic},
+};
+
+// Words that may stand where a switch word does and still look like one:
+// the letters of the switches, '/' and '-'.
+bool LooksLikeSwitches(const char* word) {
+    for (const char* p = word; *p; ++p)
+        if (!std::strchr("/-MFWSmfws", *p)) return false;
+    return *word != '\0';
+}
+
 }  // namespace
 
 bool HandleInformationalOptions(int argc, char** argv, int& code) {
     if (argc < 2) return false;
     const char* first = argv[1];
-    if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0) {
-        std::printf(kUsage, HotKeyLines().c_str());
-        code = 0;
+    for (const InformationalOption& option : kInformationalOptions) {
+        if (std::strcmp(first, option.name) == 0) {
+            code = option.run(argc, argv);
+            return true;
+        }
+    }
+    // Refused: an option we do not know, and words after the switch word
+    // that are not the host command (which follows "--").
+    if (std::strncmp(first, "--", 2) == 0 && first[2] != '\0') {
+        std::fprintf(stderr, "lexivant: unknown option '%s'\n", first);
+        std::fprintf(stderr, kUsage, HotKeyLines().c_str());
+        code = 2;
         return true;
     }
-    if (std::strcmp(first, "--version") == 0) {
-        std::printf("lexivant (Spanish Lexivante) %s\n", kVersion);
-        code = 0;
-        return true;
-    }
-    if (std::strcmp(first, "--lookup") == 0 || std::strcmp(first, "--translate") == 0) {
-        code = RunCommandLineLookup(argc, argv);
-        return true;
-    }
-    if (std::strcmp(first, "--conjugate") == 0) {
-        code = RunCommandLineConjugate(argc, argv);
-        return true;
-    }
-    if (std::strcmp(first, "--topic") == 0) {
-        code = RunCommandLineTopic(argc, argv);
+    if (std::strcmp(first, "--") != 0 && argc > 2 && std::strcmp(argv[2], "--") != 0) {
+        // The likely intent: the switch word kept, the words after it a program.
+        const bool switches = LooksLikeSwitches(first);
+        std::fprintf(stderr, "lexivant: unexpected '%s' (to run a program: lexivant", argv[2]);
+        if (switches) std::fprintf(stderr, " %s", first);
+        std::fputs(" --", stderr);
+        for (int i = switches ? 2 : 1; i < argc; ++i) std::fprintf(stderr, " %s", argv[i]);
+        std::fputs(")\n", stderr);
+        code = 2;
         return true;
     }
     return false;

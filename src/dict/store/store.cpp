@@ -582,19 +582,24 @@ bool FindWord(const ShortString& word, DictionaryRecord& record) {
     const uint32_t first = MainLowerBound(d, w, true);
     uint32_t last = first;
     while (last < d.entryCount && CompareFolded(MainHeadword(d, last), w) == 0) ++last;
-    // Exact: auxiliary, then main; then folded: auxiliary, then main.
-    for (int pass = 0; pass < 2; ++pass) {
+    // Exact; then letter case aside, accents counting (Él finds él, not
+    // el); then folded. Each pass: auxiliary, then main.
+    auto matches = [w](int pass, std::string_view h) {
+        if (pass == 0) return h == w;
+        if (pass == 1) return EqualIgnoringCase(h, w);
+        return CompareFolded(h, w) == 0;
+    };
+    for (int pass = 0; pass < 3; ++pass) {
         for (int k = 0; k < d.auxCount; ++k) {
             const int a = d.auxOrder[k];
-            const std::string_view h = d.aux[a].Headword.View();
-            if (pass == 0 ? h == w : CompareFolded(h, w) == 0) {
+            if (matches(pass, d.aux[a].Headword.View())) {
                 FillAux(d, a, record);
                 desc.CurrentEntry = int16_t(AuxNumber(d, k));
                 return true;
             }
         }
         for (uint32_t i = first; i < last; ++i)
-            if (pass == 1 || MainHeadword(d, i) == w) {
+            if (matches(pass, MainHeadword(d, i))) {
                 FillMain(d, i, record);
                 desc.CurrentEntry = int16_t(MainNumber(d, i));
                 return true;

@@ -1,6 +1,7 @@
 // Text operations on ShortStrings. Blanks are the characters with codes 0
 // to 32; upper case is that of code page 437, where a small letter whose
-// capital the code page lacks becomes the plain capital.
+// capital the code page lacks becomes the plain capital (á í ó ú have theirs,
+// on the code points of cp437.h).
 #pragma once
 
 #include <cstdint>
