@@ -14,7 +14,6 @@
 #include "shell/console/bios_keys.h"
 #include "shell/console/resident_service.h"
 #include "state/config_block.h"
-#include "state/startup_state.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"
 #include "ui/frames.h"
@@ -310,17 +309,20 @@ TEST_F(ConfigMenuTest, HelpFromTheMenu) {
     }
 }
 
-// In a foreground run the menu only says it needs a resident program.
-TEST(ConfigMenuForeground, ConfigureOnlyWhenResident) {
-    SimPc pc;
-    ResetSystemState();
+// In a foreground run (the S switch) the menu only says it needs a
+// resident program; the main menu stays open.
+class ConfigMenuForeground : public SimFixture {};
+TEST_F(ConfigMenuForeground, ConfigureOnlyWhenResident) {
+    InstallProgramFiles();
     KeyMoments::Watch(pc, true);
-    gStartup.ResidentMode = false;
-    pc.Key(kKeyEnter);
-    RunConfigurationMenu();
-    ASSERT_EQ(KeyMoments::Count(), 1);
-    EXPECT_TRUE(KeyMoments::At(0).Shows("Configure only valid if memory-resident. Press any key..."));
-    EXPECT_EQ(KeyMoments::At(0).Text(4, 38, 20), Cells(20, ' ')) << "no menu drawn";
+    pc.Key(kKeyC).Key(kKeyEnter).Esc();
+    EXPECT_EQ(Start({"/s"}), 1);
+    ASSERT_EQ(KeyMoments::Count(), 3);
+    const KeyMoment& message = KeyMoments::At(1);
+    EXPECT_EQ(message.Text(9, 4, 74), "\xB3 Configure only valid if memory-resident. Press any key..." + Cells(14, ' ') + "\xB3");
+    EXPECT_EQ(message.Text(5, 38, 43), KeyMoments::At(0).Text(5, 38, 43)) << "no configuration menu drawn";
+    EXPECT_NE(KeyMoments::At(2).Text(2, 1).find("Configure  Unload"), std::string::npos) << "back on the bar";
+    EXPECT_EQ(TextOf(gConfigBlock.ExeName), "LEXIVANT.EXE");
 }
 
 }  // namespace
