@@ -365,7 +365,7 @@ TEST_F(StoreTest, BadAuxiliaryLinesAreSkippedAndTheRestUsed) {
     } cases[] = {
         {"a sound line", "uno/one\\", true},
         {"no '/'", "dos two\\", false},
-        {"no final '\\'", "tres/three", false},
+        {"no final '\\' (edited by hand)", "tres/three", true},
         {"empty word", "/four\\", false},
         {"empty definition", "cinco/\\", false},
         {"a word of 41 characters", longWord + "/x\\", false},
@@ -400,6 +400,41 @@ TEST_F(StoreTest, BadAuxiliaryLinesAreSkippedAndTheRestUsed) {
     ASSERT_TRUE(FindWord(ShortString("trece"), r));
     EXPECT_EQ(r.Code, 0);
     EXPECT_EQ(ReadAll(dir / "ENGSPAN.AUX"), file) << "the file is not rewritten";
+}
+
+// Files as people write them with today's editors: other line ends, no
+// final '\\', UTF-8 with a byte-order mark or without; each file holds the
+// line for "gato" between two others, and all three must be read.
+TEST_F(StoreTest, HandEditedAuxiliaryFilesAreRead) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string word, definition;  // the middle line's, in code page 437
+    } cases[] = {
+        {"CR LF", "uno/one\\\r\ngato/cat\\\r\nzeta/z\\\r\n", "gato", "cat"},
+        {"LF alone", "uno/one\\\ngato/cat\\\nzeta/z\\\n", "gato", "cat"},
+        {"CR alone", "uno/one\\\rgato/cat\\\rzeta/z\\\r", "gato", "cat"},
+        {"no final backslash", "uno/one\ngato/cat, tomcat\nzeta/z\n", "gato", "cat, tomcat"},
+        {"no backslash, blanks after", "uno/one\ngato/cat  \t\nzeta/z", "gato", "cat"},
+        {"blank lines between", "uno/one\\\r\n\r\n\r\ngato/cat\\\r\n\nzeta/z\\", "gato", "cat"},
+        {"UTF-8", "uno/one\na\xC3\xB1" "ejo/aged\\\nzeta/z\n", "a\xA4" "ejo", "aged"},
+        {"UTF-8 definition", "uno/one\nbig/grande, ma\xC3\xB1" "oso\nzeta/z\n", "big", "grande, ma\xA4oso"},
+        {"code page 437 stays", "uno/one\r\na\xA4" "ejo/aged\\\r\nzeta/z\\\r\n", "a\xA4" "ejo", "aged"},
+        {"byte-order mark", "\xEF\xBB\xBFuno/one\ngato/cat\nzeta/z\n", "gato", "cat"},
+    };
+    for (const Case& c : cases) {
+        WriteAll(dir / "SPANENG.AUX", c.file);
+        CloseDictionaryStore();
+        ASSERT_TRUE(SelectDictionary(1)) << c.name;
+        EXPECT_EQ(StoreAuxEntryCount(1), 3) << c.name;
+        DictionaryRecord r{};
+        for (const char* w : {"uno", "zeta"}) {
+            EXPECT_TRUE(FindWord(ShortString(w), r) && r.Code == 0) << c.name << ": " << w;
+        }
+        ASSERT_TRUE(FindWord(ShortString(c.word), r)) << c.name;
+        EXPECT_EQ(r.Code, 0) << c.name;
+        EXPECT_EQ(std::string(r.Text.View()), c.definition) << c.name;
+    }
 }
 
 TEST_F(StoreTest, AuxiliaryTableFullKeepsTheFirstWords) {

@@ -9,10 +9,12 @@
 // before the main entry of the same word. A table of where each auxiliary
 // entry stands turns numbers into main or auxiliary entries.
 //
-// Auxiliary lines: "word/definition\" CR LF. The word ends at the first
-// '/' (headwords of the main files never hold one), the definition at the
-// '\' that ends the line. A line is skipped when it has no '/', no final
-// '\', an empty or overlong word or definition, or bytes that are not text
+// Auxiliary lines: "word/definition\" CR LF as the program writes them;
+// lines edited by hand may end in LF or CR alone, lack the final '\', or be
+// UTF-8. The word ends at the first '/' (headwords of the main files never
+// hold one), the definition at the '\' that ends the line, or at the line's
+// end. A line is skipped when it has no '/', an empty or overlong word or
+// definition, or bytes that are not text
 // (control characters other than the part-of-speech codes that start the
 // senses of a text with '|'). For a word with several lines the last one
 // wins. At most kMaxAuxEntries words are kept per direction.
@@ -22,9 +24,11 @@
 #include "dict/store/store.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "dict/store/store_fold.h"
 #include "dict/store/store_format.h"
+#include "shell/console/cp437.h"
 #include "shell/console/files.h"
 
 namespace fmt = store_format;
@@ -280,9 +284,37 @@ bool DefinitionIsText(const char* s, int n) {
     return true;
 }
 
-void AddAuxLine(DirectionState& d, const char* line, int n) {
-    if (n > 0 && line[n - 1] == '\r') --n;
-    if (n < 3 || line[n - 1] != '\\') return;
+// A line that is valid UTF-8 and holds characters beyond ASCII, as an
+// editor of today writes it, converted into code page 437 in place (a
+// character the code page lacks becomes '?'); its new length. Any other
+// line is code page 437 as the program writes it, and stays as it is.
+int LineFromUtf8(char* line, int n) {
+    bool beyondAscii = false;
+    for (int i = 0; i < n;) {
+        char32_t c;
+        const int k = DecodeUtf8(line + i, size_t(n - i), c);
+        if (k <= 0) return n;
+        beyondAscii |= k > 1;
+        i += k;
+    }
+    if (!beyondAscii) return n;
+    int out = 0;
+    for (int i = 0; i < n;) {
+        char32_t c;
+        i += DecodeUtf8(line + i, size_t(n - i), c);
+        uint8_t byte;
+        line[out++] = UnicodeToCp437(c, byte) ? char(byte) : '?';
+    }
+    return out;
+}
+
+void AddAuxLine(DirectionState& d, char* line, int n) {
+    n = LineFromUtf8(line, n);
+    // A line edited by hand may lack the final '\'; its definition then
+    // ends at the line's last character that is not a blank.
+    if (n > 0 && line[n - 1] == '\\') --n;
+    else
+        while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\t')) --n;
     int slash = -1;
     for (int i = 0; i < n; ++i)
         if (line[i] == '/') {
@@ -290,7 +322,7 @@ void AddAuxLine(DirectionState& d, const char* line, int n) {
             break;
         }
     if (slash < 1 || slash > 40) return;
-    const int defLength = n - 1 - (slash + 1);
+    const int defLength = n - (slash + 1);
     if (defLength < 1 || defLength > 255) return;
     for (int i = 0; i < slash; ++i)
         if (uint8_t(line[i]) < 32 || uint8_t(line[i]) == 0x7F) return;
@@ -308,6 +340,8 @@ void AddAuxLine(DirectionState& d, const char* line, int n) {
     ++d.auxCount;
 }
 
+// Lines end at CR LF, LF alone or CR alone (empty lines are skipped); a
+// UTF-8 byte-order mark before the first line is not part of it.
 void ReadAuxFile(DirectionState& d, const ShortString& path) {
     d.auxCount = 0;
     d.auxSize = -1;
@@ -316,13 +350,14 @@ void ReadAuxFile(DirectionState& d, const ShortString& path) {
     d.auxSize = FileSize(h);
     int lineLength = 0;
     bool overlong = false;
-    for (;;) {
+    for (bool first = true;; first = false) {
         const int32_t got = FileRead(h, gReadBuffer, sizeof gReadBuffer);
         if (got <= 0) break;
-        for (int32_t i = 0; i < got; ++i) {
+        const bool mark = first && got >= 3 && std::memcmp(gReadBuffer, "\xEF\xBB\xBF", 3) == 0;
+        for (int32_t i = mark ? 3 : 0; i < got; ++i) {
             const char c = gReadBuffer[i];
-            if (c == '\n') {
-                if (!overlong) AddAuxLine(d, gLineBuffer, lineLength);
+            if (c == '\n' || c == '\r') {
+                if (!overlong && lineLength > 0) AddAuxLine(d, gLineBuffer, lineLength);
                 lineLength = 0;
                 overlong = false;
             } else if (lineLength < int(sizeof gLineBuffer)) {
@@ -745,3 +780,12 @@ bool DictionaryFilePresent(const ShortString& directory, uint8_t direction) {
 }
 
 int StoreAuxEntryCount(uint8_t direction) { return direction > 1 ? 0 : gState[direction].auxCount; }
+
+bool AuxiliaryWordShown(uint8_t direction, const ShortString& word) {
+    if (direction > 1) return false;
+    const DirectionState& d = gState[direction];
+    if (d.auxCount < kMaxAuxEntries) return true;
+    for (int k = 0; k < d.auxCount; ++k)
+        if (d.aux[k].Headword.View() == word.View()) return true;
+    return false;
+}

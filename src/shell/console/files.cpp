@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -34,7 +35,7 @@ void SetStatusFromErrno(int e) {
         case EACCES: case EPERM: case EISDIR: case ETXTBSY: gError = 5; break;
         case EBADF: gError = 6; break;
         case EROFS: gError = 0x13; gCritical = 13; break;
-        case ENOSPC: case EDQUOT: gError = 0x1D; gCritical = 0x0A; break;
+        case ENOSPC: case EDQUOT: case EFBIG: gError = 0x1D; gCritical = 0x0A; break;
         case EIO: gError = 0x1F; gCritical = 0x0C; break;
         case ENXIO: case ENODEV: case ENOMEDIUM: gError = 0x15; gCritical = 2; break;
         default: gError = 0x1F; break;
@@ -42,6 +43,16 @@ void SetStatusFromErrno(int e) {
 }
 
 void Succeeded() { gError = 0; }
+
+// A write past the file-size limit (ulimit -f) raises SIGXFSZ, which would
+// end the program in the middle of a line; ignored, the write fails with
+// EFBIG and its caller cuts the file back.
+void IgnoreFileSizeSignal() {
+    static bool ignored = false;
+    if (ignored) return;
+    signal(SIGXFSZ, SIG_IGN);
+    ignored = true;
+}
 
 // A fault the machine injects: true when this write or create is to fail.
 bool InjectedFault() {
@@ -176,8 +187,9 @@ int FileOpen(const ShortString& name, FileMode mode) {
         SetStatusFromErrno(ENOENT);
         return -1;
     }
-    if (mode == FileMode::ReadWrite && InjectedFault()) return -1;
-    const int fd = open(path, (mode == FileMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (mode != FileMode::Read && InjectedFault()) return -1;
+    const int flags = mode == FileMode::Read ? O_RDONLY : mode == FileMode::ReadWrite ? O_RDWR : O_RDWR | O_APPEND;
+    const int fd = open(path, flags | O_CLOEXEC);
     if (fd < 0) {
         SetStatusFromErrno(errno);
         return -1;
@@ -227,6 +239,7 @@ int32_t FileRead(int handle, void* buffer, uint32_t count) {
 
 int32_t FileWrite(int handle, const void* buffer, uint32_t count) {
     if (InjectedFault()) return -1;
+    IgnoreFileSizeSignal();
     const auto* p = static_cast<const uint8_t*>(buffer);
     uint32_t done = 0;
     while (done < count) {

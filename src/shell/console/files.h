@@ -25,8 +25,11 @@ bool ReadProcSelfExe(char* out, size_t size);
 uint16_t FileIoStatus();
 
 // The ordinary file services. Handles are small integers, -1 on failure;
-// every call sets FileIoStatus.
-enum class FileMode : uint8_t { Read, ReadWrite };
+// every call sets FileIoStatus. Append opens for reading and writing with
+// every write going to the file's end, whoever else writes to it.
+// A write beyond the process's file-size limit fails (it never ends the
+// program).
+enum class FileMode : uint8_t { Read, ReadWrite, Append };
 int FileOpen(const ShortString& name, FileMode mode);
 int FileCreate(const ShortString& name);  // creates or empties, for writing
 int32_t FileRead(int handle, void* buffer, uint32_t count);

@@ -152,13 +152,27 @@ int SimResidentExitStatus() { return 0; }
 
 int gFailWriteIn = 0;  // 0 off; n: the n-th write or create from now fails
 
-bool SimFileFault() { return gFailWriteIn > 0 && --gFailWriteIn == 0; }
+int gActionIn = 0;  // 0 off; n: gAction runs before the n-th write or create
+void (*gAction)() = nullptr;
+
+bool SimFileFault() {
+    if (gActionIn > 0 && --gActionIn == 0 && gAction) gAction();
+    return gFailWriteIn > 0 && --gFailWriteIn == 0;
+}
 
 }  // namespace
 
 SimPc* CurrentSimPc() { return gSim; }
 
-void FailFileWriteAfter(int n) { gFailWriteIn = n < 0 ? 0 : n; }
+void FailFileWriteAfter(int n) {
+    gFailWriteIn = n < 0 ? 0 : n;
+    if (n <= 0) gActionIn = 0;
+}
+
+void RunBeforeFileWrite(int n, void (*action)()) {
+    gActionIn = n < 0 ? 0 : n;
+    gAction = action;
+}
 
 SimPc::SimPc() {
     char pattern[] = "/tmp/lexivante-sim-XXXXXX";

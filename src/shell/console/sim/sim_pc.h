@@ -146,6 +146,10 @@ private:
 // File faults on a countdown: the n-th file write or create from now on
 // fails (1 = the next one); 0 switches it off. Install() switches it off.
 void FailFileWriteAfter(int n);
+// Another program's action at a chosen moment: just before the n-th file
+// write or create from now on (1 = the next one), action runs once (as
+// another process writing the same file would, between our open and write).
+void RunBeforeFileWrite(int n, void (*action)());
 
 // The SimPc that is installed now (nullptr when none).
 SimPc* CurrentSimPc();
