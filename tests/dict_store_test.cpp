@@ -264,6 +264,12 @@ TEST_F(StoreTest, DamagedFilesAreRefused) {
         {"a corrupted byte in the middle", true, patched(good.size() / 2, char(good[good.size() / 2] ^ 0x20)), true},
         {"a corrupted last byte", true, patched(good.size() - 1, char(good.back() ^ 1)), true},
         {"an entry count past the index", true, patched(store_format::kEntryCountAt + 3, 0x7F)},
+        // Every header byte is under the checksum: the verb range, the
+        // bytes after the checksum.
+        {"first verb changed", true, patched(store_format::kFirstVerbAt, char(good[store_format::kFirstVerbAt] ^ 1)), true},
+        {"last verb changed", true, patched(store_format::kLastVerbAt, char(good[store_format::kLastVerbAt] ^ 1)), true},
+        {"byte 50 changed", true, patched(50, char(good[50] ^ 0x40)), true},
+        {"byte 63 changed", true, patched(63, char(good[63] ^ 0x40)), true},
     };
     for (const Case& c : cases) {
         CloseDictionaryStore();

@@ -1,5 +1,6 @@
 // The dictionary store: the compiled files ENGSPAN.DIC and SPANENG.DIC
-// (layout in store_format.h), mapped read-only and validated before use,
+// (layout in store_format.h), each read whole into memory reserved at
+// start-up and validated before use,
 // and the auxiliary files ENGSPAN.AUX and SPANENG.AUX, read into fixed
 // tables.
 //
@@ -19,8 +20,8 @@
 // senses of a text with '|'). For a word with several lines the last one
 // wins. At most kMaxAuxEntries words are kept per direction.
 //
-// Nothing here allocates: the files are mapped and everything else lives in
-// static tables.
+// Nothing here allocates: the files are read into their reserved copies and
+// everything else lives in static tables.
 #include "dict/store/store.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ struct AuxEntry {
 };
 
 struct DirectionState {
-    MappedFile file;          // the mapped store file; data null when not in use
+    FileCopy file;            // a private copy of the store file; size 0 when not in use
     bool valid = false;       // file passed ValidateStoreFile
     uint32_t entryCount = 0;  // main entries
     uint32_t formCount = 0;
@@ -64,12 +65,17 @@ struct DirectionState {
 constinit DirectionState gState[2];
 ShortString gDirectory;  // ends in '/'; empty: the current directory
 
+// Room for a store file's copy: the built files are 1 to 3 MB, and the
+// largest one the format allows (31,000 entries of 300 bytes and their
+// forms) stays below it.
+constexpr uint32_t kFileCapacity = 24u << 20;
+
 // Reading buffers of the auxiliary files.
 char gReadBuffer[4096];
 char gLineBuffer[512];
 
 // ---------------------------------------------------------------------------
-// The mapped file
+// The file's copy
 
 struct EntryView {
     uint8_t code, extra, rank;
@@ -244,16 +250,15 @@ int32_t SizeOfFile(const ShortString& path) {
 }
 
 void Unmap(DirectionState& d) {
-    if (d.file.data) UnmapFile(d.file);
-    d.file = MappedFile{};
+    ForgetFileCopy(d.file);
     d.valid = false;
     d.entryCount = d.formCount = d.firstVerb = d.lastVerb = 0;
 }
 
-bool MapAndValidate(const ShortString& path, uint8_t direction, DirectionState& d) {
+bool ReadAndValidate(const ShortString& path, uint8_t direction, DirectionState& d) {
     Unmap(d);
-    if (!MapFile(path, d.file)) {
-        d.file = MappedFile{};
+    if (!ReserveFileCopy(d.file, kFileCapacity) || !ReadFileCopy(path, d.file)) {
+        Unmap(d);
         return false;
     }
     if (!ValidateStoreFile(d.file.data, d.file.size, direction)) {
@@ -518,8 +523,7 @@ bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction) {
     const uint32_t entries = fmt::Get32(data + fmt::kEntryCountAt);
     const uint32_t entryIndex = fmt::Get32(data + fmt::kEntryIndexAt);
     const uint32_t records = fmt::Get32(data + fmt::kRecordsAt);
-    if (fmt::Checksum(data + fmt::kHeaderSize, size - fmt::kHeaderSize) !=
-        fmt::Get32(data + fmt::kChecksumAt))
+    if (fmt::FileChecksum(data, size) != fmt::Get32(data + fmt::kChecksumAt))
         return false;
     // Every entry record inside the file. (Their order is the compiler's,
     // which the checksum vouches for.)
@@ -540,6 +544,8 @@ bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction) {
 
 void InitDictionaryStore() {
     CloseDictionaryStore();
+    // The copies' memory is reserved here, at start-up, never in a pop-up.
+    for (DirectionState& d : gState) ReserveFileCopy(d.file, kFileCapacity);
     gDictionaries[0] = {"ENGSPAN", " English to Spanish ", "English word: ", -1, -1, -1, -1};
     gDictionaries[1] = {"SPANENG", " Spanish to English ", "Spanish word: ", -1, -1, -1, -1};
     CurrentDictionary = 0;
@@ -560,19 +566,21 @@ void CloseDictionaryStore() {
 
 namespace {
 
-// Maps and validates a direction's file in the store's directory, unless
-// what is mapped is still that file. A file that has gone or changed is
-// mapped and validated again.
+// Reads and validates a direction's file in the store's directory, unless
+// the copy held is of that file as it is on disk now. A file that has gone
+// or changed in any way (replaced, written to, truncated) is read and
+// validated again; until then the copy read before is what is used, so
+// nothing outside what was validated is ever read.
 bool OpenDirection(uint8_t direction) {
     DirectionState& d = gState[direction];
     const ShortString path = FilePath(gDirectory, direction, ".DIC");
-    const int32_t size = SizeOfFile(path);
-    if (size < 0) {
+    FileStamp stamp;
+    if (!FileStampOf(path, stamp)) {
         Unmap(d);
         return false;
     }
-    if (!d.valid || uint32_t(size) != d.file.size) {
-        if (!MapAndValidate(path, direction, d)) return false;
+    if (!d.valid || !(stamp == d.file.stamp)) {
+        if (!ReadAndValidate(path, direction, d)) return false;
         d.auxSize = -2;  // place the auxiliary entries again
     }
     return true;

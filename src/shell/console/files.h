@@ -42,11 +42,31 @@ bool FileClose(int handle);
 // name's mode (how an executable that is running is rewritten).
 bool FileReplaceWhole(const ShortString& name, const void* data, uint32_t count);
 
-// A read-only view of a whole file (the dictionary store's data).
-struct MappedFile {
-    const uint8_t* data = nullptr;
-    uint32_t size = 0;
+// What identifies the contents of a file on disk: a file replaced, written
+// to, truncated or touched has another stamp.
+struct FileStamp {
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t modified = 0, changed = 0;  // nanoseconds
+    bool operator==(const FileStamp&) const = default;
 };
-bool MapFile(const ShortString& name, MappedFile& out);
-void UnmapFile(MappedFile& file);
+// Whether name exists as a regular file; its stamp.
+bool FileStampOf(const ShortString& name, FileStamp& stamp);
 
+// A private copy of a whole file in memory reserved once (the dictionary
+// store's data): whatever later happens to the file on disk (truncated,
+// overwritten in place, replaced, deleted), the copy stays as it was read.
+struct FileCopy {
+    uint8_t* data = nullptr;  // the reservation, capacity bytes; null before it
+    uint32_t capacity = 0;
+    uint32_t size = 0;        // bytes of the file held; 0 none
+    FileStamp stamp;          // the file they were read from
+};
+// Reserves capacity bytes for the copy (pages are used only once read
+// into); a copy already reserved keeps its reservation.
+bool ReserveFileCopy(FileCopy& copy, uint32_t capacity);
+// Reads the whole of name into the copy. False, with the copy empty, when
+// the file is missing, not a regular file, empty, larger than the capacity,
+// unreadable, or changed while it was read.
+bool ReadFileCopy(const ShortString& name, FileCopy& copy);
+// Empties the copy; its reservation stays.
+void ForgetFileCopy(FileCopy& copy);

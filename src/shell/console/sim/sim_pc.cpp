@@ -84,6 +84,10 @@ struct SimPcAccess {
                 if (EntryPointDepth() == 0) HostReadOneKey(pc);
                 continue;
             }
+            if (e.action) {
+                e.action();
+                continue;
+            }
             *out = e.event;
             return true;
         }
@@ -281,6 +285,13 @@ SimPc& SimPc::HotKey(uint16_t hotKey) {
             if ((UsKeyCode(c) >> 8) == scan) code = uint16_t(scan << 8 | (c - 'a' + 1));
     }
     return Key(code, shift);
+}
+
+SimPc& SimPc::Do(void (*action)()) {
+    SimEvent e;
+    e.action = action;
+    script_.push_back(e);
+    return *this;
 }
 
 SimPc& SimPc::Ticks(int n) {

@@ -51,6 +51,7 @@ struct SpeakerEvent {
 struct SimEvent {
     MachineEvent event;
     bool runHostOnly = false;  // not an event: one run of the host
+    void (*action)() = nullptr;  // not an event: the world acts (another program changes a file)
 };
 
 class SimPc {
@@ -102,6 +103,9 @@ public:
     SimPc& Backspace() { return Key(kKeyBackspace); }
     SimPc& Delete() { return Key(kKeyDelete); }
     SimPc& Ticks(int n);
+    // At this point of the script, action runs (as another program would act
+    // on the files while the system waits for its next key).
+    SimPc& Do(void (*action)());
     // Dispatches the scripted events until the script is used up.
     void Run();
     // Shorthands: script then run.
