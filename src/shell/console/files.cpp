@@ -181,6 +181,24 @@ ShortString FileNameOf(const ShortString& path) {
 
 // ---- File services ---------------------------------------------------------------------------
 
+namespace {
+
+// Whether an open descriptor is a regular file, which then reads and
+// writes as a file (its non-blocking flag is dropped); anything else is
+// closed and refused as access denied.
+bool RegularFile(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        SetStatusFromErrno(EACCES);
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return true;
+}
+
+}  // namespace
+
 int FileOpen(const ShortString& name, FileMode mode) {
     char path[512];
     if (!NativePath(name, path)) {
@@ -189,17 +207,15 @@ int FileOpen(const ShortString& name, FileMode mode) {
     }
     if (mode != FileMode::Read && InjectedFault()) return -1;
     const int flags = mode == FileMode::Read ? O_RDONLY : mode == FileMode::ReadWrite ? O_RDWR : O_RDWR | O_APPEND;
-    const int fd = open(path, flags | O_CLOEXEC);
+    // Without blocking: a FIFO or a device under a data file's name must
+    // not hang the program; only regular files are files here (a FIFO
+    // never ends, /dev/full or /dev/zero read zeros for ever).
+    const int fd = open(path, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         SetStatusFromErrno(errno);
         return -1;
     }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        close(fd);
-        SetStatusFromErrno(EISDIR);
-        return -1;
-    }
+    if (!RegularFile(fd)) return -1;
     Succeeded();
     return fd;
 }
@@ -211,11 +227,12 @@ int FileCreate(const ShortString& name) {
         return -1;
     }
     if (InjectedFault()) return -1;
-    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd < 0) {
         SetStatusFromErrno(errno);
         return -1;
     }
+    if (!RegularFile(fd)) return -1;
     Succeeded();
     return fd;
 }
