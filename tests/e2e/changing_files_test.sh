@@ -17,7 +17,7 @@ done
 cp "$PROG/SPANENG.DIC" "$WORK/good.dic"
 DIC="$PROG/SPANENG.DIC"
 TITLE='Spanish to English Dictionary'
-PROMPT='<ESC> to exit'
+PROMPT='Reinstall it, then press any key; <ESC> to exit'
 
 # Waits up to 5 s for the screen to differ from $1.
 wait_change() {
@@ -59,6 +59,8 @@ change_under_window() {
         wait_for "$TITLE" && pass "$name: the next lookup opens" || fail "$name: no window after a sound file"
     else
         wait_for "$PROMPT" && pass "$name: the next lookup asks for the file" || fail "$name: no prompt"
+        screen | grep -q "SPANENG.DIC in .* is missing or damaged" && pass "$name: the prompt names the file" \
+            || fail "$name: the file's name"
     fi
     T send-keys -t lex Escape
     wait_gone "$TITLE" || fail "$name: Esc"

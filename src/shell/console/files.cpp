@@ -154,6 +154,18 @@ ShortString ExecutableDirectory() {
     return dir;
 }
 
+ShortString HomeAbbreviated(const ShortString& path) {
+    const char* home = gMachine ? gMachine->GetEnv("HOME") : nullptr;
+    if (!home) return path;
+    std::string_view h(home);
+    while (h.size() > 1 && h.back() == '/') h.remove_suffix(1);
+    const std::string_view p = path.View();
+    if (h.size() <= 1 || p.size() <= h.size() || p.substr(0, h.size()) != h || p[h.size()] != '/') return path;
+    ShortString out("~");
+    out.Append(p.substr(h.size()));
+    return out;
+}
+
 ShortString FullPath(const ShortString& name) {
     if (!name.Empty() && name.s[0] == '/') return name;
     char cwd[256];

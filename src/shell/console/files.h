@@ -16,6 +16,9 @@ ShortString FileNameOf(const ShortString& path);
 // ExecutablePath, or /proc/self/exe before a machine is installed, as for
 // the command-line lookups); empty when it cannot be known.
 ShortString ExecutableDirectory();
+// path with the user's home directory at its start written "~" (for
+// messages); other paths unchanged.
+ShortString HomeAbbreviated(const ShortString& path);
 // The running executable's full name from /proc/self/exe, NUL-terminated;
 // false when it cannot be read or does not fit.
 bool ReadProcSelfExe(char* out, size_t size);
