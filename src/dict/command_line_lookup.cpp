@@ -8,7 +8,8 @@
 // UTF-8. When the word itself is missing, its alternative (an inflected
 // form's headword, or the nearest headword by spelling) is offered in both
 // directions. Exit codes: 0 found, 1 not found (also when only an
-// alternative was found for --lookup), 2 bad arguments or unusable data.
+// alternative was found for --lookup), 2 bad arguments (a word longer than
+// the 40 characters of a headword among them) or unusable data.
 #include "dict/command_line_lookup.h"
 
 #include <cstdio>
@@ -95,7 +96,13 @@ int RunCommandLineLookup(int argc, char** argv) {
         if (i > 3) joined += ' ';
         joined += argv[i];
     }
-    String<40> word(std::string_view(Utf8ToCp437(joined)));
+    const std::string cp437 = Utf8ToCp437(joined);
+    if (cp437.size() > size_t(String<40>::kCapacity)) {
+        // Cut silently, it would be another word looked up.
+        std::fprintf(stderr, "lexivant: '%s' is longer than %d characters\n", joined.c_str(), String<40>::kCapacity);
+        return 2;
+    }
+    String<40> word{std::string_view(cp437)};
     if (word.Empty()) return Usage();
 
     SetDictionaryDirectory(ExecutableDirectory());
