@@ -96,13 +96,12 @@ int RunCommandLineLookup(int argc, char** argv) {
         if (i > 3) joined += ' ';
         joined += argv[i];
     }
-    const std::string cp437 = Utf8ToCp437(joined);
-    if (cp437.size() > size_t(String<40>::kCapacity)) {
+    if (Utf8ToCp437(joined).size() > size_t(String<40>::kCapacity)) {
         // Cut silently, it would be another word looked up.
         std::fprintf(stderr, "lexivant: '%s' is longer than %d characters\n", joined.c_str(), String<40>::kCapacity);
         return 2;
     }
-    String<40> word{std::string_view(cp437)};
+    String<40> word(std::string_view(Utf8ToCp437(joined)));
     if (word.Empty()) return Usage();
 
     SetDictionaryDirectory(ExecutableDirectory());
