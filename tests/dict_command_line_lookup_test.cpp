@@ -17,7 +17,7 @@ ProgramRun Lexivant(const std::string& args, const std::string& program = std::s
 
 TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
     struct Case {
-        const char* args;
+        std::string args;
         int code;
         std::vector<std::string> lines;  // each must appear as a whole line
     } cases[] = {
@@ -35,6 +35,13 @@ TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
         {"--translate en ice cream", 0, {"helado"}},
         {"--translate en zzqqxxk", 1, {}},
         {"--lookup fr house", 2, {}},
+        // 40 characters is a headword's length; one more is refused, not cut.
+        {"--lookup en " + std::string(40, 'q'), 1, {std::string(40, 'q') + ": Not in dictionary"}},
+        {"--lookup en " + std::string(41, 'q'), 2,
+         {"lexivant: '" + std::string(41, 'q') + "' is longer than 40 characters"}},
+        {"--translate es " + std::string(38, 'n') + " \u00f1o", 2,
+         {"lexivant: '" + std::string(38, 'n') + " \u00f1o' is longer than 40 characters"}},
+        {"--translate en housekeepinghousekeepinghousekeepinghouse", 2, {}},
         {"--lookup en", 2, {}},
         // Blanks around the word, and "--" before it.
         {"--translate es ' casa '", 0, {"house"}},

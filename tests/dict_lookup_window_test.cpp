@@ -583,7 +583,7 @@ TEST_F(LookupWindowTest, PunctuationUnderTheCursorIsNoWord) {
     EXPECT_EQ(KeyMoments::At(0).Text(9, 6, 14), "Spanish word: ");
 }
 
-TEST_F(LookupWindowTest, RemovedDictionaryFileAsksForTheDiskAndEscBacksOut) {
+TEST_F(LookupWindowTest, RemovedDictionaryFileIsNamedInThePromptAndEscBacksOut) {
     // The Spanish-to-English data files (not the auxiliary one) go away.
     int removed = 0;
     for (const auto& f : std::filesystem::directory_iterator(pc.programDir)) {
@@ -599,9 +599,9 @@ TEST_F(LookupWindowTest, RemovedDictionaryFileAsksForTheDiskAndEscBacksOut) {
     pc.HotKey(SpanishKey()).Esc();
     pc.Run();
     ASSERT_EQ(KeyMoments::Count(), 1);
-    const std::string prompt =
-        "Hit any key when DISK 1 is in drive " + std::string(1, pc.programDir[0]) + ", <ESC> to exit.";
+    const std::string prompt = "Reinstall it, then press any key; <ESC> to exit.";
     EXPECT_EQ(KeyMoments::At(0).Text(9, 6, int(prompt.size())), prompt);
+    EXPECT_TRUE(KeyMoments::At(0).Shows(" SPANENG.DIC in " + pc.programDir + "/ is missing or damaged "));
     EXPECT_FALSE(KeyMoments::At(0).Shows(kSpanishTitle));
     EXPECT_EQ(pc.Video(), before) << "nothing shown after Esc";
     ExpectIdle("after the disk prompt");

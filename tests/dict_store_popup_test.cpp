@@ -1,4 +1,4 @@
-// The store inside a pop-up on the simulated PC: opening the files (mapped
+// The store inside a pop-up on the simulated PC: opening the files (read
 // and validated afresh), reading an auxiliary file, every kind of search,
 // browsing, parsing and layout, without a single heap allocation.
 #include <gtest/gtest.h>

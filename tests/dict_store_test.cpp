@@ -273,6 +273,12 @@ TEST_F(StoreTest, DamagedFilesAreRefused) {
         {"a corrupted byte in the middle", true, patched(good.size() / 2, char(good[good.size() / 2] ^ 0x20)), true},
         {"a corrupted last byte", true, patched(good.size() - 1, char(good.back() ^ 1)), true},
         {"an entry count past the index", true, patched(store_format::kEntryCountAt + 3, 0x7F)},
+        // Every header byte is under the checksum: the verb range, the
+        // bytes after the checksum.
+        {"first verb changed", true, patched(store_format::kFirstVerbAt, char(good[store_format::kFirstVerbAt] ^ 1)), true},
+        {"last verb changed", true, patched(store_format::kLastVerbAt, char(good[store_format::kLastVerbAt] ^ 1)), true},
+        {"byte 50 changed", true, patched(50, char(good[50] ^ 0x40)), true},
+        {"byte 63 changed", true, patched(63, char(good[63] ^ 0x40)), true},
     };
     for (const Case& c : cases) {
         CloseDictionaryStore();
@@ -374,7 +380,7 @@ TEST_F(StoreTest, BadAuxiliaryLinesAreSkippedAndTheRestUsed) {
     } cases[] = {
         {"a sound line", "uno/one\\", true},
         {"no '/'", "dos two\\", false},
-        {"no final '\\'", "tres/three", false},
+        {"no final '\\' (edited by hand)", "tres/three", true},
         {"empty word", "/four\\", false},
         {"empty definition", "cinco/\\", false},
         {"a word of 41 characters", longWord + "/x\\", false},
@@ -409,6 +415,41 @@ TEST_F(StoreTest, BadAuxiliaryLinesAreSkippedAndTheRestUsed) {
     ASSERT_TRUE(FindWord(ShortString("trece"), r));
     EXPECT_EQ(r.Code, 0);
     EXPECT_EQ(ReadAll(dir / "ENGSPAN.AUX"), file) << "the file is not rewritten";
+}
+
+// Files as people write them with today's editors: other line ends, no
+// final '\\', UTF-8 with a byte-order mark or without; each file holds the
+// line for "gato" between two others, and all three must be read.
+TEST_F(StoreTest, HandEditedAuxiliaryFilesAreRead) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string word, definition;  // the middle line's, in code page 437
+    } cases[] = {
+        {"CR LF", "uno/one\\\r\ngato/cat\\\r\nzeta/z\\\r\n", "gato", "cat"},
+        {"LF alone", "uno/one\\\ngato/cat\\\nzeta/z\\\n", "gato", "cat"},
+        {"CR alone", "uno/one\\\rgato/cat\\\rzeta/z\\\r", "gato", "cat"},
+        {"no final backslash", "uno/one\ngato/cat, tomcat\nzeta/z\n", "gato", "cat, tomcat"},
+        {"no backslash, blanks after", "uno/one\ngato/cat  \t\nzeta/z", "gato", "cat"},
+        {"blank lines between", "uno/one\\\r\n\r\n\r\ngato/cat\\\r\n\nzeta/z\\", "gato", "cat"},
+        {"UTF-8", "uno/one\na\xC3\xB1" "ejo/aged\\\nzeta/z\n", "a\xA4" "ejo", "aged"},
+        {"UTF-8 definition", "uno/one\nbig/grande, ma\xC3\xB1" "oso\nzeta/z\n", "big", "grande, ma\xA4oso"},
+        {"code page 437 stays", "uno/one\r\na\xA4" "ejo/aged\\\r\nzeta/z\\\r\n", "a\xA4" "ejo", "aged"},
+        {"byte-order mark", "\xEF\xBB\xBFuno/one\ngato/cat\nzeta/z\n", "gato", "cat"},
+    };
+    for (const Case& c : cases) {
+        WriteAll(dir / "SPANENG.AUX", c.file);
+        CloseDictionaryStore();
+        ASSERT_TRUE(SelectDictionary(1)) << c.name;
+        EXPECT_EQ(StoreAuxEntryCount(1), 3) << c.name;
+        DictionaryRecord r{};
+        for (const char* w : {"uno", "zeta"}) {
+            EXPECT_TRUE(FindWord(ShortString(w), r) && r.Code == 0) << c.name << ": " << w;
+        }
+        ASSERT_TRUE(FindWord(ShortString(c.word), r)) << c.name;
+        EXPECT_EQ(r.Code, 0) << c.name;
+        EXPECT_EQ(std::string(r.Text.View()), c.definition) << c.name;
+    }
 }
 
 TEST_F(StoreTest, AuxiliaryTableFullKeepsTheFirstWords) {

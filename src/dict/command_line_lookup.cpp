@@ -10,7 +10,8 @@
 // --lookup in both directions; --translate answers only for the word itself
 // or an inflected form of it. Blanks around the word are dropped, and a "--"
 // before it is skipped. Exit codes: 0 found, 1 not found (also when only an
-// alternative was found for --lookup), 2 bad arguments or unusable data.
+// alternative was found for --lookup), 2 bad arguments (a word longer than
+// the 40 characters of a headword among them) or unusable data.
 #include "dict/command_line_lookup.h"
 
 #include <cstdio>
@@ -100,7 +101,13 @@ int RunCommandLineLookup(int argc, char** argv) {
         if (i > first) joined += ' ';
         joined += argv[i];
     }
-    String<40> word(TrimBlanks(ShortString(std::string_view(Utf8ToCp437(joined)))).View());
+    const ShortString trimmed = TrimBlanks(ShortString(std::string_view(Utf8ToCp437(joined))));
+    if (trimmed.Length() > String<40>::kCapacity) {
+        // Cut silently, it would be another word looked up.
+        std::fprintf(stderr, "lexivant: '%s' is longer than %d characters\n", joined.c_str(), String<40>::kCapacity);
+        return 2;
+    }
+    String<40> word(trimmed.View());
     if (word.Empty()) return Usage();
 
     SetDictionaryDirectory(ExecutableDirectory());

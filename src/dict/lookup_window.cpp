@@ -31,6 +31,7 @@
 #include "shell/console/us_keyboard.h"
 #include "state/program_directory.h"
 #include "state/startup_state.h"
+#include "ui/disk_prompt.h"
 #include "ui/frames.h"
 #include "ui/prompts.h"
 
@@ -117,12 +118,9 @@ bool CheckDictionaryFiles(uint8_t direction) {
         // on; the lookup is given up rather than waiting for a disk blind.
         if (!TextScreenReady()) return false;
         const ShortString& dir = gStartup.ProgramDirectory;
-        ShortString text("Hit any key when DISK ");
-        text.Append(NumberText(2 - direction));
-        text.Append(" is in drive ");
-        if (!dir.Empty()) text.Append(dir.At(1));
-        text.Append(", <ESC> to exit.");
-        const uint16_t key = MessageReadKey("", text);
+        ShortString file(gDictionaries[direction].FileBase);
+        file.Append(".DIC");
+        const uint16_t key = MissingFilePrompt(dir, file.View());
         if (char(CharOf(key)) == kCharEsc) return false;
         retry = ReopenOverlayFile(dir);
     }

@@ -1054,8 +1054,7 @@ bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& e
     Put32(file, fmt::kRecordsAt, records);
     Put32(file, fmt::kFileSizeAt, uint32_t(file.size()));
     Put32(file, fmt::kChecksumAt,
-          fmt::Checksum(reinterpret_cast<const uint8_t*>(file.data()) + fmt::kHeaderSize,
-                        uint32_t(file.size() - fmt::kHeaderSize)));
+          fmt::FileChecksum(reinterpret_cast<const uint8_t*>(file.data()), uint32_t(file.size())));
     // A new file renamed over the old one, so that a program that has the
     // old one mapped keeps reading it whole.
     const string temp = path + ".new";

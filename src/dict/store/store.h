@@ -79,6 +79,9 @@ bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction);
 // Auxiliary entries read for direction (at most kMaxAuxEntries words).
 constexpr int kMaxAuxEntries = 1000;
 int StoreAuxEntryCount(uint8_t direction);
+// Whether a line added for word in direction will be shown: the word is
+// among the auxiliary entries read, or there is room for one more.
+bool AuxiliaryWordShown(uint8_t direction, const ShortString& word);
 // Forgets the files of both directions (they are opened again on the next
 // SelectDictionary), and the auxiliary entries read so far.
 void CloseDictionaryStore();

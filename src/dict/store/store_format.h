@@ -55,7 +55,7 @@ enum HeaderField : uint32_t {
     kFormIndexAt = 32,      // u32 offset of the form index
     kRecordsAt = 36,        // u32 offset of the first record
     kFileSizeAt = 40,       // u32 size of the whole file
-    kChecksumAt = 44,       // u32 Checksum of bytes kHeaderSize..FileSize
+    kChecksumAt = 44,       // u32 FileChecksum of the whole file
 };
 
 inline uint32_t Get32(const uint8_t* p) {
@@ -82,6 +82,19 @@ inline uint32_t Checksum(const uint8_t* data, uint32_t size) {
     h *= 0xBF58476D1CE4E5B9ull;
     h ^= h >> 32;
     return uint32_t(h);
+}
+
+// The checksum a file carries at kChecksumAt: every byte of the file, the
+// header's included, with the checksum field itself read as zero.
+inline uint32_t FileChecksum(const uint8_t* data, uint32_t size) {
+    if (size < kHeaderSize) return 0;
+    uint8_t header[kHeaderSize];
+    std::memcpy(header, data, kHeaderSize);
+    std::memset(header + kChecksumAt, 0, 4);
+    const uint32_t parts[2] = {Checksum(header, kHeaderSize), Checksum(data + kHeaderSize, size - kHeaderSize)};
+    uint8_t both[8];
+    std::memcpy(both, parts, sizeof both);
+    return Checksum(both, sizeof both);
 }
 
 }  // namespace store_format

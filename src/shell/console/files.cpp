@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -38,7 +39,7 @@ void SetStatusFromErrno(int e) {
         case EACCES: case EPERM: case EISDIR: case ETXTBSY: gError = 5; break;
         case EBADF: gError = 6; break;
         case EROFS: gError = 0x13; gCritical = 13; break;
-        case ENOSPC: case EDQUOT: gError = 0x1D; gCritical = 0x0A; break;
+        case ENOSPC: case EDQUOT: case EFBIG: gError = 0x1D; gCritical = 0x0A; break;
         case EIO: gError = 0x1F; gCritical = 0x0C; break;
         case ENXIO: case ENODEV: case ENOMEDIUM: gError = 0x15; gCritical = 2; break;
         default: gError = 0x1F; break;
@@ -46,6 +47,16 @@ void SetStatusFromErrno(int e) {
 }
 
 void Succeeded() { gError = 0; }
+
+// A write past the file-size limit (ulimit -f) raises SIGXFSZ, which would
+// end the program in the middle of a line; ignored, the write fails with
+// EFBIG and its caller cuts the file back.
+void IgnoreFileSizeSignal() {
+    static bool ignored = false;
+    if (ignored) return;
+    signal(SIGXFSZ, SIG_IGN);
+    ignored = true;
+}
 
 // A fault the machine injects: true when this write or create is to fail.
 bool InjectedFault() {
@@ -153,6 +164,18 @@ ShortString ExecutableDirectory() {
     return dir;
 }
 
+ShortString HomeAbbreviated(const ShortString& path) {
+    const char* home = gMachine ? gMachine->GetEnv("HOME") : nullptr;
+    if (!home) return path;
+    std::string_view h(home);
+    while (h.size() > 1 && h.back() == '/') h.remove_suffix(1);
+    const std::string_view p = path.View();
+    if (h.size() <= 1 || p.size() <= h.size() || p.substr(0, h.size()) != h || p[h.size()] != '/') return path;
+    ShortString out("~");
+    out.Append(p.substr(h.size()));
+    return out;
+}
+
 ShortString FullPath(const ShortString& name) {
     if (!name.Empty() && name.s[0] == '/') return name;
     char cwd[256];
@@ -180,24 +203,41 @@ ShortString FileNameOf(const ShortString& path) {
 
 // ---- File services ---------------------------------------------------------------------------
 
+namespace {
+
+// Whether an open descriptor is a regular file, which then reads and
+// writes as a file (its non-blocking flag is dropped); anything else is
+// closed and refused as access denied.
+bool RegularFile(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        SetStatusFromErrno(EACCES);
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return true;
+}
+
+}  // namespace
+
 int FileOpen(const ShortString& name, FileMode mode) {
     char path[512];
     if (!NativePath(name, path)) {
         SetStatusFromErrno(ENOENT);
         return -1;
     }
-    if (mode == FileMode::ReadWrite && InjectedFault()) return -1;
-    const int fd = open(path, (mode == FileMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (mode != FileMode::Read && InjectedFault()) return -1;
+    const int flags = mode == FileMode::Read ? O_RDONLY : mode == FileMode::ReadWrite ? O_RDWR : O_RDWR | O_APPEND;
+    // Without blocking: a FIFO or a device under a data file's name must
+    // not hang the program; only regular files are files here (a FIFO
+    // never ends, /dev/full or /dev/zero read zeros for ever).
+    const int fd = open(path, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         SetStatusFromErrno(errno);
         return -1;
     }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        close(fd);
-        SetStatusFromErrno(EISDIR);
-        return -1;
-    }
+    if (!RegularFile(fd)) return -1;
     Succeeded();
     return fd;
 }
@@ -209,11 +249,12 @@ int FileCreate(const ShortString& name) {
         return -1;
     }
     if (InjectedFault()) return -1;
-    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd < 0) {
         SetStatusFromErrno(errno);
         return -1;
     }
+    if (!RegularFile(fd)) return -1;
     Succeeded();
     return fd;
 }
@@ -237,6 +278,7 @@ int32_t FileRead(int handle, void* buffer, uint32_t count) {
 
 int32_t FileWrite(int handle, const void* buffer, uint32_t count) {
     if (InjectedFault()) return -1;
+    IgnoreFileSizeSignal();
     const auto* p = static_cast<const uint8_t*>(buffer);
     uint32_t done = 0;
     while (done < count) {
@@ -359,6 +401,20 @@ void DirectoryPart(const char* real, char (&dir)[PATH_MAX]) {
 
 }  // namespace
 
+namespace {
+
+FileStamp StampOf(const struct stat& st) {
+    FileStamp stamp;
+    stamp.device = uint64_t(st.st_dev);
+    stamp.inode = uint64_t(st.st_ino);
+    stamp.size = uint64_t(st.st_size);
+    stamp.modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changed = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
+}  // namespace
+
 int FileLockDirectoryOf(const ShortString& name) {
     char real[PATH_MAX], copy[PATH_MAX + 8], dir[PATH_MAX];
     if (!RealAndCopyPaths(name, real, copy)) return -1;
@@ -453,33 +509,65 @@ void FileDiscardCopy(const ShortString& name) {
     if (RealAndCopyPaths(name, real, copy)) unlink(copy);
 }
 
-bool MapFile(const ShortString& name, MappedFile& out) {
-    out = MappedFile{};
-    const int fd = FileOpen(name, FileMode::Read);
-    if (fd < 0) return false;
+bool FileStampOf(const ShortString& name, FileStamp& stamp) {
+    char path[512];
     struct stat st;
-    const bool statFailed = fstat(fd, &st) != 0;
-    if (statFailed || st.st_size <= 0 || st.st_size > 0x7FFFFFFF) {
-        // An empty or oversized file cannot be mapped; the medium is fine,
-        // so it is no critical error.
-        SetStatusFromErrno(statFailed ? errno : EINVAL);
-        close(fd);
+    if (!NativePath(name, path) || stat(path, &st) != 0) {
+        SetStatusFromErrno(errno ? errno : ENOENT);
         return false;
     }
-    void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    const int error = errno;
-    close(fd);
-    if (p == MAP_FAILED) {
-        SetStatusFromErrno(error);
+    if (!S_ISREG(st.st_mode)) {
+        SetStatusFromErrno(EACCES);
         return false;
     }
-    out.data = static_cast<const uint8_t*>(p);
-    out.size = uint32_t(st.st_size);
+    stamp = StampOf(st);
     Succeeded();
     return true;
 }
 
-void UnmapFile(MappedFile& file) {
-    if (file.data) munmap(const_cast<uint8_t*>(file.data), file.size);
-    file = MappedFile{};
+bool ReserveFileCopy(FileCopy& copy, uint32_t capacity) {
+    if (copy.data) return true;
+    // Anonymous pages, not the heap: they are taken once and never given
+    // back, and cost nothing until a file is read into them.
+    void* p = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) return false;
+    copy.data = static_cast<uint8_t*>(p);
+    copy.capacity = capacity;
+    copy.size = 0;
+    return true;
+}
+
+bool ReadFileCopy(const ShortString& name, FileCopy& copy) {
+    copy.size = 0;
+    copy.stamp = FileStamp{};
+    if (!copy.data) {
+        SetStatusFromErrno(ENOMEM);
+        return false;
+    }
+    const int fd = FileOpen(name, FileMode::Read);
+    if (fd < 0) return false;
+    struct stat before, after;
+    int error = 0;
+    if (fstat(fd, &before) != 0) error = errno;
+    // An empty or oversized file cannot be a data file; the medium is fine,
+    // so it is no critical error.
+    else if (before.st_size <= 0 || uint64_t(before.st_size) > copy.capacity) error = EINVAL;
+    const uint32_t size = error ? 0 : uint32_t(before.st_size);
+    const int32_t got = error ? -1 : FileRead(fd, copy.data, size);
+    if (!error && got != int32_t(size)) error = got < 0 ? EIO : EINVAL;  // cut short while read
+    if (!error && (fstat(fd, &after) != 0 || !(StampOf(before) == StampOf(after)))) error = EINVAL;
+    close(fd);
+    if (error) {
+        SetStatusFromErrno(error);
+        return false;
+    }
+    copy.size = size;
+    copy.stamp = StampOf(before);
+    Succeeded();
+    return true;
+}
+
+void ForgetFileCopy(FileCopy& copy) {
+    copy.size = 0;
+    copy.stamp = FileStamp{};
 }

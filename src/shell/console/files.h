@@ -16,6 +16,9 @@ ShortString FileNameOf(const ShortString& path);
 // ExecutablePath, or /proc/self/exe before a machine is installed, as for
 // the command-line lookups); empty when it cannot be known.
 ShortString ExecutableDirectory();
+// path with the user's home directory at its start written "~" (for
+// messages); other paths unchanged.
+ShortString HomeAbbreviated(const ShortString& path);
 // The running executable's full name from /proc/self/exe, NUL-terminated;
 // false when it cannot be read or does not fit.
 bool ReadProcSelfExe(char* out, size_t size);
@@ -28,8 +31,11 @@ int OutputColumns();
 uint16_t FileIoStatus();
 
 // The ordinary file services. Handles are small integers, -1 on failure;
-// every call sets FileIoStatus.
-enum class FileMode : uint8_t { Read, ReadWrite };
+// every call sets FileIoStatus. Append opens for reading and writing with
+// every write going to the file's end, whoever else writes to it.
+// A write beyond the process's file-size limit fails (it never ends the
+// program).
+enum class FileMode : uint8_t { Read, ReadWrite, Append };
 int FileOpen(const ShortString& name, FileMode mode);
 int FileCreate(const ShortString& name);  // creates or empties, for writing
 int32_t FileRead(int handle, void* buffer, uint32_t count);
@@ -64,11 +70,31 @@ bool FileCommitCopy(const ShortString& name);
 // Removes the copy of name (after a failed step); nothing when there is none.
 void FileDiscardCopy(const ShortString& name);
 
-// A read-only view of a whole file (the dictionary store's data).
-struct MappedFile {
-    const uint8_t* data = nullptr;
-    uint32_t size = 0;
+// What identifies the contents of a file on disk: a file replaced, written
+// to, truncated or touched has another stamp.
+struct FileStamp {
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t modified = 0, changed = 0;  // nanoseconds
+    bool operator==(const FileStamp&) const = default;
 };
-bool MapFile(const ShortString& name, MappedFile& out);
-void UnmapFile(MappedFile& file);
+// Whether name exists as a regular file; its stamp.
+bool FileStampOf(const ShortString& name, FileStamp& stamp);
 
+// A private copy of a whole file in memory reserved once (the dictionary
+// store's data): whatever later happens to the file on disk (truncated,
+// overwritten in place, replaced, deleted), the copy stays as it was read.
+struct FileCopy {
+    uint8_t* data = nullptr;  // the reservation, capacity bytes; null before it
+    uint32_t capacity = 0;
+    uint32_t size = 0;        // bytes of the file held; 0 none
+    FileStamp stamp;          // the file they were read from
+};
+// Reserves capacity bytes for the copy (pages are used only once read
+// into); a copy already reserved keeps its reservation.
+bool ReserveFileCopy(FileCopy& copy, uint32_t capacity);
+// Reads the whole of name into the copy. False, with the copy empty, when
+// the file is missing, not a regular file, empty, larger than the capacity,
+// unreadable, or changed while it was read.
+bool ReadFileCopy(const ShortString& name, FileCopy& copy);
+// Empties the copy; its reservation stays.
+void ForgetFileCopy(FileCopy& copy);

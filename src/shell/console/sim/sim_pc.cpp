@@ -84,6 +84,10 @@ struct SimPcAccess {
                 if (EntryPointDepth() == 0) HostReadOneKey(pc);
                 continue;
             }
+            if (e.action) {
+                e.action();
+                continue;
+            }
             *out = e.event;
             return true;
         }
@@ -152,13 +156,27 @@ int SimResidentExitStatus() { return 0; }
 
 int gFailWriteIn = 0;  // 0 off; n: the n-th write, create, flush or rename from now fails
 
-bool SimFileFault() { return gFailWriteIn > 0 && --gFailWriteIn == 0; }
+int gActionIn = 0;  // 0 off; n: gAction runs before the n-th write or create
+void (*gAction)() = nullptr;
+
+bool SimFileFault() {
+    if (gActionIn > 0 && --gActionIn == 0 && gAction) gAction();
+    return gFailWriteIn > 0 && --gFailWriteIn == 0;
+}
 
 }  // namespace
 
 SimPc* CurrentSimPc() { return gSim; }
 
-void FailFileWriteAfter(int n) { gFailWriteIn = n < 0 ? 0 : n; }
+void FailFileWriteAfter(int n) {
+    gFailWriteIn = n < 0 ? 0 : n;
+    if (n <= 0) gActionIn = 0;
+}
+
+void RunBeforeFileWrite(int n, void (*action)()) {
+    gActionIn = n < 0 ? 0 : n;
+    gAction = action;
+}
 
 SimPc::SimPc() {
     char pattern[] = "/tmp/lexivante-sim-XXXXXX";
@@ -268,6 +286,13 @@ SimPc& SimPc::HotKey(uint16_t hotKey) {
             if ((UsKeyCode(c) >> 8) == scan) code = uint16_t(scan << 8 | (c - 'a' + 1));
     }
     return Key(code, shift);
+}
+
+SimPc& SimPc::Do(void (*action)()) {
+    SimEvent e;
+    e.action = action;
+    script_.push_back(e);
+    return *this;
 }
 
 SimPc& SimPc::Ticks(int n) {

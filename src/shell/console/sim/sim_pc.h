@@ -51,6 +51,7 @@ struct SpeakerEvent {
 struct SimEvent {
     MachineEvent event;
     bool runHostOnly = false;  // not an event: one run of the host
+    void (*action)() = nullptr;  // not an event: the world acts (another program changes a file)
 };
 
 class SimPc {
@@ -102,6 +103,9 @@ public:
     SimPc& Backspace() { return Key(kKeyBackspace); }
     SimPc& Delete() { return Key(kKeyDelete); }
     SimPc& Ticks(int n);
+    // At this point of the script, action runs (as another program would act
+    // on the files while the system waits for its next key).
+    SimPc& Do(void (*action)());
     // Dispatches the scripted events until the script is used up.
     void Run();
     // Shorthands: script then run.
@@ -146,6 +150,10 @@ private:
 // File faults on a countdown: the n-th file write, create, flush or rename from now on
 // fails (1 = the next one); 0 switches it off. Install() switches it off.
 void FailFileWriteAfter(int n);
+// Another program's action at a chosen moment: just before the n-th file
+// write or create from now on (1 = the next one), action runs once (as
+// another process writing the same file would, between our open and write).
+void RunBeforeFileWrite(int n, void (*action)());
 
 // The SimPc that is installed now (nullptr when none).
 SimPc* CurrentSimPc();

@@ -112,10 +112,16 @@ void InstallSignalHandlers() {
     sa.sa_handler = OnEndingSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESETHAND;
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL})
+    // Every signal whose default ends the process and that can be caught;
+    // SIGKILL cannot be (the README tells the user to type reset).
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGXCPU,
+                    SIGSYS, SIGTRAP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGSTKFLT, SIGPWR})
         sigaction(sig, &sa, nullptr);
     signal(SIGPIPE, SIG_IGN);
     signal(SIGTTOU, SIG_IGN);
+    // A write past the file-size limit fails with EFBIG instead (the
+    // auxiliary file is then cut back); the host gets default dispositions.
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 bool EnterRawMode() {
