@@ -168,8 +168,10 @@ TEST_F(ConfigMenuTest, CaptureTakesAShiftedKeyTheServiceAccepts) {
     for (const auto& c : cases) {
         Restart();
         // Ctrl+Alt+R needs the Replace key's scan code free: move Replace first.
-        if (c.item == 2) ASSERT_TRUE(ReplaceHotKey(0x0813, 0x0810)) << c.name;
-        if (c.item == 2) gConfigBlock.ReplaceKey.Set(0x0810);
+        if (c.item == 2) {
+            ASSERT_TRUE(ReplaceHotKey(0x0813, 0x0810)) << c.name;
+            gConfigBlock.ReplaceKey.Set(0x0810);
+        }
         const uint16_t before = (gConfigBlock.*kConfigHotKeyItems[c.item].field).Get();
         OpenAt(c.item);
         pc.Enter();
