@@ -9,6 +9,7 @@
 #include "help/command_line_topic.h"
 #include "shell/version.h"
 #include "verbs/command_line_conjugate.h"
+#include "vocab/command_line_history.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ constexpr const char* kUsage =
     "       lexivant --translate en|es WORD\n"
     "       lexivant --conjugate [--tsv] VERB...\n"
     "       lexivant --topic [WORD]\n"
+    "       lexivant --history [--anki | --clear [--yes]]\n"
     "\n"
     "Lexivante is a resident Spanish-English language aid. It starts COMMAND\n"
     "(your $SHELL when none is given) in an 80x25 screen and stays beside it:\n"
@@ -42,6 +44,9 @@ constexpr const char* kUsage =
     "  --topic WORD            print the grammar topic WORD names (exit 1: none,\n"
     "                          and the list of topics is printed instead)\n"
     "  --topic                 print the list of topics: number, blank, name\n"
+    "  --history               the words you looked up, newest first, with counts\n"
+    "  --history --anki        the words as a tab-separated deck for Anki\n"
+    "  --history --clear       empty the vocabulary log (--yes: without asking)\n"
     "  -h, --help              this text\n"
     "  --version               the version\n";
 
@@ -70,6 +75,10 @@ bool HandleInformationalOptions(int argc, char** argv, int& code) {
     }
     if (std::strcmp(first, "--topic") == 0) {
         code = RunCommandLineTopic(argc, argv);
+        return true;
+    }
+    if (std::strcmp(first, "--history") == 0) {
+        code = RunCommandLineHistory(argc, argv);
         return true;
     }
     return false;

@@ -152,13 +152,18 @@ int SimResidentExitStatus() { return 0; }
 
 int gFailWriteIn = 0;  // 0 off; n: the n-th write or create from now fails
 
+int64_t SimWallClock() { return gSim->wallClock; }
+
 bool SimFileFault() { return gFailWriteIn > 0 && --gFailWriteIn == 0; }
 
 }  // namespace
 
 SimPc* CurrentSimPc() { return gSim; }
 
-void FailFileWriteAfter(int n) { gFailWriteIn = n < 0 ? 0 : n; }
+void FailFileWriteAfter(int n, bool diskFull) {
+    gFailWriteIn = n < 0 ? 0 : n;
+    if (gSim) gSim->machine.fileFaultDiskFull = diskFull;
+}
 
 SimPc::SimPc() {
     char pattern[] = "/tmp/lexivante-sim-XXXXXX";
@@ -211,6 +216,7 @@ void SimPc::Install() {
     machine.StartResident = SimStartResident;
     machine.ResidentExitStatus = SimResidentExitStatus;
     machine.FileFault = SimFileFault;
+    machine.WallClock = SimWallClock;
     gMachine = &machine;
     gSimResident = false;
     script_.clear();
