@@ -16,7 +16,9 @@
 // BIOS key codes; RunLookupWindow is the small loop that draws a view, reads
 // keys until one of them ends it, and closes or rebuilds. What survives a run
 // is the store's position, the entry last laid out (gParsedEntry, EntryLines,
-// LineCount), the keys queued on Enter and a line added to the auxiliary file.
+// LineCount), the keys queued on Enter, a line added to the auxiliary file,
+// and, when an entry was shown and the window left with Enter or Esc, a line
+// of the vocabulary log.
 #include "dict/lookup_window.h"
 
 #include "dict/aux_file.h"
@@ -34,6 +36,7 @@
 #include "ui/disk_prompt.h"
 #include "ui/frames.h"
 #include "ui/prompts.h"
+#include "vocab/vocabulary_log.h"
 
 const char* const PartOfSpeechNames[32] = {
     "",           "Noun",       "Pronoun",    "Verb",       "Adjective",  "Adverb",
@@ -152,6 +155,7 @@ namespace {
 // One run of the window.
 struct LookupWindow {
     String<40> word;           // looked up; the headword of each entry shown
+    String<40> asked;          // the word as captured or typed, before a search changed it
     DictionaryRecord record;   // the entry on display
     bool found;                // record holds an entry (false: "Not in dictionary")
     int selected;              // the highlighted item, 1-based; 0 or past the last selects nothing
@@ -174,6 +178,7 @@ void SearchWord(LookupWindow& w) {
     if (!w.found) {
         OpenMessageBox("", "Searching for " + w.word);  // stays until the window covers it
         const String<40> kept(w.word);
+        w.asked = w.word;
         w.found = FindWord(w.word, w.record);
         if (!w.found && CurrentDictionary == 0) {
             OpenMessageBox("", "Searching for alternatives to " + w.word);
@@ -299,6 +304,11 @@ bool FindAnotherWord(LookupWindow& w) {
     return !cancelled;
 }
 
+// The vocabulary log's name for the direction in use.
+VocabularySource LogSource() {
+    return CurrentDictionary == 0 ? VocabularySource::EnglishToSpanish : VocabularySource::SpanishToEnglish;
+}
+
 // One key of the window into what the loop does next.
 LookupAction HandleKey(LookupWindow& w, uint16_t key) {
     // An enhanced keyboard's grey keys carry 0xE0 where other keys without
@@ -316,9 +326,11 @@ LookupAction HandleKey(LookupWindow& w, uint16_t key) {
         if (w.found) {
             ClearKeyQueue();
             ShapeInsertion(w.selectedText);
+            LogLookup(LogSource(), w.asked, w.record, w.selectedText);
         }
         action = LookupAction::kClose;
     } else if (ch == kCharEsc) {
+        if (w.found) LogLookup(LogSource(), w.asked, w.record, ShortString());
         action = LookupAction::kClose;
     }
     if (w.found) w.word = w.record.Headword;
@@ -335,6 +347,7 @@ void RunLookupWindow(String<40>& word) {
     // An empty word shows the entry where the dictionary stands.
     if (w.word.Empty() && ReadEntry(gDictionaries[CurrentDictionary].CurrentEntry, w.record)) {
         w.word = w.record.Headword;
+        w.asked = w.word;
         w.found = true;
     }
     LookupAction action;

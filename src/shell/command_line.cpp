@@ -12,6 +12,7 @@
 #include "help/command_line_topic.h"
 #include "shell/version.h"
 #include "verbs/command_line_conjugate.h"
+#include "vocab/command_line_history.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ constexpr const char* kUsage =
     "       lexivant --translate en|es [--] WORD\n"
     "       lexivant --conjugate [--tsv] VERB...\n"
     "       lexivant --topic [WORD]\n"
+    "       lexivant --history [--anki | --clear [--yes]]\n"
     "\n"
     "Lexivante is a resident Spanish-English language aid. It starts COMMAND\n"
     "(your $SHELL when none is given) in an 80x25 screen and stays beside it:\n"
@@ -44,6 +46,9 @@ constexpr const char* kUsage =
     "  --topic WORD            print the grammar topic WORD names (exit 1: none,\n"
     "                          and the list of topics is printed instead)\n"
     "  --topic                 print the list of topics: number, blank, name\n"
+    "  --history               the words you looked up, newest first, with counts\n"
+    "  --history --anki        the words as a tab-separated deck for Anki\n"
+    "  --history --clear       empty the vocabulary log (--yes: without asking)\n"
     "  -h, --help              this text\n"
     "  --version               the version\n";
 
@@ -133,6 +138,10 @@ bool HandleInformationalOptions(int argc, char** argv, int& code) {
         for (int i = switches ? 2 : 1; i < argc; ++i) std::fprintf(stderr, " %s", argv[i]);
         std::fputs(")\n", stderr);
         code = 2;
+        return true;
+    }
+    if (std::strcmp(first, "--history") == 0) {
+        code = RunCommandLineHistory(argc, argv);
         return true;
     }
     return false;

@@ -24,6 +24,7 @@
 #include "ui/disk_prompt.h"
 #include "ui/frames.h"
 #include "verbs/verb_conjugator.h"
+#include "vocab/vocabulary_log.h"
 
 ShortString ModuleId() {
     return ShortString(std::string_view(gConfigBlock.Marker.s, gConfigBlock.Marker.len > 17 ? 17 : gConfigBlock.Marker.len));
@@ -187,6 +188,7 @@ int RunStartup(int argc, char** argv) {
     InitKeyNames();
     InitDictionaryStore();
     InitVerbConjugator();
+    InitVocabularyLog();
 
     // 2, 3.
     gConsoleOptions.DirectVideo = true;

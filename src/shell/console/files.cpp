@@ -20,7 +20,9 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "shell/console/machine.h"
 
@@ -60,8 +62,8 @@ void IgnoreFileSizeSignal() {
 
 // A fault the machine injects: true when this write or create is to fail.
 bool InjectedFault() {
-    if (!gMachine->FileFault || !gMachine->FileFault()) return false;
-    SetStatusFromErrno(EIO);
+    if (!gMachine || !gMachine->FileFault || !gMachine->FileFault()) return false;
+    SetStatusFromErrno(gMachine->fileFaultDiskFull ? ENOSPC : EIO);
     return true;
 }
 
@@ -328,6 +330,119 @@ bool FileClose(int handle) {
         return false;
     }
     Succeeded();
+    return true;
+}
+
+int FileOpenAppend(const ShortString& name, uint16_t mode) {
+    char path[512];
+    if (!NativePath(name, path)) {
+        SetStatusFromErrno(ENOENT);
+        return -1;
+    }
+    if (InjectedFault()) return -1;
+    // Non-blocking, so that a FIFO put in the file's place cannot hang a pop-up.
+    const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, mode_t(mode));
+    if (fd < 0) {
+        SetStatusFromErrno(errno);
+        return -1;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        SetStatusFromErrno(EISDIR);
+        return -1;
+    }
+    Succeeded();
+    return fd;
+}
+
+bool FileDelete(const ShortString& name) {
+    char path[512];
+    if (!NativePath(name, path)) {
+        SetStatusFromErrno(ENOENT);
+        return false;
+    }
+    if (unlink(path) != 0) {
+        SetStatusFromErrno(errno);
+        return false;
+    }
+    Succeeded();
+    return true;
+}
+
+bool MakeDirectories(const ShortString& name, uint16_t mode) {
+    char path[512];
+    if (!NativePath(name, path)) {
+        SetStatusFromErrno(ENOENT);
+        return false;
+    }
+    struct stat st;
+    if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
+        Succeeded();
+        return true;
+    }
+    if (InjectedFault()) return false;
+    // Each component in turn from the root; one that exists is passed over.
+    const size_t n = std::strlen(path);
+    for (size_t i = 1; i <= n; ++i) {
+        if (path[i] != '/' && path[i] != '\0') continue;
+        const char kept = path[i];
+        path[i] = '\0';
+        if (mkdir(path, mode_t(mode)) != 0 && errno != EEXIST) {
+            SetStatusFromErrno(errno);
+            return false;
+        }
+        path[i] = kept;
+    }
+    if (stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) {
+        SetStatusFromErrno(ENOTDIR);
+        return false;
+    }
+    Succeeded();
+    return true;
+}
+
+const char* FileStatusText(uint16_t status) {
+    switch (status >> 8) {
+        case 13: return "read-only file system";
+        case 0x0A: return "disk full";
+        case 0x0C: return "input/output error";
+        case 2: return "no such device";
+        default: break;
+    }
+    switch (status & 0xFF) {
+        case 0: return "no error";
+        case 2: return "no such file";
+        case 3: return "no such directory";
+        case 4: return "too many open files";
+        case 5: return "permission denied";
+        case 6: return "bad handle";
+        case 0x1D: return "write fault";
+        case 0x1E: return "read fault";
+        default: return "general failure";
+    }
+}
+
+const char* EnvironmentValue(const char* name) {
+    return gMachine ? gMachine->GetEnv(name) : std::getenv(name);
+}
+
+void PrepareLocalTime() {
+    tzset();
+    char ignored[kLocalTimeChars + 1];
+    LocalTimeText(ignored);  // the C library loads the zone on its first use
+}
+
+bool LocalTimeText(char (&out)[kLocalTimeChars + 1]) {
+    const time_t now = gMachine && gMachine->WallClock ? time_t(gMachine->WallClock()) : time(nullptr);
+    struct tm local;
+    if (now == time_t(-1) || !localtime_r(&now, &local)) return false;
+    // strftime's %z gives +0100; ISO 8601's extended form wants +01:00.
+    char zone[8];
+    if (strftime(out, sizeof out, "%Y-%m-%dT%H:%M:%S", &local) != 19 ||
+        strftime(zone, sizeof zone, "%z", &local) != 5)
+        return false;
+    std::snprintf(out + 19, sizeof out - 19, "%.3s:%.2s", zone, zone + 3);
     return true;
 }
 

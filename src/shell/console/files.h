@@ -44,6 +44,25 @@ bool FileSeek(int handle, uint32_t offset);
 int32_t FileSize(int handle);
 bool FileTruncate(int handle, uint32_t size);
 bool FileClose(int handle);
+// Opens name for appending, every write landing at its end whoever else
+// appends; a missing file is created with mode (its permission bits).
+int FileOpenAppend(const ShortString& name, uint16_t mode);
+bool FileDelete(const ShortString& name);
+// Creates the directory name and the parents it lacks, each with mode;
+// true when name is a directory afterwards (also when it was already).
+bool MakeDirectories(const ShortString& name, uint16_t mode);
+// What a FileIoStatus word means, in a few words ("disk full").
+const char* FileStatusText(uint16_t status);
+// An environment variable the program was started with: the machine's,
+// or the process's own before a machine is installed. nullptr when unset.
+const char* EnvironmentValue(const char* name);
+// The local wall-clock time in ISO 8601 with its offset from UTC,
+// "2026-12-24T07:05:09+01:00"; false when the clock cannot be read.
+// PrepareLocalTime reads the time zone once, before any pop-up runs, so
+// that reading the time later needs no memory.
+constexpr int kLocalTimeChars = 25;
+bool LocalTimeText(char (&out)[kLocalTimeChars + 1]);
+void PrepareLocalTime();
 // Writes a whole new file next to name and renames it over name, keeping
 // name's mode (how an executable that is running is rewritten).
 bool FileReplaceWhole(const ShortString& name, const void* data, uint32_t count);

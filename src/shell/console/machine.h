@@ -128,6 +128,9 @@ struct Machine {
     // fault would. Only a machine for tests injects faults; on the
     // real machine it is nullptr.
     bool (*FileFault)();
+    bool fileFaultDiskFull;      // an injected fault is a full disk rather than an I/O error
+    // Seconds since 1970 by the wall clock; nullptr: the system's clock.
+    int64_t (*WallClock)();
 };
 
 // The machine the platform layer runs on; set by SimPc or TermPc before

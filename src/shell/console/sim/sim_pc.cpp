@@ -164,13 +164,16 @@ bool SimFileFault() {
     return gFailWriteIn > 0 && --gFailWriteIn == 0;
 }
 
+int64_t SimWallClock() { return gSim->wallClock; }
+
 }  // namespace
 
 SimPc* CurrentSimPc() { return gSim; }
 
-void FailFileWriteAfter(int n) {
+void FailFileWriteAfter(int n, bool diskFull) {
     gFailWriteIn = n < 0 ? 0 : n;
     if (n <= 0) gActionIn = 0;
+    if (gSim) gSim->machine.fileFaultDiskFull = diskFull;
 }
 
 void RunBeforeFileWrite(int n, void (*action)()) {
@@ -229,6 +232,7 @@ void SimPc::Install() {
     machine.StartResident = SimStartResident;
     machine.ResidentExitStatus = SimResidentExitStatus;
     machine.FileFault = SimFileFault;
+    machine.WallClock = SimWallClock;
     gMachine = &machine;
     gSimResident = false;
     script_.clear();

@@ -134,6 +134,7 @@ public:
     // The whole screen as 25 lines, each with its trailing blanks removed.
     std::string Screen() const;
     uint32_t elapsedMs = 0;  // time passed in PauseMs
+    int64_t wallClock = 1798182000;  // the wall clock, seconds since 1970 (2026-12-25 07:00 UTC)
 
     // ---- The interrupt vector table ------------------------------------------
     // A later resident program hooks vector number (and passes every call on).
@@ -149,7 +150,9 @@ private:
 
 // File faults on a countdown: the n-th file write, create, flush or rename from now on
 // fails (1 = the next one); 0 switches it off. Install() switches it off.
-void FailFileWriteAfter(int n);
+// A disk-full fault fails as a full disk does (ENOSPC), any other as an
+// I/O error.
+void FailFileWriteAfter(int n, bool diskFull = false);
 // Another program's action at a chosen moment: just before the n-th file
 // write or create from now on (1 = the next one), action runs once (as
 // another process writing the same file would, between our open and write).
