@@ -100,6 +100,7 @@ constexpr InformationalOption kInformationalOptions[] = {
     {"--translate", RunCommandLineLookup},
     {"--conjugate", RunCommandLineConjugate},
     {"--topic", RunCommandLineTopic},
+    {"--history", RunCommandLineHistory},
 };
 
 // Words that may stand where a switch word does and still look like one:
@@ -138,10 +139,6 @@ bool HandleInformationalOptions(int argc, char** argv, int& code) {
         for (int i = switches ? 2 : 1; i < argc; ++i) std::fprintf(stderr, " %s", argv[i]);
         std::fputs(")\n", stderr);
         code = 2;
-        return true;
-    }
-    if (std::strcmp(first, "--history") == 0) {
-        code = RunCommandLineHistory(argc, argv);
         return true;
     }
     return false;
