@@ -65,7 +65,7 @@ ShortString SpeedText(uint8_t speed) {
 // damaged value starts the cycle again at SLOW.
 void NextSpeed() {
     ConfigBlock& b = gConfigBlock;
-    b.InsertSpeed = b.InsertSpeed >= kSpeedFast ? kSpeedSlow : uint8_t(b.InsertSpeed + 1);
+    b.InsertSpeed = b.InsertSpeed >= kSpeedFast ? uint8_t(kSpeedSlow) : uint8_t(b.InsertSpeed + 1);
     b.ReplaceInterval = uint8_t(15 - 5 * b.InsertSpeed);
 }
 
