@@ -113,8 +113,8 @@ TEST(CommandLine, TheReadmeAgreesWithHelp) {
     std::string help, err;
     run({"--help"}, help, err);
     std::istringstream lines(help);
-    std::string line, hotKeys;
-    int switches = 0;
+    std::string line;
+    int switches = 0, hotKeys = 0;
     bool inHotKeys = false;
     while (std::getline(lines, line)) {
         if (line.size() > 6 && line.compare(0, 2, "  ") == 0 && std::string("SWMF").find(line[2]) != std::string::npos &&
@@ -123,13 +123,20 @@ TEST(CommandLine, TheReadmeAgreesWithHelp) {
             EXPECT_NE(readme.find("\n    " + line.substr(2) + "\n"), std::string::npos)
                 << "the README lacks the switch line '" << line.substr(2) << "'";
         }
-        if (line.rfind("Hot keys as shipped:", 0) == 0) inHotKeys = true;
+        // The hot-key lines: "  Alt-S        Spanish to English".
         if (inHotKeys && line.empty()) inHotKeys = false;
-        if (inHotKeys) hotKeys += (hotKeys.empty() ? "" : " ") + line;
+        if (inHotKeys) {
+            std::istringstream words(line);
+            std::string key, word, what;
+            words >> key;
+            while (words >> word) what += " " + word;
+            EXPECT_NE(flowing.find(key + what), std::string::npos) << "the README lacks the hot key: " << key + what;
+            ++hotKeys;
+        }
+        if (line == "Hot keys of this copy:") inHotKeys = true;
     }
     EXPECT_EQ(switches, 4) << "the switch lines of --help:\n" << help;
-    ASSERT_FALSE(hotKeys.empty()) << help;
-    EXPECT_NE(flowing.find(hotKeys), std::string::npos) << "the README lacks: " << hotKeys;
+    EXPECT_EQ(hotKeys, 8) << help;
     for (const std::vector<std::string>& words :
          {std::vector<std::string>{"--lookp", "es", "casa"}, std::vector<std::string>{"vim", "notes.txt"}}) {
         std::string out;

@@ -313,7 +313,7 @@ VocabularySource LogSource() {
 LookupAction HandleKey(LookupWindow& w, uint16_t key) {
     // An enhanced keyboard's grey keys carry 0xE0 where other keys without
     // a character carry 0.
-    const char ch = IsExtendedKey(key) ? 0 : UpCaseChar(char(CharOf(key)));
+    const char ch = IsExtendedKey(key) ? 0 : UpCaseKeyLetter(char(CharOf(key)));
     LookupAction action = LookupAction::kNone;
     if (ch == 0) {
         action = HandleMoveKey(w, ScanOf(key));

@@ -75,9 +75,17 @@ inline uint32_t Checksum(const uint8_t* data, uint32_t size) {
             sum[k] += w;
             sumOfSums[k] += sum[k];
         }
+    // Every sum is mixed in whole: a multiplication alone carries a change
+    // only upwards, so a change in the top bits of a sum would reach only
+    // the top bits of the result and could cancel out; the shift brings
+    // them down before the next step.
+    auto mix = [](uint64_t h, uint64_t v) {
+        h = (h ^ v) * 0xBF58476D1CE4E5B9ull;
+        return h ^ (h >> 31);
+    };
     uint64_t h = size;
-    for (int k = 0; k < 4; ++k) h = (h ^ sum[k]) * 0x100000001B3ull ^ sumOfSums[k];
-    for (; i < size; ++i) h = (h ^ data[i]) * 0x100000001B3ull;
+    for (int k = 0; k < 4; ++k) h = mix(mix(h, sum[k]), sumOfSums[k]);
+    for (; i < size; ++i) h = mix(h, data[i]);
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ull;
     h ^= h >> 32;

@@ -63,5 +63,5 @@ uint16_t CharKeyCode(char c) {
     if (code >> 8) return code;
     // A character no key of its own types (an accented letter): the code of
     // its plain letter, so that a hot key can still be set from it.
-    return uint16_t(UsKeyCode(char(UpCaseChar(c) | 0x20)) & 0xFF00) | uint8_t(c);
+    return uint16_t(UsKeyCode(char(UpCaseKeyLetter(c) | 0x20)) & 0xFF00) | uint8_t(c);
 }

@@ -32,6 +32,16 @@ char UpCaseChar(char c) {
     return c;
 }
 
+char UpCaseKeyLetter(char c) {
+    switch (uint8_t(UpCaseChar(c))) {
+        case kCapitalAAcute: return 'A';
+        case kCapitalIAcute: return 'I';
+        case kCapitalOAcute: return 'O';
+        case kCapitalUAcute: return 'U';
+        default: return UpCaseChar(c);
+    }
+}
+
 ShortString UpCaseText(const ShortString& s) {
     ShortString out = s;
     for (int i = 0; i < out.len; ++i) out.s[i] = UpCaseChar(out.s[i]);

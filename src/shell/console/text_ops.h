@@ -9,6 +9,11 @@
 #include "shell/console/short_string.h"
 
 char UpCaseChar(char c);
+// UpCaseChar for a key that picks something by its letter (a menu's hot
+// letter, a window's command key): Á, Í, Ó and Ú, which the code page only
+// carries for Spanish text, count as the plain capitals A, I, O and U, so
+// that "á" picks the item of "A" as every other accented small letter does.
+char UpCaseKeyLetter(char c);
 ShortString UpCaseText(const ShortString& s);
 // s followed by blanks up to width characters; a longer s is returned whole.
 ShortString PadRight(const ShortString& s, int width);
