@@ -307,9 +307,12 @@ TEST_F(ConfigSaveTest, FailureAtEveryStepLeavesTheExecutableWholeAndRunnable) {
     const std::string run = "'" + pc.PathIn("LEXIVANT.EXE") + "' --version >/dev/null 2>&1";
     gConfigBlock.MainMenuKey.Set(0x0432);
 
+    // A step for each chunk the copy is written in, and a few more: an
+    // instrumented build makes the executable several times larger.
+    const int steps = int(original.size() / 4096) + 50;
     int step = 1;
     for (;; ++step) {
-        ASSERT_LT(step, 200) << "a save never succeeded";
+        ASSERT_LT(step, steps) << "a save never succeeded";
         MessageLog::lines.clear();
         FailFileWriteAfter(step);
         pc.Key(kKeyEnter);
