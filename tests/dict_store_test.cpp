@@ -3,6 +3,8 @@
 // the dictionary, the verb entries, damaged files and auxiliary files.
 #include <gtest/gtest.h>
 
+#include "verbs/verb_models.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -161,15 +163,15 @@ TEST_F(StoreTest, AFailedSearchOtherwiseStandsWhereTheWordWouldBe) {
 TEST_F(StoreTest, SpanishVerbsAreVerbEntriesWithTheirModel) {
     struct Case {
         const char* verb;
-        uint8_t model;
-    } cases[] = {{"hablar", store_format::kModelAr}, {"comer", store_format::kModelEr},
-                 {"vivir", store_format::kModelIr}, {"ser", store_format::kModelEr},
-                 {"reír", store_format::kModelIr}};
+        const char* model;  // the model verb (code page 437)
+    } cases[] = {{"hablar", "hablar"}, {"comer", "comer"}, {"vivir", "vivir"}, {"ser", "ser"},
+                 {"reír", "re\xA1r"}, {"contar", "contar"}, {"besar", "hablar"}};
     for (const Case& c : cases) {
         DictionaryRecord r{};
         ASSERT_TRUE(Find(1, c.verb, r)) << c.verb;
         EXPECT_TRUE(IsPartOfSpeech(r.Code, kPosVerb)) << c.verb;
-        EXPECT_EQ(r.ExtraCode, c.model) << c.verb;
+        ASSERT_LE(r.ExtraCode, verbs::kModelCount) << c.verb;
+        EXPECT_STREQ(verbs::kConjugationModels[r.ExtraCode].name, c.model) << c.verb;
         const int n = gDictionaries[1].CurrentEntry;
         EXPECT_GE(n, gDictionaries[1].FirstVerbEntry) << c.verb;
         EXPECT_LE(n, gDictionaries[1].LastVerbEntry) << c.verb;

@@ -8,6 +8,7 @@
 #include "dict/command_line_lookup.h"
 #include "help/command_line_topic.h"
 #include "shell/version.h"
+#include "verbs/command_line_conjugate.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ constexpr const char* kUsage =
     "Usage: lexivant [SWITCHES] [-- COMMAND [ARGUMENT...]]\n"
     "       lexivant --lookup en|es WORD\n"
     "       lexivant --translate en|es WORD\n"
+    "       lexivant --conjugate [--tsv] VERB...\n"
     "       lexivant --topic [WORD]\n"
     "\n"
     "Lexivante is a resident Spanish-English language aid. It starts COMMAND\n"
@@ -34,6 +36,9 @@ constexpr const char* kUsage =
     "\n"
     "  --lookup en|es WORD     print the dictionary entry of WORD (exit 1: not found)\n"
     "  --translate en|es WORD  print only the translation Enter would type\n"
+    "  --conjugate VERB        print the 14 tenses of a Spanish verb (exit 1: no verb)\n"
+    "  --conjugate --tsv VERB... | --all\n"
+    "                          one line per form: verb, tense, person, ra/se/-, form\n"
     "  --topic WORD            print the grammar topic WORD names (exit 1: none,\n"
     "                          and the list of topics is printed instead)\n"
     "  --topic                 print the list of topics: number, blank, name\n"
@@ -57,6 +62,10 @@ bool HandleInformationalOptions(int argc, char** argv, int& code) {
     }
     if (std::strcmp(first, "--lookup") == 0 || std::strcmp(first, "--translate") == 0) {
         code = RunCommandLineLookup(argc, argv);
+        return true;
+    }
+    if (std::strcmp(first, "--conjugate") == 0) {
+        code = RunCommandLineConjugate(argc, argv);
         return true;
     }
     if (std::strcmp(first, "--topic") == 0) {

@@ -21,6 +21,7 @@
 #include "ui/frames.h"
 #include "ui/option_bar.h"
 #include "ui/prompts.h"
+#include "verbs/verb_screen.h"
 
 void ResetSystemState() {
     // The platform: pop-up table, hot keys and slots; the console. (The
@@ -45,6 +46,8 @@ void ResetSystemState() {
     PopupEscaped = false;
     // The lookup window's last entry.
     gParsedEntry = ParsedEntry{};
+    // The verb screen's tense and variant.
+    ResetVerbScreen();
     // Help: no file open.
     ResetHelpViewer();
     ResetHelpAccess();

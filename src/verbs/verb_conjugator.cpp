@@ -1,11 +1,62 @@
 // The verb conjugator. Its data are the verb entries of the
-// Spanish-to-English dictionary, which carry their conjugation models.
+// Spanish-to-English dictionary, which carry their conjugation models in
+// ExtraCode; the forms themselves come from the rules of conjugation.cpp.
 #include "verbs/verb_conjugator.h"
 
-#include "dict/store/store.h"
+const char* const TenseNames[verbs::kTenseCount + 1] = {
+    "",
+    "Present               ", "Preterite             ", "Imperfect             ",
+    "Future                ", "Conditional           ", "Present Subjunctive   ",
+    "Past Subjunctive      ", "Present Perfect       ", "Preterite Perfect     ",
+    "Past Perfect          ", "Future Perfect        ", "Conditional Perfect   ",
+    "Present Perfect Subj. ", "Past Perfect Subj.    ",
+};
+const char* const PersonLabels[verbs::kPersonCount] = {"yo      ", "t\xA3      ", "\x82l/ella ",
+                                                       "nosotros", "vosotros", "ellos   "};
 
 void InitVerbConjugator() {}
 
 bool VerbDataPresent(const ShortString& directory) { return DictionaryFilePresent(directory, 1); }
 
-void VerbScreen(const ShortString&) {}
+void ConjugateVerb(const DictionaryRecord& record, uint8_t, uint8_t extraCode, uint16_t tense,
+                   uint8_t variant, verbs::VerbForm (&forms)[verbs::kPersonCount]) {
+    verbs::ConjugateInfinitive(record.Headword.View(), extraCode, tense, variant != 0, forms);
+}
+
+bool ReadNearestVerbEntry(DictionaryRecord& record) {
+    const DictionaryDescriptor& d = gDictionaries[1];
+    if (d.FirstVerbEntry < 1) return false;
+    int n = d.CurrentEntry + 1;
+    if (n <= d.FirstVerbEntry) return ReadEntry(d.FirstVerbEntry, record);
+    // Backwards from the entry at hand; FirstVerbEntry is a verb entry.
+    do {
+        if (!ReadEntry(--n, record)) return false;
+    } while (!IsPartOfSpeech(record.Code, kPosVerb) && n > d.FirstVerbEntry);
+    return IsPartOfSpeech(record.Code, kPosVerb);
+}
+
+namespace {
+char Small(char c) {
+    if (c >= 'A' && c <= 'Z') return char(c - 'A' + 'a');
+    if (uint8_t(c) == 0x90) return char(0x82);
+    if (uint8_t(c) == 0xA5) return char(0xA4);
+    return c;
+}
+bool SameSmall(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Small(a[i]) != Small(b[i])) return false;
+    return true;
+}
+}  // namespace
+
+bool IsFormOfVerb(const DictionaryRecord& record, const ShortString& word) {
+    for (uint16_t t = 1; t <= verbs::kTenseCount; ++t)
+        for (uint8_t v = 0; v <= 1; ++v) {
+            verbs::VerbForm forms[verbs::kPersonCount];
+            ConjugateVerb(record, record.Code, record.ExtraCode, t, v, forms);
+            for (const auto& f : forms)
+                if (SameSmall(f.View(), word.View())) return true;
+        }
+    return false;
+}

@@ -61,6 +61,7 @@
 #include "dict/store/store_fold.h"
 #include "dict/store/store_format.h"
 #include "shell/console/cp437.h"
+#include "verb_pass.h"
 
 namespace {
 
@@ -928,6 +929,35 @@ vector<OutEntry> Finish(Direction& d) {
     return out;
 }
 
+// The verb pass of verb_pass.cpp over the Spanish entries.
+bool AssignVerbModels(vector<OutEntry>& entries, const Morphology& spa, const string& apertium,
+                      const string& reportPath) {
+    std::unordered_map<string, string> tags;  // lemma -> its verb tag
+    for (const auto& [surface, a] : spa.forms)
+        if (a.Pos().rfind("vb", 0) == 0) tags.emplace(a.lemma, a.Pos());
+    VerbPassSources sources;
+    sources.generator = apertium + "/eng-spa.autogen.bin";
+    sources.verbTag = [&](const string& lemma) {
+        const auto it = tags.find(lemma);
+        return it == tags.end() ? string() : it->second;
+    };
+    sources.englishVerb = [](const string& word) { return gWordNetLemmas.count(word + "|2") > 0; };
+    vector<VerbPassEntry> view;
+    for (OutEntry& e : entries) view.push_back({&e.headword, &e.text, &e.code, &e.extra});
+    VerbPassResult r;
+    const auto start = std::chrono::steady_clock::now();
+    if (!RunVerbPass(view, sources, reportPath, r)) return false;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double compared = r.compared ? double(r.compared) : 1.0;
+    std::printf("dictc: %zu verbs (%zu infinitives made verbs); %zu of %zu simple forms as the generator "
+                "gives them (%.3f%%), %zu more where the generator is wrong (%.3f%% together), %zu ours; "
+                "listed in %s (%.1f s)\n",
+                r.verbs, r.marked, r.agreeing, r.compared, 100.0 * r.agreeing / compared, r.referenceFaults,
+                100.0 * (r.agreeing + r.referenceFaults) / compared, r.disagreements - r.referenceFaults,
+                reportPath.c_str(), seconds);
+    return true;
+}
+
 struct OutForm {
     string form;      // code page 437
     uint16_t entry;   // 1-based
@@ -1040,20 +1070,22 @@ bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& e
 
 int main(int argc, char** argv) {
     string outDir, apertium = "/usr/share/apertium/apertium-eng-spa", wordnet = "/usr/share/wordnet",
-                   freedict = "/usr/share/dictd";
+                   freedict = "/usr/share/dictd", verbReport;
     for (int i = 1; i + 1 < argc; i += 2) {
         const string opt = argv[i];
         if (opt == "--out") outDir = argv[i + 1];
         else if (opt == "--apertium") apertium = argv[i + 1];
         else if (opt == "--wordnet") wordnet = argv[i + 1];
         else if (opt == "--freedict") freedict = argv[i + 1];
+        else if (opt == "--verb-report") verbReport = argv[i + 1];
         else {
             std::fprintf(stderr, "dictc: unknown option %s\n", opt.c_str());
             return 2;
         }
     }
     if (outDir.empty()) {
-        std::fprintf(stderr, "usage: dictc --out DIR [--apertium DIR] [--wordnet DIR] [--freedict DIR]\n");
+        std::fprintf(stderr, "usage: dictc --out DIR [--apertium DIR] [--wordnet DIR] [--freedict DIR]"
+                             " [--verb-report FILE]\n");
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -1098,6 +1130,8 @@ int main(int argc, char** argv) {
             for (size_t i : order) kept.push_back(entries[i]);
             entries.swap(kept);
         }
+        if (dir == 1 && !AssignVerbModels(entries, spa, apertium, verbReport.empty() ? outDir + "/verbs-report.txt" : verbReport))
+            return 1;
         const vector<OutForm> forms = Forms(entries, dir == 0 ? eng : spa, dir == 1,
                                             dir == 0 ? irregular : vector<std::pair<string, string>>{});
         const string path = outDir + (dir == 0 ? "/ENGSPAN.DIC" : "/SPANENG.DIC");

@@ -13,7 +13,8 @@
 // folded headword (FoldChar of each byte), then by the headword's bytes.
 // Code: low five bits the part of speech of the first sense; kVerbFlag set
 // when some sense is a verb; 0xFF none. ExtraCode: the conjugation model of
-// a Spanish verb (kModelAr, kModelEr, kModelIr), otherwise 0. Rank: 0..255,
+// a Spanish verb (a number of src/verbs/verb_models.h; kModelAr,
+// kModelEr, kModelIr the regular ones), otherwise 0. Rank: 0..255,
 // how common the headword is (breaks ties of the spelling search).
 //
 // Form record: u16 entry number (1-based, main entries), u8 form length

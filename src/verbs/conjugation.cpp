@@ -1,0 +1,575 @@
+// Spanish conjugation by rule (see conjugation.h and verb_models.h).
+//
+// A form is built as stem + ending: the stem is the infinitive without its
+// last two letters, changed where the model says (pienso, pidió, envío);
+// the ending comes from the tables of the three conjugations below; Join
+// applies the spelling rules every verb shares; a word of one syllable
+// then loses its accent (2010 rules). An irregular verb's own forms replace
+// whole tenses; its compounds put their prefix before them. The past
+// subjunctive is built on the third person plural of the preterite
+// (hablaron: hablara, hablase), the future and conditional on the
+// infinitive or an irregular future stem, the compound tenses on haber.
+//
+// Everything works on code page 437 bytes in fixed buffers.
+#include "verbs/conjugation.h"
+
+#include "verbs/verb_models.h"
+
+namespace verbs {
+
+namespace {
+
+using Buf = String<64>;  // a form with its pronoun and haber, before the cut to 40
+
+// Code page 437 letters Spanish needs.
+constexpr char kAAcute = char(0xA0), kEAcute = char(0x82), kIAcute = char(0xA1),
+               kOAcute = char(0xA2), kUAcute = char(0xA3), kUDiaeresis = char(0x81),
+               kNTilde = char(0xA4);
+
+// The tables' notation: capitals are accented small letters.
+char FromNotation(char c) {
+    switch (c) {
+        case 'A': return kAAcute;
+        case 'E': return kEAcute;
+        case 'I': return kIAcute;
+        case 'O': return kOAcute;
+        case 'U': return kUAcute;
+        case 'W': return kUDiaeresis;
+        default: return c;
+    }
+}
+
+void AppendNotation(Buf& b, std::string_view text) {
+    for (char c : text) b.Append(FromNotation(c));
+}
+
+// Word k (0-based) of a list of words separated by single blanks.
+std::string_view WordOf(const char* list, int k) {
+    std::string_view v(list);
+    size_t start = 0;
+    for (int i = 0; i < k; ++i) {
+        const size_t blank = v.find(' ', start);
+        if (blank == std::string_view::npos) return std::string_view();
+        start = blank + 1;
+    }
+    const size_t end = v.find(' ', start);
+    return v.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+char Plain(char c) {
+    switch (c) {
+        case kAAcute: return 'a';
+        case kEAcute: return 'e';
+        case kIAcute: return 'i';
+        case kOAcute: return 'o';
+        case kUAcute: return 'u';
+        default: return c;
+    }
+}
+
+char Acute(char c) {
+    switch (c) {
+        case 'a': return kAAcute;
+        case 'e': return kEAcute;
+        case 'i': return kIAcute;
+        case 'o': return kOAcute;
+        case 'u': return kUAcute;
+        default: return c;
+    }
+}
+
+bool IsAccented(char c) { return Plain(c) != c; }
+bool IsVowel(char c) {
+    const char p = Plain(c);
+    return p == 'a' || p == 'e' || p == 'i' || p == 'o' || p == 'u' || c == kUDiaeresis;
+}
+bool IsStrong(char c) {
+    const char p = Plain(c);
+    return p == 'a' || p == 'e' || p == 'o';
+}
+
+char Lower(char c) {
+    if (c >= 'A' && c <= 'Z') return char(c - 'A' + 'a');
+    switch (uint8_t(c)) {
+        case 0x90: return kEAcute;       // É
+        case 0xA5: return kNTilde;       // Ñ
+        case 0x9A: return kUDiaeresis;   // Ü
+        default: return c;
+    }
+}
+
+bool EndsWith(std::string_view s, std::string_view end) {
+    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+// The conjugation (1 -ar, 2 -er, 3 -ir) of an infinitive; 0 none.
+int ConjugationOf(std::string_view inf) {
+    if (inf.size() < 2) return 0;
+    if (EndsWith(inf, "ar")) return 1;
+    if (EndsWith(inf, "er")) return 2;
+    if (EndsWith(inf, "ir") || EndsWith(inf, "\xA1r")) return 3;
+    return 0;
+}
+
+// Endings of the three conjugations (index 0 -ar, 1 -er, 2 -ir).
+constexpr const char* kPresentEndings[3] = {"o as a amos Ais an", "o es e emos Eis en",
+                                            "o es e imos Is en"};
+constexpr const char* kPreteriteEndings[3] = {"E aste O amos asteis aron",
+                                              "I iste iO imos isteis ieron",
+                                              "I iste iO imos isteis ieron"};
+constexpr const char* kImperfectEndings[3] = {"aba abas aba Abamos abais aban",
+                                              "Ia Ias Ia Iamos Iais Ian", "Ia Ias Ia Iamos Iais Ian"};
+constexpr const char* kSubjunctiveEndings[3] = {"e es e emos Eis en", "a as a amos Ais an",
+                                                "a as a amos Ais an"};
+constexpr const char* kFutureEndings = "E As A emos Eis An";
+constexpr const char* kConditionalEndings = "Ia Ias Ia Iamos Iais Ian";
+constexpr const char* kJPreteriteEndings = "e iste o imos isteis eron";
+constexpr const char* kPronouns[kPersonCount] = {"me ", "te ", "se ", "nos ", "os ", "se "};
+
+// The verb as the rules see it.
+struct Verb {
+    String<48> inf;            // the infinitive, small letters, without pronoun
+    String<48> tail;           // " de menos" of "echar de menos", or empty
+    const ConjugationModel* model;
+    int prefix;                // letters before the model's ending (con of contener)
+    int conj;                  // 1, 2, 3
+    bool pronominal;
+};
+
+int LastOf(const Buf& s, char a, char b = 0) {
+    for (int i = s.Length() - 1; i >= 0; --i)
+        if (s[i] == a || (b && s[i] == b)) return i;
+    return -1;
+}
+
+void ReplaceAt(Buf& s, int i, std::string_view with) {
+    Buf out(s.View().substr(0, size_t(i)));
+    AppendNotation(out, with);
+    out.Append(s.View().substr(size_t(i) + 1));
+    s = out;
+}
+
+// Where the stress falls on the stem: the singular and the third plural of
+// both presents.
+bool StemStressed(int tense, int person) { return (tense == 1 || tense == 6) && (person < 3 || person == 5); }
+
+// The -ir verbs' second change (sintió, durmamos, pidieron).
+bool WeakChange(int tense, int person) {
+    return (tense == 6 && (person == 3 || person == 4)) || (tense == 2 && (person == 2 || person == 5));
+}
+
+void ChangeStem(const Verb& v, int tense, int person, Buf& stem) {
+    const ConjugationModel& m = *v.model;
+    if ((m.flags & kAccentStem) && StemStressed(tense, person)) {
+        const int i = LastOf(stem, 'i', 'u');
+        if (i >= 0) stem[i] = Acute(stem[i]);
+        return;
+    }
+    const bool strong = StemStressed(tense, person);
+    const bool weak = !strong && v.conj == 3 && WeakChange(tense, person);
+    if (!strong && !weak) return;
+    switch (m.stemChange) {
+        case kEtoIe: {
+            const int i = LastOf(stem, 'e');
+            if (i < 0) return;
+            if (weak) stem[i] = 'i';
+            else ReplaceAt(stem, i, i == 0 ? "ye" : "ie");
+            break;
+        }
+        case kOtoUe: {
+            const int i = LastOf(stem, 'o');
+            if (i < 0) return;
+            if (weak) stem[i] = 'u';
+            else if (i == 0) ReplaceAt(stem, i, "hue");
+            else if (stem[i - 1] == 'g') ReplaceAt(stem, i, "We");
+            else ReplaceAt(stem, i, "ue");
+            break;
+        }
+        case kEtoI: {
+            const int i = LastOf(stem, 'e');
+            if (i < 0) return;
+            stem[i] = (strong && (m.flags & kAccentedWeak)) ? kIAcute : 'i';
+            break;
+        }
+        case kUtoUe:
+            if (strong) {
+                const int i = LastOf(stem, 'u');
+                if (i >= 0) ReplaceAt(stem, i, "ue");
+            }
+            break;
+        case kItoIe:
+            if (strong) {
+                const int i = LastOf(stem, 'i');
+                if (i >= 0) ReplaceAt(stem, i, "ie");
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// stem + ending (ending in code page 437) with the spelling rules that
+// every verb shares.
+void Join(Buf& out, Buf stem, std::string_view ending, int conj, bool zc) {
+    const int n = stem.Length();
+    const char last = n ? stem[n - 1] : 0;
+    const char before = n > 1 ? stem[n - 2] : 0;
+    const char e0 = ending.empty() ? 0 : ending[0];
+    const char e1 = ending.size() > 1 ? ending[1] : 0;
+    const char p0 = Plain(e0);
+    if (conj == 1 && p0 == 'e') {
+        if (last == 'u' && before == 'g') stem[n - 1] = kUDiaeresis;  // averigüé
+        else if (last == 'c') ReplaceAt(stem, n - 1, "qu");              // busqué
+        else if (last == 'g') ReplaceAt(stem, n - 1, "gu");              // llegué
+        else if (last == 'z') stem[n - 1] = 'c';                          // empecé
+    } else if (conj != 1 && (p0 == 'a' || p0 == 'o')) {
+        if (last == 'u' && (before == 'g' || before == 'q') && conj == 3) {
+            if (before == 'q') {
+                stem.Truncate(n - 2);
+                stem.Append('c');                                         // delinco
+            } else {
+                stem.Truncate(n - 1);                                     // sigo
+            }
+        } else if (last == 'c') {
+            if (zc) ReplaceAt(stem, n - 1, "zc");                         // conozco
+            else stem[n - 1] = 'z';                                       // venzo
+        } else if (last == 'g') {
+            stem[n - 1] = 'j';                                            // cojo
+        }
+    }
+    out = stem;
+    const int m = stem.Length();
+    const char sl = m ? stem[m - 1] : 0;
+    const char sb = m > 1 ? stem[m - 2] : 0;
+    if (e0 == 'i' && IsVowel(e1)) {
+        // An unstressed i before a vowel.
+        if (sl == kNTilde || (sl == 'l' && sb == 'l') || sl == 'i' || sl == kIAcute) {
+            out.Append(ending.substr(1));                                 // gruñó, bulló, rio
+            return;
+        }
+        if (IsVowel(sl) && !(sl == 'u' && (sb == 'g' || sb == 'q'))) {
+            out.Append('y');                                              // leyó, huyó
+            out.Append(ending.substr(1));
+            return;
+        }
+    } else if (e0 == 'i' && IsStrong(sl)) {
+        out.Append(kIAcute);                                              // leímos, oíste, leído
+        out.Append(ending.substr(1));
+        return;
+    }
+    out.Append(ending);
+}
+
+// Takes the accent off a word of one syllable (2010 rules): one group of
+// vowels, whose accented vowel is strong or stands among weak ones only
+// (dio, rio, fie, hui, guion); an accented weak vowel beside a strong one
+// marks a hiatus and stays (río, fíe).
+void DropMonosyllableAccent(Buf& w) {
+    int groups = 0, accent = -1;
+    bool inGroup = false, strongInGroup = false;
+    for (int i = 0; i < w.Length(); ++i) {
+        const char c = w[i];
+        // The u of gue, gui, que, qui is no vowel (guie is one syllable; gusto two).
+        const bool silentU = (c == 'u') && i > 0 && (w[i - 1] == 'q' || w[i - 1] == 'g') &&
+                             i + 1 < w.Length() && (Plain(w[i + 1]) == 'e' || Plain(w[i + 1]) == 'i');
+        if (IsVowel(c) && !silentU) {
+            // Two strong vowels side by side are two syllables (le-éis).
+            if (!inGroup || (IsStrong(c) && i > 0 && IsStrong(w[i - 1]))) ++groups;
+            inGroup = true;
+            if (IsAccented(c)) accent = i;
+            if (IsStrong(c) && !IsAccented(c)) strongInGroup = true;
+        } else if (!silentU) {
+            inGroup = false;
+        }
+    }
+    if (groups != 1 || accent < 0) return;
+    if (!IsStrong(w[accent]) && strongInGroup) return;
+    w[accent] = Plain(w[accent]);
+}
+
+// A compound's prefix before a form of one syllable puts the stress on it
+// in writing (prevés, previó).
+void AccentAfterPrefix(Buf& w, int from) {
+    int groups = 0, lastStrong = -1, lastWeak = -1;
+    bool inGroup = false;
+    for (int i = from; i < w.Length(); ++i) {
+        if (IsAccented(w[i])) return;
+        if (IsVowel(w[i])) {
+            if (!inGroup || (IsStrong(w[i]) && IsStrong(w[i - 1]))) ++groups;
+            inGroup = true;
+            if (IsStrong(w[i])) lastStrong = i;
+            else lastWeak = i;
+        } else {
+            inGroup = false;
+        }
+    }
+    const char end = w.Length() ? w[w.Length() - 1] : 0;
+    if (groups != 1 || !(IsVowel(end) || end == 'n' || end == 's')) return;
+    const int at = lastStrong >= 0 ? lastStrong : lastWeak;
+    if (at >= 0) w[at] = Acute(w[at]);
+}
+
+Buf Stem(const Verb& v) {
+    Buf s(v.inf.View().substr(0, size_t(v.inf.Length() - 2)));
+    return s;
+}
+
+// The future stem: the irregular one, else the infinitive without accent.
+Buf FutureStem(const Verb& v) {
+    Buf s;
+    if (v.model->irregular.futureStem) {
+        s.Assign(v.inf.View().substr(0, size_t(v.prefix)));
+        AppendNotation(s, v.model->irregular.futureStem);
+    } else {
+        for (int i = 0; i < v.inf.Length(); ++i) s.Append(Plain(v.inf[i]));
+    }
+    return s;
+}
+
+// An irregular verb's own word, behind the compound's prefix.
+void IrregularWord(const Verb& v, const char* list, int person, Buf& out) {
+    out.Assign(v.inf.View().substr(0, size_t(v.prefix)));
+    AppendNotation(out, WordOf(list, person));
+    if (v.prefix > 0) AccentAfterPrefix(out, v.prefix);
+}
+
+void SimpleForm(const Verb& v, int tense, int person, Buf& out) {
+    const ConjugationModel& m = *v.model;
+    const IrregularVerb& irr = m.irregular;
+    const int c = v.conj - 1;
+    Buf ending;
+    switch (tense) {
+        case 1:
+            if (irr.present) return IrregularWord(v, irr.present, person, out);
+            AppendNotation(ending, WordOf(kPresentEndings[c], person));
+            break;
+        case 2:
+            if (irr.preterite) return IrregularWord(v, irr.preterite, person, out);
+            if (m.flags & kJPreterite) {
+                Buf stem = Stem(v);
+                const int i = LastOf(stem, 'c');
+                if (i >= 0) stem[i] = 'j';
+                out = stem;
+                AppendNotation(out, WordOf(kJPreteriteEndings, person));
+                return;
+            }
+            AppendNotation(ending, WordOf(kPreteriteEndings[c], person));
+            break;
+        case 3:
+            if (irr.imperfect) return IrregularWord(v, irr.imperfect, person, out);
+            AppendNotation(ending, WordOf(kImperfectEndings[c], person));
+            break;
+        case 4:
+        case 5:
+            out = FutureStem(v);
+            AppendNotation(out, WordOf(tense == 4 ? kFutureEndings : kConditionalEndings, person));
+            return;
+        case 6:
+            if (irr.subjunctive) return IrregularWord(v, irr.subjunctive, person, out);
+            if (irr.present) {
+                // On the stem of the first person of the present (tengo: tenga).
+                IrregularWord(v, irr.present, 0, out);
+                if (out.Length() && out[out.Length() - 1] == 'o') out.Truncate(out.Length() - 1);
+                AppendNotation(out, WordOf(kSubjunctiveEndings[c], person));
+                return;
+            }
+            AppendNotation(ending, WordOf(kSubjunctiveEndings[c], person));
+            break;
+        default:
+            return;
+    }
+    Buf stem = Stem(v);
+    ChangeStem(v, tense, person, stem);
+    if ((m.flags & kUirY) && (tense == 1 || tense == 6) && Plain(ending.At(1)) != 'i')
+        stem.Append('y');
+    Join(out, stem, ending.View(), v.conj, (m.flags & kZc) != 0);
+    DropMonosyllableAccent(out);
+}
+
+// The stem of the past subjunctive: the third person plural of the
+// preterite without its -ron (hablaron: habla).
+void PastSubjunctiveStem(const Verb& v, Buf& out) {
+    SimpleForm(v, 2, 5, out);
+    if (out.Length() >= 3 && EndsWith(out.View(), "ron")) out.Truncate(out.Length() - 3);
+}
+
+void PastSubjunctive(const Buf& stem, int person, bool ra, Buf& out) {
+    out = stem;
+    if (person == 3) {
+        // The stress before the ending is written: habláramos, hubiésemos.
+        for (int i = out.Length() - 1; i >= 0; --i)
+            if (IsVowel(out[i])) {
+                out[i] = Acute(out[i]);
+                break;
+            }
+    }
+    static constexpr const char* kRa[kPersonCount] = {"ra", "ras", "ra", "ramos", "rais", "ran"};
+    static constexpr const char* kSe[kPersonCount] = {"se", "ses", "se", "semos", "seis", "sen"};
+    out.Append(ra ? kRa[person] : kSe[person]);
+}
+
+void Participle(const Verb& v, Buf& out) {
+    const ConjugationModel& m = *v.model;
+    if (m.irregular.participle) {
+        out.Assign(v.inf.View().substr(0, size_t(v.prefix)));
+        AppendNotation(out, m.irregular.participle);
+        return;
+    }
+    // Irregular participles of verbs that are otherwise regular, and their compounds.
+    static constexpr const char* kIrregularParticiples[][2] = {
+        {"scribir", "scrito"}, {"cubrir", "cubierto"}, {"abrir", "abierto"}, {"olver", "uelto"},
+        {"fre\xA1r", "frito"}, {"morir", "muerto"},    {"romper", "roto"},  {"proveer", "provisto"},
+    };
+    const std::string_view inf = v.inf.View();
+    for (const auto& p : kIrregularParticiples) {
+        const std::string_view end(p[0]);
+        if (!EndsWith(inf, end)) continue;
+        if (end == "romper" && inf != end) continue;  // corromper: corrompido
+        if (end == "morir" && inf != end) continue;
+        out.Assign(inf.substr(0, inf.size() - end.size()));
+        out.Append(p[1]);
+        return;
+    }
+    Join(out, Stem(v), v.conj == 1 ? "ado" : "ido", v.conj, false);
+}
+
+const ConjugationModel& ModelNamed(std::string_view name) {
+    for (int i = 1; i <= kModelCount; ++i)
+        if (name == kConjugationModels[i].name) return kConjugationModels[i];
+    return kConjugationModels[kModelHablar];
+}
+
+// Whether a model applies to an infinitive; prefix: the letters before its ending.
+bool Fits(std::string_view inf, const ConjugationModel& m, int& prefix) {
+    const std::string_view end(m.ending);
+    if (end.empty() || !EndsWith(inf, end)) return false;
+    prefix = int(inf.size() - end.size());
+    if (prefix > 0 && !m.prefixable) return false;
+    return inf.size() > 2 || prefix == 0;
+}
+
+// Splits and normalises a verb as typed; false when it has no verb ending.
+bool ReadVerb(std::string_view text, uint8_t model, Verb& v) {
+    v.inf.Clear();
+    v.tail.Clear();
+    size_t i = 0;
+    while (i < text.size() && uint8_t(text[i]) <= ' ') ++i;
+    for (; i < text.size() && uint8_t(text[i]) > ' '; ++i) v.inf.Append(Lower(text[i]));
+    if (i < text.size()) {
+        // The rest as typed, one blank before it.
+        size_t end = text.size();
+        while (end > i && uint8_t(text[end - 1]) <= ' ') --end;
+        while (i < end && uint8_t(text[i]) <= ' ') ++i;
+        if (i < end) {
+            v.tail.Append(' ');
+            v.tail.Append(text.substr(i, end - i));
+        }
+    }
+    // An accent typed on an infinitive means nothing, except the í of -ír.
+    const int n = v.inf.Length();
+    for (int k = 0; k < n; ++k) {
+        const bool irEnding = v.inf[k] == kIAcute && k + 2 <= n && v.inf.At(k + 2) == 'r' &&
+                              (k + 2 == n || (k + 4 == n && v.inf.View().substr(size_t(k + 1)) == "rse"));
+        if (!irEnding) v.inf[k] = Plain(v.inf[k]);
+    }
+    v.pronominal = false;
+    if (v.inf.Length() >= 4 && EndsWith(v.inf.View(), "se") &&
+        ConjugationOf(v.inf.View().substr(0, size_t(v.inf.Length() - 2)))) {
+        v.pronominal = true;
+        v.inf.Truncate(v.inf.Length() - 2);
+    }
+    v.conj = ConjugationOf(v.inf.View());
+    if (!v.conj) return false;
+    v.model = nullptr;
+    if (model >= 1 && model <= kModelCount && Fits(v.inf.View(), kConjugationModels[model], v.prefix))
+        v.model = &kConjugationModels[model];
+    if (!v.model) {
+        v.model = &kConjugationModels[v.conj];  // the regular model of its ending
+        v.prefix = 0;
+    }
+    // The model decides the conjugation (oír is an -ir verb).
+    v.conj = v.model->conjugation;
+    return true;
+}
+
+void Finish(const Verb& v, int person, const Buf& form, VerbForm& out) {
+    if (!v.pronominal && v.tail.Empty()) {
+        out.Assign(form.View());
+        return;
+    }
+    Buf all;
+    if (v.pronominal) all.Append(kPronouns[person]);
+    all.Append(form.View());
+    all.Append(v.tail.View());
+    out.Assign(all.View());  // at most 40 characters
+}
+
+}  // namespace
+
+uint8_t RegularModelOf(std::string_view verb) {
+    Verb v;
+    return ReadVerb(verb, 0, v) ? uint8_t(v.model - kConjugationModels) : 0;
+}
+
+bool ModelFits(std::string_view verb, uint8_t model) {
+    Verb v;
+    return ReadVerb(verb, model, v) && v.model == &kConjugationModels[model];
+}
+
+void ConjugateInfinitive(std::string_view verb, uint8_t model, uint16_t tense, bool raVariant,
+                         VerbForm forms[kPersonCount]) {
+    Verb v;
+    const bool known = ReadVerb(verb, model, v);
+    if (!known) {
+        for (int p = 0; p < kPersonCount; ++p) forms[p].Assign(verb);  // the word itself; empty stays empty
+        return;
+    }
+    // What all six forms share: the participle of a compound tense, the
+    // stem of a past subjunctive.
+    const bool compound = tense > kSimpleTenseCount && tense <= kTenseCount;
+    static const Verb haber = [] {
+        Verb h{};
+        h.inf = "haber";
+        h.model = &ModelNamed("haber");
+        h.conj = 2;
+        return h;
+    }();
+    // Haber's simple forms, made once: [tense - 1][person], the -se forms of
+    // its past subjunctive in row 7.
+    struct HaberForms {
+        Buf forms[kSimpleTenseCount + 1][kPersonCount];
+    };
+    static const HaberForms haberForms = [] {
+        HaberForms h;
+        for (int t = 1; t <= 6; ++t)
+            for (int p = 0; p < kPersonCount; ++p) SimpleForm(haber, t, p, h.forms[t - 1][p]);
+        Buf stem;
+        PastSubjunctiveStem(haber, stem);
+        for (int p = 0; p < kPersonCount; ++p) {
+            PastSubjunctive(stem, p, true, h.forms[6][p]);
+            PastSubjunctive(stem, p, false, h.forms[7][p]);
+        }
+        return h;
+    }();
+    Buf participle, subjunctiveStem;
+    if (compound) Participle(v, participle);
+    if (tense == kPastSubjunctive) PastSubjunctiveStem(v, subjunctiveStem);
+    for (int p = 0; p < kPersonCount; ++p) {
+        Buf form;
+        if (tense >= 1 && tense <= 6) {
+            SimpleForm(v, tense, p, form);
+        } else if (tense == kPastSubjunctive) {
+            PastSubjunctive(subjunctiveStem, p, raVariant, form);
+        } else if (compound) {
+            const int row = tense == kPastPerfectSubjunctive && !raVariant ? 7 : tense - kSimpleTenseCount - 1;
+            form = haberForms.forms[row][p];
+            form.Append(' ');
+            form.Append(participle.View());
+        } else {
+            SimpleForm(v, 1, p, form);  // no such tense: the present
+        }
+        Finish(v, p, form, forms[p]);
+    }
+}
+
+}  // namespace verbs

@@ -1,0 +1,366 @@
+// The compiler's verb pass (see verb_pass.h).
+//
+// The reference is Apertium's Spanish generator, run once over every
+// simple form of every verb (lt-proc -g over files of lexical units). A
+// verb's model is the one of all models that fit its ending whose forms
+// agree with most of the generator's; on a tie the earlier model (the
+// regular ones come first); a verb the generator does not know takes the
+// model of its ending (kEndingModels). The generator has faults of its own, so a few
+// verbs are given their model here (kOwnModels: stem changes, accents and -zc- it lacks), and
+// every form where model and generator still disagree goes to the report
+// with its reason: a known fault of the reference, or, when none explains
+// it, ours.
+#include "verb_pass.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+#include "shell/console/cp437.h"
+#include "verbs/conjugation.h"
+#include "verbs/verb_models.h"
+
+namespace {
+
+using std::string;
+using std::vector;
+
+constexpr const char* kTenseTags[verbs::kSimpleTenseCount] = {"pri", "ifi", "pii", "fti",
+                                                              "cni", "prs", "pis"};
+constexpr const char* kPersonTags[verbs::kPersonCount] = {"<p1><sg>", "<p2><sg>", "<p3><sg>",
+                                                          "<p1><pl>", "<p2><pl>", "<p3><pl>"};
+constexpr int kFormsPerVerb = verbs::kSimpleTenseCount * verbs::kPersonCount;
+
+// Verbs whose stem change the generator lacks (almorzo for almuerzo),
+constexpr const char* kOwnModels[][2] = {
+    {"almorzar", "contar"}, {"forzar", "contar"},   {"esforzar", "contar"}, {"reforzar", "contar"},
+    {"avergonzar", "contar"}, {"trocar", "contar"}, {"volcar", "contar"},   {"revolcar", "contar"},
+    {"colgar", "contar"},   {"descolgar", "contar"}, {"rogar", "contar"},   {"holgar", "contar"},
+    {"soltar", "contar"},   {"degollar", "contar"}, {"comenzar", "pensar"}, {"empezar", "pensar"},
+    {"tropezar", "pensar"}, {"negar", "pensar"},    {"renegar", "pensar"},  {"fregar", "pensar"},
+    {"regar", "pensar"},    {"plegar", "pensar"},   {"segar", "pensar"},    {"sosegar", "pensar"},
+    {"cegar", "pensar"},    {"apretar", "pensar"},  {"errar", "pensar"},    {"cocer", "volver"},
+    {"torcer", "volver"},   {"retorcer", "volver"}, {"escocer", "volver"},  {"jugar", "jugar"},
+    // and the accent on a stressed i or u that it lacks (crio for crío).
+    {"criar", "enviar"},    {"vaciar", "enviar"},   {"rehusar", "rehusar"}, {"ahumar", "rehusar"},
+    {"aunar", "rehusar"},   {"aullar", "rehusar"},  {"maullar", "rehusar"}, {"enraizar", "aislar"},
+    {"cohibir", "prohibir"},
+    // and the -zc- it lacks (luzo for luzco).
+    {"lucir", "lucir"},     {"relucir", "lucir"},   {"decrecer", "conocer"}, {"estremecer", "conocer"},
+};
+
+// Endings whose verbs all follow one model, for verbs the generator does
+// not know (atenerse, entrever); the longest ending that fits decides.
+constexpr const char* kEndingModels[][2] = {
+    {"tener", "tener"}, {"venir", "venir"}, {"poner", "poner"}, {"hacer", "hacer"},
+    {"facer", "satisfacer"}, {"decir", "decir"}, {"traer", "traer"}, {"caer", "caer"},
+    {"salir", "salir"}, {"valer", "valer"}, {"ver", "ver"}, {"ducir", "traducir"},
+    {"ecer", "conocer"}, {"uir", "construir"}, {"e\xA1r", "re\xA1r"}, {"o\xA1r", "o\xA1r"},
+    {"vestir", "pedir"}, {"pedir", "pedir"}, {"seguir", "pedir"}, {"sentir", "sentir"},
+    {"ferir", "sentir"}, {"vertir", "sentir"}, {"contar", "contar"}, {"probar", "contar"},
+    {"volver", "volver"}, {"mover", "volver"}, {"pensar", "pensar"}, {"cerrar", "pensar"},
+    {"tender", "perder"}, {"mostrar", "contar"}, {"cordar", "contar"},
+};
+
+uint8_t ModelNumber(const char* name);
+
+uint8_t ModelByEnding(const string& bare, uint8_t otherwise) {
+    size_t longest = 0;
+    uint8_t model = otherwise;
+    for (const auto& e : kEndingModels) {
+        const size_t n = std::strlen(e[0]);
+        const uint8_t m = ModelNumber(e[1]);
+        if (n <= longest || bare.size() < n || bare.compare(bare.size() - n, n, e[0]) != 0) continue;
+        if (n == 3 && string(e[0]) == "uir" && bare.size() > 3 &&
+            (bare[bare.size() - 4] == 'g' || bare[bare.size() - 4] == 'q'))
+            continue;  // seguir, delinquir: the u is silent
+        if (string(e[0]) == "ver" && bare.size() > 3 && bare[bare.size() - 4] != 'e') continue;  // prever, not mover
+        if (!verbs::ModelFits(bare, m)) continue;
+        longest = n;
+        model = m;
+    }
+    return model;
+}
+
+string Utf8(const verbs::VerbForm& f) { return Cp437ToUtf8(f.View()); }
+
+// The infinitive a headword's forms are compared on: its first word, a
+// pronoun written onto it dropped (levantarse: levantar).
+string BareInfinitive(const string& headword) {
+    string w = headword.substr(0, headword.find(' '));
+    if (w.size() >= 4 && w.compare(w.size() - 2, 2, "se") == 0) {
+        const string base = w.substr(0, w.size() - 2);
+        if (verbs::RegularModelOf(base)) return base;
+    }
+    return w;
+}
+
+bool PlainLetters(const string& utf8) {
+    for (unsigned char c : utf8)
+        if (!(c >= 'a' && c <= 'z') && c < 0x80) return false;
+    return !utf8.empty();
+}
+
+uint8_t ModelNumber(const char* name) {
+    for (int i = 1; i <= verbs::kModelCount; ++i)
+        if (string(verbs::kConjugationModels[i].name) == name) return uint8_t(i);
+    return 0;
+}
+
+// The 42 simple forms of a model in generator order (tense, then person).
+void SimpleForms(const string& infinitive, uint8_t model, string* out) {
+    for (int t = 1; t <= verbs::kSimpleTenseCount; ++t) {
+        verbs::VerbForm forms[verbs::kPersonCount];
+        verbs::ConjugateInfinitive(infinitive, model, uint16_t(t), true, forms);
+        for (int p = 0; p < verbs::kPersonCount; ++p) out[(t - 1) * verbs::kPersonCount + p] = Utf8(forms[p]);
+    }
+}
+
+string WithoutAccents(const string& utf8) {
+    string cp = Utf8ToCp437(utf8);
+    for (char& c : cp) {
+        switch (uint8_t(c)) {
+            case 0xA0: c = 'a'; break;
+            case 0x82: c = 'e'; break;
+            case 0xA1: c = 'i'; break;
+            case 0xA2: c = 'o'; break;
+            case 0xA3: c = 'u'; break;
+            default: break;
+        }
+    }
+    return cp;
+}
+
+int Vowels(const string& utf8) {
+    int groups = 0;
+    bool in = false;
+    for (char c : WithoutAccents(utf8)) {
+        const bool v = std::strchr("aeiou\x81", c) != nullptr && c != 0;
+        if (v && !in) ++groups;
+        in = v;
+    }
+    return groups;
+}
+
+bool ReplaceFirst(string& s, const string& from, const string& to, size_t start = 0) {
+    const size_t at = s.find(from, start);
+    if (at == string::npos) return false;
+    s.replace(at, from.size(), to);
+    return true;
+}
+
+// Why our form and the generator's differ. tense: our six forms of the
+// tense; sibling: the form of the same person when the verb is taken as
+// one of the other conjugation (verter as vertir).
+string Reason(const string& ours, const string& ref, const string* tense, const string& sibling) {
+    if (WithoutAccents(ours) == WithoutAccents(ref)) {
+        // An accented letter is two bytes of UTF-8: the longer form has more accents.
+        if (ours.size() > ref.size()) return "reference: accent missing";
+        if (ref.size() > ours.size())
+            return Vowels(ours) == 1 ? "reference: accent on a word of one syllable (2010 rules)"
+                                     : "reference: accent where none is written";
+        return "reference: accent misplaced";
+    }
+    // A spelling change before e or before a and o that the reference lacks.
+    static const char* const kSpelling[][2] = {{"gu", "g"}, {"qu", "c"}, {"c", "z"},  {"gü", "gu"},
+                                               {"j", "g"},  {"z", "c"},  {"g", "gu"}, {"c", "qu"}};
+    for (const auto& sp : kSpelling)
+        for (size_t at = ours.find(sp[0]); at != string::npos; at = ours.find(sp[0], at + 1)) {
+            string s = ours;
+            s.replace(at, std::strlen(sp[0]), sp[1]);
+            if (s == ref) return "reference: spelling change missing";
+        }
+    // The i of ió, ie after ñ and ll, which the reference keeps (tiñió).
+    for (const char* end : {"ñ", "ll"})
+        for (size_t at = ours.find(end); at != string::npos; at = ours.find(end, at + 1)) {
+            string s = ours;
+            s.insert(at + std::strlen(end), "i");
+            if (s == ref || WithoutAccents(s) == WithoutAccents(ref)) return "reference: i kept after ñ or ll";
+            string t = s;  // with the stem change undone as well (teñió)
+            if (ReplaceFirst(t, "i", "e") && t == ref) return "reference: i kept after ñ or ll";
+        }
+    // A stem change the reference lacks (almorzo).
+    static const char* const kStem[][2] = {{"ue", "o"}, {"ie", "e"}, {"i", "e"}, {"u", "o"},
+                                           {"üe", "o"}, {"ie", "i"}, {"ue", "u"}, {"ye", "e"}};
+    for (const auto& st : kStem)
+        for (size_t at = ours.find(st[0]); at != string::npos; at = ours.find(st[0], at + 1)) {
+            string s = ours;
+            s.replace(at, std::strlen(st[0]), st[1]);
+            if (s == ref) return "reference: stem change missing";
+            for (const auto& sp : kSpelling) {
+                string u = s;
+                for (size_t k = u.find(sp[0]); k != string::npos; k = u.find(sp[0], k + 1)) {
+                    string w = u;
+                    w.replace(k, std::strlen(sp[0]), sp[1]);
+                    if (w == ref) return "reference: stem change missing";
+                }
+            }
+        }
+    for (int p = 0; p < verbs::kPersonCount; ++p)
+        if (tense[p] == ref) return "reference: the form of another person";
+    if (ref.size() < ours.size() && ours.compare(0, ref.size(), ref) == 0) return "reference: form cut short";
+    if (ref == sibling) return "reference: conjugated with the ending of another conjugation";
+    // A stem change where the stress is not on the stem (demuestramos).
+    static const char* const kStressless[][2] = {{"o", "ue"}, {"e", "ie"}, {"o", "üe"}};
+    for (const auto& st : kStressless)
+        for (size_t at = ours.find(st[0]); at != string::npos; at = ours.find(st[0], at + 1)) {
+            string s = ours;
+            s.replace(at, std::strlen(st[0]), st[1]);
+            if (s == ref) return "reference: stem change where the stress is not on the stem";
+        }
+    return "ours: not explained by a known fault of the reference";
+}
+
+// Runs the generator over lines of lexical units; one output line each.
+// The units go to four lt-proc processes side by side, a quarter each.
+bool Generate(const string& generator, const vector<string>& units, vector<string>& out) {
+    constexpr size_t kParts = 4;
+    char dirName[] = "/tmp/dictc-verbs-XXXXXX";
+    if (!mkdtemp(dirName)) return false;
+    const string dir = dirName;
+    const size_t per = (units.size() + kParts - 1) / kParts;
+    string command;
+    for (size_t k = 0; k < kParts; ++k) {
+        std::ofstream in(dir + "/in" + std::to_string(k));
+        for (size_t i = k * per; i < units.size() && i < (k + 1) * per; ++i) in << units[i] << '\n';
+        command += "lt-proc -g '" + generator + "' < '" + dir + "/in" + std::to_string(k) + "' > '" + dir +
+                   "/out" + std::to_string(k) + "' & ";
+    }
+    command += "wait";
+    const int status = std::system(command.c_str());
+    for (size_t k = 0; k < kParts; ++k) {
+        std::ifstream result(dir + "/out" + std::to_string(k));
+        string line;
+        while (std::getline(result, line)) out.push_back(line);
+        std::remove((dir + "/in" + std::to_string(k)).c_str());
+        std::remove((dir + "/out" + std::to_string(k)).c_str());
+    }
+    ::rmdir(dir.c_str());
+    return status == 0 && out.size() == units.size();
+}
+
+bool VerbTranslations(const string& text, const VerbPassSources& sources) {
+    // Single-sense entries only (no part-of-speech byte); most of the
+    // translations must be English verbs.
+    if (text.find('|') != string::npos) return false;
+    std::stringstream in(Cp437ToUtf8(text));
+    string t;
+    int all = 0, verbsFound = 0;
+    while (std::getline(in, t, ',')) {
+        while (!t.empty() && t.front() == ' ') t.erase(0, 1);
+        if (t.rfind("to ", 0) == 0) t = t.substr(3);
+        const string first = t.substr(0, t.find(' '));
+        ++all;
+        if (sources.englishVerb(first)) ++verbsFound;
+    }
+    return all > 0 && 2 * verbsFound >= all;
+}
+
+}  // namespace
+
+bool RunVerbPass(vector<VerbPassEntry>& entries, const VerbPassSources& sources, const string& reportPath,
+                 VerbPassResult& result) {
+    constexpr uint8_t kVerb = 3, kVerbFlag = 0x20;
+    auto isVerb = [&](const VerbPassEntry& e) {
+        return *e.code != 0xFF && ((*e.code & 0x1F) == kVerb || (*e.code & kVerbFlag));
+    };
+    // Infinitives without a part of speech whose translations are verbs.
+    for (VerbPassEntry& e : entries) {
+        if (*e.code != 0xFF || e.headword->find(' ') != string::npos) continue;
+        const string bare = BareInfinitive(*e.headword);
+        if (!verbs::RegularModelOf(bare)) continue;
+        const string lemma = Cp437ToUtf8(bare);
+        if (sources.verbTag(lemma).empty() && !VerbTranslations(*e.text, sources)) continue;
+        *e.code = kVerb;
+        ++result.marked;
+    }
+    // The reference forms of every verb.
+    vector<size_t> verbIndex;
+    vector<string> units, tags;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!isVerb(entries[i])) continue;
+        verbIndex.push_back(i);
+        const string lemma = Cp437ToUtf8(BareInfinitive(*entries[i].headword));
+        string tag = sources.verbTag(lemma);
+        if (tag.empty()) tag = "vblex";
+        for (const char* tense : kTenseTags)
+            for (const char* person : kPersonTags)
+                units.push_back(PlainLetters(lemma) ? "^" + lemma + "<" + tag + "><" + tense + ">" + person + "$"
+                                                    : string("^-$"));
+    }
+    vector<string> reference;
+    if (!Generate(sources.generator, units, reference)) {
+        std::fprintf(stderr, "dictc: the Spanish generator could not be run (lt-proc -g %s)\n",
+                     sources.generator.c_str());
+        return false;
+    }
+    std::ofstream report(reportPath);
+    if (!report) return false;
+    report << "# Verbs whose forms differ from Apertium's Spanish generator.\n"
+              "# headword\tmodel\ttense\tperson\tours\treference\treason\n";
+    std::map<string, uint8_t> own;
+    for (const auto& o : kOwnModels) own[o[0]] = ModelNumber(o[1]);
+    string ours[kFormsPerVerb], candidate[kFormsPerVerb], sibling[kFormsPerVerb];
+    for (size_t k = 0; k < verbIndex.size(); ++k) {
+        VerbPassEntry& e = entries[verbIndex[k]];
+        ++result.verbs;
+        const string bare = BareInfinitive(*e.headword);
+        const string* ref = &reference[k * kFormsPerVerb];
+        uint8_t best = verbs::RegularModelOf(bare);
+        const auto known = own.find(Cp437ToUtf8(bare));
+        if (known != own.end() && verbs::ModelFits(bare, known->second)) {
+            best = known->second;
+        } else if (best) {
+            int bestScore = -1;
+            for (int m = 1; m <= verbs::kModelCount; ++m) {
+                if (!verbs::ModelFits(bare, uint8_t(m))) continue;
+                SimpleForms(bare, uint8_t(m), candidate);
+                int score = 0;
+                for (int f = 0; f < kFormsPerVerb; ++f) score += candidate[f] == ref[f];
+                if (score > bestScore) {
+                    bestScore = score;
+                    best = uint8_t(m);
+                }
+            }
+            // A verb the generator does not know: by its ending.
+            if (bestScore == 0) best = ModelByEnding(bare, best);
+        }
+        *e.extra = best;
+        if (!best) continue;
+        SimpleForms(bare, best, ours);
+        // The same verb taken as -er instead of -ir and the other way round.
+        string siblingVerb = bare;
+        if (siblingVerb.size() > 2) {
+            const string end = siblingVerb.substr(siblingVerb.size() - 2);
+            siblingVerb.replace(siblingVerb.size() - 2, 2, end == "er" ? "ir" : end == "ir" ? "er" : end);
+        }
+        if (siblingVerb != bare) SimpleForms(siblingVerb, verbs::RegularModelOf(siblingVerb), sibling);
+        else
+            for (string& f : sibling) f.clear();
+        for (int f = 0; f < kFormsPerVerb; ++f) {
+            if (ref[f].empty() || ref[f][0] == '#' || ref[f] == "-") continue;  // unknown to the generator
+            ++result.compared;
+            // The generator may give two forms ("irgues/yergues"): either will do.
+            bool same = ours[f] == ref[f];
+            for (size_t at = 0, slash; !same && (slash = ref[f].find('/', at), true); at = slash + 1) {
+                same = ref[f].substr(at, slash == string::npos ? string::npos : slash - at) == ours[f];
+                if (slash == string::npos) break;
+            }
+            if (same) {
+                ++result.agreeing;
+                continue;
+            }
+            ++result.disagreements;
+            const string reason = Reason(ours[f], ref[f], &ours[f - f % verbs::kPersonCount], sibling[f]);
+            if (reason.rfind("reference:", 0) == 0) ++result.referenceFaults;
+            report << Cp437ToUtf8(*e.headword) << '\t' << Cp437ToUtf8(verbs::kConjugationModels[best].name) << '\t'
+                   << f / verbs::kPersonCount + 1 << '\t' << f % verbs::kPersonCount + 1 << '\t' << ours[f]
+                   << '\t' << ref[f] << '\t' << reason << '\n';
+        }
+    }
+    return bool(report);
+}

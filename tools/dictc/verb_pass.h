@@ -1,0 +1,42 @@
+// The compiler's verb pass over the Spanish-to-English entries: which
+// headwords are verbs, and each verb's conjugation model, chosen as the
+// model whose simple forms best agree with Apertium's Spanish generator.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// One Spanish entry as the pass sees it (texts in code page 437).
+struct VerbPassEntry {
+    const std::string* headword;
+    const std::string* text;   // the entry text, senses separated by '|'
+    uint8_t* code;             // the entry's part-of-speech code (0xFF none)
+    uint8_t* extra;            // receives the model number
+};
+
+struct VerbPassSources {
+    std::string generator;  // eng-spa.autogen.bin
+    // The generator's tag of a Spanish verb lemma (UTF-8): "vblex", "vbser",
+    // ...; empty when the analyser does not know it as a verb.
+    std::function<std::string(const std::string&)> verbTag;
+    // Whether an English word (UTF-8) is a verb in WordNet.
+    std::function<bool(const std::string&)> englishVerb;
+};
+
+struct VerbPassResult {
+    size_t verbs = 0;           // verb entries
+    size_t marked = 0;          // infinitives without a part of speech made verbs
+    size_t compared = 0;        // simple forms compared with the generator
+    size_t agreeing = 0;
+    size_t disagreements = 0;   // listed in the report
+    size_t referenceFaults = 0; // of them, explained by a known fault of the reference
+};
+
+// Marks infinitive headwords whose translations are verbs as verb entries,
+// sets every verb entry's model, and writes the report of every form where
+// model and generator disagree, with the reason. False when the generator
+// cannot be run or the report not written.
+bool RunVerbPass(std::vector<VerbPassEntry>& entries, const VerbPassSources& sources,
+                 const std::string& reportPath, VerbPassResult& result);
