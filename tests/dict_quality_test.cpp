@@ -10,6 +10,7 @@
 
 #include "dict/store/entry_layout.h"
 #include "dict/store/store.h"
+#include "dict/store/store_fold.h"
 #include "shell/console/cp437.h"
 #include "shell/system_reset.h"
 
@@ -187,16 +188,40 @@ TEST_F(Quality, InflectedFormsFindTheirHeadword) {
         {1, "luces", "luz"},       {1, "Casas", "casa"},     {1, "supe", "saber"},
         {1, "dámelo", "dar"},      {1, "hablándole", "hablar"}, {1, "comerlo", "comer"},
         {1, "dímelo", "decir"},    {1, "llévatelos", "llevar"},
+        // Irregular forms and accent pairs a learner meets first.
+        {1, "dijo", "decir"},      {1, "tiene", "tener"},    {1, "está", "estar"},
+        {1, "estás", "estar"},     {1, "esté", "estar"},     {1, "sé", "saber"},
+        {1, "dé", "dar"},          {1, "iba", "ir"},         {1, "somos", "ser"},
+        {1, "eres", "ser"},        {1, "habían", "haber"},   {1, "hemos", "haber"},
+        {1, "pude", "poder"},      {1, "puso", "poner"},     {1, "vengo", "venir"},
+        {1, "salgo", "salir"},     {1, "hecha", "hacer"},    {1, "dicho", "decir"},
+        {1, "quise", "querer"},    {1, "traje", "traer"},    {1, "oigo", "oír"},
+        {1, "veo", "ver"},         {1, "vuelvo", "volver"},  {1, "pienso", "pensar"},
+        {1, "duermo", "dormir"},   {1, "pido", "pedir"},     {1, "sigue", "seguir"},
+        {1, "conozco", "conocer"}, {1, "estuvo", "estar"},   {1, "tuve", "tener"},
+        {1, "anduve", "andar"},    {1, "cupo", "caber"},     {1, "habrá", "haber"},
+        {1, "ciudades", "ciudad"}, {1, "lápices", "lápiz"},  {1, "leyes", "ley"},
+        {1, "jóvenes", "joven"},   {1, "buenas", "bueno"},   {1, "mujeres", "mujer"},
+        {0, "spoke", "speak"},     {0, "brought", "bring"},  {0, "bought", "buy"},
+        {0, "taught", "teach"},    {0, "caught", "catch"},   {0, "sang", "sing"},
+        {0, "swum", "swim"},       {0, "written", "write"},  {0, "drove", "drive"},
+        {0, "men", "man"},         {0, "teeth", "tooth"},    {0, "geese", "goose"},
+        {0, "people", "person"},   {0, "says", "say"},       {0, "studies", "study"},
+        {0, "stopped", "stop"},    {0, "better", "good"},    {0, "is", "be"},
+        {0, "was", "be"},          {0, "were", "be"},        {0, "has", "have"},
+        {0, "did", "do"},          {0, "does", "do"},        {0, "flies", "fly"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(SelectDictionary(c.direction));
         DictionaryRecord r{};
         String<40> word(Utf8ToCp437(c.form));
-        if (FindWord(word, r)) {
-            ADD_FAILURE() << c.form << " is a headword itself";
-            continue;
+        EXPECT_TRUE(FindWord(word, r)) << c.form;
+        // A form that is also a headword (traje, written) shows its own
+        // entry; its other word is still known as the form's.
+        if (CompareFolded(r.Headword.View(), word.View()) != 0) {
+            EXPECT_EQ(Cp437ToUtf8(r.Headword.View()), c.headword) << c.form;
         }
-        ASSERT_TRUE(FindAlternative(word, r)) << c.form;
+        ASSERT_TRUE(FindInflectedForm(word, r)) << c.form;
         EXPECT_EQ(Cp437ToUtf8(word.View()), c.headword) << c.form;
     }
 }

@@ -7,8 +7,10 @@
 // files are read from the directory of the running executable. Output is
 // UTF-8. When the word itself is missing, its alternative (an inflected
 // form's headword, or the nearest headword by spelling) is offered in both
-// directions. Exit codes: 0 found, 1 not found (also when only an
-// alternative was found for --lookup), 2 bad arguments or unusable data.
+// directions. An inflected form is found as its word: --lookup names the
+// word it is a form of and prints that word's entry. Exit codes: 0 found,
+// 1 not found (also when only a spelling guess was found for --lookup), 2
+// bad arguments or unusable data.
 #include "dict/command_line_lookup.h"
 
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "dict/lookup_window.h"
 #include "dict/store/entry_layout.h"
 #include "dict/store/store.h"
+#include "dict/store/store_fold.h"
 #include "insert/key_queue.h"
 #include "insert/shaping.h"
 #include "insert/word_capture.h"
@@ -118,6 +121,10 @@ int RunCommandLineLookup(int argc, char** argv) {
         if (text.empty()) code = 1;
         else std::printf("%s\n", text.c_str());
     } else if (found) {
+        // An inflected form is its word: which word, then its entry.
+        if (record.Code != 0 && CompareFolded(record.Headword.View(), word.View()) != 0)
+            std::printf("%s: a form of %s\n", ScreenUtf8(word.View()).c_str(),
+                        ScreenUtf8(record.Headword.View()).c_str());
         PrintEntry(record);
     } else {
         std::printf("%s: Not in dictionary\n", ScreenUtf8(word.View()).c_str());

@@ -962,7 +962,15 @@ struct OutForm {
     string form;      // code page 437
     uint16_t entry;   // 1-based
     uint8_t rank;
+    bool rare;        // only an accented imperative (ser's "s\x82", beside saber's)
 };
+
+// The counts of the data's known faults, before the compiler mends them
+// and after, for the build's report file.
+struct FaultCount {
+    size_t before = 0, after = 0;
+};
+std::map<string, FaultCount> gFaults;
 
 vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool spanish,
                       const vector<std::pair<string, string>>& irregular) {
@@ -972,18 +980,29 @@ vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool
         byHeadword.emplace(entries[i].headword, i);
         folded.insert(FoldKey(entries[i].headword));
     }
-    std::set<std::pair<string, size_t>> seen;
+    std::map<std::pair<string, size_t>, size_t> seen;  // (form, entry) -> index in out
     vector<OutForm> out;
-    auto add = [&](const string& formUtf8, const string& lemmaUtf8) {
+    // A form whose spelling without accents is a headword is kept: the
+    // search takes an exact spelling first (est\xA0 is estar's, not este's).
+    // A form spelt exactly as its own headword adds nothing.
+    FaultCount& lost = gFaults[spanish ? "Spanish forms lost to a headword" : "English forms lost to a headword"];
+    std::set<std::pair<string, size_t>> lostBefore;
+    auto add = [&](const string& formUtf8, const string& lemmaUtf8, bool rare) {
         string form, lemma;
         if (!ToCp437(formUtf8, form) || !ToCp437(lemmaUtf8, lemma)) return;
         if (form.empty() || form.size() > size_t(fmt::kMaxHeadword)) return;
-        if (folded.count(FoldKey(form))) return;  // found as a headword itself
         auto it = byHeadword.find(lemma);
         if (it == byHeadword.end()) it = byHeadword.find(FoldKey(lemma));
         if (it == byHeadword.end()) return;
-        if (!seen.insert({FoldKey(form), it->second}).second) return;
-        out.push_back({form, uint16_t(it->second + 1), entries[it->second].rank});
+        if (form == entries[it->second].headword) return;
+        if (folded.count(FoldKey(form)) && FoldKey(form) != FoldKey(entries[it->second].headword))
+            if (lostBefore.insert({FoldKey(form), it->second}).second) ++lost.before;
+        const auto [at, fresh] = seen.emplace(std::make_pair(form, it->second), out.size());
+        if (!fresh) {
+            out[at->second].rare &= rare;
+            return;
+        }
+        out.push_back({form, uint16_t(it->second + 1), entries[it->second].rank, rare});
     };
     for (const auto& [surface, a] : m.forms) {
         string lemma = a.lemma;
@@ -991,13 +1010,19 @@ vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool
             const auto f = m.feminine.find(a.lemma + "<n><f>");
             if (f != m.feminine.end() && byHeadword.count(Utf8ToCp437(f->second))) lemma = f->second;
         }
-        add(surface, lemma);
-        if (!spanish) add(Lower(surface), lemma);
+        // An accented imperative yields to another verb's form spelt the
+        // same (s\x82 is saber's before ser's); unaccented ones keep their
+        // rank, as the verb part of di-me-lo needs decir's di.
+        const bool rare = a.Has("imp") && std::any_of(surface.begin(), surface.end(),
+                                                      [](char c) { return uint8_t(c) >= 0x80; });
+        add(surface, lemma, rare);
+        if (!spanish) add(Lower(surface), lemma, rare);
     }
-    for (const auto& [form, lemma] : irregular) add(form, lemma);
+    for (const auto& [form, lemma] : irregular) add(form, lemma, false);
     std::sort(out.begin(), out.end(), [](const OutForm& a, const OutForm& b) {
         const int c = CompareFolded(a.form, b.form);
         if (c) return c < 0;
+        if (a.rare != b.rare) return b.rare;
         if (a.rank != b.rank) return a.rank > b.rank;
         return a.entry < b.entry;
     });
@@ -1064,6 +1089,20 @@ bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& e
     const bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
     if (std::fclose(f) != 0 || !ok) return false;
     return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+// The fault counts, printed and written to path: one line each, the
+// category, the count in the data as read and the count left.
+bool WriteFaultReport(const string& path) {
+    std::ofstream out(path);
+    out << "# category\tbefore\tafter\n";
+    for (const auto& [name, c] : gFaults) {
+        out << name << '\t' << c.before << '\t' << c.after << '\n';
+        std::printf("dictc: %s: %zu before, %zu after\n", name.c_str(), c.before, c.after);
+    }
+    out.close();
+    if (!out) std::fprintf(stderr, "dictc: cannot write %s\n", path.c_str());
+    return bool(out);
 }
 
 }  // namespace
@@ -1142,6 +1181,7 @@ int main(int argc, char** argv) {
         std::printf("dictc: %s: %zu headwords, %zu inflected forms\n", path.c_str(), entries.size(),
                     forms.size());
     }
+    if (!WriteFaultReport(outDir + "/dictc-report.txt")) return 1;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("dictc: done in %.1f s\n", seconds);

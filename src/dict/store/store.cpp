@@ -137,9 +137,30 @@ bool MainIsVerb(const DirectionState& d, uint32_t entry) {
     return code != 0xFF && ((code & 0x1F) == kPosVerb || (code & fmt::kVerbFlag));
 }
 
+// The main entry number (1-based) of the preferred headword of an
+// inflected form spelt exactly as w, accents and case included; 0 none.
+// ("est\xA0" is a form of estar although "esta" folded is one of este.)
+uint32_t FindExactlySpeltForm(const DirectionState& d, std::string_view w) {
+    uint32_t lo = 0, hi = d.formCount;
+    while (lo < hi) {
+        const uint32_t mid = lo + (hi - lo) / 2;
+        uint16_t entry;
+        if (CompareFolded(FormText(d, mid, entry), w) < 0) lo = mid + 1;
+        else hi = mid;
+    }
+    for (uint32_t i = lo; i < d.formCount; ++i) {
+        uint16_t entry = 0;
+        const std::string_view f = FormText(d, i, entry);
+        if (CompareFolded(f, w) != 0) break;
+        if (entry && f == w) return entry;
+    }
+    return 0;
+}
+
 // An inflected form; in Spanish also a verb form with pronouns written
 // onto it (the verb part compared without its accents, as always).
 uint32_t FindForm(const DirectionState& d, uint8_t direction, std::string_view w) {
+    if (const uint32_t entry = FindExactlySpeltForm(d, w)) return entry;
     if (const uint32_t entry = FindExactForm(d, w)) return entry;
     if (direction != 1) return 0;
     for (std::string_view clitic : kEnclitics) {
@@ -582,7 +603,14 @@ bool FindWord(const ShortString& word, DictionaryRecord& record) {
     const uint32_t first = MainLowerBound(d, w, true);
     uint32_t last = first;
     while (last < d.entryCount && CompareFolded(MainHeadword(d, last), w) == 0) ++last;
-    // Exact: auxiliary, then main; then folded: auxiliary, then main.
+    auto foundMain = [&](uint32_t index) {
+        FillMain(d, index, record);
+        desc.CurrentEntry = int16_t(MainNumber(d, index));
+        return true;
+    };
+    // Exact: auxiliary, then main; then an inflected form spelt exactly so
+    // (an inflected form is its word: the record is its headword's entry);
+    // then folded: auxiliary, then main; then any inflected form.
     for (int pass = 0; pass < 2; ++pass) {
         for (int k = 0; k < d.auxCount; ++k) {
             const int a = d.auxOrder[k];
@@ -594,18 +622,12 @@ bool FindWord(const ShortString& word, DictionaryRecord& record) {
             }
         }
         for (uint32_t i = first; i < last; ++i)
-            if (pass == 1 || MainHeadword(d, i) == w) {
-                FillMain(d, i, record);
-                desc.CurrentEntry = int16_t(MainNumber(d, i));
-                return true;
-            }
+            if (pass == 1 || MainHeadword(d, i) == w) return foundMain(i);
+        if (pass == 0)
+            if (const uint32_t entry = FindExactlySpeltForm(d, w)) return foundMain(entry - 1u);
     }
-    // Not found: at the headword of a known inflected form, else where the
-    // word would stand.
-    if (const uint32_t entry = FindForm(d, CurrentDictionary, w)) {
-        desc.CurrentEntry = int16_t(MainNumber(d, entry - 1u));
-        return false;
-    }
+    if (const uint32_t entry = FindForm(d, CurrentDictionary, w)) return foundMain(entry - 1u);
+    // Not found: where the word would stand.
     int auxBefore = 0;
     for (int k = 0; k < d.auxCount; ++k)
         if (CompareDictionaryOrder(d.aux[d.auxOrder[k]].Headword.View(), w) < 0) ++auxBefore;

@@ -53,6 +53,11 @@ enum : uint8_t {
 void InitDictionaryStore();
 bool SelectDictionary(uint8_t direction);
 bool ReadEntry(int number, DictionaryRecord& record);
+// The entry of word: a headword spelt exactly so, then an inflected form
+// spelt exactly so (the record is then its headword's entry, whose
+// Headword differs from word), then the same without regard to accents
+// and case. Never a spelling guess. Not found: the descriptor's
+// CurrentEntry is where the word would stand.
 bool FindWord(const ShortString& word, DictionaryRecord& record);
 bool FindAlternative(String<40>& word, DictionaryRecord& record);
 // The first step of FindAlternative alone: the preferred headword of a known
