@@ -21,7 +21,7 @@ TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
         int code;
         std::vector<std::string> lines;  // each must appear as a whole line
     } cases[] = {
-        {"--lookup en house", 0, {"house (Quorvane)", "  Noun    \u2666 casa (f); c\u00e1mara (f); vivienda (f)"}},
+        {"--lookup en house", 0, {"house (Quorvane)", "  Noun    \u2666 casa (f); c\u00e1mara (m/f); vivienda (f)"}},
         {"--lookup es gato", 0, {"gato (Quorvane, Noun)"}},
         {"--lookup es ni\u00f1o", 0, {"ni\u00f1o (Quorvane, Noun)"}},
         {"--lookup en runing", 1, {"runing: Not in dictionary", "Did you mean running?", "running (Quorvane, Verb)"}},

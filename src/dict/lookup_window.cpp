@@ -229,7 +229,13 @@ void DrawWindow(LookupWindow& w) {
     WriteAt(ShownWord(w), kTop + 1, 6, gColours.TitleAttr);
     const uint8_t code = w.record.Code;
     if (w.found && senseCount == 1 && code != 0xFF && (code & 0x1F) != 0) {
-        const ShortString name(PartOfSpeechNames[code & 0x1F]);
+        // A Spanish noun's gender follows its name: "Noun (f)", at most
+        // the ten characters of a name.
+        ShortString name(PartOfSpeechNames[code & 0x1F]);
+        if (!name.Empty() && *GenderRemarkOf(code)) {
+            name.Append(' ');
+            name.Append(GenderRemarkOf(code));
+        }
         if (!name.Empty()) WriteAt(name, kTop + 1, 73 - name.Length(), gColours.TextAttr);
     }
     w.selectedText = HighlightItem(1);

@@ -275,12 +275,24 @@ struct Morphology {
     vector<std::pair<string, Analysis>> forms;
     // lemma -> its parts of speech.
     std::unordered_map<string, std::set<uint8_t>> lemmaPos;
+    // Spanish: a noun's singular form -> its gender as the analyser gives
+    // it (kMasculineFlag, kFeminineFlag, both for either gender).
+    std::unordered_map<string, uint8_t> nounGender;
 };
 
 std::unordered_map<string, double> gWordNetCount;  // "lemma|digit" -> usage count
 // Spanish word and part of speech ("casa|1") -> its English translations.
 std::unordered_map<string, std::set<string>> gEnglishOf;
 std::unordered_set<string> gWordNetLemmas;            // "lemma|digit" of every WordNet lemma
+struct Morphology;
+const Morphology* gSpanish = nullptr;                 // the Spanish analyser's data, once read
+// The counts of the data's known faults, before the compiler mends them
+// and after, for the build's report file.
+struct FaultCount {
+    size_t before = 0, after = 0;
+};
+std::map<string, FaultCount> gFaults;
+
 
 double WordNetCount(const string& lemma, uint8_t pos) {
     const int wn = WordNetPos(pos);
@@ -372,6 +384,12 @@ bool ReadMorphology(const string& file, bool spanish, Morphology& m) {
             m.generated.emplace(a.lemma + "<ger>", surface);
         if (spanish && a.Pos() == "vblex" && a.tags.size() == 4 && a.tags[1] == "pp" && a.Has("m") && a.Has("sg"))
             m.generated.emplace(a.lemma + "<pp>", surface);
+        if (spanish && a.Pos() == "n" && (a.Has("sg") || a.Has("sp"))) {
+            uint8_t& g = m.nounGender[surface];
+            if (a.Has("mf")) g |= kMasculineFlag | kFeminineFlag;
+            else if (a.Has("f")) g |= kFeminineFlag;
+            else if (a.Has("m")) g |= kMasculineFlag;
+        }
         m.lemmaPos[a.lemma].insert(pos);
         m.forms.emplace_back(surface, std::move(a));
     });
@@ -500,7 +518,7 @@ struct Sense {
 struct Head {
     string word;                  // UTF-8
     std::map<uint8_t, Sense> senses;
-    string gender;                // Spanish noun headword: its remark
+    uint8_t gender = 0;           // Spanish noun headword: kMasculineFlag, kFeminineFlag
     double rank = 0;
     bool fromBilingual = false;
 };
@@ -533,8 +551,17 @@ struct Direction {
     }
 };
 
-string GenderRemark(const Analysis& a) {
+// The gender remark of a Spanish noun as the analyser gives it for its
+// singular form; the bilingual pair's tags only where the analyser lacks
+// the word (the pairs mis-tag secondary senses: tren, papel as "m/f").
+string AnalyserGender(const string& singular, const Morphology& spa) {
+    const auto it = spa.nounGender.find(singular);
+    return it == spa.nounGender.end() ? string() : GenderRemarkOf(it->second);
+}
+
+string GenderRemark(const Analysis& a, const string& shown, const Morphology& spa) {
     if (a.Pos() != "n") return "";
+    if (const string g = AnalyserGender(shown, spa); !g.empty()) return g;
     if (a.Has("mf")) return "(m/f)";
     if (a.Has("f")) return "(f)";
     if (a.Has("m") || a.Has("GD")) return "(m)";
@@ -619,13 +646,16 @@ void AddPairs(Direction& d, const vector<Pair>& pairs, bool primary, const Morph
         const string tgt = d.toEnglish ? p.tgt.lemma : SpanishDisplay(p.tgt, spa);
         if (!KeepPair(p, src, tgt)) continue;
         const double count = d.toEnglish ? WordNetCount(tgt, PosCode(p.tgt.Pos())) : 0;
-        d.Add(src, pos, tgt, d.toEnglish ? "" : GenderRemark(p.tgt), primary, count);
+        d.Add(src, pos, tgt, d.toEnglish ? "" : GenderRemark(p.tgt, tgt, spa), primary, count);
         Head& h = d.heads[src];
         h.fromBilingual = true;
-        if (d.toEnglish && pos == kPosNoun && h.gender.empty()) h.gender = GenderRemark(p.src);
-        if (d.toEnglish && pos == kPosNoun && !h.gender.empty() && h.gender != GenderRemark(p.src) &&
-            !GenderRemark(p.src).empty())
-            h.gender = "(m/f)";
+        if (d.toEnglish && pos == kPosNoun && !h.gender) {
+            const auto g = spa.nounGender.find(src);
+            if (g != spa.nounGender.end()) h.gender = g->second;
+            else if (p.src.Has("mf")) h.gender = kMasculineFlag | kFeminineFlag;
+            else if (p.src.Has("f")) h.gender = kFeminineFlag;
+            else if (p.src.Has("m")) h.gender = kMasculineFlag;
+        }
         // A noun of either gender (jugador, jugadora): its feminine form is a
         // headword of its own, as chica is.
         if (d.toEnglish && pos == kPosNoun && p.src.Has("GD")) {
@@ -634,7 +664,7 @@ void AddPairs(Direction& d, const vector<Pair>& pairs, bool primary, const Morph
                 d.Add(f->second, pos, tgt, "", primary, count);
                 Head& fh = d.heads[f->second];
                 fh.fromBilingual = true;
-                fh.gender = "(f)";
+                fh.gender = kFeminineFlag;
             }
         }
     }
@@ -810,6 +840,18 @@ uint8_t VerbModel(const string& cpHeadword) {
     return 0;
 }
 
+// The code byte heading a sense of a multi-sense entry: a Spanish noun of
+// one gender is "m." or "f." (the layout's codes 13 and 14, as a
+// dictionary abbreviates a masculine or feminine noun), so its gender is
+// shown once, beside the sense and never as an item; a noun of either
+// gender stays "Noun", its heading or its translations saying the rest.
+char SenseCode(const Sense& s, uint8_t gender) {
+    if (s.pos != kPosNoun) return char(s.pos);
+    if (gender == kMasculineFlag) return char(kPosMasculineNoun);
+    if (gender == kFeminineFlag) return char(kPosFeminineNoun);
+    return char(s.pos);
+}
+
 vector<OutEntry> Finish(Direction& d) {
     vector<OutEntry> out;
     for (auto& [word, h] : d.heads) {
@@ -875,12 +917,22 @@ vector<OutEntry> Finish(Direction& d) {
         // Sense texts, cut to fit the 255 characters of an entry.
         vector<vector<string>> items(senses.size());
         for (size_t k = 0; k < senses.size(); ++k) {
-            if (d.toEnglish && senses[k]->pos == kPosNoun && !h.gender.empty())
-                items[k].push_back(h.gender);
+            // The headword's gender goes into the entry's code, shown with
+            // its part of speech, never as an item of its own.
+            if (d.toEnglish && senses[k]->pos == kPosNoun && h.gender) ++gFaults["bare gender items"].before;
             for (const Translation& t : senses[k]->translations) {
-                string cp, remark;
+                string cp, remark = t.remark;
                 if (!ToCp437(t.text, cp) || !SoundText(cp, 60)) continue;
-                if (!t.remark.empty()) cp += " " + t.remark;
+                // Into Spanish, every noun translation with its gender.
+                if (!d.toEnglish && senses[k]->pos == kPosNoun) {
+                    FaultCount& missing = gFaults["Spanish noun translations without gender"];
+                    if (remark.empty()) {
+                        ++missing.before;
+                        remark = AnalyserGender(t.text, *gSpanish);
+                        if (remark.empty()) ++missing.after;
+                    }
+                }
+                if (!remark.empty()) cp += " " + remark;
                 if (std::find(items[k].begin(), items[k].end(), cp) == items[k].end())
                     items[k].push_back(cp);
             }
@@ -889,7 +941,7 @@ vector<OutEntry> Finish(Direction& d) {
             string text;
             for (size_t k = 0; k < senses.size(); ++k) {
                 if (k) text += fmt::kSenseSeparator;
-                if (multi) text += char(senses[k]->pos);
+                if (multi) text += char(SenseCode(*senses[k], d.toEnglish ? h.gender : 0));
                 for (size_t i = 0; i < items[k].size(); ++i) text += (i ? ", " : "") + items[k][i];
             }
             return text;
@@ -912,6 +964,9 @@ vector<OutEntry> Finish(Direction& d) {
         bool verb = false;
         for (const Sense* s : senses) verb |= s->pos == kPosVerb;
         if (verb && e.code != 0xFF) e.code = uint8_t(e.code | fmt::kVerbFlag);
+        // The gender of a noun headword rides in the high bits of its code
+        // when its first sense is the noun (the window's heading shows it).
+        if (d.toEnglish && first == kPosNoun) e.code = uint8_t(e.code | h.gender);
         e.extra = d.toEnglish && verb ? VerbModel(e.headword) : 0;
         double usage = d.toEnglish ? 0 : WordNetTotal(word);
         if (d.toEnglish)
@@ -965,12 +1020,6 @@ struct OutForm {
     bool rare;        // only an accented imperative (ser's "s\x82", beside saber's)
 };
 
-// The counts of the data's known faults, before the compiler mends them
-// and after, for the build's report file.
-struct FaultCount {
-    size_t before = 0, after = 0;
-};
-std::map<string, FaultCount> gFaults;
 
 vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool spanish,
                       const vector<std::pair<string, string>>& irregular) {
@@ -1137,6 +1186,7 @@ int main(int argc, char** argv) {
         !ReadMorphology(apertium + "/eng-spa.automorf.bin", false, eng) ||
         !ReadMorphology(apertium + "/spa-eng.automorf.bin", true, spa))
         return 1;
+    gSpanish = &spa;
     vector<FreeDictEntry> fdEngSpa, fdSpaEng;
     if (!ReadFreeDict(freedict + "/freedict-eng-spa", fdEngSpa) ||
         !ReadFreeDict(freedict + "/freedict-spa-eng", fdSpaEng))
