@@ -25,12 +25,14 @@ TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
         // source for the main dictionary; several senses name theirs.
         {"--lookup en house", 0, {"house", "  Noun    \u2666 casa (f); c\u00e1mara (m/f); vivienda (f)"}},
         {"--lookup es gato", 0, {"gato  noun, masculine"}},
-        {"--lookup es casa", 0, {"casa  noun, feminine", "   house; home; household"}},
+        {"--lookup es noche", 0, {"noche  noun, feminine", "   night; evening"}},
+        {"--lookup es casa", 0, {"casa", "  f.      \u2666 house; home; household",
+                                 "  Verb    \u2666 (form of casar); marry"}},
         {"--lookup es estudiante", 0, {"estudiante  noun, masculine or feminine"}},
         {"--lookup es tren", 0, {"tren  noun, masculine"}},
         {"--lookup es ni\u00f1o", 0, {"ni\u00f1o  noun, masculine"}},
         {"--lookup es cerca", 0, {"cerca", "  f.      \u2666 wall"}},
-        {"--lookup en runing", 1, {"runing: Not in dictionary", "Did you mean running?", "running  verb"}},
+        {"--lookup en runing", 1, {"runing: Not in dictionary", "Did you mean running?", "running"}},
         {"--lookup es hablo", 0, {"hablo: a form of hablar", "hablar  verb"}},
         {"--lookup es est\u00e1", 0, {"est\u00e1: a form of estar"}},
         {"--lookup en went", 0, {"went: a form of go"}},
@@ -93,10 +95,10 @@ TEST(CommandLineLookup, JsonGivesOneObjectPerWord) {
         int code;
         const char* object;
     } cases[] = {
-        {"--lookup --json es casa", 0,
-         "{\"word\":\"casa\",\"found\":true,\"headword\":\"casa\",\"match\":\"headword\",\"auxiliary\":false,"
-         "\"part_of_speech\":\"noun\",\"gender\":\"feminine\",\"translations\":[\"house\",\"home\",\"household\"],"
-         "\"lines\":[\"   house; home; household\"]}\n"},
+        {"--lookup --json es noche", 0,
+         "{\"word\":\"noche\",\"found\":true,\"headword\":\"noche\",\"match\":\"headword\",\"auxiliary\":false,"
+         "\"part_of_speech\":\"noun\",\"gender\":\"feminine\",\"translations\":[\"night\",\"evening\"],"
+         "\"lines\":[\"   night; evening\"]}\n"},
         {"--lookup --json es hablo", 0,
          "{\"word\":\"hablo\",\"found\":true,\"headword\":\"hablar\",\"match\":\"form\",\"auxiliary\":false,"
          "\"part_of_speech\":\"verb\",\"gender\":\"\",\"translations\":[\"speak\",\"talk\",\"discuss\"],"

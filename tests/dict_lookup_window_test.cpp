@@ -190,7 +190,7 @@ TEST_F(LookupWindowTest, ANounsGenderIsShownWithItsPartOfSpeech) {
         const char* name;   // ends in column 72
         const char* first;  // the first item
     } cases[] = {
-        {"casa", "Noun (f)", "house"},
+        {"noche", "Noun (f)", "night"},
         {"tren", "Noun (m)", "train"},
         {"estudiante", "Noun (m/f)", "student"},
         {"gato", "Noun (m)", "cat"},

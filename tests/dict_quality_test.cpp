@@ -226,6 +226,44 @@ TEST_F(Quality, InflectedFormsFindTheirHeadword) {
     }
 }
 
+// A headword that is also a form of another word's verb shows its own
+// entry with a last sense for that verb, headed by a remark naming it.
+TEST_F(Quality, AHeadwordThatIsAFormAlsoGivesItsVerb) {
+    struct Case {
+        uint8_t direction;
+        const char* word;
+        const char* remark;       // the remark that opens the verb's sense
+        const char* translation;  // one of the verb's translations after it
+    } cases[] = {
+        {0, "found", "(past of find)", "encontrar"},  {0, "left", "(past of leave)", "dejar"},
+        {0, "saw", "(past of see)", "ver"},           {0, "felt", "(past of feel)", "sentir"},
+        {0, "thought", "(past of think)", "pensar"},  {0, "rose", "(past of rise)", "subir"},
+        {1, "vino", "(form of venir)", "come"},       {1, "como", "(form of comer)", "eat"},
+        {1, "era", "(form of ser)", "be"},            {1, "fuera", "(form of ser)", "be"},
+        {1, "hecho", "(form of hacer)", "do"},        {1, "son", "(form of ser)", "be"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SelectDictionary(c.direction));
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(Utf8ToCp437(c.word)), r)) << c.word;
+        EXPECT_EQ(Cp437ToUtf8(r.Headword.View()), c.word) << "its own entry";
+        ParsedEntry p{};
+        ParseEntry(r.Text, p);
+        ASSERT_GE(p.SenseCount, 2) << c.word << ": " << Cp437ToUtf8(r.Text.View());
+        const std::string last = Cp437ToUtf8(p.Senses[p.SenseCount - 1].View());
+        EXPECT_EQ(uint8_t(last[0]), kPosVerb) << c.word;
+        EXPECT_EQ(last.rfind(std::string(c.remark) + ", ", 1), 1u) << c.word << ": " << last;
+        EXPECT_NE((last + ",").find(std::string(", ") + c.translation + ","), std::string::npos) << c.word << ": " << last;
+        // Its own first translation comes first still, and it is no verb of
+        // the conjugator unless it was one.
+        EXPECT_NE(FirstTranslation(c.word).find("of "), 0u) << c.word;
+    }
+    ASSERT_TRUE(SelectDictionary(1));
+    DictionaryRecord vino{};
+    ASSERT_TRUE(FindWord(ShortString("vino"), vino));
+    EXPECT_FALSE(IsPartOfSpeech(vino.Code, kPosVerb)) << "vino is not conjugated as a verb of its own";
+}
+
 TEST_F(Quality, CommonMisspellingsFindTheWordMeant) {
     struct Case {
         uint8_t direction;
