@@ -4,6 +4,7 @@
 // word meant.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,7 +129,25 @@ protected:
         LayOutEntry(r.Headword, p, 74, lines, count);
         if (p.ItemCount == 0) return "(no items)";
         const SelectableItem& it = p.Items[0];
-        std::string item(lines[it.Line].View().substr(size_t(it.Column - 1), it.Length));
+        return Plain(std::string(lines[it.Line].View().substr(size_t(it.Column - 1), it.Length)));
+    }
+
+    // Every item of the word's entry, remarks left out, in UTF-8.
+    static std::vector<std::string> Items(const DictionaryRecord& r) {
+        ParsedEntry p{};
+        ParseEntry(r.Text, p);
+        ShortString lines[kMaxEntryLines + 1];
+        uint8_t count = 0;
+        LayOutEntry(r.Headword, p, 74, lines, count);
+        std::vector<std::string> out;
+        for (int i = 0; i < p.ItemCount; ++i) {
+            const SelectableItem& it = p.Items[i];
+            out.push_back(Plain(std::string(lines[it.Line].View().substr(size_t(it.Column - 1), it.Length))));
+        }
+        return out;
+    }
+    // An item without its remarks and outer blanks, in UTF-8.
+    static std::string Plain(const std::string& item) {
         std::string plain;
         int depth = 0;
         for (char c : item) {
@@ -233,11 +252,11 @@ TEST_F(Quality, AHeadwordThatIsAFormAlsoGivesItsVerb) {
         uint8_t direction;
         const char* word;
         const char* remark;       // the remark that opens the verb's sense
-        const char* translation;  // one of the verb's translations after it
+        const char* translation;  // one of the verb's translations after it ('|' between)
     } cases[] = {
         {0, "found", "(past of find)", "encontrar"},  {0, "left", "(past of leave)", "dejar"},
         {0, "saw", "(past of see)", "ver"},           {0, "felt", "(past of feel)", "sentir"},
-        {0, "thought", "(past of think)", "pensar"},  {0, "rose", "(past of rise)", "subir"},
+        {0, "thought", "(past of think)", "pensar"},  {0, "rose", "(past of rise)", "subir|ascender"},
         {1, "vino", "(form of venir)", "come"},       {1, "como", "(form of comer)", "eat"},
         {1, "era", "(form of ser)", "be"},            {1, "fuera", "(form of ser)", "be"},
         {1, "hecho", "(form of hacer)", "do"},        {1, "son", "(form of ser)", "be"},
@@ -253,7 +272,11 @@ TEST_F(Quality, AHeadwordThatIsAFormAlsoGivesItsVerb) {
         const std::string last = Cp437ToUtf8(p.Senses[p.SenseCount - 1].View());
         EXPECT_EQ(uint8_t(last[0]), kPosVerb) << c.word;
         EXPECT_EQ(last.rfind(std::string(c.remark) + ", ", 1), 1u) << c.word << ": " << last;
-        EXPECT_NE((last + ",").find(std::string(", ") + c.translation + ","), std::string::npos) << c.word << ": " << last;
+        std::istringstream wanted(c.translation);
+        bool given = false;
+        for (std::string w; std::getline(wanted, w, '|');)
+            given |= (last + ",").find(", " + w + ",") != std::string::npos;
+        EXPECT_TRUE(given) << c.word << ": " << last;
         // Its own first translation comes first still, and it is no verb of
         // the conjugator unless it was one.
         EXPECT_NE(FirstTranslation(c.word).find("of "), 0u) << c.word;
@@ -262,6 +285,55 @@ TEST_F(Quality, AHeadwordThatIsAFormAlsoGivesItsVerb) {
     DictionaryRecord vino{};
     ASSERT_TRUE(FindWord(ShortString("vino"), vino));
     EXPECT_FALSE(IsPartOfSpeech(vino.Code, kPosVerb)) << "vino is not conjugated as a verb of its own";
+}
+
+// FreeDict's leftovers: compounds cut to their first word (sea lion: foca
+// under sea), translations under a sense of another part of speech, and
+// its errors, are not in the entries; the sound translations stay.
+TEST_F(Quality, FreeDictLeftoversAreNotInTheEntries) {
+    struct Case {
+        uint8_t direction;
+        const char* word;
+        const char* absent;   // no item of the entry is this
+        const char* present;  // some item is this ("" for none to check)
+    } cases[] = {
+        {0, "she", "osa", "ella"},          {0, "she", "loba", "ella"},
+        {0, "son", "yerno", "hijo"},        {0, "sea", "foca", "mar"},
+        {0, "water", "acuarela", "agua"},   {0, "hand", "bolsa", "mano"},
+        {0, "apple", "manzano", "manzana"}, {0, "bank", "billete de banco", "banco"},
+        {1, "creer", "create", "believe"},  {1, "sobre", "envelope", "on"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SelectDictionary(c.direction));
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(Utf8ToCp437(c.word)), r)) << c.word;
+        const std::vector<std::string> items = Items(r);
+        std::string all;
+        for (const std::string& i : items) all += i + "; ";
+        EXPECT_EQ(std::count(items.begin(), items.end(), c.absent), 0) << c.word << ": " << all;
+        if (*c.present) {
+            EXPECT_EQ(std::count(items.begin(), items.end(), c.present), 1) << c.word << ": " << all;
+        }
+    }
+    // Verb senses hold verbs: the nouns FreeDict put there have gone.
+    struct VerbCase {
+        const char* word;
+        const char* noun;
+    } verbs[] = {{"want", "necesidad"}, {"buy", "compra"}, {"feel", "sentimiento"}};
+    ASSERT_TRUE(SelectDictionary(0));
+    for (const VerbCase& c : verbs) {
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(c.word), r)) << c.word;
+        ParsedEntry p{};
+        ParseEntry(r.Text, p);
+        for (int k = 0; k < p.SenseCount; ++k) {
+            const std::string sense = Cp437ToUtf8(p.Senses[k].View());
+            const bool verbSense = p.SenseCount == 1 ? IsPartOfSpeech(r.Code, kPosVerb) : uint8_t(sense[0]) == kPosVerb;
+            if (verbSense) {
+                EXPECT_EQ((sense + ",").find(std::string(c.noun) + ","), std::string::npos) << c.word << ": " << sense;
+            }
+        }
+    }
 }
 
 TEST_F(Quality, CommonMisspellingsFindTheWordMeant) {

@@ -413,6 +413,7 @@ int EnglishRank(const string& spanish, uint8_t pos, const string& english) {
 struct FreeDictEntry {
     string headword;
     int pronunciation = 0;  // letters of the pronunciation
+    bool stressed = false;  // a transcription with stress marks
     vector<string> translations;
 };
 
@@ -458,6 +459,7 @@ bool ReadFreeDict(const string& base, vector<FreeDictEntry>& entries) {
             for (int32_t k = 0; k < pron.length(); ++k) {
                 const UChar c = pron[k];
                 if (c != '/' && c != ' ' && c != 0x02C8 && c != 0x02CC && c != 0x02D0) ++e.pronunciation;
+                e.stressed |= c == 0x02C8;
             }
         }
         string tl;
@@ -481,20 +483,42 @@ bool ReadFreeDict(const string& base, vector<FreeDictEntry>& entries) {
     // A multiword headword that FreeDict cut to its first word keeps the
     // whole phrase's pronunciation ("the /ðneðəlændz/"): of the entries
     // of one headword only those with the shortest pronunciation count, and
-    // none whose pronunciation is much longer than the word.
+    // none whose pronunciation is much longer than the word. The English
+    // file's compounds cut to their first word (sea lion: "sea /sˈiː/ foca",
+    // beside "sea /siə/ mar") are the only transcriptions with stress marks
+    // among a headword's entries: where a headword has an entry without
+    // them, its stressed ones go, before the shortest is chosen (stress
+    // marks are not counted, so a cut compound would count shorter).
+    std::set<string> plain;  // headwords with an entry without stress marks
+    for (const FreeDictEntry& e : entries)
+        if (!e.stressed) plain.insert(e.headword);
     std::map<string, int> shortest;
     for (const FreeDictEntry& e : entries) {
+        if (e.stressed && plain.count(e.headword)) continue;
         auto [it, fresh] = shortest.emplace(e.headword, e.pronunciation);
         if (!fresh) it->second = std::min(it->second, e.pronunciation);
     }
+    // The count of headwords that the old choice (the shortest of all, stress
+    // marks not counted) gave a cut compound's translations.
+    std::map<string, int> shortestOfAll;
+    for (const FreeDictEntry& e : entries) {
+        auto [it, fresh] = shortestOfAll.emplace(e.headword, e.pronunciation);
+        if (!fresh) it->second = std::min(it->second, e.pronunciation);
+    }
+    std::set<string> cutBefore;
     vector<FreeDictEntry> kept;
     for (FreeDictEntry& e : entries) {
         int letters = 0;
         for (char c : e.headword) letters += c != ' ' && (uint8_t(c) & 0xC0) != 0x80;
-        if (e.pronunciation > shortest[e.headword] || e.pronunciation > letters + 3) continue;
+        const bool cut = e.stressed && plain.count(e.headword);
+        if (cut && e.pronunciation <= shortestOfAll[e.headword] && e.pronunciation <= letters + 3)
+            cutBefore.insert(e.headword);
+        if (cut || e.pronunciation > shortest[e.headword] || e.pronunciation > letters + 3) continue;
         kept.push_back(std::move(e));
     }
     entries.swap(kept);
+    FaultCount& fault = gFaults["FreeDict headwords with compounds cut from their first word"];
+    fault.before += cutBefore.size();  // none is kept after
     return true;
 }
 
@@ -676,8 +700,46 @@ void AddPairs(Direction& d, const vector<Pair>& pairs, bool primary, const Morph
 // FreeDict's headwords and extra translations. A new headword is taken when
 // each of its words is a word of its language; a translation when it is
 // sound text and not squashed.
-void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morphology& source,
-                 const Morphology& target) {
+void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const vector<FreeDictEntry>& other,
+                 const Morphology& source, const Morphology& target) {
+    // FreeDict's two files are made from one another and share their
+    // errors, so only the bilingual files (both directions) can tell one:
+    // sourceOf maps a translation they know to the headwords they give it
+    // for. A Spanish verb's addition is taken for an error when the
+    // bilingual files give the English verb only for another Spanish verb
+    // spelt one letter apart (creer: create, which is crear's). The
+    // errors no rule tells (llegar: pass, spend) are in the curated table.
+    (void)other;
+    std::unordered_map<string, std::unordered_set<string>> sourceOf;
+    for (const auto& [key, englishes] : gEnglishOf) {
+        const string spanish = Lower(key.substr(0, key.rfind('|')));
+        for (const string& en : englishes) {
+            if (d.toEnglish) sourceOf[Lower(en)].insert(spanish);
+            else sourceOf[spanish].insert(Lower(en));
+        }
+    }
+    auto oneApart = [](const string& a, const string& b) {
+        if (a == b || (a.size() != b.size() && a.size() + 1 != b.size() && b.size() + 1 != a.size())) return false;
+        size_t i = 0;
+        while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+        if (a.size() == b.size()) return a.compare(i + 1, string::npos, b, i + 1, string::npos) == 0;
+        return a.size() > b.size() ? a.compare(i + 1, string::npos, b, i, string::npos) == 0
+                                   : b.compare(i + 1, string::npos, a, i, string::npos) == 0;
+    };
+    auto verb = [](const string& w) {
+        return w.size() > 3 && (w.compare(w.size() - 2, 2, "ar") == 0 || w.compare(w.size() - 2, 2, "er") == 0 ||
+                                w.compare(w.size() - 2, 2, "ir") == 0);
+    };
+    auto lookAlike = [&](const string& head, const string& t) {
+        if (!d.toEnglish || !verb(head)) return false;
+        const auto it = sourceOf.find(Lower(t));
+        if (it == sourceOf.end() || it->second.count(Lower(head))) return false;
+        for (const string& known : it->second)
+            if (verb(known) && oneApart(known, Lower(head))) return true;
+        return false;
+    };
+    FaultCount& unsupported = gFaults[d.toEnglish ? "Spanish-to-English FreeDict errors without the bilingual files' support"
+                                                  : "English-to-Spanish FreeDict errors without the bilingual files' support"];
     std::unordered_set<string> sourceWords, targetWords, sourceFolded;
     for (const auto& [form, a] : source.forms) {
         sourceWords.insert(Lower(form));
@@ -750,12 +812,33 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morph
             if (proper && Lower(t) == Lower(e.headword)) continue;
             uint8_t pos = headPos;
             if (it != d.heads.end()) {
-                // Into the sense of the translation's own part of speech, or the first.
+                // Into the sense of the translation's own part of speech; a
+                // translation whose part of speech the headword has no
+                // sense of gets a sense of its own when the headword is a
+                // word of that part of speech too (want: necesidad under
+                // Noun, not Verb), and is dropped otherwise. One of
+                // unknown part of speech goes into the first sense.
                 pos = 0;
-                const auto tp = target.lemmaPos.find(t);
-                if (tp != target.lemmaPos.end())
+                std::set<uint8_t> ownPos;
+                if (const auto tp = target.lemmaPos.find(t); tp != target.lemmaPos.end()) ownPos = tp->second;
+                // English words the analyser lacks (envelope): WordNet's.
+                if (ownPos.empty() && d.toEnglish)
+                    for (uint8_t code : {kPosNoun, kPosVerb, kPosAdjective, kPosAdverb})
+                        if (gWordNetLemmas.count(t + "|" + std::to_string(WordNetPos(code)))) ownPos.insert(code);
+                if (!ownPos.empty()) {
                     for (const auto& [code, s] : it->second.senses)
-                        if (tp->second.count(code)) { pos = code; break; }
+                        if (ownPos.count(code)) { pos = code; break; }
+                    if (!pos) {
+                        FaultCount& fault = gFaults[d.toEnglish ? "Spanish-to-English FreeDict translations under another part of speech"
+                                                                : "English-to-Spanish FreeDict translations under another part of speech"];
+                        ++fault.before;
+                        const auto hp = source.lemmaPos.find(word);
+                        if (hp != source.lemmaPos.end())
+                            for (uint8_t code : ownPos)
+                                if (code && hp->second.count(code)) { pos = code; break; }
+                        if (!pos) continue;  // dropped
+                    }
+                }
                 if (!pos) {
                     int best = 1 << 30;
                     for (const auto& [code, s] : it->second.senses)
@@ -770,13 +853,21 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morph
                 s.order = ++d.order;
             }
             bool present = false;
-            for (auto& [code, other] : h.senses)
-                for (Translation& x : other.translations)
+            for (auto& [code, sense] : h.senses)
+                for (Translation& x : sense.translations)
                     if (Lower(x.text) == Lower(t)) {
                         present = true;
                         x.confirmed = true;
                     }
-            if (!present) s.translations.push_back({t, "", false, false, count, 1 << 20 | ++d.order});
+            if (present) continue;
+            // A translation added to a headword of the bilingual files needs
+            // the other direction's support; a headword only FreeDict has
+            // keeps what it gives.
+            if (it != d.heads.end() && lookAlike(word, t)) {
+                ++unsupported.before;
+                continue;
+            }
+            s.translations.push_back({t, "", false, false, count, 1 << 20 | ++d.order});
         }
     }
 }
@@ -1310,7 +1401,8 @@ int main(int argc, char** argv) {
         AddPairs(d, dir == 0 ? engSpa : spaEng, true, spa);
         AddPairs(d, dir == 0 ? spaEng : engSpa, false, spa);
         if (dir == 0) AddDerivedForms(d, eng, spa);
-        AddFreeDict(d, dir == 0 ? fdEngSpa : fdSpaEng, dir == 0 ? eng : spa, dir == 0 ? spa : eng);
+        AddFreeDict(d, dir == 0 ? fdEngSpa : fdSpaEng, dir == 0 ? fdSpaEng : fdEngSpa, dir == 0 ? eng : spa,
+                    dir == 0 ? spa : eng);
         vector<OutEntry> entries = Finish(d);
         if (entries.size() > fmt::kMaxEntries) {
             // Keep the most common headwords.
