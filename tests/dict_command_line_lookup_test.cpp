@@ -45,6 +45,8 @@ TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
         {"--translate es ni\u00f1o", 0, {"boy"}},
         {"--translate en ice cream", 0, {"helado"}},
         {"--translate en zzqqxxk", 1, {}},
+        {"--translate en runing", 1, {}},  // a spelling guess is no translation
+        {"--translate es cabesa", 1, {}},
         {"--lookup fr house", 2, {}},
         {"--lookup en", 2, {}},
         {"--lookup --json", 2, {}},
@@ -58,6 +60,7 @@ TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
                 << c.args << ": no line '" << line << "' in\n" << r.out;
     }
     EXPECT_EQ(Lexivant("--translate en zzqqxxk").out, "");
+    EXPECT_EQ(Lexivant("--translate en runing").out, "");
     EXPECT_EQ(Lexivant("--lookup en zzqqxxk").out.find("Did you mean"), std::string::npos);
 }
 

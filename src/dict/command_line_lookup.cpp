@@ -11,7 +11,8 @@
 // data files are read from the directory of the running executable. Output
 // is UTF-8. An inflected form is found as its word: --lookup names the word
 // it is a form of and prints that word's entry. When the word is missing,
-// the nearest headword by spelling is offered. Exit codes: 0 found (every
+// --lookup offers the nearest headword by spelling; --translate never
+// translates a spelling guess (a script could not tell). Exit codes: 0 found (every
 // word, from standard input), 1 not found (also when only a spelling guess
 // was found for --lookup), 2 bad arguments or unusable data.
 #include "dict/command_line_lookup.h"
@@ -167,12 +168,14 @@ bool Answer(const String<40>& word, bool translate, bool json) {
     DictionaryRecord record;
     const bool found = FindWord(word, record);
     String<40> alternative = word;
-    const bool viaAlternative = !found && FindAlternative(alternative, record);
-    const bool form = found && record.Code != 0 && CompareFolded(record.Headword.View(), word.View()) != 0;
     if (translate) {
-        const std::string text = found || viaAlternative ? TranslationOf(record, word) : std::string();
+        // A script gets no spelling guess: "would" is not "world".
+        const bool known = found || FindInflectedForm(alternative, record);
+        const std::string text = known ? TranslationOf(record, word) : std::string();
         return !text.empty() && (std::printf("%s\n", text.c_str()), true);
     }
+    const bool viaAlternative = !found && FindAlternative(alternative, record);
+    const bool form = found && record.Code != 0 && CompareFolded(record.Headword.View(), word.View()) != 0;
     if (json) {
         const char* match = form ? "form" : found ? "headword" : "guess";
         std::printf("%s\n", EntryJson(word, found || viaAlternative ? &record : nullptr, match).c_str());

@@ -33,7 +33,7 @@
 // Every entry is cut (last translations first) until it lays out inside the
 // narrower window of replace mode.
 //
-// Usage: dictc --out DIR [--apertium DIR] [--wordnet DIR] [--freedict DIR]
+// Usage: dictc --out DIR --curated FILE [--apertium DIR] [--wordnet DIR] [--freedict DIR]
 #include <lttoolbox/alphabet.h>
 #include <lttoolbox/file_utils.h>
 #include <lttoolbox/transducer.h>
@@ -288,6 +288,7 @@ std::unordered_set<string> gWordNetLemmas;            // "lemma|digit" of every 
 vector<std::pair<string, string>> gIrregularVerbForms;
 struct Morphology;
 const Morphology* gSpanish = nullptr;                 // the Spanish analyser's data, once read
+const Morphology* gEnglish = nullptr;                 // the English analyser's data, once read
 // The counts of the data's known faults, before the compiler mends them
 // and after, for the build's report file.
 struct FaultCount {
@@ -533,6 +534,7 @@ struct Translation {
     double count;     // WordNet usage of an English translation
     int order;        // first appearance
     bool confirmed = false;  // FreeDict gives it too
+    bool preferred = false;  // the curated table's first translation
 };
 
 struct Sense {
@@ -540,6 +542,7 @@ struct Sense {
     int order;
     double weight;
     vector<Translation> translations;
+    bool preferred = false;  // holds the curated table's first translation
 };
 
 struct Head {
@@ -677,7 +680,8 @@ void AddPairs(Direction& d, const vector<Pair>& pairs, bool primary, const Morph
         Head& h = d.heads[src];
         h.fromBilingual = true;
         if (d.toEnglish && pos == kPosNoun && !h.gender) {
-            const auto g = spa.nounGender.find(src);
+            auto g = spa.nounGender.find(src);
+            if (g == spa.nounGender.end()) g = spa.nounGender.find(Lower(src));  // Señor as señor
             if (g != spa.nounGender.end()) h.gender = g->second;
             else if (p.src.Has("mf")) h.gender = kMasculineFlag | kFeminineFlag;
             else if (p.src.Has("f")) h.gender = kFeminineFlag;
@@ -872,6 +876,111 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const vecto
     }
 }
 
+// The curated table (tools/dictc/curated.txt): lexicography of our own for
+// the most frequent words, one line each,
+//   DIRECTION | HEADWORD | KIND | PART OF SPEECH | TEXT | why
+// DIRECTION en (English to Spanish) or es; KIND "first" (TEXT is the first
+// translation: moved to the front of its sense, that sense first, added
+// when the sources lack it), "wrong" (the pair is dropped from every sense)
+// or "misspelt" (the headword is dropped; TEXT is its right spelling).
+struct CuratedLine {
+    string direction, headword, kind, pos, text, why;
+};
+
+bool ReadCurated(const string& path, vector<CuratedLine>& lines) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "dictc: cannot read %s\n", path.c_str());
+        return false;
+    }
+    string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (Trim(line).empty() || Trim(line)[0] == '#') continue;
+        vector<string> f;
+        std::stringstream fields(line);
+        for (string x; std::getline(fields, x, '|');) f.push_back(Trim(x));
+        const bool known = f.size() == 6 && (f[0] == "en" || f[0] == "es") &&
+                           (f[2] == "first" || f[2] == "wrong" || f[2] == "misspelt") && !f[1].empty() &&
+                           !f[4].empty() && !f[5].empty() && (f[2] != "first" || PosCode(f[3]) != 0);
+        if (!known) {
+            std::fprintf(stderr, "dictc: %s:%d: not a line of the table (a why is needed too)\n", path.c_str(), number);
+            return false;
+        }
+        lines.push_back({f[0], f[1], f[2], f[3], f[4], f[5]});
+    }
+    return true;
+}
+
+void ApplyCurated(Direction& d, const vector<CuratedLine>& lines, const Morphology& spa) {
+    FaultCount& missing = gFaults["curated first translations the sources lack (added)"];
+    FaultCount& wrong = gFaults["curated wrong pairs"];
+    FaultCount& misspelt = gFaults["misspelt headwords"];
+    for (const CuratedLine& c : lines) {
+        if (c.kind == "misspelt" && (c.direction == "es") != d.toEnglish) {
+            // Nor is it a translation the other way.
+            for (auto& [word, h] : d.heads)
+                for (auto& [code, sense] : h.senses) {
+                    auto& ts = sense.translations;
+                    ts.erase(std::remove_if(ts.begin(), ts.end(), [&](const Translation& t) { return t.text == c.headword; }),
+                             ts.end());
+                }
+            continue;
+        }
+        if ((c.direction == "es") != d.toEnglish) continue;
+        if (c.kind == "misspelt") {
+            if (d.heads.erase(c.headword)) ++misspelt.before;
+            if (d.heads.count(c.headword)) ++misspelt.after;
+            continue;
+        }
+        if (c.kind == "wrong" && !d.heads.count(c.headword)) {
+            std::fprintf(stderr, "dictc: curated table: no headword %s\n", c.headword.c_str());
+            continue;
+        }
+        // A first translation may bring its headword (the modals the
+        // sources lack).
+        Head& h = d.HeadFor(c.headword);
+        h.fromBilingual = true;
+        if (c.kind == "wrong") {
+            for (auto& [code, sense] : h.senses) {
+                auto& ts = sense.translations;
+                const size_t n = ts.size();
+                ts.erase(std::remove_if(ts.begin(), ts.end(), [&](const Translation& t) { return Lower(t.text) == Lower(c.text); }),
+                         ts.end());
+                wrong.before += n - ts.size();
+            }
+            continue;
+        }
+        const uint8_t pos = PosCode(c.pos);
+        Translation found{c.text, "", true, true, 0, 0};
+        bool had = false;
+        for (auto& [code, sense] : h.senses) {
+            auto& ts = sense.translations;
+            for (size_t i = 0; i < ts.size(); ++i)
+                if (Lower(ts[i].text) == Lower(c.text)) {
+                    if (!had) found = ts[i];
+                    had = true;
+                    ts.erase(ts.begin() + long(i));
+                    break;
+                }
+        }
+        if (!had) {
+            ++missing.before;
+            if (!d.toEnglish && pos == kPosNoun) found.remark = AnalyserGender(c.text, spa);
+        }
+        found.preferred = true;
+        Sense& s = h.senses[pos];
+        if (s.translations.empty() && s.order == 0) {
+            s.pos = pos;
+            s.order = ++d.order;
+        }
+        s.preferred = true;
+        found.order = 0;
+        s.translations.insert(s.translations.begin(), found);
+    }
+}
+
 // English -ing and past-participle words that WordNet holds as nouns or
 // adjectives ("running", "broken") become headwords of their own, with the
 // Spanish gerunds and participles of their verb's translations.
@@ -946,6 +1055,56 @@ char SenseCode(const Sense& s, uint8_t gender) {
     return char(s.pos);
 }
 
+// The part of speech of a headword that its sources left without one
+// (FreeDict's), 0 when none can be told: a Spanish -ar, -er or -ir word
+// (or its pronominal -se) whose translations include an English verb is a
+// verb (besar: kiss); otherwise the one part of speech its language's
+// analyser (or, for English, WordNet) knows the word in, when only one.
+uint8_t InferredPos(const string& word, const Sense& s, bool toEnglish) {
+    if (word.find(' ') != string::npos) return 0;
+    string bare = word;
+    if (toEnglish && bare.size() > 4 && bare.compare(bare.size() - 2, 2, "se") == 0) bare.resize(bare.size() - 2);
+    const bool infinitive = bare.size() > 2 && (bare.compare(bare.size() - 2, 2, "ar") == 0 ||
+                                                bare.compare(bare.size() - 2, 2, "er") == 0 ||
+                                                bare.compare(bare.size() - 2, 2, "ir") == 0 ||
+                                                bare.compare(bare.size() - 3, 3, "\xC3\xADr") == 0);
+    if (toEnglish && infinitive)
+        for (const Translation& t : s.translations) {
+            const string en = t.text.rfind("to ", 0) == 0 ? t.text.substr(3) : t.text;
+            if (gWordNetLemmas.count(en + "|2")) return kPosVerb;
+        }
+    const Morphology* m = toEnglish ? gSpanish : gEnglish;
+    if (m) {
+        const auto lp = m->lemmaPos.find(word);
+        if (lp != m->lemmaPos.end() && lp->second.size() == 1 && *lp->second.begin()) return *lp->second.begin();
+    }
+    // The first translation's, when it is a word of one part of speech
+    // only (bizcocho: biscuit, a noun; jadeante: breathless, an adjective).
+    if (!s.translations.empty()) {
+        const string& t = s.translations[0].text;
+        std::set<uint8_t> kinds;
+        if (toEnglish) {
+            for (uint8_t code : {kPosNoun, kPosVerb, kPosAdjective, kPosAdverb})
+                if (gWordNetLemmas.count(t + "|" + std::to_string(WordNetPos(code)))) kinds.insert(code);
+        } else if (gSpanish) {
+            const auto lp = gSpanish->lemmaPos.find(t);
+            if (lp != gSpanish->lemmaPos.end()) kinds = lp->second;
+        }
+        if (kinds.size() == 1 && *kinds.begin()) return *kinds.begin();
+    }
+    if (!toEnglish) {
+        uint8_t only = 0;
+        int kinds = 0;
+        for (uint8_t code : {kPosNoun, kPosVerb, kPosAdjective, kPosAdverb})
+            if (gWordNetLemmas.count(word + "|" + std::to_string(WordNetPos(code)))) {
+                only = code;
+                ++kinds;
+            }
+        if (kinds == 1) return only;
+    }
+    return 0;
+}
+
 vector<OutEntry> Finish(Direction& d) {
     vector<OutEntry> out;
     for (auto& [word, h] : d.heads) {
@@ -963,6 +1122,7 @@ vector<OutEntry> Finish(Direction& d) {
                 for (const Translation& t : s.translations)
                     if (t.primary && t.inverse) w = std::max(w, t.count);
             if (s.pos == 0) w = -1;  // FreeDict's senses of unknown kind last
+            if (s.preferred) w = 1e8;  // the curated table's sense before all
             s.weight = w;
             // Into Spanish: a translation that both files give first; then,
             // in open word classes, one that FreeDict gives as well; then
@@ -980,6 +1140,7 @@ vector<OutEntry> Finish(Direction& d) {
             if (!d.toEnglish)
                 std::stable_sort(s.translations.begin(), s.translations.end(),
                                  [&](const Translation& a, const Translation& b) {
+                                     if (a.preferred != b.preferred) return a.preferred;
                                      const auto ka = key(a), kb = key(b);
                                      if (ka != kb) return ka < kb;
                                      return a.order < b.order;
@@ -987,6 +1148,7 @@ vector<OutEntry> Finish(Direction& d) {
             else
             std::stable_sort(s.translations.begin(), s.translations.end(),
                              [&](const Translation& a, const Translation& b) {
+                                 if (a.preferred != b.preferred) return a.preferred;
                                  const int ka = (a.primary && a.inverse) ? 0 : a.primary ? 1 : a.inverse ? 2 : 3;
                                  const int kb = (b.primary && b.inverse) ? 0 : b.primary ? 1 : b.inverse ? 2 : 3;
                                  if (ka != kb) return ka < kb;
@@ -1007,6 +1169,12 @@ vector<OutEntry> Finish(Direction& d) {
             for (Translation& t : extra->translations) senses[0]->translations.push_back(t);
         }
         if (senses.size() > size_t(kMaxSenses)) senses.resize(kMaxSenses);
+        if (senses.size() == 1 && senses[0]->pos == 0) {
+            FaultCount& fault = gFaults[d.toEnglish ? "Spanish headwords without a part of speech"
+                                                    : "English headwords without a part of speech"];
+            ++fault.before;
+            senses[0]->pos = InferredPos(word, *senses[0], d.toEnglish);
+        }
         const bool multi = senses.size() > 1;
         // Sense texts, cut to fit the 255 characters of an entry.
         vector<vector<string>> items(senses.size());
@@ -1303,6 +1471,9 @@ bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& e
         file += e.headword;
         file += char(e.text.size());
         file += e.text;
+        if (e.code == 0xFF)
+            ++gFaults[direction == 1 ? "Spanish headwords without a part of speech"
+                                     : "English headwords without a part of speech"].after;
         if (e.code != 0xFF && ((e.code & 0x1F) == kPosVerb || (e.code & fmt::kVerbFlag))) {
             if (!firstVerb) firstVerb = uint32_t(i + 1);
             lastVerb = uint32_t(i + 1);
@@ -1354,7 +1525,7 @@ bool WriteFaultReport(const string& path) {
 
 int main(int argc, char** argv) {
     string outDir, apertium = "/usr/share/apertium/apertium-eng-spa", wordnet = "/usr/share/wordnet",
-                   freedict = "/usr/share/dictd", verbReport;
+                   freedict = "/usr/share/dictd", verbReport, curatedPath;
     for (int i = 1; i + 1 < argc; i += 2) {
         const string opt = argv[i];
         if (opt == "--out") outDir = argv[i + 1];
@@ -1362,13 +1533,14 @@ int main(int argc, char** argv) {
         else if (opt == "--wordnet") wordnet = argv[i + 1];
         else if (opt == "--freedict") freedict = argv[i + 1];
         else if (opt == "--verb-report") verbReport = argv[i + 1];
+        else if (opt == "--curated") curatedPath = argv[i + 1];
         else {
             std::fprintf(stderr, "dictc: unknown option %s\n", opt.c_str());
             return 2;
         }
     }
-    if (outDir.empty()) {
-        std::fprintf(stderr, "usage: dictc --out DIR [--apertium DIR] [--wordnet DIR] [--freedict DIR]"
+    if (outDir.empty() || curatedPath.empty()) {
+        std::fprintf(stderr, "usage: dictc --out DIR --curated FILE [--apertium DIR] [--wordnet DIR] [--freedict DIR]"
                              " [--verb-report FILE]\n");
         return 2;
     }
@@ -1382,7 +1554,10 @@ int main(int argc, char** argv) {
         !ReadMorphology(apertium + "/eng-spa.automorf.bin", false, eng) ||
         !ReadMorphology(apertium + "/spa-eng.automorf.bin", true, spa))
         return 1;
+    vector<CuratedLine> curated;
+    if (!ReadCurated(curatedPath, curated)) return 1;
     gSpanish = &spa;
+    gEnglish = &eng;
     vector<FreeDictEntry> fdEngSpa, fdSpaEng;
     if (!ReadFreeDict(freedict + "/freedict-eng-spa", fdEngSpa) ||
         !ReadFreeDict(freedict + "/freedict-spa-eng", fdSpaEng))
@@ -1403,6 +1578,7 @@ int main(int argc, char** argv) {
         if (dir == 0) AddDerivedForms(d, eng, spa);
         AddFreeDict(d, dir == 0 ? fdEngSpa : fdSpaEng, dir == 0 ? fdSpaEng : fdEngSpa, dir == 0 ? eng : spa,
                     dir == 0 ? spa : eng);
+        ApplyCurated(d, curated, spa);
         vector<OutEntry> entries = Finish(d);
         if (entries.size() > fmt::kMaxEntries) {
             // Keep the most common headwords.
