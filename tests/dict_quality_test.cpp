@@ -62,6 +62,44 @@ const Expectation kEnglish[] = {
     {"there", "allí|ahí|allá"}, {"today", "hoy"}, {"yesterday", "ayer"},
     {"I", "yo"}, {"you", "tú|usted"}, {"he", "él"}, {"she", "ella"}, {"we", "nosotros"},
     {"they", "ellos"}, {"my", "mi"}, {"the", "el"}, {"a", "un|uno"},
+    // Homographs: the everyday sense first.
+    {"train", "tren"}, {"spring", "primavera|muelle|manantial"}, {"mouth", "boca"},
+    {"watch", "reloj|mirar|ver"}, {"ring", "anillo|sonar|llamar"}, {"match", "partido|cerilla|fósforo"},
+    {"park", "parque|aparcar|estacionar"}, {"kind", "amable|tipo|clase"}, {"rest", "descanso|descansar|resto"},
+    {"close", "cerrar|cerca"}, {"live", "vivir"}, {"bank", "banco"}, {"fair", "justo|feria"},
+    {"play", "jugar|tocar|obra"}, {"rock", "roca"}, {"letter", "carta|letra"},
+    {"glass", "vaso|vidrio|cristal"}, {"change", "cambiar|cambio"}, {"end", "fin|final|terminar|acabar"},
+    {"order", "orden|pedido|pedir|ordenar"}, {"can", "poder"}, {"must", "deber|tener que"},
+    {"may", "poder"}, {"should", "deber"}, {"become", "hacerse|volverse|convertirse en|llegar a ser|ponerse"},
+    {"no", "no|ninguno"}, {"not", "no"}, {"yes", "sí"}, {"this", "este|esto|esta"}, {"that", "ese|eso|que|aquel|esa"},
+    // Nationalities, typed capitalised as English writes them.
+    {"German", "alemán"}, {"French", "francés"}, {"English", "inglés"}, {"Spanish", "español"},
+    {"Italian", "italiano"}, {"Chinese", "chino"}, {"Russian", "ruso"}, {"Mexican", "mexicano"},
+    // More frequent words.
+    {"mother", "madre"}, {"father", "padre"}, {"brother", "hermano"}, {"sister", "hermana"},
+    {"daughter", "hija"}, {"son", "hijo"}, {"wife", "esposa|mujer"}, {"husband", "marido|esposo"},
+    {"boy", "niño|chico|muchacho"}, {"girl", "niña|chica|muchacha"}, {"king", "rey"}, {"queen", "reina"},
+    {"meat", "carne"}, {"bread", "pan"}, {"milk", "leche"}, {"wine", "vino"}, {"beer", "cerveza"},
+    {"coffee", "café"}, {"tea", "té"}, {"fish", "pez|pescado|pescar"}, {"apple", "manzana"},
+    {"egg", "huevo"}, {"tree", "árbol"}, {"flower", "flor"}, {"sun", "sol"}, {"moon", "luna"},
+    {"sea", "mar"}, {"river", "río"}, {"mountain", "montaña|monte"}, {"street", "calle"},
+    {"shop", "tienda"}, {"store", "tienda|almacén"}, {"doctor", "médico|doctor"}, {"teacher", "profesor|maestro"},
+    {"student", "estudiante|alumno"}, {"love", "amor|querer|amar"}, {"heart", "corazón"}, {"blood", "sangre"},
+    {"bed", "cama"}, {"chair", "silla"}, {"window", "ventana"}, {"room", "habitación|cuarto|sala"},
+    {"kitchen", "cocina"}, {"hour", "hora"}, {"minute", "minuto"}, {"month", "mes"}, {"morning", "mañana"},
+    {"evening", "tarde|noche"}, {"summer", "verano"}, {"winter", "invierno"}, {"rain", "lluvia|llover"},
+    {"snow", "nieve|nevar"}, {"cold", "frío|resfriado"}, {"hot", "caliente|caluroso"}, {"beautiful", "hermoso|bonito|bello"},
+    {"ugly", "feo"}, {"easy", "fácil"}, {"difficult", "difícil"}, {"cheap", "barato"}, {"expensive", "caro"},
+    {"rich", "rico"}, {"poor", "pobre"}, {"sad", "triste"}, {"tired", "cansado"}, {"hungry", "hambriento"},
+    {"open", "abrir|abierto"}, {"close", "cerrar|cerca"}, {"begin", "empezar|comenzar"}, {"finish", "terminar|acabar"},
+    {"learn", "aprender"}, {"teach", "enseñar"}, {"help", "ayudar|ayuda"}, {"wait", "esperar"}, {"hope", "esperar|esperanza"},
+    {"need", "necesitar|necesidad"}, {"walk", "caminar|andar|pasear"}, {"drink", "beber|bebida|tomar"},
+    {"sing", "cantar"}, {"dance", "bailar|baile"}, {"swim", "nadar"}, {"fly", "volar|mosca"}, {"drive", "conducir|manejar"},
+    {"pay", "pagar"}, {"sell", "vender"}, {"send", "enviar|mandar"}, {"bring", "traer"}, {"carry", "llevar"},
+    {"forget", "olvidar"}, {"remember", "recordar|acordarse"}, {"understand", "entender|comprender"},
+    {"between", "entre"}, {"under", "debajo de|bajo"}, {"after", "después|después de|tras"}, {"before", "antes|antes de|ante"},
+    {"again", "otra vez|de nuevo"}, {"also", "también"}, {"only", "solo|sólo|solamente|único"}, {"still", "todavía|aún|quieto"},
+    {"why", "por qué"}, {"how", "cómo"}, {"what", "qué|lo que"}, {"who", "quién|quien|que"}, {"where", "dónde|donde"},
 };
 
 // Frequent Spanish words and what an English speaker would accept first.
@@ -107,6 +145,39 @@ const Expectation kSpanish[] = {
     {"aquí", "here"}, {"hoy", "today"}, {"ayer", "yesterday"}, {"con", "with"},
     {"sin", "without"}, {"para", "for|to"}, {"de", "of|from"}, {"en", "in|on|at"},
     {"yo", "I"}, {"tú", "you"}, {"él", "he"}, {"ella", "she"}, {"nosotros", "we"},
+    // Accent pairs: each spelling its own word.
+    {"sí", "yes"}, {"el", "the"}, {"tu", "your"}, {"mas", "but"}, {"té", "tea"}, {"te", "you|yourself"},
+    {"qué", "what"}, {"que", "that|which|who"}, {"cómo", "how"}, {"como", "like|as|how"}, {"dónde", "where"},
+    {"mí", "me"}, {"mi", "my"}, {"aún", "still|yet"}, {"cuándo", "when"}, {"quién", "who"},
+    // Homographs: the everyday sense first.
+    {"vino", "wine"}, {"sobre", "on|over|about|upon|envelope"}, {"bajo", "under|low|short|below"},
+    {"llama", "flame|llama"}, {"banco", "bank|bench"}, {"planta", "plant|floor"}, {"carta", "letter|card|menu"},
+    {"nada", "nothing"}, {"cerca", "near|close|nearby"}, {"hoja", "leaf|sheet"}, {"tienda", "shop|store"},
+    {"carne", "meat"}, {"eso", "that"}, {"esto", "this"}, {"poco", "little|few"}, {"mucho", "much|a lot|a lot of|many"},
+    {"médico", "doctor"}, {"señor", "gentleman|sir|Mr.|man|lord"}, {"señora", "lady|madam|Mrs.|woman"},
+    {"mal", "badly|bad|evil|wrong"}, {"bien", "well|good|fine"}, {"ya", "already|now"},
+    // Feminine nouns, with a woman's word.
+    {"viuda", "widow"}, {"monja", "nun"}, {"duquesa", "duchess"}, {"reina", "queen"}, {"actriz", "actress"},
+    {"hija", "daughter"}, {"hermana", "sister"}, {"tía", "aunt"}, {"abuela", "grandmother|grandma"},
+    {"princesa", "princess"}, {"esposa", "wife"}, {"novia", "girlfriend|bride|fiancée"}, {"camarera", "waitress"},
+    {"niña", "girl|child"}, {"madrina", "godmother"}, {"sobrina", "niece"}, {"nieta", "granddaughter"},
+    // Nationalities, typed as English writes them.
+    {"alemán", "German"}, {"inglés", "English"}, {"francés", "French"}, {"español", "Spanish"},
+    {"italiano", "Italian"}, {"mexicano", "Mexican"}, {"chino", "Chinese"}, {"ruso", "Russian"},
+    {"japonés", "Japanese"}, {"americano", "American"},
+    // More frequent words.
+    {"hermano", "brother"}, {"pan", "bread"}, {"leche", "milk"}, {"café", "coffee"}, {"cerveza", "beer"},
+    {"árbol", "tree"}, {"flor", "flower"}, {"sol", "sun"}, {"luna", "moon"}, {"mar", "sea"}, {"río", "river"},
+    {"montaña", "mountain"}, {"cama", "bed"}, {"silla", "chair"}, {"ventana", "window"}, {"cocina", "kitchen|cooker"},
+    {"mes", "month"}, {"semana", "week"}, {"mañana", "morning|tomorrow"}, {"tarde", "afternoon|late|evening"},
+    {"verano", "summer"}, {"invierno", "winter"}, {"lluvia", "rain"}, {"frío", "cold"}, {"caliente", "hot|warm"},
+    {"bonito", "pretty|nice|beautiful"}, {"feo", "ugly"}, {"barato", "cheap"}, {"caro", "expensive|dear"},
+    {"rico", "rich|tasty|delicious"}, {"triste", "sad"}, {"cansado", "tired"}, {"ayudar", "help"},
+    {"aprender", "learn"}, {"enseñar", "teach|show"}, {"cantar", "sing"}, {"bailar", "dance"}, {"nadar", "swim"},
+    {"pagar", "pay"}, {"vender", "sell"}, {"traer", "bring"}, {"olvidar", "forget"}, {"jugar", "play"},
+    {"correr", "run"}, {"andar", "walk"}, {"caminar", "walk"}, {"entre", "between|among"}, {"después", "after|afterwards|later"},
+    {"antes", "before"}, {"todavía", "still|yet"}, {"solo", "alone|only|lonely"}, {"porque", "because"},
+    {"algo", "something"}, {"todo", "all|everything"}, {"cada", "each|every"}, {"nunca", "never"},
 };
 
 class Quality : public ::testing::Test {
@@ -174,7 +245,7 @@ protected:
         }
         std::printf("direction %d: %zu of %zu first translations sensible\n%s", direction, sensible, n,
                     misses.str().c_str());
-        EXPECT_GE(sensible * 100, n * 95) << misses.str();
+        EXPECT_GE(sensible * 100, n * 97) << misses.str();
     }
 };
 
@@ -229,6 +300,28 @@ TEST_F(Quality, InflectedFormsFindTheirHeadword) {
         {0, "stopped", "stop"},    {0, "better", "good"},    {0, "is", "be"},
         {0, "was", "be"},          {0, "were", "be"},        {0, "has", "have"},
         {0, "did", "do"},          {0, "does", "do"},        {0, "flies", "fly"},
+        // More irregular forms each way, accent pairs among them.
+        {0, "ran", "run"},         {0, "sat", "sit"},        {0, "stood", "stand"},
+        {0, "understood", "understand"}, {0, "told", "tell"}, {0, "heard", "hear"},
+        {0, "held", "hold"},       {0, "kept", "keep"},      {0, "slept", "sleep"},
+        {0, "began", "begin"},     {0, "drank", "drink"},    {0, "ate", "eat"},
+        {0, "gave", "give"},       {0, "knew", "know"},      {0, "chose", "choose"},
+        {0, "forgot", "forget"},   {0, "lost", "lose"},      {0, "paid", "pay"},
+        {0, "sent", "send"},       {0, "built", "build"},    {0, "wives", "wife"},
+        {0, "oxen", "ox"},         {0, "worse", "bad"},      {0, "best", "good"},
+        {0, "been", "be"},         {0, "am", "be"},          {0, "are", "be"},
+        {0, "found", "find"},      {0, "left", "leave"},     {0, "thought", "think"},
+        {1, "hay", "haber"},       {1, "voy", "ir"},         {1, "das", "dar"},
+        {1, "estoy", "estar"},     {1, "soy", "ser"},        {1, "tienes", "tener"},
+        {1, "quieren", "querer"},  {1, "podemos", "poder"},  {1, "hice", "hacer"},
+        {1, "dijeron", "decir"},   {1, "vine", "venir"},     {1, "pongo", "poner"},
+        {1, "sabe", "saber"},      {1, "conduje", "conducir"}, {1, "traduzco", "traducir"},
+        {1, "muero", "morir"},     {1, "murió", "morir"},    {1, "juego", "jugar"},
+        {1, "visto", "ver"},       {1, "vuelto", "volver"},  {1, "roto", "romper"},
+        {1, "escrito", "escribir"}, {1, "abierto", "abrir"}, {1, "muerto", "morir"},
+        {1, "actrices", "actriz"}, {1, "peces", "pez"},      {1, "voces", "voz"},
+        {1, "alemanas", "alemán"}, {1, "inglesas", "inglés"}, {1, "estén", "estar"},
+        {1, "dé", "dar"},          {1, "vino", "venir"},     {1, "era", "ser"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(SelectDictionary(c.direction));

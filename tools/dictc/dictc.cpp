@@ -295,6 +295,11 @@ struct FaultCount {
     size_t before = 0, after = 0;
 };
 std::map<string, FaultCount> gFaults;
+// Every spelling the English analyser knows, for words that English writes
+// with a capital (nationalities, languages, religions: German, English,
+// Catholic), which it knows only capitalised though their lemma is in
+// lower case.
+std::unordered_set<string> gEnglishSurfaces;
 
 
 double WordNetCount(const string& lemma, uint8_t pos) {
@@ -395,6 +400,7 @@ bool ReadMorphology(const string& file, bool spanish, Morphology& m) {
             else if (a.Has("m")) g |= kMasculineFlag;
         }
         m.lemmaPos[a.lemma].insert(pos);
+        if (!spanish) gEnglishSurfaces.insert(surface);
         m.forms.emplace_back(surface, std::move(a));
     });
 }
@@ -666,14 +672,53 @@ void AddPronouns(Direction& d) {
     else AddTable(d, kEnglishPronouns, std::size(kEnglishPronouns), kPosPronoun);
 }
 
+// The lemma as English writes it.
+string EnglishCase(const string& lemma) {
+    if (lemma.empty() || lemma[0] < 'a' || lemma[0] > 'z' || lemma.find(' ') != string::npos) return lemma;
+    if (gEnglishSurfaces.count(lemma)) return lemma;
+    string capital = lemma;
+    capital[0] = char(capital[0] - 'a' + 'A');
+    if (!gEnglishSurfaces.count(capital)) return lemma;
+    static std::set<string> counted;
+    if (counted.insert(lemma).second) ++gFaults["English nationality and religion words in lower case"].before;
+    return capital;
+}
+
+// A woman's English word for a man's: the feminine headword of a noun of
+// either gender (viuda beside viudo) is given the English feminine, not the
+// masculine's word (widower).
+string FemaleEnglish(const string& male) {
+    static const std::map<string, string> kFemale = {
+        {"actor", "actress"},        {"baron", "baroness"},       {"boy", "girl"},
+        {"boyfriend", "girlfriend"}, {"bridegroom", "bride"},     {"brother", "sister"},
+        {"count", "countess"},       {"duke", "duchess"},         {"emperor", "empress"},
+        {"father", "mother"},        {"gentleman", "lady"},       {"god", "goddess"},
+        {"godfather", "godmother"},  {"grandfather", "grandmother"}, {"grandson", "granddaughter"},
+        {"groom", "bride"},          {"heir", "heiress"},         {"hero", "heroine"},
+        {"host", "hostess"},         {"husband", "wife"},         {"king", "queen"},
+        {"lion", "lioness"},         {"lord", "lady"},            {"male", "female"},
+        {"man", "woman"},            {"monk", "nun"},             {"nephew", "niece"},
+        {"prince", "princess"},      {"son", "daughter"},         {"steward", "stewardess"},
+        {"stepfather", "stepmother"}, {"stepson", "stepdaughter"}, {"tiger", "tigress"},
+        {"uncle", "aunt"},           {"waiter", "waitress"},      {"widower", "widow"},
+        {"fiancé", "fiancée"},       {"grandpa", "grandma"},      {"dad", "mum"},
+        {"daddy", "mummy"},          {"sir", "madam"},            {"mister", "missus"},
+        {"landlord", "landlady"},    {"headmaster", "headmistress"}, {"godson", "goddaughter"},
+    };
+    const auto it = kFemale.find(male);
+    if (it == kFemale.end()) return male;
+    ++gFaults["feminine nouns with a man's English word (pairs)"].before;
+    return it->second;
+}
+
 void AddPairs(Direction& d, const vector<Pair>& pairs, bool primary, const Morphology& spa) {
     for (const Pair& p0 : pairs) {
         Pair p = p0;
         if (!primary) std::swap(p.src, p.tgt);
         const uint8_t pos = PosCode(p.src.Pos());
         if (!pos) continue;
-        const string src = d.toEnglish ? SpanishDisplay(p.src, spa) : p.src.lemma;
-        const string tgt = d.toEnglish ? p.tgt.lemma : SpanishDisplay(p.tgt, spa);
+        const string src = d.toEnglish ? SpanishDisplay(p.src, spa) : EnglishCase(p.src.lemma);
+        const string tgt = d.toEnglish ? EnglishCase(p.tgt.lemma) : SpanishDisplay(p.tgt, spa);
         if (!KeepPair(p, src, tgt)) continue;
         const double count = d.toEnglish ? WordNetCount(tgt, PosCode(p.tgt.Pos())) : 0;
         d.Add(src, pos, tgt, d.toEnglish ? "" : GenderRemark(p.tgt, tgt, spa), primary, count);
@@ -692,7 +737,7 @@ void AddPairs(Direction& d, const vector<Pair>& pairs, bool primary, const Morph
         if (d.toEnglish && pos == kPosNoun && p.src.Has("GD")) {
             const auto f = spa.feminine.find(p.src.lemma + "<n><f>");
             if (f != spa.feminine.end() && f->second != src) {
-                d.Add(f->second, pos, tgt, "", primary, count);
+                d.Add(f->second, pos, FemaleEnglish(tgt), "", primary, count);
                 Head& fh = d.heads[f->second];
                 fh.fromBilingual = true;
                 fh.gender = kFeminineFlag;
@@ -1594,8 +1639,11 @@ int main(int argc, char** argv) {
         }
         if (dir == 1 && !AssignVerbModels(entries, spa, apertium, verbReport.empty() ? outDir + "/verbs-report.txt" : verbReport))
             return 1;
+        // The analyser makes impersonal "hay" a lemma of its own; it is
+        // haber's present.
+        const vector<std::pair<string, string>> spanishIrregular = {{"hay", "haber"}};
         const vector<OutForm> forms = Forms(entries, dir == 0 ? eng : spa, dir == 1,
-                                            dir == 0 ? irregular : vector<std::pair<string, string>>{});
+                                            dir == 0 ? irregular : spanishIrregular);
         AddFormSenses(entries, forms, dir == 0 ? eng : spa, dir == 1);
         const string path = outDir + (dir == 0 ? "/ENGSPAN.DIC" : "/SPANENG.DIC");
         if (!WriteStore(path, dir, entries, forms)) {
