@@ -56,7 +56,7 @@ const Expectation kEnglish[] = {
     {"important", "importante"}, {"bad", "malo|mal"}, {"same", "mismo"},
     {"happy", "feliz|contento"}, {"red", "rojo"}, {"white", "blanco"}, {"black", "negro"},
     {"of", "de"}, {"in", "en"}, {"for", "para|por"}, {"with", "con"}, {"without", "sin"},
-    {"from", "de|desde"}, {"and", "y"}, {"or", "o"}, {"but", "pero|excepto|sino"},
+    {"from", "de|desde"}, {"and", "y"}, {"or", "o"}, {"but", "pero|sino"},
     {"because", "porque"}, {"if", "si"}, {"when", "cuando"}, {"very", "muy"},
     {"now", "ahora"}, {"always", "siempre"}, {"never", "nunca|jamás"}, {"here", "aquí|acá"},
     {"there", "allí|ahí|allá"}, {"today", "hoy"}, {"yesterday", "ayer"},
@@ -105,10 +105,10 @@ const Expectation kEnglish[] = {
 // Frequent Spanish words and what an English speaker would accept first.
 const Expectation kSpanish[] = {
     {"ser", "be"}, {"estar", "be"}, {"haber", "have|be"}, {"tener", "have"},
-    {"hacer", "do|make"}, {"poder", "can|be able|power|may"}, {"decir", "say|tell"},
+    {"hacer", "do|make"}, {"poder", "can|be able|may"}, {"decir", "say|tell"},
     {"ir", "go"}, {"ver", "see"}, {"dar", "give"}, {"saber", "know"}, {"querer", "want|love"},
     {"llegar", "arrive|come|reach"}, {"pasar", "pass|happen|spend"},
-    {"deber", "must|have to|owe|should|duty"}, {"poner", "put|place|set"},
+    {"deber", "must|have to|owe|should"}, {"poner", "put|place|set"},
     {"parecer", "seem|look"}, {"quedar", "remain|stay|be left"}, {"creer", "believe|think"},
     {"hablar", "speak|talk"}, {"llevar", "carry|take|wear"}, {"dejar", "leave|let|allow"},
     {"seguir", "follow|continue"}, {"encontrar", "find|meet"}, {"llamar", "call"},
