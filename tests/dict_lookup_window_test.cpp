@@ -182,6 +182,32 @@ TEST_F(LookupWindowTest, TheWindowShowsTitleWordPartOfSpeechLinesAndKeyHelp) {
               true);
 }
 
+// A Spanish noun's gender stands with its part of speech, where it cannot
+// be picked: the first item is the first translation.
+TEST_F(LookupWindowTest, ANounsGenderIsShownWithItsPartOfSpeech) {
+    struct Case {
+        const char* word;
+        const char* name;   // ends in column 72
+        const char* first;  // the first item
+    } cases[] = {
+        {"noche", "Noun (f)", "night"},
+        {"tren", "Noun (m)", "train"},
+        {"estudiante", "Noun (m/f)", "student"},
+        {"gato", "Noun (m)", "cat"},
+    };
+    for (const Case& c : cases) {
+        KeyMoments::Forget();
+        Host("", 1);
+        pc.HotKey(SpanishKey()).Type(c.word).Enter().Esc();
+        pc.Run();
+        ASSERT_GE(KeyMoments::Count(), 2) << c.word;
+        const KeyMoment& shown = KeyMoments::Last();
+        const int n = int(std::string(c.name).size());
+        EXPECT_EQ(shown.Text(kTop + 1, 73 - n - 1, n + 1), std::string(" ") + c.name) << c.word;
+        EXPECT_EQ(TrimmedHighlight(shown), c.first) << c.word;
+    }
+}
+
 TEST_F(LookupWindowTest, EnglishHotKeyOnABlankAsksForTheWord) {
     Host("one   two", 5);  // the cursor on a blank between two blanks
     pc.HotKey(EnglishKey()).Esc();

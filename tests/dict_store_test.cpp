@@ -127,26 +127,47 @@ TEST_F(StoreTest, FindsExactThenWithoutAccentsAndCase) {
     }
 }
 
-TEST_F(StoreTest, AFailedSearchStandsAtTheHeadwordOfAnInflectedForm) {
+TEST_F(StoreTest, AnInflectedFormIsFoundAsItsHeadwordsEntry) {
+    // An exact spelling, accents included, wins over a match without them
+    // (está is estar's, though esta folded is a word of its own); a
+    // headword spelt so wins over a form (vino the noun, found the verb).
     struct Case {
         uint8_t direction;
         const char* word;
         const char* headword;
     } cases[] = {
-        {1, "hablo", "hablar"}, {1, "hablábamos", "hablar"}, {1, "casas", "casa"},
-        {1, "chicas", "chica"}, {1, "rojas", "rojo"},        {1, "tengo", "tener"},
-        {0, "went", "go"},      {0, "children", "child"},    {0, "houses", "house"},
-        {0, "ran", "run"},      {0, "mice", "mouse"},
+        {1, "hablo", "hablar"},   {1, "hablábamos", "hablar"}, {1, "casas", "casa"},
+        {1, "chicas", "chica"},   {1, "rojas", "rojo"},          {1, "tengo", "tener"},
+        {1, "está", "estar"},     {1, "estás", "estar"},         {1, "esté", "estar"},
+        {1, "sé", "saber"},       {1, "dé", "dar"},              {1, "se", "se"},
+        {1, "de", "de"},          {1, "vino", "vino"},           {1, "Hablo", "hablar"},
+        {0, "went", "go"},        {0, "children", "child"},      {0, "houses", "house"},
+        {0, "ran", "run"},        {0, "mice", "mouse"},          {0, "found", "found"},
+    };
+    for (const Case& c : cases) {
+        DictionaryRecord r{};
+        ASSERT_TRUE(Find(c.direction, c.word, r)) << c.word;
+        EXPECT_EQ(Headword(r), c.headword) << c.word;
+        DictionaryRecord shown{};
+        ASSERT_TRUE(ReadEntry(gDictionaries[c.direction].CurrentEntry, shown)) << c.word;
+        EXPECT_EQ(Headword(shown), c.headword) << c.word << ": the store stands at the entry found";
+    }
+}
+
+TEST_F(StoreTest, ASpellingGuessIsNoFind) {
+    struct Case {
+        uint8_t direction;
+        const char* word;
+        const char* guess;
+    } cases[] = {
+        {0, "recieve", "receive"}, {0, "housse", "house"}, {1, "trabajr", "trabajar"}, {1, "cabesa", "cabeza"},
     };
     for (const Case& c : cases) {
         DictionaryRecord r{};
         ASSERT_FALSE(Find(c.direction, c.word, r)) << c.word;
-        ASSERT_TRUE(ReadEntry(gDictionaries[c.direction].CurrentEntry, r)) << c.word;
-        EXPECT_EQ(Headword(r), c.headword) << c.word;
         String<40> word(Cp(c.word));
         ASSERT_TRUE(FindAlternative(word, r)) << c.word;
-        EXPECT_EQ(Cp437ToUtf8(word.View()), c.headword) << c.word;
-        EXPECT_EQ(Headword(r), c.headword) << c.word;
+        EXPECT_EQ(Cp437ToUtf8(word.View()), c.guess) << c.word;
     }
 }
 

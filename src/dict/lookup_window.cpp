@@ -3,8 +3,10 @@
 // Layout, with T the pop-up top row (MessageRow, 8) and B = T + LineCount + 2:
 //   rows T..B, columns 4..77   the frame, titled with the source label, the
 //                              descriptor's Title and "Dictionary "
-//   row T + 1, column 6        the word (TitleAttr); a single-sense entry's
-//                              part of speech ends in column 72
+//   row T + 1, column 6        the word (TitleAttr), a form found as its
+//                              headword's entry followed by it ("hablo
+//                              (hablar)"); a single-sense entry's part of
+//                              speech ends in column 72
 //   row T + 1 + i, column 5    entry line i; the selected item is painted
 //                              over it in HighlightAttr from column 4 + Column
 //   row B + 1, column 4        the key help, 74 characters
@@ -23,6 +25,7 @@
 
 #include "dict/aux_file.h"
 #include "dict/store/entry_layout.h"
+#include "dict/store/store_fold.h"
 #include "help/help_access.h"
 #include "insert/key_queue.h"
 #include "insert/shaping.h"
@@ -202,6 +205,20 @@ void SearchWord(LookupWindow& w) {
     }
 }
 
+// The word as the window heads it: an inflected form found as its
+// headword's entry is followed by that headword ("hablo (hablar)"), cut to
+// end before the part of speech.
+ShortString ShownWord(const LookupWindow& w) {
+    ShortString shown(w.word);
+    if (w.found && w.record.Code != 0 && CompareFolded(w.word.View(), w.record.Headword.View()) != 0) {
+        shown.Append(" (");
+        shown.Append(w.record.Headword);
+        shown.Append(")");
+        shown.Truncate(56);
+    }
+    return shown;
+}
+
 // Lays the record's entry out and draws the window with its first item
 // highlighted.
 void DrawWindow(LookupWindow& w) {
@@ -212,10 +229,16 @@ void DrawWindow(LookupWindow& w) {
 
     w.bottom = kTop + LineCount + 2;
     DrawBox(WindowTitle(gDictionaries[CurrentDictionary], w.record), kTop, w.bottom, kLeft, kRight);
-    WriteAt(w.word, kTop + 1, 6, gColours.TitleAttr);
+    WriteAt(ShownWord(w), kTop + 1, 6, gColours.TitleAttr);
     const uint8_t code = w.record.Code;
     if (w.found && senseCount == 1 && code != 0xFF && (code & 0x1F) != 0) {
-        const ShortString name(PartOfSpeechNames[code & 0x1F]);
+        // A Spanish noun's gender follows its name: "Noun (f)", at most
+        // the ten characters of a name.
+        ShortString name(PartOfSpeechNames[code & 0x1F]);
+        if (!name.Empty() && *GenderRemarkOf(code)) {
+            name.Append(' ');
+            name.Append(GenderRemarkOf(code));
+        }
         if (!name.Empty()) WriteAt(name, kTop + 1, 73 - name.Length(), gColours.TextAttr);
     }
     w.selectedText = HighlightItem(1);

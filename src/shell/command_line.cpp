@@ -18,8 +18,8 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: lexivant [SWITCHES] [-- COMMAND [ARGUMENT...]]\n"
-    "       lexivant --lookup en|es [--] WORD\n"
-    "       lexivant --translate en|es [--] WORD\n"
+    "       lexivant --lookup [--json] en|es [--] WORD|-\n"
+    "       lexivant --translate en|es [--] WORD|-\n"
     "       lexivant --conjugate [--tsv] VERB...\n"
     "       lexivant --topic [WORD]\n"
     "       lexivant --history [--anki | --clear [--yes]]\n"
@@ -38,8 +38,12 @@ constexpr const char* kUsage =
     "%s"
     "\n"
     "  --lookup en|es WORD     print the dictionary entry of WORD (exit 1: not found)\n"
+    "  --lookup --json en|es WORD\n"
+    "                          the same as one JSON object, for tools\n"
     "  --translate en|es WORD  print only the translation Enter would type for WORD\n"
     "                          or a form of it (exit 1: not found)\n"
+    "                          WORD -: the words from standard input, one a line,\n"
+    "                          answered in the same order\n"
     "  --conjugate VERB        print the 14 tenses of a Spanish verb (exit 1: no verb)\n"
     "  --conjugate --tsv VERB... | --all\n"
     "                          one line per form: verb, tense, person, ra/se/-, form\n"

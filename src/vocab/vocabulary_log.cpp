@@ -149,7 +149,7 @@ ShortString PartOfSpeechText(VocabularySource source, const DictionaryRecord& en
     if (part != kPosNoun) return text;
     std::string_view remark;
     if (source == VocabularySource::SpanishToEnglish) {
-        remark = RemarkAt(entry.Text, 1);
+        remark = GenderRemarkOf(entry.Code);  // the headword's gender is in its code
     } else if (source == VocabularySource::EnglishToSpanish && !translation.Empty()) {
         const int at = entry.Text.Find(translation.View());
         if (at != 0) remark = RemarkAt(entry.Text, at + translation.Length());

@@ -20,7 +20,10 @@ if wait_for 'Spanish to English Dictionary'; then
     screen | grep -q '^.*Quorvane Spanish to English Dictionary' && pass "the main dictionary's title" \
         || fail "the window's title"
     screen | sed -n '9p' | grep -q ' casa ' && pass "the captured word on row 9" || fail "the word row"
-    screen | grep -q 'house' && pass "its entry offers house" || fail "house in the entry"
+    screen | sed -n '10p' | grep -q '│  f\. *♦ house' && pass "the gender heads the noun's sense, house first" \
+        || fail "no 'f. ♦ house' on the first entry line"
+    screen | grep -q '♦ (form of casar); marry' && pass "casa is a form of casar too" \
+        || fail "no sense for casar"
     screen | grep -q '<CR> Insert Word' && pass "the key help" || fail "the key help"
 else
     fail "no window after Alt+S"

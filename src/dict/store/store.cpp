@@ -147,9 +147,31 @@ bool MainIsVerb(const DirectionState& d, uint32_t entry) {
     return code != 0xFF && ((code & 0x1F) == kPosVerb || (code & fmt::kVerbFlag));
 }
 
+// The main entry number (1-based) of the preferred headword of an
+// inflected form spelt exactly as w, accents and (unless ignoringCase)
+// letter case included; 0 none.
+// ("est\xA0" is a form of estar although "esta" folded is one of este.)
+uint32_t FindExactlySpeltForm(const DirectionState& d, std::string_view w, bool ignoringCase = false) {
+    uint32_t lo = 0, hi = d.formCount;
+    while (lo < hi) {
+        const uint32_t mid = lo + (hi - lo) / 2;
+        uint16_t entry;
+        if (CompareFolded(FormText(d, mid, entry), w) < 0) lo = mid + 1;
+        else hi = mid;
+    }
+    for (uint32_t i = lo; i < d.formCount; ++i) {
+        uint16_t entry = 0;
+        const std::string_view f = FormText(d, i, entry);
+        if (CompareFolded(f, w) != 0) break;
+        if (entry && (ignoringCase ? EqualIgnoringCase(f, w) : f == w)) return entry;
+    }
+    return 0;
+}
+
 // An inflected form; in Spanish also a verb form with pronouns written
 // onto it (the verb part compared without its accents, as always).
 uint32_t FindForm(const DirectionState& d, uint8_t direction, std::string_view w) {
+    if (const uint32_t entry = FindExactlySpeltForm(d, w)) return entry;
     if (const uint32_t entry = FindExactForm(d, w)) return entry;
     if (direction != 1) return 0;
     for (std::string_view clitic : kEnclitics) {
@@ -625,8 +647,16 @@ bool FindWord(const ShortString& word, DictionaryRecord& record) {
     const uint32_t first = MainLowerBound(d, w, true);
     uint32_t last = first;
     while (last < d.entryCount && CompareFolded(MainHeadword(d, last), w) == 0) ++last;
+    auto foundMain = [&](uint32_t index) {
+        FillMain(d, index, record);
+        desc.CurrentEntry = int16_t(MainNumber(d, index));
+        return true;
+    };
     // Exact; then letter case aside, accents counting (Él finds él, not
-    // el); then folded. Each pass: auxiliary, then main.
+    // el); then folded. Each pass: auxiliary, then main; after each of the
+    // first two, an inflected form spelt so (an inflected form is its word,
+    // the record its headword's entry: Está finds estar, not esta); then
+    // any inflected form.
     auto matches = [w](int pass, std::string_view h) {
         if (pass == 0) return h == w;
         if (pass == 1) return EqualIgnoringCase(h, w);
@@ -642,18 +672,12 @@ bool FindWord(const ShortString& word, DictionaryRecord& record) {
             }
         }
         for (uint32_t i = first; i < last; ++i)
-            if (matches(pass, MainHeadword(d, i))) {
-                FillMain(d, i, record);
-                desc.CurrentEntry = int16_t(MainNumber(d, i));
-                return true;
-            }
+            if (matches(pass, MainHeadword(d, i))) return foundMain(i);
+        if (pass < 2)
+            if (const uint32_t entry = FindExactlySpeltForm(d, w, pass == 1)) return foundMain(entry - 1u);
     }
-    // Not found: at the headword of a known inflected form, else where the
-    // word would stand.
-    if (const uint32_t entry = FindForm(d, CurrentDictionary, w)) {
-        desc.CurrentEntry = int16_t(MainNumber(d, entry - 1u));
-        return false;
-    }
+    if (const uint32_t entry = FindForm(d, CurrentDictionary, w)) return foundMain(entry - 1u);
+    // Not found: where the word would stand.
     int auxBefore = 0;
     for (int k = 0; k < d.auxCount; ++k)
         if (CompareDictionaryOrder(d.aux[d.auxOrder[k]].Headword.View(), w) < 0) ++auxBefore;

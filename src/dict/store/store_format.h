@@ -12,7 +12,9 @@
 // the headword, u8 text length, the text. Entries are sorted by their
 // folded headword (FoldChar of each byte), then by the headword's bytes.
 // Code: low five bits the part of speech of the first sense; kVerbFlag set
-// when some sense is a verb; 0xFF none. ExtraCode: the conjugation model of
+// when some sense is a verb; a Spanish noun's gender (kMasculineFlag,
+// kFeminineFlag of store.h) in the two high bits when the first sense is
+// the noun; 0xFF none. ExtraCode: the conjugation model of
 // a Spanish verb (a number of src/verbs/verb_models.h; kModelAr,
 // kModelEr, kModelIr the regular ones), otherwise 0. Rank: 0..255,
 // how common the headword is (breaks ties of the spelling search).
@@ -22,7 +24,8 @@
 // one form are in order of preference.
 //
 // Entry text: senses separated by '|'; when there are two or more, each
-// sense starts with one byte holding its part-of-speech code. An optional
+// sense starts with one byte holding its part-of-speech code (a Spanish
+// noun of one gender: kPosMasculineNoun or kPosFeminineNoun). An optional
 // '#' ends the senses; what follows is the examples text ('%' between
 // examples, '~' for the headword).
 #pragma once
