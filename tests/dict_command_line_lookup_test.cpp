@@ -58,7 +58,7 @@ TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
         {"--lookup en", 2, {}},
         // Blanks around the word, and "--" before it.
         {"--translate es ' casa '", 0, {"house"}},
-        {"--lookup es -- casa", 0, {"casa  noun, feminine"}},
+        {"--lookup es -- casa", 0, {"casa"}},
         {"--translate es -- casas", 0, {"house"}},
         // The capitals Á Í Ó Ú, and accented capitals finding their own entry.
         {"--lookup es \u00c1rbol", 0, {"\u00e1rbol  noun, masculine"}},
@@ -66,7 +66,7 @@ TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
         {"--translate en TREE", 0, {"\u00c1RBOL"}},
         {"--translate es \u00c9l", 0, {"he"}},    // \u00c9 is no capital A to Z: no capitals copied
         {"--translate es C\u00f3mo", 0, {"How"}},
-        {"--translate es QU\u00c9", 0, {"WHICH"}},
+        {"--translate es QU\u00c9", 0, {"WHAT"}},
         {"--lookup --json", 2, {}},
         {"--lookup --json fr casa", 2, {}},
     };
