@@ -123,13 +123,19 @@ TEST(CommandLine, TheReadmeAgreesWithHelp) {
             EXPECT_NE(readme.find("\n    " + line.substr(2) + "\n"), std::string::npos)
                 << "the README lacks the switch line '" << line.substr(2) << "'";
         }
-        if (line.rfind("Hot keys as shipped:", 0) == 0) inHotKeys = true;
+        // The table of this copy's hot keys, "  Alt-S        Spanish to
+        // English": the factory keys in a test, as the README lists them.
         if (inHotKeys && line.empty()) inHotKeys = false;
-        if (inHotKeys) hotKeys += (hotKeys.empty() ? "" : " ") + line;
+        if (inHotKeys) {
+            const size_t name = line.find_first_not_of(' ', line.find(' ', 2));
+            hotKeys += (hotKeys.empty() ? "" : ", ") + line.substr(2, line.find(' ', 2) - 2) + " " + line.substr(name);
+        }
+        if (line.rfind("Hot keys of this copy:", 0) == 0) inHotKeys = true;
     }
     EXPECT_EQ(switches, 4) << "the switch lines of --help:\n" << help;
     ASSERT_FALSE(hotKeys.empty()) << help;
-    EXPECT_NE(flowing.find(hotKeys), std::string::npos) << "the README lacks: " << hotKeys;
+    EXPECT_NE(flowing.find("Hot keys as shipped: " + hotKeys + "."), std::string::npos)
+        << "the README lacks: " << hotKeys;
     for (const std::vector<std::string>& words :
          {std::vector<std::string>{"--lookp", "es", "casa"}, std::vector<std::string>{"vim", "notes.txt"}}) {
         std::string out;
