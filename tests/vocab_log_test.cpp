@@ -60,14 +60,14 @@ protected:
 
     // A fresh resident start with LEXIVANT_LOG set to setting (nullptr:
     // not set) and XDG_DATA_HOME naming DataHome().
-    void StartResident(const char* setting) {
+    void StartResident(const char* setting, const std::vector<std::string>& switches = {}) {
         CloseDictionaryStore();
         SimFixture::SetUp();
         pc.env.erase("LEXIVANT_LOG");
         if (setting) pc.env["LEXIVANT_LOG"] = setting;
         pc.env["XDG_DATA_HOME"] = DataHome();
         InstallProgramFiles();
-        ASSERT_EQ(Start(), 0) << "resident start-up";
+        ASSERT_EQ(Start(switches), 0) << "resident start-up";
         KeyMoments::Watch(pc);
         ResetAllocationCount();
     }
@@ -145,6 +145,80 @@ TEST_F(VocabularyLogTest, EachShownEntryWritesItsLine) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(stat(LogDirectory().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// What Enter types is shaped for the host: capitals copied from the word,
+// accents dropped with the W switch. The log keeps the dictionary's
+// spelling, so that the deck has one card a word, spelt right. A window
+// left with F for another word logs the entry it showed.
+TEST_F(VocabularyLogTest, TheLogKeepsTheDictionarysSpelling) {
+    static uint16_t key;
+    struct Case {
+        const char* name;
+        std::vector<std::string> switches;
+        std::string host;
+        int row;
+        uint16_t (*hotKey)();
+        void (*keys)(SimPc&);
+        std::string typed;  // the host's line after it
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"capitals copied", {}, "a House", kLookupRow, [] { return gConfigBlock.EnglishDictionaryKey.Get(); },
+         [](SimPc& p) { p.HotKey(key).Enter(); }, "a Casa", {"en-es\tHouse\thouse\tcasa\tnoun (f)"}},
+        {"all capitals", {}, "a HOUSE", kLookupRow, [] { return gConfigBlock.EnglishDictionaryKey.Get(); },
+         [](SimPc& p) { p.HotKey(key).Enter(); }, "a CASA", {"en-es\tHOUSE\thouse\tcasa\tnoun (f)"}},
+        {"accents dropped", {"w"}, "a tree", kLookupRow, [] { return gConfigBlock.EnglishDictionaryKey.Get(); },
+         [](SimPc& p) { p.HotKey(key).Enter(); }, "a treearbol" /* W erases with Delete: nothing at the end */, {"en-es\ttree\ttree\t\u00e1rbol\tnoun (m)"}},
+        {"a verb form's accent dropped", {"w"}, "yo actuar", kVerbRow, [] { return gConfigBlock.VerbKey.Get(); },
+         [](SimPc& p) { p.HotKey(key).Key(0x3C00 /* F2 */).Enter(); }, "yo actuaractuo",
+         {"verb\tactuar\tactuar\tact\u00fao\tverb"}},
+        {"F to another word", {}, "la casa", kLookupRow, [] { return gConfigBlock.SpanishDictionaryKey.Get(); },
+         [](SimPc& p) { p.HotKey(key).Type("f").Type("perro").Enter().Enter(); }, "la dog",
+         {"es-en\tcasa\tcasa\t\tnoun (f)", "es-en\tperro\tperro\tdog\tnoun (m)"}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(DataHome());
+        StartResident(nullptr, c.switches);
+        key = c.hotKey();
+        Outcome o;
+        Request(o, c.host, c.row, c.keys);
+        EXPECT_EQ(o.hostLines[0], c.typed) << c.name;
+        EXPECT_EQ(LinesWithoutTime(pc.ReadFile(LogFile())), c.lines) << c.name;
+        EXPECT_EQ(AllocationsInEntryPoints(), 0u) << c.name;
+    }
+}
+
+// The part of speech a line gives: the code's name, and for a noun the
+// gender remark of the Spanish word, after the headword (es-en) or after
+// the translation chosen as a whole item of the text (en-es).
+TEST(VocabularyPartOfSpeech, GenderOfTheSpanishWord) {
+    struct Case {
+        VocabularySource source;
+        uint8_t code;
+        const char* text;
+        const char* translation;
+        const char* expected;
+    } cases[] = {
+        {VocabularySource::SpanishToEnglish, kPosNoun, "(f) house; home", "house", "noun (f)"},
+        {VocabularySource::SpanishToEnglish, kPosNoun, " (m/f) artist", "", "noun (m/f)"},
+        {VocabularySource::SpanishToEnglish, kPosNoun, "house", "house", "noun"},
+        {VocabularySource::EnglishToSpanish, kPosNoun, "casa (f); c\xA0mara (f)", "c\xA0mara", "noun (f)"},
+        {VocabularySource::EnglishToSpanish, kPosNoun, "casamiento (m); casa (f)", "casa", "noun (f)"},
+        {VocabularySource::EnglishToSpanish, kPosNoun, "encasa; casa (f)", "casa", "noun (f)"},
+        {VocabularySource::EnglishToSpanish, kPosNoun, "casamiento (m)", "casa", "noun"},
+        {VocabularySource::EnglishToSpanish, kPosNoun, "casa (f)", "", "noun"},
+        {VocabularySource::EnglishToSpanish, kPosVerb, "hablar (m)", "hablar", "verb"},
+        {VocabularySource::SpanishToEnglish, 0xFF, "(f) x", "x", ""},
+        {VocabularySource::SpanishToEnglish, 31, "(f) x", "x", ""},
+    };
+    for (const Case& c : cases) {
+        DictionaryRecord entry{};
+        entry.Headword = "w";
+        entry.Text = c.text;
+        entry.Code = c.code;
+        EXPECT_EQ(std::string(PartOfSpeechText(c.source, entry, ShortString(c.translation)).View()), c.expected)
+            << c.text << " / " << c.translation;
+    }
 }
 
 // LEXIVANT_LOG: 0 writes nothing (not even the directory); context adds
