@@ -9,6 +9,7 @@
 // caller's redraw before every key and once more before it returns a choice.
 #include "ui/option_bar.h"
 
+#include "dict/store/store_fold.h"
 #include "shell/console/bios_keys.h"
 #include "shell/console/screen_kit.h"
 #include "shell/console/text_ops.h"
@@ -83,7 +84,9 @@ BarStep HandleKey(const OptionBar& bar, uint16_t key) {
     const uint16_t old = index;
     BarStep step{BarAction::Stay, 0, 0};
     // The grey editing keys of an enhanced keyboard carry 0xE0: keys without a character.
-    const char c = IsExtendedKey(key) ? '\0' : UpCaseChar(char(CharOf(key)));
+    // An accented letter picks its plain letter's item (0xA0, a with an acute, picks A):
+    // upper case alone would give the accented capital, which no item has.
+    const char c = IsExtendedKey(key) ? '\0' : UpCaseChar(char(PlainChar(CharOf(key))));
 
     if (c != '\0') {
         if (const int position = HotLetterPosition(*bar.hotLetters, c); position != 0) {
