@@ -328,6 +328,26 @@ TEST(StoreValidation, EveryPrefixOfAFileIsRefused) {
         EXPECT_FALSE(ValidateStoreFile(data, n, 1)) << n << " bytes";
 }
 
+// Every bit of the header, the checksum's own field included, and of the
+// last block's words is under the checksum: a multiplication alone would
+// let a high bit of a block's last word go unseen.
+TEST(StoreValidation, EverySingleBitFlippedInTheHeaderAndLastBlockIsRefused) {
+    std::string file = ReadAll(fs::path(LEX_BIN_DIR) / "ENGSPAN.DIC");
+    auto* data = reinterpret_cast<uint8_t*>(file.data());
+    const uint32_t size = uint32_t(file.size());
+    ASSERT_TRUE(ValidateStoreFile(data, size, 0));
+    std::vector<uint32_t> bytes;
+    for (uint32_t at = 0; at < store_format::kHeaderSize; ++at) bytes.push_back(at);
+    const uint32_t lastBlock = store_format::kHeaderSize + (size - store_format::kHeaderSize) / 32 * 32 - 32;
+    for (uint32_t at = lastBlock; at < lastBlock + 32; ++at) bytes.push_back(at);
+    for (uint32_t at : bytes)
+        for (int bit = 0; bit < 8; ++bit) {
+            data[at] ^= uint8_t(1 << bit);
+            EXPECT_FALSE(ValidateStoreFile(data, size, 0)) << "byte " << at << " bit " << bit;
+            data[at] ^= uint8_t(1 << bit);
+        }
+}
+
 // ---------------------------------------------------------------------------
 // Auxiliary files
 

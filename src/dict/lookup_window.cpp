@@ -341,15 +341,20 @@ LookupAction HandleKey(LookupWindow& w, uint16_t key) {
     if (ch == 0) {
         action = HandleMoveKey(w, ScanOf(key));
     } else if (ch == 'A') {
+        // The entry was shown, though no translation is typed from it.
+        if (w.found) LogLookup(LogSource(), w.asked, w.record, ShortString());
         AddDefinition(w);
         action = LookupAction::kClose;
     } else if (ch == 'F') {
+        if (w.found) LogLookup(LogSource(), w.asked, w.record, ShortString());
         action = FindAnotherWord(w) ? LookupAction::kRebuild : LookupAction::kClose;
     } else if (ch == kCharEnter) {
         if (w.found) {
             ClearKeyQueue();
-            ShapeInsertion(w.selectedText);
+            // Logged as the dictionary has it, before the host's accents
+            // and capitals are applied.
             LogLookup(LogSource(), w.asked, w.record, w.selectedText);
+            ShapeInsertion(w.selectedText);
         }
         action = LookupAction::kClose;
     } else if (ch == kCharEsc) {

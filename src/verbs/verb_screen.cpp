@@ -192,8 +192,8 @@ VerbAction HandleVerbKey(VerbScreenState& s, uint8_t key, String<40>& verb) {
             ClearKeyQueue();
             {
                 ShortString form(s.forms[s.person - 1]);
+                LogLookup(VocabularySource::Verb, s.asked, s.record, form);  // before accents and capitals
                 ShapeInsertion(form);
-                LogLookup(VocabularySource::Verb, s.asked, s.record, form);
             }
             return VerbAction::Insert;
         case kScanF3:

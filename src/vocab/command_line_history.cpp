@@ -14,6 +14,7 @@
 // read or emptied, or the question was answered no, 2 bad arguments.
 #include "vocab/command_line_history.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -239,8 +240,12 @@ bool Confirm(const std::string& question) {
         std::fputc('\n', stderr);
         return false;
     }
-    return std::strcmp(answer, "y\n") == 0 || std::strcmp(answer, "Y\n") == 0 ||
-           std::strcmp(answer, "yes\n") == 0 || std::strcmp(answer, "y") == 0;
+    // The answer without its line end (none at the end of the input, CR LF
+    // from some terminals), in any case.
+    std::string word(answer);
+    while (!word.empty() && (word.back() == '\n' || word.back() == '\r')) word.pop_back();
+    for (char& c : word) c = char(std::tolower(uint8_t(c)));
+    return word == "y" || word == "yes";
 }
 
 int Clear(const ShortString& path, const std::string& shownPath, size_t lines, bool yes) {

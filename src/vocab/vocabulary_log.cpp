@@ -19,6 +19,7 @@
 
 #include <cstring>
 
+#include "insert/shaping.h"
 #include "insert/word_capture.h"
 #include "shell/console/cp437.h"
 #include "shell/console/files.h"
@@ -71,6 +72,10 @@ constexpr const char* kPartNames[] = {
     "adverb",     "preposition", "conjunction", "interjection", "article",
     "contraction", "phrase",     "abbreviation",
 };
+
+// A character of a Spanish word in code page 437: a letter, an accented
+// letter (0x80 to 0xA5), an apostrophe or a hyphen.
+bool InWord(char c) { return IsWordChar(c) || (uint8_t(c) >= 0x80 && uint8_t(c) <= 0xA5); }
 
 // The gender remark of text starting at the 1-based position from, after
 // any blanks: "(m)", "(f)" or "(m/f)"; empty when there is none.
@@ -151,8 +156,14 @@ ShortString PartOfSpeechText(VocabularySource source, const DictionaryRecord& en
     if (source == VocabularySource::SpanishToEnglish) {
         remark = GenderRemarkOf(entry.Code);  // the headword's gender is in its code
     } else if (source == VocabularySource::EnglishToSpanish && !translation.Empty()) {
-        const int at = entry.Text.Find(translation.View());
-        if (at != 0) remark = RemarkAt(entry.Text, at + translation.Length());
+        // The translation as a whole item of the text, not inside a longer
+        // word: "casa" in "casamiento (m); casa (f)" is the second.
+        const int n = translation.Length();
+        for (int at = entry.Text.Find(translation.View()); at != 0; at = entry.Text.Find(translation.View(), at + 1)) {
+            if (InWord(entry.Text.At(at - 1)) || InWord(entry.Text.At(at + n))) continue;
+            remark = RemarkAt(entry.Text, at + n);
+            break;
+        }
     }
     if (!remark.empty()) {
         text.Append(' ');
@@ -164,6 +175,10 @@ ShortString PartOfSpeechText(VocabularySource source, const DictionaryRecord& en
 void LogLookup(VocabularySource source, const ShortString& word, const DictionaryRecord& entry,
                const ShortString& translation) {
     if (!gVocabularyLog.Enabled) return;
+    // The translation without the entry's annotations, as it is inserted
+    // but with the dictionary's accents and capitals.
+    ShortString chosen(translation);
+    CleanInsertion(chosen);
     char time[kLocalTimeChars + 1];
     if (!LocalTimeText(time)) std::memcpy(time, "0000-00-00T00:00:00+00:00", sizeof time);
 
@@ -176,9 +191,9 @@ void LogLookup(VocabularySource source, const ShortString& word, const Dictionar
     line.Add("\t");
     line.AddField(entry.Headword.View());
     line.Add("\t");
-    line.AddField(translation.View());
+    line.AddField(chosen.View());
     line.Add("\t");
-    line.AddField(PartOfSpeechText(source, entry, translation).View());
+    line.AddField(PartOfSpeechText(source, entry, chosen).View());
     if (gVocabularyLog.KeepContext) {
         // The line the word came from, when the word logged is the one captured.
         line.Add("\t");

@@ -39,7 +39,9 @@ ShortString VocabularyFailurePath(const ShortString& directory);
 
 // Appends one line for a word shown and, when chosen, the translation
 // typed: the time, the source, the word as captured or typed, the headword,
-// the translation (empty when none was typed), the part of speech from
+// the translation (empty when none was typed; as the dictionary gives it,
+// its annotations removed, before the host's accents and capitals are
+// applied, so give it before ShapeInsertion), the part of speech from
 // the entry's code and text, and with KeepContext the host's line the word
 // was captured from. Inside a pop-up: it allocates nothing and shows
 // nothing; a failure is kept in Failure and noted for the next --history.
@@ -49,6 +51,7 @@ void LogLookup(VocabularySource source, const ShortString& word, const Dictionar
 // The part of speech a log line gives for an entry's code ("noun", "verb"),
 // with the gender of the Spanish noun in the entry's text when there is
 // one: for a Spanish headword its remark, for an English one the remark
-// after the chosen translation ("noun (f)"). Empty when the code names none.
+// after the chosen translation where it stands as a whole word ("noun (f)").
+// Empty when the code names none.
 ShortString PartOfSpeechText(VocabularySource source, const DictionaryRecord& entry,
                              const ShortString& translation);

@@ -21,8 +21,14 @@ command -v prlimit >/dev/null || { echo "FAIL: prlimit (util-linux) is missing";
 # One session: lexivant (under the limit given, if any) around bash; the
 # word zzqqx looked up with Alt+S and added with the definition given.
 add_word() {
-    local name=$1 limit=$2 definition=$3 expect=$4
+    local name=$1 limit=$2 definition=$3 expect=$4 server
+    # The session before ends first: a new session asked of a server still
+    # ending fails ("server exited unexpectedly").
+    server=$(T display-message -p -t lex '#{pid}' 2>/dev/null)
     T kill-server 2>/dev/null
+    if [ -n "$server" ]; then
+        while kill -0 "$server" 2>/dev/null; do sleep 0.05; done
+    fi
     T new-session -d -s lex -x 100 -y 30 \
         "cd $WORK && env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 PS1='host\$ ' $limit $PROG/LEXIVANT.EXE -- bash --norc --noprofile; echo rc=\$?; read wait"
     wait_for '^host\$' || { fail "$name: the host's prompt never came"; return; }

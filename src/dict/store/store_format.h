@@ -36,7 +36,7 @@
 namespace store_format {
 
 constexpr char kMagic[8] = {'L', 'X', 'V', 'D', 'I', 'C', 'T', 0x1A};
-constexpr uint16_t kVersion = 1;
+constexpr uint16_t kVersion = 2;  // 2: the checksum mixes each lane fully
 constexpr uint32_t kHeaderSize = 64;
 constexpr uint8_t kVerbFlag = 0x20;
 constexpr uint8_t kModelAr = 1, kModelEr = 2, kModelIr = 3;
@@ -66,6 +66,15 @@ inline uint32_t Get32(const uint8_t* p) {
 }
 inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
+// A bijective 64-bit mix in which every input bit reaches every output bit.
+inline uint64_t Mix(uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
 // A checksum of a block: Fletcher's sums over 64-bit words in four lanes,
 // fast enough to check a whole file each time it is mapped.
 inline uint32_t Checksum(const uint8_t* data, uint32_t size) {
@@ -78,21 +87,14 @@ inline uint32_t Checksum(const uint8_t* data, uint32_t size) {
             sum[k] += w;
             sumOfSums[k] += sum[k];
         }
-    // Every sum is mixed in whole: a multiplication alone carries a change
-    // only upwards, so a change in the top bits of a sum would reach only
-    // the top bits of the result and could cancel out; the shift brings
-    // them down before the next step.
-    auto mix = [](uint64_t h, uint64_t v) {
-        h = (h ^ v) * 0xBF58476D1CE4E5B9ull;
-        return h ^ (h >> 31);
-    };
-    uint64_t h = size;
-    for (int k = 0; k < 4; ++k) h = mix(mix(h, sum[k]), sumOfSums[k]);
-    for (; i < size; ++i) h = mix(h, data[i]);
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 32;
-    return uint32_t(h);
+    // Each lane's sums go through a full mix before the next is taken in:
+    // a multiplication alone carries a change only towards the high bits,
+    // so a change in a sum's top bits and the same change in its sum of
+    // sums could cancel (one bit flipped in a file's last word went unseen).
+    uint64_t h = Mix(size);
+    for (int k = 0; k < 4; ++k) h = Mix(Mix(h ^ sum[k]) ^ sumOfSums[k]);
+    for (; i < size; ++i) h = (h ^ data[i]) * 0x100000001B3ull;
+    return uint32_t(Mix(h));
 }
 
 // The checksum a file carries at kChecksumAt: every byte of the file, the
