@@ -189,8 +189,9 @@ TEST_F(VocabularyLogTest, TheLogKeepsTheDictionarysSpelling) {
 }
 
 // The part of speech a line gives: the code's name, and for a noun the
-// gender remark of the Spanish word, after the headword (es-en) or after
-// the translation chosen as a whole item of the text (en-es).
+// gender of the Spanish word: the headword's from its entry's code (es-en),
+// or the remark after the translation chosen as a whole item of the text
+// (en-es).
 TEST(VocabularyPartOfSpeech, GenderOfTheSpanishWord) {
     struct Case {
         VocabularySource source;
@@ -199,9 +200,11 @@ TEST(VocabularyPartOfSpeech, GenderOfTheSpanishWord) {
         const char* translation;
         const char* expected;
     } cases[] = {
-        {VocabularySource::SpanishToEnglish, kPosNoun, "(f) house; home", "house", "noun (f)"},
-        {VocabularySource::SpanishToEnglish, kPosNoun, " (m/f) artist", "", "noun (m/f)"},
-        {VocabularySource::SpanishToEnglish, kPosNoun, "house", "house", "noun"},
+        // A Spanish headword's gender is in its entry's code.
+        {VocabularySource::SpanishToEnglish, kPosNoun | kFeminineFlag, "house; home", "house", "noun (f)"},
+        {VocabularySource::SpanishToEnglish, kPosNoun | kMasculineFlag | kFeminineFlag, "artist", "", "noun (m/f)"},
+        {VocabularySource::SpanishToEnglish, kPosNoun | kMasculineFlag, "dog", "dog", "noun (m)"},
+        {VocabularySource::SpanishToEnglish, kPosNoun, "(f) house", "house", "noun"},  // a remark is no gender
         {VocabularySource::EnglishToSpanish, kPosNoun, "casa (f); c\xA0mara (f)", "c\xA0mara", "noun (f)"},
         {VocabularySource::EnglishToSpanish, kPosNoun, "casamiento (m); casa (f)", "casa", "noun (f)"},
         {VocabularySource::EnglishToSpanish, kPosNoun, "encasa; casa (f)", "casa", "noun (f)"},
