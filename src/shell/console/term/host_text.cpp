@@ -168,6 +168,9 @@ void HostScreen::TakeUp(const char* text, size_t n) {
 HostScreen::PlainCheck HostScreen::PlainNow(VTermPos& cursor) {
     if (!plainText_ || !tracker_.Plain()) return PlainCheck::No;
     vterm_state_get_cursorpos(state_, &cursor);
+    // libvterm can leave its cursor outside the screen for a moment (hostile
+    // output finds such sequences); the cells are then none of ours to write.
+    if (cursor.row < 0 || cursor.row >= kHostRows || cursor.col < 0) return PlainCheck::No;
     return cursor.col < kHostColumns - 2 ? PlainCheck::Yes : PlainCheck::NotAtThisColumn;
 }
 
