@@ -1160,8 +1160,13 @@ vector<OutEntry> Finish(Direction& d) {
             if (s.translations.empty()) continue;
             // Sense weight: closed classes first, then WordNet usage of the
             // English word in this part of speech, then the files' order.
+            // A closed class outranks the rest only with a pair both
+            // sources give (both bilingual files, or one and FreeDict): que
+            // is "that" before "than", sí "yes" before "himself".
             double w = 0;
-            if (ClosedClass(s.pos)) w = 1e7;
+            bool agreed = false;
+            for (const Translation& t : s.translations) agreed |= (t.primary && t.inverse) || ((t.primary || t.inverse) && t.confirmed);
+            if (ClosedClass(s.pos) && agreed) w = 1e7;
             else if (!d.toEnglish) w = WordNetCount(word, s.pos);
             else
                 for (const Translation& t : s.translations)
@@ -1194,9 +1199,15 @@ vector<OutEntry> Finish(Direction& d) {
             std::stable_sort(s.translations.begin(), s.translations.end(),
                              [&](const Translation& a, const Translation& b) {
                                  if (a.preferred != b.preferred) return a.preferred;
+                                 // Our tables first, in their own order.
+                                 if ((a.count >= 1e9) != (b.count >= 1e9)) return a.count >= 1e9;
+                                 if (a.count >= 1e9) return a.order < b.order;
                                  const int ka = (a.primary && a.inverse) ? 0 : a.primary ? 1 : a.inverse ? 2 : 3;
                                  const int kb = (b.primary && b.inverse) ? 0 : b.primary ? 1 : b.inverse ? 2 : 3;
                                  if (ka != kb) return ka < kb;
+                                 // FreeDict's confirmation before WordNet's
+                                 // sparse counts (carne: meat before flesh).
+                                 if (ka < 3 && a.confirmed != b.confirmed) return a.confirmed;
                                  if (d.toEnglish && ka < 3 && a.count != b.count) return a.count > b.count;
                                  return a.order < b.order;
                              });
