@@ -429,6 +429,36 @@ TEST_F(Quality, FreeDictLeftoversAreNotInTheEntries) {
     }
 }
 
+// American spelling is the headword and the first translation; a British
+// spelling is a form that finds the American headword.
+TEST_F(Quality, AmericanSpellingLeadsAndBritishFindsIt) {
+    struct Case {
+        const char* british;
+        const char* american;
+        const char* spanish;  // its first translation
+    } cases[] = {
+        {"theatre", "theater", "teatro"}, {"colour", "color", "color"}, {"centre", "center", "centro"},
+        {"organise", "organize", "organizar"}, {"honour", "honor", "honrar|honor"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SelectDictionary(0));
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(c.british), r)) << c.british;
+        EXPECT_EQ(std::string(r.Headword.View()), c.american) << c.british;
+        ASSERT_TRUE(FindWord(ShortString(c.american), r)) << c.american;
+        EXPECT_EQ(std::string(r.Headword.View()), c.american);
+        const std::string first = FirstTranslation(c.american);
+        EXPECT_NE(("|" + std::string(c.spanish) + "|").find("|" + first + "|"), std::string::npos) << c.american << ": " << first;
+        ASSERT_TRUE(SelectDictionary(1));
+        const std::string spanish(c.spanish);
+        const std::string back = FirstTranslation(spanish.substr(0, spanish.find('|')));
+        EXPECT_NE(back, c.british) << c.spanish << " is translated with the British spelling";
+    }
+    ASSERT_TRUE(SelectDictionary(1));
+    EXPECT_EQ(FirstTranslation("teatro"), "theater");
+    EXPECT_EQ(FirstTranslation("centro"), "center");
+}
+
 TEST_F(Quality, CommonMisspellingsFindTheWordMeant) {
     struct Case {
         uint8_t direction;

@@ -7,12 +7,17 @@
 //                     parts of speech, Spanish gender; each direction's file
 //                     is the other's second source), eng-spa.automorf.bin and
 //                     spa-eng.automorf.bin (English and Spanish analysers: the
-//                     inflected forms, and the feminine forms of nouns)
+//                     inflected forms, and the feminine forms of nouns),
+//                     spa-eng.autogen.bin and spa-eng_US.autogen.bin (the
+//                     English generators, British and American: the American
+//                     spelling of a British lemma)
 //   wordnet-base      cntlist.rev (usage counts, for ranking), verb.exc,
 //                     noun.exc, adj.exc, adv.exc (irregular English forms),
 //                     index.* (which English words exist)
 //   dict-freedict-*   freedict-eng-spa and freedict-spa-eng (extra senses
 //                     and headwords)
+// and of our own: tools/dictc/curated.txt (preferred first translations,
+// wrong pairs and misspelt headwords of the sources, each with its reason).
 //
 // Ranking. The senses of a headword are its parts of speech (at most four);
 // closed word classes (prepositions, conjunctions, pronouns, determiners)
@@ -921,6 +926,112 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const vecto
     }
 }
 
+// British spellings and their American ones (theatre: theater, colour:
+// color, organise: organize), from the packaged English generators: the
+// analyser's lemmas are British, spa-eng_US.autogen.bin spells them the
+// American way. Where a generator is silent (grey, aeroplane) nothing is
+// known.
+bool AmericanSpellings(const Morphology& eng, const string& apertium, std::map<string, string>& american) {
+    vector<string> lemmas, units;
+    for (const auto& [lemma, kinds] : eng.lemmaPos) {
+        if (lemma.empty() || lemma.find_first_of("^$/<>@\\[]{}* ") != string::npos) continue;
+        for (uint8_t k : kinds) {
+            const char* tags = k == kPosNoun ? "<n><sg>" : k == kPosVerb ? "<vblex><inf>" : k == kPosAdjective ? "<adj>"
+                               : k == kPosAdverb ? "<adv>" : nullptr;
+            if (!tags) continue;
+            lemmas.push_back(lemma);
+            units.push_back("^" + lemma + tags + "$");
+        }
+    }
+    vector<string> british, us;
+    if (!Generate(apertium + "/spa-eng.autogen.bin", units, british) ||
+        !Generate(apertium + "/spa-eng_US.autogen.bin", units, us)) {
+        std::fprintf(stderr, "dictc: the English generators could not be run\n");
+        return false;
+    }
+    for (size_t i = 0; i < lemmas.size(); ++i)
+        if (british[i] == lemmas[i] && us[i] != british[i] && !us[i].empty() && us[i][0] != '#' &&
+            us[i].find_first_of("#@*") == string::npos)
+            american.emplace(lemmas[i], us[i]);
+    return true;
+}
+
+// Each word of an English text in its American spelling.
+string American(const string& text, const std::map<string, string>& american) {
+    string out, word;
+    auto flush = [&] {
+        const auto it = american.find(word);
+        out += it == american.end() ? word : it->second;
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == '-') {
+            flush();
+            out += c;
+        } else {
+            word += c;
+        }
+    }
+    flush();
+    return out;
+}
+
+// American spelling throughout: a British headword of English to Spanish
+// joins (or becomes) its American one, and its British spelling is kept as a
+// form that finds it; Spanish to English translations are spelt the American
+// way (the same translation twice becomes one).
+void UseAmericanSpelling(Direction& d, const std::map<string, string>& american,
+                         vector<std::pair<string, string>>& britishForms) {
+    if (!d.toEnglish) {
+        FaultCount& heads = gFaults["British English headwords"];
+        vector<string> british;
+        for (const auto& [word, h] : d.heads)
+            if (American(word, american) != word) british.push_back(word);
+        for (const string& word : british) {
+            ++heads.before;
+            const string us = American(word, american);
+            Head moved = std::move(d.heads[word]);
+            d.heads.erase(word);
+            Head& h = d.HeadFor(us);
+            h.fromBilingual |= moved.fromBilingual;
+            for (auto& [pos, sense] : moved.senses) {
+                Sense& s = h.senses[pos];
+                if (s.translations.empty() && s.order == 0) s = sense;
+                else
+                    for (Translation& t : sense.translations) {
+                        bool present = false;
+                        for (const Translation& x : s.translations) present |= Lower(x.text) == Lower(t.text);
+                        if (!present) s.translations.push_back(t);
+                    }
+            }
+            britishForms.emplace_back(word, us);
+        }
+        return;
+    }
+    FaultCount& translations = gFaults["British spellings in Spanish-to-English translations"];
+    for (auto& [word, h] : d.heads)
+        for (auto& [pos, sense] : h.senses) {
+            vector<Translation> kept;
+            for (Translation t : sense.translations) {
+                const string us = American(t.text, american);
+                if (us != t.text) ++translations.before;
+                t.text = us;
+                bool merged = false;
+                for (Translation& x : kept)
+                    if (Lower(x.text) == Lower(t.text)) {
+                        x.primary |= t.primary;
+                        x.inverse |= t.inverse;
+                        x.confirmed |= t.confirmed;
+                        x.preferred |= t.preferred;
+                        x.count = std::max(x.count, t.count);
+                        merged = true;
+                    }
+                if (!merged) kept.push_back(t);
+            }
+            sense.translations.swap(kept);
+        }
+}
+
 // The curated table (tools/dictc/curated.txt): lexicography of our own for
 // the most frequent words, one line each,
 //   DIRECTION | HEADWORD | KIND | PART OF SPEECH | TEXT | why
@@ -1612,6 +1723,9 @@ int main(int argc, char** argv) {
         return 1;
     vector<CuratedLine> curated;
     if (!ReadCurated(curatedPath, curated)) return 1;
+    std::map<string, string> american;  // British spelling -> American
+    if (!AmericanSpellings(eng, apertium, american)) return 1;
+    vector<std::pair<string, string>> britishForms;  // British headword -> American
     gSpanish = &spa;
     gEnglish = &eng;
     vector<FreeDictEntry> fdEngSpa, fdSpaEng;
@@ -1635,6 +1749,7 @@ int main(int argc, char** argv) {
         AddFreeDict(d, dir == 0 ? fdEngSpa : fdSpaEng, dir == 0 ? fdSpaEng : fdEngSpa, dir == 0 ? eng : spa,
                     dir == 0 ? spa : eng);
         ApplyCurated(d, curated, spa);
+        UseAmericanSpelling(d, american, britishForms);
         vector<OutEntry> entries = Finish(d);
         if (entries.size() > fmt::kMaxEntries) {
             // Keep the most common headwords.
@@ -1653,8 +1768,11 @@ int main(int argc, char** argv) {
         // The analyser makes impersonal "hay" a lemma of its own; it is
         // haber's present.
         const vector<std::pair<string, string>> spanishIrregular = {{"hay", "haber"}};
+        vector<std::pair<string, string>> englishIrregular = irregular;
+        for (const auto& [form, lemma] : irregular) englishIrregular.emplace_back(form, American(lemma, american));
+        englishIrregular.insert(englishIrregular.end(), britishForms.begin(), britishForms.end());
         const vector<OutForm> forms = Forms(entries, dir == 0 ? eng : spa, dir == 1,
-                                            dir == 0 ? irregular : spanishIrregular);
+                                            dir == 0 ? englishIrregular : spanishIrregular);
         AddFormSenses(entries, forms, dir == 0 ? eng : spa, dir == 1);
         const string path = outDir + (dir == 0 ? "/ENGSPAN.DIC" : "/SPANENG.DIC");
         if (!WriteStore(path, dir, entries, forms)) {
