@@ -459,6 +459,24 @@ TEST_F(Quality, AmericanSpellingLeadsAndBritishFindsIt) {
     EXPECT_EQ(FirstTranslation("centro"), "center");
 }
 
+// Comparatives and number words are headwords of their own (they were left
+// out with the comparative pairs and the generated numbers).
+TEST_F(Quality, ComparativesAndNumberWordsHaveEntries) {
+    struct Case {
+        uint8_t direction;
+        const char* word;
+        const char* first;
+    } cases[] = {
+        {1, "peor", "worse"},     {1, "mejor", "better"},        {1, "mayor", "older"},
+        {1, "cien", "one hundred"}, {1, "quinientos", "five hundred"}, {1, "mil", "thousand"},
+        {0, "hundred", "cien"},   {0, "thousand", "mil"},        {0, "worse", "peor"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SelectDictionary(c.direction));
+        EXPECT_EQ(FirstTranslation(c.word), c.first) << c.word;
+    }
+}
+
 TEST_F(Quality, CommonMisspellingsFindTheWordMeant) {
     struct Case {
         uint8_t direction;

@@ -368,6 +368,11 @@ void ReadWordNet(const string& dir, vector<std::pair<string, string>>& irregular
     }
 }
 
+// Spanish words whose English is a degree of an adjective (peor: bad in
+// the comparative), as the bilingual files give them: lemma, English
+// lexical unit to generate ("bad<adj><sint><comp>").
+vector<std::pair<Analysis, string>> gDegreePairs;
+
 bool ReadBilingual(const string& file, vector<Pair>& pairs) {
     return ForEachPath(file, "main@standard", 2000000, [&](const string& in, const string& out) {
         Pair p;
@@ -378,9 +383,19 @@ bool ReadBilingual(const string& file, vector<Pair>& pairs) {
             for (const string* l : {&p.src.lemma, &p.tgt.lemma})
                 if (HasDigit(*l) || l->find_first_of(" -") != string::npos) return;
         }
-        // Comparative and superlative pairs (good -> mejor) belong to forms.
+        // Comparative and superlative pairs (good -> mejor) belong to forms;
+        // a Spanish word of its own whose English is a comparative (peor:
+        // worse, mayor: greater) waits for the English generator.
         for (const char* degree : {"comp", "sup"})
-            if (p.src.Has(degree) || p.tgt.Has(degree)) return;
+            if (p.src.Has(degree) || p.tgt.Has(degree)) {
+                if (!p.src.Has(degree) && p.tgt.Pos() == "adj" && p.src.Pos() == "adj" && in.find("<mf>") != string::npos) {
+                    string unit = p.tgt.lemma;
+                    for (const string& t : p.tgt.tags)
+                        if (t != "sg" && t != "pl") unit += "<" + t + ">";
+                    gDegreePairs.emplace_back(p.src, unit);
+                }
+                return;
+            }
         pairs.push_back(std::move(p));
     });
 }
@@ -1726,6 +1741,26 @@ int main(int argc, char** argv) {
     std::map<string, string> american;  // British spelling -> American
     if (!AmericanSpellings(eng, apertium, american)) return 1;
     vector<std::pair<string, string>> britishForms;  // British headword -> American
+    {
+        // The English degrees of the Spanish words waiting for them.
+        vector<string> units;
+        for (const auto& [src, unit] : gDegreePairs) units.push_back("^" + unit + "$");
+        vector<string> english;
+        FaultCount& degrees = gFaults["Spanish comparatives without an entry (peor, mayor)"];
+        if (!units.empty() && Generate(apertium + "/spa-eng_US.autogen.bin", units, english))
+            for (size_t i = 0; i < english.size(); ++i) {
+                ++degrees.before;
+                if (english[i].empty() || english[i].find_first_of("#@*") != string::npos) {
+                    ++degrees.after;
+                    continue;
+                }
+                Pair p;
+                p.src = gDegreePairs[i].first;
+                p.tgt.lemma = english[i];
+                p.tgt.tags = {"adj"};
+                spaEng.push_back(p);
+            }
+    }
     gSpanish = &spa;
     gEnglish = &eng;
     vector<FreeDictEntry> fdEngSpa, fdSpaEng;
