@@ -395,6 +395,9 @@ TEST_F(Quality, FreeDictLeftoversAreNotInTheEntries) {
         {0, "water", "acuarela", "agua"},   {0, "hand", "bolsa", "mano"},
         {0, "apple", "manzano", "manzana"}, {0, "bank", "billete de banco", "banco"},
         {1, "creer", "create", "believe"},  {1, "sobre", "envelope", "on"},
+        // Abbreviations leak no more into the entries of words.
+        {0, "may", "may.", ""},             {0, "gentleman", "sres.", ""},
+        {0, "unit", "ud.", ""},             {0, "Zealander", "hace...", ""},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(SelectDictionary(c.direction));

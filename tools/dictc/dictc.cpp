@@ -1226,6 +1226,21 @@ char SenseCode(const Sense& s, uint8_t gender) {
     return char(s.pos);
 }
 
+// An abbreviation among the translations of a word that is none (may:
+// "may.", mayo's; gentleman: "sres."; unit: "ud."), or a cut text ("hace...").
+// A headword that is itself an abbreviation (all capitals, or ending in '.')
+// keeps its own; the titles Mr., Mrs., Ms. and Dr. are words to type, and
+// the curated table's choices stay.
+bool LeakedAbbreviation(const string& headword, const Translation& t) {
+    const string& s = t.text;
+    if (t.preferred || s.empty() || s.back() != '.') return false;
+    if (s == "Mr." || s == "Mrs." || s == "Ms." || s == "Dr.") return false;
+    if (headword.back() == '.') return false;
+    bool capitals = true;
+    for (char c : headword) capitals &= !(c >= 'a' && c <= 'z');
+    return !capitals;
+}
+
 // The part of speech of a headword that its sources left without one
 // (FreeDict's), 0 when none can be told: a Spanish -ar, -er or -ir word
 // (or its pronominal -se) whose translations include an English verb is a
@@ -1367,6 +1382,10 @@ vector<OutEntry> Finish(Direction& d) {
             for (const Translation& t : senses[k]->translations) {
                 string cp, remark = t.remark;
                 if (!ToCp437(t.text, cp) || !SoundText(cp, 60)) continue;
+                if (LeakedAbbreviation(word, t)) {
+                    ++gFaults["abbreviations in the entries of words"].before;
+                    continue;
+                }
                 // Into Spanish, every noun translation with its gender.
                 if (!d.toEnglish && senses[k]->pos == kPosNoun) {
                     FaultCount& missing = gFaults["Spanish noun translations without gender"];
