@@ -84,7 +84,7 @@ const Expectation kEnglish[] = {
     {"egg", "huevo"}, {"tree", "árbol"}, {"flower", "flor"}, {"sun", "sol"}, {"moon", "luna"},
     {"sea", "mar"}, {"river", "río"}, {"mountain", "montaña|monte"}, {"street", "calle"},
     {"shop", "tienda"}, {"store", "tienda|almacén"}, {"doctor", "médico|doctor"}, {"teacher", "profesor|maestro"},
-    {"student", "estudiante|alumno"}, {"love", "amor|querer|amar"}, {"heart", "corazón"}, {"blood", "sangre"},
+    {"student", "estudiante|alumno"}, {"widow", "viuda"}, {"nun", "monja"}, {"duchess", "duquesa"}, {"love", "amor|querer|amar"}, {"heart", "corazón"}, {"blood", "sangre"},
     {"bed", "cama"}, {"chair", "silla"}, {"window", "ventana"}, {"room", "habitación|cuarto|sala"},
     {"kitchen", "cocina"}, {"hour", "hora"}, {"minute", "minuto"}, {"month", "mes"}, {"morning", "mañana"},
     {"evening", "tarde|noche"}, {"summer", "verano"}, {"winter", "invierno"}, {"rain", "lluvia|llover"},

@@ -726,9 +726,7 @@ string FemaleEnglish(const string& male) {
         {"landlord", "landlady"},    {"headmaster", "headmistress"}, {"godson", "goddaughter"},
     };
     const auto it = kFemale.find(male);
-    if (it == kFemale.end()) return male;
-    ++gFaults["feminine nouns with a man's English word (pairs)"].before;
-    return it->second;
+    return it == kFemale.end() ? male : it->second;
 }
 
 void AddPairs(Direction& d, const vector<Pair>& pairs, bool primary, const Morphology& spa) {
@@ -752,12 +750,25 @@ void AddPairs(Direction& d, const vector<Pair>& pairs, bool primary, const Morph
             else if (p.src.Has("f")) h.gender = kFeminineFlag;
             else if (p.src.Has("m")) h.gender = kMasculineFlag;
         }
+        // Into Spanish, a woman's English word (widow, nun, duchess) is the
+        // headword of the feminine of a noun of either gender (viuda).
+        if (!d.toEnglish && pos == kPosNoun && p.tgt.Has("GD") && FemaleEnglish(src) != src) {
+            const auto f = spa.feminine.find(p.tgt.lemma + "<n><f>");
+            if (f != spa.feminine.end() && f->second != tgt) {
+                Head& fh = d.HeadFor(FemaleEnglish(src));
+                if (!fh.fromBilingual) ++gFaults["women's English words without an entry"].before;
+                d.Add(FemaleEnglish(src), pos, f->second, "(f)", primary, 0);
+                d.heads[FemaleEnglish(src)].fromBilingual = true;
+            }
+        }
         // A noun of either gender (jugador, jugadora): its feminine form is a
         // headword of its own, as chica is.
         if (d.toEnglish && pos == kPosNoun && p.src.Has("GD")) {
             const auto f = spa.feminine.find(p.src.lemma + "<n><f>");
             if (f != spa.feminine.end() && f->second != src) {
-                d.Add(f->second, pos, FemaleEnglish(tgt), "", primary, count);
+                const string female = FemaleEnglish(tgt);
+                if (female != tgt) ++gFaults["feminine nouns with a man's English word (pairs)"].before;
+                d.Add(f->second, pos, female, "", primary, count);
                 Head& fh = d.heads[f->second];
                 fh.fromBilingual = true;
                 fh.gender = kFeminineFlag;
