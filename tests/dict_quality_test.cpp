@@ -396,7 +396,7 @@ TEST_F(Quality, FreeDictLeftoversAreNotInTheEntries) {
         {0, "apple", "manzano", "manzana"}, {0, "bank", "billete de banco", "banco"},
         {1, "creer", "create", "believe"},  {1, "sobre", "envelope", "on"},
         // Abbreviations leak no more into the entries of words.
-        {0, "may", "may.", ""},             {0, "gentleman", "sres.", ""},
+        {0, "may", "may.", "poder"},        {0, "gentleman", "sres.", ""},
         {0, "unit", "ud.", ""},             {0, "Zealander", "hace...", ""},
     };
     for (const Case& c : cases) {

@@ -1383,6 +1383,21 @@ vector<OutEntry> Finish(Direction& d) {
             ++fault.before;
             senses[0]->pos = InferredPos(word, *senses[0], d.toEnglish);
         }
+        // Senses whose every translation is left out (may's "may.", an
+        // abbreviation) go, not the entry.
+        senses.erase(std::remove_if(senses.begin(), senses.end(),
+                                    [&](const Sense* s) {
+                                        for (const Translation& t : s->translations) {
+                                            string cp;
+                                            if (ToCp437(t.text, cp) && SoundText(cp, 60) && !LeakedAbbreviation(word, t))
+                                                return false;
+                                        }
+                                        for (const Translation& t : s->translations)
+                                            if (LeakedAbbreviation(word, t)) ++gFaults["abbreviations in the entries of words"].before;
+                                        return true;
+                                    }),
+                     senses.end());
+        if (senses.empty()) continue;
         const bool multi = senses.size() > 1;
         // Sense texts, cut to fit the 255 characters of an entry.
         vector<vector<string>> items(senses.size());
