@@ -443,6 +443,13 @@ TEST_F(Quality, AmericanSpellingLeadsAndBritishFindsIt) {
         {"theatre", "theater", "teatro"}, {"colour", "color", "color"}, {"centre", "center", "centro"},
         {"organise", "organize", "organizar"}, {"honour", "honor", "honrar|honor"},
     };
+    // The forms of a British lemma reach the American headword too.
+    for (const auto& [form, headword] : {std::pair{"theatres", "theater"}, {"colours", "color"}, {"centres", "center"}}) {
+        ASSERT_TRUE(SelectDictionary(0));
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(form), r)) << form;
+        EXPECT_EQ(std::string(r.Headword.View()), headword) << form;
+    }
     for (const Case& c : cases) {
         ASSERT_TRUE(SelectDictionary(0));
         DictionaryRecord r{};

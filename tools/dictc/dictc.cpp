@@ -1510,6 +1510,8 @@ struct OutForm {
 };
 
 
+const std::map<string, string>* gAmerican = nullptr;  // British spelling -> American, once known
+
 vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool spanish,
                       const vector<std::pair<string, string>>& irregular) {
     std::unordered_map<string, size_t> byHeadword;  // exact headword -> index
@@ -1531,6 +1533,8 @@ vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool
         if (form.empty() || form.size() > size_t(fmt::kMaxHeadword)) return;
         auto it = byHeadword.find(lemma);
         if (it == byHeadword.end()) it = byHeadword.find(FoldKey(lemma));
+        // A British lemma's forms (theatres) find its American headword.
+        if (it == byHeadword.end() && !spanish && gAmerican) it = byHeadword.find(American(lemma, *gAmerican));
         if (it == byHeadword.end()) return;
         if (form == entries[it->second].headword) return;
         if (folded.count(FoldKey(form)) && FoldKey(form) != FoldKey(entries[it->second].headword))
@@ -1785,6 +1789,7 @@ int main(int argc, char** argv) {
     if (!ReadCurated(curatedPath, curated)) return 1;
     std::map<string, string> american;  // British spelling -> American
     if (!AmericanSpellings(eng, apertium, american)) return 1;
+    gAmerican = &american;
     vector<std::pair<string, string>> britishForms;  // British headword -> American
     {
         // The English degrees of the Spanish words waiting for them.
