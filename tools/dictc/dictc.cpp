@@ -611,7 +611,8 @@ struct Direction {
 // singular form; the bilingual pair's tags only where the analyser lacks
 // the word (the pairs mis-tag secondary senses: tren, papel as "m/f").
 string AnalyserGender(const string& singular, const Morphology& spa) {
-    const auto it = spa.nounGender.find(singular);
+    auto it = spa.nounGender.find(singular);
+    if (it == spa.nounGender.end()) it = spa.nounGender.find(Lower(singular));  // Instituto as instituto
     return it == spa.nounGender.end() ? string() : GenderRemarkOf(it->second);
 }
 
@@ -1418,6 +1419,10 @@ vector<OutEntry> Finish(Direction& d) {
                     if (remark.empty()) {
                         ++missing.before;
                         remark = AnalyserGender(t.text, *gSpanish);
+                        // A noun phrase has the gender of its head, its first
+                        // word (cuenta bancaria, tabla de planchar).
+                        const size_t blank = t.text.find(' ');
+                        if (remark.empty() && blank != string::npos) remark = AnalyserGender(t.text.substr(0, blank), *gSpanish);
                         if (remark.empty()) ++missing.after;
                     }
                 }
