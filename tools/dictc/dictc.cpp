@@ -781,8 +781,8 @@ void AddPairs(Direction& d, const vector<Pair>& pairs, bool primary, const Morph
 // FreeDict's headwords and extra translations. A new headword is taken when
 // each of its words is a word of its language; a translation when it is
 // sound text and not squashed.
-void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const vector<FreeDictEntry>& other,
-                 const Morphology& source, const Morphology& target) {
+void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morphology& source,
+                 const Morphology& target) {
     // FreeDict's two files are made from one another and share their
     // errors, so only the bilingual files (both directions) can tell one:
     // sourceOf maps a translation they know to the headwords they give it
@@ -790,7 +790,6 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const vecto
     // bilingual files give the English verb only for another Spanish verb
     // spelt one letter apart (creer: create, which is crear's). The
     // errors no rule tells (llegar: pass, spend) are in the curated table.
-    (void)other;
     std::unordered_map<string, std::unordered_set<string>> sourceOf;
     for (const auto& [key, englishes] : gEnglishOf) {
         const string spanish = Lower(key.substr(0, key.rfind('|')));
@@ -819,8 +818,7 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const vecto
             if (verb(known) && oneApart(known, Lower(head))) return true;
         return false;
     };
-    FaultCount& unsupported = gFaults[d.toEnglish ? "Spanish-to-English FreeDict errors without the bilingual files' support"
-                                                  : "English-to-Spanish FreeDict errors without the bilingual files' support"];
+    FaultCount& unsupported = gFaults["FreeDict verb errors of a look-alike verb (creer: create)"];
     std::unordered_set<string> sourceWords, targetWords, sourceFolded;
     for (const auto& [form, a] : source.forms) {
         sourceWords.insert(Lower(form));
@@ -1836,8 +1834,7 @@ int main(int argc, char** argv) {
         AddPairs(d, dir == 0 ? engSpa : spaEng, true, spa);
         AddPairs(d, dir == 0 ? spaEng : engSpa, false, spa);
         if (dir == 0) AddDerivedForms(d, eng, spa);
-        AddFreeDict(d, dir == 0 ? fdEngSpa : fdSpaEng, dir == 0 ? fdSpaEng : fdEngSpa, dir == 0 ? eng : spa,
-                    dir == 0 ? spa : eng);
+        AddFreeDict(d, dir == 0 ? fdEngSpa : fdSpaEng, dir == 0 ? eng : spa, dir == 0 ? spa : eng);
         ApplyCurated(d, curated, spa);
         UseAmericanSpelling(d, american, britishForms);
         vector<OutEntry> entries = Finish(d);
