@@ -20,21 +20,32 @@
 // wrong pairs and misspelt headwords of the sources, each with its reason).
 //
 // Ranking. The senses of a headword are its parts of speech (at most four);
-// closed word classes (prepositions, conjunctions, pronouns, determiners)
-// come first, the others in order of WordNet's usage count of the English
-// word in that part of speech. Within a sense a translation that both
-// directions' files give comes before one that only one gives; then, into
-// English, the one WordNet counts more often; into Spanish, one that
-// FreeDict confirms, then the one whose own most common English sense is
-// the headword; then the files' order.
+// the curated table's sense comes first, then closed word classes
+// (prepositions, conjunctions, pronouns, determiners) that hold a pair both
+// sources give, then the others in order of WordNet's usage count of the
+// English word in that part of speech. Within a sense the curated table's
+// translation and our own tables come first; then a translation that both
+// directions' files give before one that only one gives; then, into
+// English, one that FreeDict confirms, then the one WordNet counts more
+// often; into Spanish, one that FreeDict confirms, then the one whose own
+// most common English sense is the headword; then the files' order.
 // FreeDict's additions come last. Small tables of our own supply the
 // personal pronouns (kept under a placeholder lemma in the bilingual files),
 // articles and possessives.
 //
+// Mended on the way (each counted in the report file dictc-report.txt):
+// gender from the analyser, kept in the entry's code; FreeDict's compounds
+// cut to their first word, its translations under another part of speech
+// and its look-alike verb errors; parts of speech inferred; British
+// spellings made American; nationalities capitalised; feminine nouns with a
+// woman's English word; abbreviations in the entries of words.
+//
 // Left out: numbers in digits, compound number words, times, percentages,
-// proper names translated by themselves, comparative and superlative pairs,
-// FreeDict headwords that are inflected forms, cut multiword phrases or
-// squashed words, and translations with words the target language lacks.
+// proper names translated by themselves, comparative and superlative pairs
+// (a Spanish adjective whose English is a comparative gets the generated
+// comparative: peor, worse), FreeDict headwords that are inflected forms,
+// cut multiword phrases or squashed words, and translations with words the
+// target language lacks.
 // Every entry is cut (last translations first) until it lays out inside the
 // narrower window of replace mode.
 //
