@@ -32,6 +32,9 @@ TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
         {"--lookup es tren", 0, {"tren  noun, masculine"}},
         {"--lookup es ni\u00f1o", 0, {"ni\u00f1o  noun, masculine"}},
         {"--lookup es cerca", 0, {"cerca", "  f.      \u2666 wall"}},
+        // A Spanish noun phrase has the gender of its head word.
+        {"--lookup en Battle of Austerlitz", 0, {"   batalla de Austerlitz (f)"}},
+        {"--lookup en Antarctic Ocean", 0, {"   oc\u00e9ano Ant\u00e1rtico (m)"}},
         {"--lookup en runing", 1, {"runing: Not in dictionary", "Did you mean running?", "running"}},
         {"--lookup es hablo", 0, {"hablo: a form of hablar", "hablar  verb"}},
         {"--lookup es est\u00e1", 0, {"est\u00e1: a form of estar"}},

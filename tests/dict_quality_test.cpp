@@ -84,7 +84,7 @@ const Expectation kEnglish[] = {
     {"egg", "huevo"}, {"tree", "árbol"}, {"flower", "flor"}, {"sun", "sol"}, {"moon", "luna"},
     {"sea", "mar"}, {"river", "río"}, {"mountain", "montaña|monte"}, {"street", "calle"},
     {"shop", "tienda"}, {"store", "tienda|almacén"}, {"doctor", "médico|doctor"}, {"teacher", "profesor|maestro"},
-    {"student", "estudiante|alumno"}, {"love", "amor|querer|amar"}, {"heart", "corazón"}, {"blood", "sangre"},
+    {"student", "estudiante|alumno"}, {"widow", "viuda"}, {"nun", "monja"}, {"duchess", "duquesa"}, {"love", "amor|querer|amar"}, {"heart", "corazón"}, {"blood", "sangre"},
     {"bed", "cama"}, {"chair", "silla"}, {"window", "ventana"}, {"room", "habitación|cuarto|sala"},
     {"kitchen", "cocina"}, {"hour", "hora"}, {"minute", "minuto"}, {"month", "mes"}, {"morning", "mañana"},
     {"evening", "tarde|noche"}, {"summer", "verano"}, {"winter", "invierno"}, {"rain", "lluvia|llover"},
@@ -395,6 +395,9 @@ TEST_F(Quality, FreeDictLeftoversAreNotInTheEntries) {
         {0, "water", "acuarela", "agua"},   {0, "hand", "bolsa", "mano"},
         {0, "apple", "manzano", "manzana"}, {0, "bank", "billete de banco", "banco"},
         {1, "creer", "create", "believe"},  {1, "sobre", "envelope", "on"},
+        // Abbreviations leak no more into the entries of words.
+        {0, "may", "may.", "poder"},        {0, "gentleman", "sres.", ""},
+        {0, "unit", "ud.", ""},             {0, "Zealander", "hace...", ""},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(SelectDictionary(c.direction));
@@ -426,6 +429,61 @@ TEST_F(Quality, FreeDictLeftoversAreNotInTheEntries) {
                 EXPECT_EQ((sense + ",").find(std::string(c.noun) + ","), std::string::npos) << c.word << ": " << sense;
             }
         }
+    }
+}
+
+// American spelling is the headword and the first translation; a British
+// spelling is a form that finds the American headword.
+TEST_F(Quality, AmericanSpellingLeadsAndBritishFindsIt) {
+    struct Case {
+        const char* british;
+        const char* american;
+        const char* spanish;  // its first translation
+    } cases[] = {
+        {"theatre", "theater", "teatro"}, {"colour", "color", "color"}, {"centre", "center", "centro"},
+        {"organise", "organize", "organizar"}, {"honour", "honor", "honrar|honor"},
+    };
+    // The forms of a British lemma reach the American headword too.
+    for (const auto& [form, headword] : {std::pair{"theatres", "theater"}, {"colours", "color"}, {"centres", "center"}}) {
+        ASSERT_TRUE(SelectDictionary(0));
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(form), r)) << form;
+        EXPECT_EQ(std::string(r.Headword.View()), headword) << form;
+    }
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SelectDictionary(0));
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(c.british), r)) << c.british;
+        EXPECT_EQ(std::string(r.Headword.View()), c.american) << c.british;
+        ASSERT_TRUE(FindWord(ShortString(c.american), r)) << c.american;
+        EXPECT_EQ(std::string(r.Headword.View()), c.american);
+        const std::string first = FirstTranslation(c.american);
+        EXPECT_NE(("|" + std::string(c.spanish) + "|").find("|" + first + "|"), std::string::npos) << c.american << ": " << first;
+        ASSERT_TRUE(SelectDictionary(1));
+        const std::string spanish(c.spanish);
+        const std::string back = FirstTranslation(spanish.substr(0, spanish.find('|')));
+        EXPECT_NE(back, c.british) << c.spanish << " is translated with the British spelling";
+    }
+    ASSERT_TRUE(SelectDictionary(1));
+    EXPECT_EQ(FirstTranslation("teatro"), "theater");
+    EXPECT_EQ(FirstTranslation("centro"), "center");
+}
+
+// Comparatives and number words are headwords of their own (they were left
+// out with the comparative pairs and the generated numbers).
+TEST_F(Quality, ComparativesAndNumberWordsHaveEntries) {
+    struct Case {
+        uint8_t direction;
+        const char* word;
+        const char* first;
+    } cases[] = {
+        {1, "peor", "worse"},     {1, "mejor", "better"},        {1, "mayor", "older"},
+        {1, "cien", "one hundred"}, {1, "quinientos", "five hundred"}, {1, "mil", "thousand"},
+        {0, "hundred", "cien"},   {0, "thousand", "mil"},        {0, "worse", "peor"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SelectDictionary(c.direction));
+        EXPECT_EQ(FirstTranslation(c.word), c.first) << c.word;
     }
 }
 

@@ -165,7 +165,6 @@ std::string TranslationOf(const DictionaryRecord& record, const String<40>& word
     return Cp437ToUtf8(typed);
 }
 
-
 // One word looked up and answered; whether it was found.
 bool Answer(const String<40>& word, bool translate, bool json) {
     DictionaryRecord record;
@@ -175,7 +174,9 @@ bool Answer(const String<40>& word, bool translate, bool json) {
         // A script gets no spelling guess: "would" is not "world".
         const bool known = found || FindInflectedForm(alternative, record);
         const std::string text = known ? TranslationOf(record, word) : std::string();
-        return !text.empty() && (std::printf("%s\n", text.c_str()), true);
+        if (text.empty()) return false;
+        std::printf("%s\n", text.c_str());
+        return true;
     }
     const bool viaAlternative = !found && FindAlternative(alternative, record);
     const bool form = found && record.Code != 0 && CompareFolded(record.Headword.View(), word.View()) != 0;

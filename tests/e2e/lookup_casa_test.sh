@@ -54,6 +54,28 @@ wait_gone 'Spanish to English Dictionary' || fail "Esc closes the window"
 sleep 0.2
 [ "$(screen)" = "$before" ] && pass "after Esc the screen is as it was" || fail "the screen changed"
 
+# ---- A noun's gender beside its part of speech; a form's verb in its entry ---------------------
+T send-keys -t lex C-u 'echo noche'
+wait_for 'host\$ echo noche' || fail "noche typed"
+T send-keys -t lex M-s
+if wait_for 'Spanish to English Dictionary'; then
+    row 9 | grep -q ' noche .*Noun (f) *│' && pass "noche is headed 'Noun (f)'" || fail "no 'Noun (f)' beside noche"
+    row 10 | grep -q '│ *night' && pass "night is its first item" || fail "night first"
+    T send-keys -t lex f
+    if wait_for 'Spanish word:'; then
+        T send-keys -t lex 'vino' Enter
+        wait_for '♦ (form of venir); come' && pass "vino's entry also gives venir's sense" \
+            || fail "no venir sense in vino's entry"
+        screen | grep -q 'm\. *♦ wine' && pass "vino's own sense first, headed m." || fail "vino's own sense"
+    else
+        fail "F gives no word prompt"
+    fi
+    T send-keys -t lex Escape
+    wait_gone 'Spanish to English Dictionary' || fail "Esc closes the window"
+else
+    fail "no window on noche"
+fi
+
 T send-keys -t lex C-u 'exit 0' Enter
 wait_for 'rc=0' && pass "the host ends, lexivant with it" || fail "exit"
 

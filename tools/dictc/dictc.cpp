@@ -7,29 +7,45 @@
 //                     parts of speech, Spanish gender; each direction's file
 //                     is the other's second source), eng-spa.automorf.bin and
 //                     spa-eng.automorf.bin (English and Spanish analysers: the
-//                     inflected forms, and the feminine forms of nouns)
+//                     inflected forms, and the feminine forms of nouns),
+//                     spa-eng.autogen.bin and spa-eng_US.autogen.bin (the
+//                     English generators, British and American: the American
+//                     spelling of a British lemma)
 //   wordnet-base      cntlist.rev (usage counts, for ranking), verb.exc,
 //                     noun.exc, adj.exc, adv.exc (irregular English forms),
 //                     index.* (which English words exist)
 //   dict-freedict-*   freedict-eng-spa and freedict-spa-eng (extra senses
 //                     and headwords)
+// and of our own: tools/dictc/curated.txt (preferred first translations,
+// wrong pairs and misspelt headwords of the sources, each with its reason).
 //
 // Ranking. The senses of a headword are its parts of speech (at most four);
-// closed word classes (prepositions, conjunctions, pronouns, determiners)
-// come first, the others in order of WordNet's usage count of the English
-// word in that part of speech. Within a sense a translation that both
-// directions' files give comes before one that only one gives; then, into
-// English, the one WordNet counts more often; into Spanish, one that
-// FreeDict confirms, then the one whose own most common English sense is
-// the headword; then the files' order.
+// the curated table's sense comes first, then closed word classes
+// (prepositions, conjunctions, pronouns, determiners) that hold a pair both
+// sources give, then the others in order of WordNet's usage count of the
+// English word in that part of speech. Within a sense the curated table's
+// translation and our own tables come first; then a translation that both
+// directions' files give before one that only one gives; then, into
+// English, one that FreeDict confirms, then the one WordNet counts more
+// often; into Spanish, one that FreeDict confirms, then the one whose own
+// most common English sense is the headword; then the files' order.
 // FreeDict's additions come last. Small tables of our own supply the
 // personal pronouns (kept under a placeholder lemma in the bilingual files),
 // articles and possessives.
 //
+// Mended on the way (each counted in the report file dictc-report.txt):
+// gender from the analyser, kept in the entry's code; FreeDict's compounds
+// cut to their first word, its translations under another part of speech
+// and its look-alike verb errors; parts of speech inferred; British
+// spellings made American; nationalities capitalised; feminine nouns with a
+// woman's English word; abbreviations in the entries of words.
+//
 // Left out: numbers in digits, compound number words, times, percentages,
-// proper names translated by themselves, comparative and superlative pairs,
-// FreeDict headwords that are inflected forms, cut multiword phrases or
-// squashed words, and translations with words the target language lacks.
+// proper names translated by themselves, comparative and superlative pairs
+// (a Spanish adjective whose English is a comparative gets the generated
+// comparative: peor, worse), FreeDict headwords that are inflected forms,
+// cut multiword phrases or squashed words, and translations with words the
+// target language lacks.
 // Every entry is cut (last translations first) until it lays out inside the
 // narrower window of replace mode.
 //
@@ -363,6 +379,11 @@ void ReadWordNet(const string& dir, vector<std::pair<string, string>>& irregular
     }
 }
 
+// Spanish words whose English is a degree of an adjective (peor: bad in
+// the comparative), as the bilingual files give them: lemma, English
+// lexical unit to generate ("bad<adj><sint><comp>").
+vector<std::pair<Analysis, string>> gDegreePairs;
+
 bool ReadBilingual(const string& file, vector<Pair>& pairs) {
     return ForEachPath(file, "main@standard", 2000000, [&](const string& in, const string& out) {
         Pair p;
@@ -373,9 +394,19 @@ bool ReadBilingual(const string& file, vector<Pair>& pairs) {
             for (const string* l : {&p.src.lemma, &p.tgt.lemma})
                 if (HasDigit(*l) || l->find_first_of(" -") != string::npos) return;
         }
-        // Comparative and superlative pairs (good -> mejor) belong to forms.
+        // Comparative and superlative pairs (good -> mejor) belong to forms;
+        // a Spanish word of its own whose English is a comparative (peor:
+        // worse, mayor: greater) waits for the English generator.
         for (const char* degree : {"comp", "sup"})
-            if (p.src.Has(degree) || p.tgt.Has(degree)) return;
+            if (p.src.Has(degree) || p.tgt.Has(degree)) {
+                if (!p.src.Has(degree) && p.tgt.Pos() == "adj" && p.src.Pos() == "adj" && in.find("<mf>") != string::npos) {
+                    string unit = p.tgt.lemma;
+                    for (const string& t : p.tgt.tags)
+                        if (t != "sg" && t != "pl") unit += "<" + t + ">";
+                    gDegreePairs.emplace_back(p.src, unit);
+                }
+                return;
+            }
         pairs.push_back(std::move(p));
     });
 }
@@ -591,7 +622,8 @@ struct Direction {
 // singular form; the bilingual pair's tags only where the analyser lacks
 // the word (the pairs mis-tag secondary senses: tren, papel as "m/f").
 string AnalyserGender(const string& singular, const Morphology& spa) {
-    const auto it = spa.nounGender.find(singular);
+    auto it = spa.nounGender.find(singular);
+    if (it == spa.nounGender.end()) it = spa.nounGender.find(Lower(singular));  // Instituto as instituto
     return it == spa.nounGender.end() ? string() : GenderRemarkOf(it->second);
 }
 
@@ -706,9 +738,7 @@ string FemaleEnglish(const string& male) {
         {"landlord", "landlady"},    {"headmaster", "headmistress"}, {"godson", "goddaughter"},
     };
     const auto it = kFemale.find(male);
-    if (it == kFemale.end()) return male;
-    ++gFaults["feminine nouns with a man's English word (pairs)"].before;
-    return it->second;
+    return it == kFemale.end() ? male : it->second;
 }
 
 void AddPairs(Direction& d, const vector<Pair>& pairs, bool primary, const Morphology& spa) {
@@ -732,12 +762,25 @@ void AddPairs(Direction& d, const vector<Pair>& pairs, bool primary, const Morph
             else if (p.src.Has("f")) h.gender = kFeminineFlag;
             else if (p.src.Has("m")) h.gender = kMasculineFlag;
         }
+        // Into Spanish, a woman's English word (widow, nun, duchess) is the
+        // headword of the feminine of a noun of either gender (viuda).
+        if (!d.toEnglish && pos == kPosNoun && p.tgt.Has("GD") && FemaleEnglish(src) != src) {
+            const auto f = spa.feminine.find(p.tgt.lemma + "<n><f>");
+            if (f != spa.feminine.end() && f->second != tgt) {
+                Head& fh = d.HeadFor(FemaleEnglish(src));
+                if (!fh.fromBilingual) ++gFaults["women's English words without an entry"].before;
+                d.Add(FemaleEnglish(src), pos, f->second, "(f)", primary, 0);
+                d.heads[FemaleEnglish(src)].fromBilingual = true;
+            }
+        }
         // A noun of either gender (jugador, jugadora): its feminine form is a
         // headword of its own, as chica is.
         if (d.toEnglish && pos == kPosNoun && p.src.Has("GD")) {
             const auto f = spa.feminine.find(p.src.lemma + "<n><f>");
             if (f != spa.feminine.end() && f->second != src) {
-                d.Add(f->second, pos, FemaleEnglish(tgt), "", primary, count);
+                const string female = FemaleEnglish(tgt);
+                if (female != tgt) ++gFaults["feminine nouns with a man's English word (pairs)"].before;
+                d.Add(f->second, pos, female, "", primary, count);
                 Head& fh = d.heads[f->second];
                 fh.fromBilingual = true;
                 fh.gender = kFeminineFlag;
@@ -749,8 +792,8 @@ void AddPairs(Direction& d, const vector<Pair>& pairs, bool primary, const Morph
 // FreeDict's headwords and extra translations. A new headword is taken when
 // each of its words is a word of its language; a translation when it is
 // sound text and not squashed.
-void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const vector<FreeDictEntry>& other,
-                 const Morphology& source, const Morphology& target) {
+void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morphology& source,
+                 const Morphology& target) {
     // FreeDict's two files are made from one another and share their
     // errors, so only the bilingual files (both directions) can tell one:
     // sourceOf maps a translation they know to the headwords they give it
@@ -758,7 +801,6 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const vecto
     // bilingual files give the English verb only for another Spanish verb
     // spelt one letter apart (creer: create, which is crear's). The
     // errors no rule tells (llegar: pass, spend) are in the curated table.
-    (void)other;
     std::unordered_map<string, std::unordered_set<string>> sourceOf;
     for (const auto& [key, englishes] : gEnglishOf) {
         const string spanish = Lower(key.substr(0, key.rfind('|')));
@@ -787,8 +829,7 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const vecto
             if (verb(known) && oneApart(known, Lower(head))) return true;
         return false;
     };
-    FaultCount& unsupported = gFaults[d.toEnglish ? "Spanish-to-English FreeDict errors without the bilingual files' support"
-                                                  : "English-to-Spanish FreeDict errors without the bilingual files' support"];
+    FaultCount& unsupported = gFaults["FreeDict verb errors of a look-alike verb (creer: create)"];
     std::unordered_set<string> sourceWords, targetWords, sourceFolded;
     for (const auto& [form, a] : source.forms) {
         sourceWords.insert(Lower(form));
@@ -919,6 +960,112 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const vecto
             s.translations.push_back({t, "", false, false, count, 1 << 20 | ++d.order});
         }
     }
+}
+
+// British spellings and their American ones (theatre: theater, colour:
+// color, organise: organize), from the packaged English generators: the
+// analyser's lemmas are British, spa-eng_US.autogen.bin spells them the
+// American way. Where a generator is silent (grey, aeroplane) nothing is
+// known.
+bool AmericanSpellings(const Morphology& eng, const string& apertium, std::map<string, string>& american) {
+    vector<string> lemmas, units;
+    for (const auto& [lemma, kinds] : eng.lemmaPos) {
+        if (lemma.empty() || lemma.find_first_of("^$/<>@\\[]{}* ") != string::npos) continue;
+        for (uint8_t k : kinds) {
+            const char* tags = k == kPosNoun ? "<n><sg>" : k == kPosVerb ? "<vblex><inf>" : k == kPosAdjective ? "<adj>"
+                               : k == kPosAdverb ? "<adv>" : nullptr;
+            if (!tags) continue;
+            lemmas.push_back(lemma);
+            units.push_back("^" + lemma + tags + "$");
+        }
+    }
+    vector<string> british, us;
+    if (!Generate(apertium + "/spa-eng.autogen.bin", units, british) ||
+        !Generate(apertium + "/spa-eng_US.autogen.bin", units, us)) {
+        std::fprintf(stderr, "dictc: the English generators could not be run\n");
+        return false;
+    }
+    for (size_t i = 0; i < lemmas.size(); ++i)
+        if (british[i] == lemmas[i] && us[i] != british[i] && !us[i].empty() && us[i][0] != '#' &&
+            us[i].find_first_of("#@*") == string::npos)
+            american.emplace(lemmas[i], us[i]);
+    return true;
+}
+
+// Each word of an English text in its American spelling.
+string American(const string& text, const std::map<string, string>& american) {
+    string out, word;
+    auto flush = [&] {
+        const auto it = american.find(word);
+        out += it == american.end() ? word : it->second;
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == '-') {
+            flush();
+            out += c;
+        } else {
+            word += c;
+        }
+    }
+    flush();
+    return out;
+}
+
+// American spelling throughout: a British headword of English to Spanish
+// joins (or becomes) its American one, and its British spelling is kept as a
+// form that finds it; Spanish to English translations are spelt the American
+// way (the same translation twice becomes one).
+void UseAmericanSpelling(Direction& d, const std::map<string, string>& american,
+                         vector<std::pair<string, string>>& britishForms) {
+    if (!d.toEnglish) {
+        FaultCount& heads = gFaults["British English headwords"];
+        vector<string> british;
+        for (const auto& [word, h] : d.heads)
+            if (American(word, american) != word) british.push_back(word);
+        for (const string& word : british) {
+            ++heads.before;
+            const string us = American(word, american);
+            Head moved = std::move(d.heads[word]);
+            d.heads.erase(word);
+            Head& h = d.HeadFor(us);
+            h.fromBilingual |= moved.fromBilingual;
+            for (auto& [pos, sense] : moved.senses) {
+                Sense& s = h.senses[pos];
+                if (s.translations.empty() && s.order == 0) s = sense;
+                else
+                    for (Translation& t : sense.translations) {
+                        bool present = false;
+                        for (const Translation& x : s.translations) present |= Lower(x.text) == Lower(t.text);
+                        if (!present) s.translations.push_back(t);
+                    }
+            }
+            britishForms.emplace_back(word, us);
+        }
+        return;
+    }
+    FaultCount& translations = gFaults["British spellings in Spanish-to-English translations"];
+    for (auto& [word, h] : d.heads)
+        for (auto& [pos, sense] : h.senses) {
+            vector<Translation> kept;
+            for (Translation t : sense.translations) {
+                const string us = American(t.text, american);
+                if (us != t.text) ++translations.before;
+                t.text = us;
+                bool merged = false;
+                for (Translation& x : kept)
+                    if (Lower(x.text) == Lower(t.text)) {
+                        x.primary |= t.primary;
+                        x.inverse |= t.inverse;
+                        x.confirmed |= t.confirmed;
+                        x.preferred |= t.preferred;
+                        x.count = std::max(x.count, t.count);
+                        merged = true;
+                    }
+                if (!merged) kept.push_back(t);
+            }
+            sense.translations.swap(kept);
+        }
 }
 
 // The curated table (tools/dictc/curated.txt): lexicography of our own for
@@ -1100,6 +1247,21 @@ char SenseCode(const Sense& s, uint8_t gender) {
     return char(s.pos);
 }
 
+// An abbreviation among the translations of a word that is none (may:
+// "may.", mayo's; gentleman: "sres."; unit: "ud."), or a cut text ("hace...").
+// A headword that is itself an abbreviation (all capitals, or ending in '.')
+// keeps its own; the titles Mr., Mrs., Ms. and Dr. are words to type, and
+// the curated table's choices stay.
+bool LeakedAbbreviation(const string& headword, const Translation& t) {
+    const string& s = t.text;
+    if (t.preferred || s.empty() || s.back() != '.') return false;
+    if (s == "Mr." || s == "Mrs." || s == "Ms." || s == "Dr.") return false;
+    if (headword.back() == '.') return false;
+    bool capitals = true;
+    for (char c : headword) capitals &= !(c >= 'a' && c <= 'z');
+    return !capitals;
+}
+
 // The part of speech of a headword that its sources left without one
 // (FreeDict's), 0 when none can be told: a Spanish -ar, -er or -ir word
 // (or its pronominal -se) whose translations include an English verb is a
@@ -1160,8 +1322,13 @@ vector<OutEntry> Finish(Direction& d) {
             if (s.translations.empty()) continue;
             // Sense weight: closed classes first, then WordNet usage of the
             // English word in this part of speech, then the files' order.
+            // A closed class outranks the rest only with a pair both
+            // sources give (both bilingual files, or one and FreeDict): que
+            // is "that" before "than", sí "yes" before "himself".
             double w = 0;
-            if (ClosedClass(s.pos)) w = 1e7;
+            bool agreed = false;
+            for (const Translation& t : s.translations) agreed |= (t.primary && t.inverse) || ((t.primary || t.inverse) && t.confirmed);
+            if (ClosedClass(s.pos) && agreed) w = 1e7;
             else if (!d.toEnglish) w = WordNetCount(word, s.pos);
             else
                 for (const Translation& t : s.translations)
@@ -1194,9 +1361,15 @@ vector<OutEntry> Finish(Direction& d) {
             std::stable_sort(s.translations.begin(), s.translations.end(),
                              [&](const Translation& a, const Translation& b) {
                                  if (a.preferred != b.preferred) return a.preferred;
+                                 // Our tables first, in their own order.
+                                 if ((a.count >= 1e9) != (b.count >= 1e9)) return a.count >= 1e9;
+                                 if (a.count >= 1e9) return a.order < b.order;
                                  const int ka = (a.primary && a.inverse) ? 0 : a.primary ? 1 : a.inverse ? 2 : 3;
                                  const int kb = (b.primary && b.inverse) ? 0 : b.primary ? 1 : b.inverse ? 2 : 3;
                                  if (ka != kb) return ka < kb;
+                                 // FreeDict's confirmation before WordNet's
+                                 // sparse counts (carne: meat before flesh).
+                                 if (ka < 3 && a.confirmed != b.confirmed) return a.confirmed;
                                  if (d.toEnglish && ka < 3 && a.count != b.count) return a.count > b.count;
                                  return a.order < b.order;
                              });
@@ -1220,6 +1393,21 @@ vector<OutEntry> Finish(Direction& d) {
             ++fault.before;
             senses[0]->pos = InferredPos(word, *senses[0], d.toEnglish);
         }
+        // Senses whose every translation is left out (may's "may.", an
+        // abbreviation) go, not the entry.
+        senses.erase(std::remove_if(senses.begin(), senses.end(),
+                                    [&](const Sense* s) {
+                                        for (const Translation& t : s->translations) {
+                                            string cp;
+                                            if (ToCp437(t.text, cp) && SoundText(cp, 60) && !LeakedAbbreviation(word, t))
+                                                return false;
+                                        }
+                                        for (const Translation& t : s->translations)
+                                            if (LeakedAbbreviation(word, t)) ++gFaults["abbreviations in the entries of words"].before;
+                                        return true;
+                                    }),
+                     senses.end());
+        if (senses.empty()) continue;
         const bool multi = senses.size() > 1;
         // Sense texts, cut to fit the 255 characters of an entry.
         vector<vector<string>> items(senses.size());
@@ -1230,12 +1418,20 @@ vector<OutEntry> Finish(Direction& d) {
             for (const Translation& t : senses[k]->translations) {
                 string cp, remark = t.remark;
                 if (!ToCp437(t.text, cp) || !SoundText(cp, 60)) continue;
+                if (LeakedAbbreviation(word, t)) {
+                    ++gFaults["abbreviations in the entries of words"].before;
+                    continue;
+                }
                 // Into Spanish, every noun translation with its gender.
                 if (!d.toEnglish && senses[k]->pos == kPosNoun) {
                     FaultCount& missing = gFaults["Spanish noun translations without gender"];
                     if (remark.empty()) {
                         ++missing.before;
                         remark = AnalyserGender(t.text, *gSpanish);
+                        // A noun phrase has the gender of its head, its first
+                        // word (cuenta bancaria, tabla de planchar).
+                        const size_t blank = t.text.find(' ');
+                        if (remark.empty() && blank != string::npos) remark = AnalyserGender(t.text.substr(0, blank), *gSpanish);
                         if (remark.empty()) ++missing.after;
                     }
                 }
@@ -1328,6 +1524,8 @@ struct OutForm {
 };
 
 
+const std::map<string, string>* gAmerican = nullptr;  // British spelling -> American, once known
+
 vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool spanish,
                       const vector<std::pair<string, string>>& irregular) {
     std::unordered_map<string, size_t> byHeadword;  // exact headword -> index
@@ -1349,6 +1547,8 @@ vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool
         if (form.empty() || form.size() > size_t(fmt::kMaxHeadword)) return;
         auto it = byHeadword.find(lemma);
         if (it == byHeadword.end()) it = byHeadword.find(FoldKey(lemma));
+        // A British lemma's forms (theatres) find its American headword.
+        if (it == byHeadword.end() && !spanish && gAmerican) it = byHeadword.find(American(lemma, *gAmerican));
         if (it == byHeadword.end()) return;
         if (form == entries[it->second].headword) return;
         if (folded.count(FoldKey(form)) && FoldKey(form) != FoldKey(entries[it->second].headword))
@@ -1600,6 +1800,30 @@ int main(int argc, char** argv) {
         return 1;
     vector<CuratedLine> curated;
     if (!ReadCurated(curatedPath, curated)) return 1;
+    std::map<string, string> american;  // British spelling -> American
+    if (!AmericanSpellings(eng, apertium, american)) return 1;
+    gAmerican = &american;
+    vector<std::pair<string, string>> britishForms;  // British headword -> American
+    {
+        // The English degrees of the Spanish words waiting for them.
+        vector<string> units;
+        for (const auto& [src, unit] : gDegreePairs) units.push_back("^" + unit + "$");
+        vector<string> english;
+        FaultCount& degrees = gFaults["Spanish comparatives without an entry (peor, mayor)"];
+        if (!units.empty() && Generate(apertium + "/spa-eng_US.autogen.bin", units, english))
+            for (size_t i = 0; i < english.size(); ++i) {
+                ++degrees.before;
+                if (english[i].empty() || english[i].find_first_of("#@*") != string::npos) {
+                    ++degrees.after;
+                    continue;
+                }
+                Pair p;
+                p.src = gDegreePairs[i].first;
+                p.tgt.lemma = english[i];
+                p.tgt.tags = {"adj"};
+                spaEng.push_back(p);
+            }
+    }
     gSpanish = &spa;
     gEnglish = &eng;
     vector<FreeDictEntry> fdEngSpa, fdSpaEng;
@@ -1620,9 +1844,9 @@ int main(int argc, char** argv) {
         AddPairs(d, dir == 0 ? engSpa : spaEng, true, spa);
         AddPairs(d, dir == 0 ? spaEng : engSpa, false, spa);
         if (dir == 0) AddDerivedForms(d, eng, spa);
-        AddFreeDict(d, dir == 0 ? fdEngSpa : fdSpaEng, dir == 0 ? fdSpaEng : fdEngSpa, dir == 0 ? eng : spa,
-                    dir == 0 ? spa : eng);
+        AddFreeDict(d, dir == 0 ? fdEngSpa : fdSpaEng, dir == 0 ? eng : spa, dir == 0 ? spa : eng);
         ApplyCurated(d, curated, spa);
+        UseAmericanSpelling(d, american, britishForms);
         vector<OutEntry> entries = Finish(d);
         if (entries.size() > fmt::kMaxEntries) {
             // Keep the most common headwords.
@@ -1641,8 +1865,11 @@ int main(int argc, char** argv) {
         // The analyser makes impersonal "hay" a lemma of its own; it is
         // haber's present.
         const vector<std::pair<string, string>> spanishIrregular = {{"hay", "haber"}};
+        vector<std::pair<string, string>> englishIrregular = irregular;
+        for (const auto& [form, lemma] : irregular) englishIrregular.emplace_back(form, American(lemma, american));
+        englishIrregular.insert(englishIrregular.end(), britishForms.begin(), britishForms.end());
         const vector<OutForm> forms = Forms(entries, dir == 0 ? eng : spa, dir == 1,
-                                            dir == 0 ? irregular : spanishIrregular);
+                                            dir == 0 ? englishIrregular : spanishIrregular);
         AddFormSenses(entries, forms, dir == 0 ? eng : spa, dir == 1);
         const string path = outDir + (dir == 0 ? "/ENGSPAN.DIC" : "/SPANENG.DIC");
         if (!WriteStore(path, dir, entries, forms)) {
