@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<uint8_t> file(data, data + size);
         namespace fmt = store_format;
         if ((mode & 4) && file.size() >= fmt::kHeaderSize) {
-            const uint32_t sum = fmt::Checksum(file.data() + fmt::kHeaderSize,
-                                               uint32_t(file.size() - fmt::kHeaderSize));
+            const uint32_t sum = fmt::FileChecksum(file.data(), uint32_t(file.size()));
             for (int i = 0; i < 4; ++i) file[fmt::kChecksumAt + i] = uint8_t(sum >> (8 * i));
         }
         ValidateStoreFile(file.data(), uint32_t(file.size()), uint8_t((mode >> 1) & 1));

@@ -47,6 +47,12 @@ TEST(Cp437, TextsBetweenTheCodePageAndUtf8) {
         {"Adiós", "Adi\xA2s", true},
         {"¿Qué?", "\xA8Qu\x82?", true},
         {"╒═╕│", "\xD5\xCD\xB8\xB3", true},
+        // The capitals the code page lacks, on the code points that carry them.
+        {"Árbol", "\x9Erbol", true},
+        {"ÍNDICE", "\xA9NDICE", true},
+        {"Ópera", "\xF4pera", true},
+        {"ÚLTIMO", "\xF5LTIMO", true},
+        {"ÁÍÓÚ áíóú", "\x9E\xA9\xF4\xF5 \xA0\xA1\xA2\xA3", true},
         {"日本", "??", false},            // not in the code page
         {"a\xC3", "a?", false},          // a cut sequence: one substitute per byte
     };

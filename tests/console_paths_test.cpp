@@ -1,7 +1,9 @@
 // Paths and the search for the program's file.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <string>
@@ -104,25 +106,56 @@ TEST_F(FilesTest, DirectoriesTooLongForTheNameAreSkipped) {
     EXPECT_EQ(found.Length(), 255);
 }
 
-TEST_F(FilesTest, MappingFiles) {
-    pc.WriteFile("data.bin", "abc");
-    MappedFile file;
-    ASSERT_TRUE(MapFile("data.bin", file));
+// A file's private copy stays as it was read whatever then happens to the
+// file; its stamp tells the file on disk has changed.
+TEST_F(FilesTest, FileCopiesStayAsReadAndStampsSeeEveryChange) {
+    static FileCopy copy;  // the reservation is kept, as the store keeps its own
+    ASSERT_TRUE(ReserveFileCopy(copy, 1 << 16));
+    pc.WriteFile("data.bin", "abcdef");
+    ASSERT_TRUE(ReadFileCopy("data.bin", copy));
     EXPECT_EQ(FileIoStatus(), 0);
-    ASSERT_EQ(file.size, 3u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data), 3), "abc");
-    UnmapFile(file);
-    EXPECT_EQ(file.data, nullptr);
+    ASSERT_EQ(copy.size, 6u);
+    const std::string full = pc.PathIn("data.bin");
+    struct Case {
+        const char* name;
+        void (*change)(const std::string& path);
+    } cases[] = {
+        {"truncated", [](const std::string& p) { ASSERT_EQ(truncate(p.c_str(), 2), 0); }},
+        {"overwritten in place, same size",
+         [](const std::string& p) {
+             std::FILE* f = std::fopen(p.c_str(), "r+b");
+             std::fputs("XYZ", f);
+             std::fclose(f);
+         }},
+        {"replaced", [](const std::string& p) {
+             std::FILE* f = std::fopen((p + ".new").c_str(), "wb");
+             std::fputs("abcdef", f);
+             std::fclose(f);
+             std::rename((p + ".new").c_str(), p.c_str());
+         }},
+        {"deleted", [](const std::string& p) { std::remove(p.c_str()); }},
+    };
+    for (const auto& c : cases) {
+        pc.WriteFile("data.bin", "abcdef");
+        ASSERT_TRUE(ReadFileCopy("data.bin", copy)) << c.name;
+        const FileStamp read = copy.stamp;
+        c.change(full);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(copy.data), copy.size), "abcdef") << c.name;
+        FileStamp now;
+        EXPECT_FALSE(FileStampOf("data.bin", now) && now == read) << c.name << ": the change is seen";
+    }
 
     pc.WriteFile("empty.bin", "");
-    EXPECT_FALSE(MapFile("empty.bin", file));
+    EXPECT_FALSE(ReadFileCopy("empty.bin", copy));
     uint16_t status = FileIoStatus();
-    EXPECT_NE(status & 0xFF, 0) << "an empty file cannot be mapped";
+    EXPECT_NE(status & 0xFF, 0) << "an empty file is no data file";
     EXPECT_EQ(status >> 8, 0) << "but the medium did not fail";
-    EXPECT_FALSE(MapFile("missing.bin", file));
+    EXPECT_FALSE(ReadFileCopy("missing.bin", copy));
     status = FileIoStatus();
     EXPECT_EQ(status, 2) << "file not found";
-    EXPECT_EQ(file.data, nullptr);
+    EXPECT_EQ(copy.size, 0u);
+    pc.WriteFile("big.bin", std::string((1 << 16) + 1, 'x'));
+    EXPECT_FALSE(ReadFileCopy("big.bin", copy)) << "larger than the reservation";
 }
 
 TEST_F(FilesTest, StatusOfFailedOperations) {

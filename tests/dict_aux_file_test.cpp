@@ -1,6 +1,9 @@
 // The auxiliary dictionary files: the exact bytes of a line, appending,
 // the end-of-file cut, creation, and the failures that must lose nothing.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include "shell/console/files.h"
 #include "shell/console/machine.h"
 #include "shell/startup.h"
+#include "support/byte_text.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"
 
@@ -66,25 +70,104 @@ TEST_F(AuxFileTest, SlashesAndBackslashesAreWrittenUnchanged) {
     EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")), "y/o/and\\or\\\r\n");
 }
 
-TEST_F(AuxFileTest, EndOfFileCharacterNearTheEndIsCutOff) {
+// What an addition makes of the file as an editor or another program
+// left it: a DOS end-of-file mark is cut, valid lines are never lost, and
+// the new line always stands on a line of its own.
+TEST_F(AuxFileTest, NewLineStandsOnItsOwnAndNothingBeforeItIsLost) {
     const std::string line = "perro/dog\\\r\n";
     const std::string filler(200, 'x');
     struct Case {
         const char* name;
-        std::string before;  // the file as an editor left it
-        std::string kept;    // what remains before the new line
+        std::string before;  // the file as it was
+        std::string kept;    // what stands before the new line
     } cases[] = {
         {"last byte 0x1A", line + "\x1A", line},
-        {"0x1A then padding", line + "\x1A" + std::string(20, '\0'), line},
-        {"0x1A 128 bytes from the end", line + "\x1A" + std::string(127, 'z'), line},
-        {"0x1A further back is text", line + "\x1A" + filler, line + "\x1A" + filler},
+        {"a run of 0x1A ends the file", line + std::string(40, '\x1A'), line},
+        {"0x1A 128 bytes from the end, only 0x1A after it", line + std::string(128, '\x1A'), line},
+        {"0x1A with lines after it stays",
+         "keepme/k\\\r\njunk\x1A\r\nperro/dog-aux\\\r\n", "keepme/k\\\r\njunk\x1A\r\nperro/dog-aux\\\r\n"},
+        {"0x1A with text after it stays", line + "\x1A" + "zz\r\n", line + "\x1A" + "zz\r\n"},
+        {"0x1A further back is text", line + "\x1A" + filler + "\r\n", line + "\x1A" + filler + "\r\n"},
+        {"last line without its line end", "dog-aux\\", "dog-aux\\\r\n"},
+        {"last line without its end before 0x1A", "perro/dog\\\x1A", "perro/dog\\\r\n"},
+        {"LF alone", "perro/dog\\\n", "perro/dog\\\n"},
+        {"CR alone", "perro/dog\\\r", "perro/dog\\\r"},
+        {"only 0x1A", "\x1A\x1A", ""},
         {"no 0x1A", line, line},
         {"empty file", "", ""},
     };
     for (const auto& c : cases) {
         pc.WriteFile(pc.PathIn("SPANENG.AUX"), c.before);
-        Append(1, "gato", "cat");
-        EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")), c.kept + "gato/cat\\\r\n") << c.name;
+        Append(1, "gato", "felino-nuevo");
+        EXPECT_EQ(Describe(pc.ReadFile(pc.PathIn("SPANENG.AUX"))), Describe(c.kept + "gato/felino-nuevo\\\r\n"))
+            << c.name;
+    }
+}
+
+// Another program appends its own line between our open and our write:
+// both lines stay whole.
+TEST_F(AuxFileTest, AnotherProgramAppendingMeanwhileLosesNothing) {
+    static std::string path;
+    path = pc.PathIn("SPANENG.AUX");
+    pc.WriteFile(path, "uno/one\\\r\n");
+    RunBeforeFileWrite(2, [] {  // the open, then the write
+        const int fd = open(path.c_str(), O_WRONLY | O_APPEND);
+        ASSERT_GE(fd, 0);
+        const char other[] = "perro/dog\\\r\n";
+        ASSERT_EQ(write(fd, other, sizeof other - 1), ssize_t(sizeof other - 1));
+        close(fd);
+    });
+    Append(1, "gato", "cat");
+    EXPECT_EQ(Describe(pc.ReadFile(path)), Describe("uno/one\\\r\nperro/dog\\\r\ngato/cat\\\r\n"));
+}
+
+// Under a file-size limit (ulimit -f) the write fails instead of ending the
+// program: the file keeps its old bytes and the user is told. Run in a
+// child process, which the limit's signal would kill.
+TEST_F(AuxFileTest, FileSizeLimitFailsTheWriteAndLeavesTheFileWhole) {
+    const std::string before = "perro/dog\\\r\n";
+    struct Case {
+        const char* name;
+        rlim_t room;  // bytes the limit leaves beyond the file
+    } cases[] = {{"no room at all", 0}, {"room for part of the line", 5}};
+    for (const auto& c : cases) {
+        pc.WriteFile(pc.PathIn("SPANENG.AUX"), before);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const rlimit limit{before.size() + c.room, before.size() + c.room};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            Append(1, "gato", "felino");
+            _exit(ShowedMessage("Error writing " + pc.programDir + "/SPANENG.AUX") ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << c.name << ": ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0) << c.name << ": no \"Error writing\" message";
+        }
+        EXPECT_EQ(Describe(pc.ReadFile(pc.PathIn("SPANENG.AUX"))), Describe(before)) << c.name;
+    }
+}
+
+// At the auxiliary table's limit a new word is saved but cannot be shown:
+// the user is told so; a word already shown is simply updated.
+TEST_F(AuxFileTest, WordBeyondTheTableIsSavedAndTheUserTold) {
+    InstallProgramFiles();
+    SetDictionaryDirectory(gStartup.ProgramDirectory);
+    std::string file;
+    for (int i = 0; i < kMaxAuxEntries; ++i) file += "qq" + std::to_string(i) + "/x\\\r\n";
+    struct Case {
+        const char* word;
+        bool told;
+    } cases[] = {{"nuevo", true}, {"qq7", false}};
+    for (const auto& c : cases) {
+        pc.WriteFile(pc.PathIn("SPANENG.AUX"), file);
+        ASSERT_TRUE(SelectDictionary(1)) << c.word;
+        KeyMoments::Watch(pc, true);
+        Append(1, c.word, "new");
+        EXPECT_EQ(ShowedMessage("It holds 1,000 words; this one is saved but not shown."), c.told) << c.word;
+        EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")), file + c.word + "/new\\\r\n") << c.word;
     }
 }
 

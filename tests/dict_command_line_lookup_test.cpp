@@ -1,5 +1,5 @@
-// The command-line lookups of the built program: what they print, in
-// UTF-8, and their exit codes.
+// The command line of the built program: what the lookups print, in UTF-8,
+// what is refused, and the exit codes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,15 +17,29 @@ ProgramRun Lexivant(const std::string& args, const std::string& program = std::s
 
 TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
     struct Case {
-        const char* args;
+        std::string args;
         int code;
         std::vector<std::string> lines;  // each must appear as a whole line
     } cases[] = {
-        {"--lookup en house", 0, {"house (Quorvane)", "  Noun    \u2666 casa (f); c\u00e1mara (f); vivienda (f)"}},
-        {"--lookup es gato", 0, {"gato (Quorvane, Noun)"}},
-        {"--lookup es ni\u00f1o", 0, {"ni\u00f1o (Quorvane, Noun)"}},
-        {"--lookup en runing", 1, {"runing: Not in dictionary", "Did you mean running?", "running (Quorvane, Verb)"}},
-        {"--lookup es hablo", 1, {"hablo: Not in dictionary", "Did you mean hablar?"}},
+        // The heading: the part of speech and a noun's gender in words, no
+        // source for the main dictionary; several senses name theirs.
+        {"--lookup en house", 0, {"house", "  Noun    \u2666 casa (f); c\u00e1mara (m/f); vivienda (f)"}},
+        {"--lookup es gato", 0, {"gato  noun, masculine"}},
+        {"--lookup es noche", 0, {"noche  noun, feminine", "   night; evening"}},
+        {"--lookup es casa", 0, {"casa", "  f.      \u2666 house; home; household",
+                                 "  Verb    \u2666 (form of casar); marry"}},
+        {"--lookup es estudiante", 0, {"estudiante  noun, masculine or feminine"}},
+        {"--lookup es tren", 0, {"tren  noun, masculine"}},
+        {"--lookup es ni\u00f1o", 0, {"ni\u00f1o  noun, masculine"}},
+        {"--lookup es cerca", 0, {"cerca", "  f.      \u2666 wall"}},
+        // A Spanish noun phrase has the gender of its head word.
+        {"--lookup en Battle of Austerlitz", 0, {"   batalla de Austerlitz (f)"}},
+        {"--lookup en Antarctic Ocean", 0, {"   oc\u00e9ano Ant\u00e1rtico (m)"}},
+        {"--lookup en runing", 1, {"runing: Not in dictionary", "Did you mean running?", "running"}},
+        {"--lookup es hablo", 0, {"hablo: a form of hablar", "hablar  verb"}},
+        {"--lookup es est\u00e1", 0, {"est\u00e1: a form of estar"}},
+        {"--lookup en went", 0, {"went: a form of go"}},
+        {"--lookup es cabesa", 1, {"cabesa: Not in dictionary", "Did you mean cabeza?"}},
         {"--lookup en zzqqxxk", 1, {"zzqqxxk: Not in dictionary"}},
         {"--translate en house", 0, {"casa"}},
         {"--translate en House", 0, {"Casa"}},
@@ -34,8 +48,30 @@ TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
         {"--translate es ni\u00f1o", 0, {"boy"}},
         {"--translate en ice cream", 0, {"helado"}},
         {"--translate en zzqqxxk", 1, {}},
+        {"--translate en runing", 1, {}},  // a spelling guess is no translation
+        {"--translate es cabesa", 1, {}},
         {"--lookup fr house", 2, {}},
+        // 40 characters is a headword's length; one more is refused, not cut.
+        {"--lookup en " + std::string(40, 'q'), 1, {std::string(40, 'q') + ": Not in dictionary"}},
+        {"--lookup en " + std::string(41, 'q'), 2,
+         {"lexivant: '" + std::string(41, 'q') + "' is longer than 40 characters"}},
+        {"--translate es " + std::string(38, 'n') + " \u00f1o", 2,
+         {"lexivant: '" + std::string(38, 'n') + " \u00f1o' is longer than 40 characters"}},
+        {"--translate en housekeepinghousekeepinghousekeepinghouse", 2, {}},
         {"--lookup en", 2, {}},
+        // Blanks around the word, and "--" before it.
+        {"--translate es ' casa '", 0, {"house"}},
+        {"--lookup es -- casa", 0, {"casa"}},
+        {"--translate es -- casas", 0, {"house"}},
+        // The capitals Á Í Ó Ú, and accented capitals finding their own entry.
+        {"--lookup es \u00c1rbol", 0, {"\u00e1rbol  noun, masculine"}},
+        {"--translate en Tree", 0, {"\u00c1rbol"}},
+        {"--translate en TREE", 0, {"\u00c1RBOL"}},
+        {"--translate es \u00c9l", 0, {"he"}},    // \u00c9 is no capital A to Z: no capitals copied
+        {"--translate es C\u00f3mo", 0, {"How"}},
+        {"--translate es QU\u00c9", 0, {"WHAT"}},
+        {"--lookup --json", 2, {}},
+        {"--lookup --json fr casa", 2, {}},
     };
     for (const Case& c : cases) {
         const ProgramRun r = Lexivant(c.args);
@@ -45,7 +81,124 @@ TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
                 << c.args << ": no line '" << line << "' in\n" << r.out;
     }
     EXPECT_EQ(Lexivant("--translate en zzqqxxk").out, "");
+    EXPECT_EQ(Lexivant("--translate en runing").out, "");
     EXPECT_EQ(Lexivant("--lookup en zzqqxxk").out.find("Did you mean"), std::string::npos);
+}
+
+// --translate answers for the word or a form of it, never for a guess at
+// its spelling: a script would take the guess for the word's translation.
+TEST(CommandLineLookup, TranslateIgnoresSpellingGuesses) {
+    struct Case {
+        const char* args;
+        int code;
+        const char* out;
+    } cases[] = {
+        {"--translate es 'la casa'", 1, ""},
+        {"--translate en \"don't\"", 1, ""},
+        {"--translate en runing", 1, ""},
+        {"--translate en houses", 0, "casa\n"},   // a form of house
+        {"--translate es hablo", 0, "speak\n"},   // a form of hablar
+    };
+    for (const Case& c : cases) {
+        const ProgramRun r = Lexivant(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out, c.out) << c.args;
+    }
+}
+
+// What the command line does not understand is refused with one line (and
+// the usage for an unknown option), before anything else runs.
+TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
+    struct Case {
+        const char* args;
+        int code;
+        const char* firstLine;  // the whole first line of the output
+        bool usage;             // the usage follows it
+    } cases[] = {
+        {"--lookp es casa", 2, "lexivant: unknown option '--lookp'", true},
+        {"--versio", 2, "lexivant: unknown option '--versio'", true},
+        {"vim notes.txt", 2, "lexivant: unexpected 'notes.txt' (to run a program: lexivant -- vim notes.txt)",
+         false},
+        {"/s vim", 2, "lexivant: unexpected 'vim' (to run a program: lexivant /s -- vim)", false},
+        {"-- nosuchcmd", 127, "lexivant: nosuchcmd: command not found", false},
+        {"mw -- nosuchcmd --help", 127, "lexivant: nosuchcmd: command not found", false},
+        {"-- ./no/such/file", 127, "lexivant: ./no/such/file: No such file or directory", false},
+        {"-- /", 126, "lexivant: /: Is a directory", false},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun r = Lexivant(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
+        const std::string first = r.out.substr(0, r.out.find('\n'));
+        EXPECT_EQ(first, c.firstLine) << c.args;
+        const std::string rest = r.out.substr(first.size() + (first.size() < r.out.size() ? 1 : 0));
+        if (c.usage) {
+            EXPECT_EQ(rest.rfind("Usage: lexivant", 0), 0u) << c.args << ": the usage after it\n" << r.out;
+        } else {
+            EXPECT_EQ(rest, "") << c.args << ": nothing else is printed";
+        }
+    }
+}
+
+TEST(CommandLineLookup, NoHeadingNamesTheMainDictionaryOrShowsABareGender) {
+    for (const char* args : {"--lookup es casa", "--lookup es mesa", "--lookup en house"}) {
+        const std::string out = Lexivant(args).out;
+        EXPECT_EQ(out.find("Quorvane"), std::string::npos) << args << "\n" << out;
+        for (const char* bare : {"\n   (f)", "\n   (m)", "\u2666 (f)", "\u2666 (m)"})
+            EXPECT_EQ(out.find(bare), std::string::npos) << args << ": a gender as an item\n" << out;
+    }
+}
+
+// "-" reads the words from standard input, one a line, and answers each in
+// its place: an unknown word or an empty line keeps its place too.
+TEST(CommandLineLookup, WordsFromStandardInputAreAnsweredInOrder) {
+    const std::string bin = "'" + std::string(LEX_BIN_DIR) + "/lexivant'";
+    ProgramRun r = RunProgram("printf 'house\\nwent\\nzzqqxxk\\n\\n  cat  \\nHouse' | " + bin + " --translate en -");
+    EXPECT_EQ(r.out, "casa\nir\n\n\ngato\nCasa\n");
+    EXPECT_EQ(r.code, 1) << "not every word was found";
+    r = RunProgram("printf 'casa\\nhablo\\n' | " + bin + " --translate es -");
+    EXPECT_EQ(r.out, "house\nspeak\n");
+    EXPECT_EQ(r.code, 0);
+    r = RunProgram("printf 'gato\\nhablo\\n' | " + bin + " --lookup es -");
+    EXPECT_EQ(r.code, 0) << r.out;
+    const size_t gato = r.out.find("gato  noun, masculine\n"), hablo = r.out.find("\nhablo: a form of hablar\n");
+    ASSERT_NE(gato, std::string::npos) << r.out;
+    ASSERT_NE(hablo, std::string::npos) << r.out;
+    EXPECT_LT(gato, hablo);
+    EXPECT_NE(r.out.find("\n\nhablo: a form"), std::string::npos) << "a blank line between entries\n" << r.out;
+}
+
+TEST(CommandLineLookup, JsonGivesOneObjectPerWord) {
+    struct Case {
+        const char* args;
+        int code;
+        const char* object;
+    } cases[] = {
+        {"--lookup --json es noche", 0,
+         "{\"word\":\"noche\",\"found\":true,\"headword\":\"noche\",\"match\":\"headword\",\"auxiliary\":false,"
+         "\"part_of_speech\":\"noun\",\"gender\":\"feminine\",\"translations\":[\"night\",\"evening\"],"
+         "\"lines\":[\"   night; evening\"]}\n"},
+        {"--lookup --json es hablo", 0,
+         "{\"word\":\"hablo\",\"found\":true,\"headword\":\"hablar\",\"match\":\"form\",\"auxiliary\":false,"
+         "\"part_of_speech\":\"verb\",\"gender\":\"\",\"translations\":[\"speak\",\"talk\",\"discuss\"],"
+         "\"lines\":[\"   speak; talk; discuss\"]}\n"},
+        {"--lookup --json en zzqqxxk", 1, "{\"word\":\"zzqqxxk\",\"found\":false}\n"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun r = Lexivant(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args;
+        EXPECT_EQ(r.out, c.object) << c.args;
+    }
+    // A spelling guess is no find, but the object names it.
+    const ProgramRun guess = Lexivant("--lookup --json en runing");
+    EXPECT_EQ(guess.code, 1);
+    EXPECT_EQ(guess.out.rfind("{\"word\":\"runing\",\"found\":false,\"headword\":\"running\",\"match\":\"guess\"", 0), 0u)
+        << guess.out;
+    const std::string bin = "'" + std::string(LEX_BIN_DIR) + "/lexivant'";
+    const ProgramRun lines = RunProgram("printf 'gato\\n\\042x\\n' | " + bin + " --lookup --json es -");
+    EXPECT_EQ(lines.code, 1);
+    EXPECT_EQ(lines.out.substr(0, lines.out.find('\n')).rfind("{\"word\":\"gato\",\"found\":true,", 0), 0u) << lines.out;
+    EXPECT_NE(lines.out.find("\n{\"word\":\"\\\"x\",\"found\":false"), std::string::npos)
+        << "a quote is escaped\n" << lines.out;
 }
 
 TEST(CommandLineLookup, WithoutItsDataFilesSaysSo) {

@@ -182,6 +182,32 @@ TEST_F(LookupWindowTest, TheWindowShowsTitleWordPartOfSpeechLinesAndKeyHelp) {
               true);
 }
 
+// A Spanish noun's gender stands with its part of speech, where it cannot
+// be picked: the first item is the first translation.
+TEST_F(LookupWindowTest, ANounsGenderIsShownWithItsPartOfSpeech) {
+    struct Case {
+        const char* word;
+        const char* name;   // ends in column 72
+        const char* first;  // the first item
+    } cases[] = {
+        {"noche", "Noun (f)", "night"},
+        {"tren", "Noun (m)", "train"},
+        {"estudiante", "Noun (m/f)", "student"},
+        {"gato", "Noun (m)", "cat"},
+    };
+    for (const Case& c : cases) {
+        KeyMoments::Forget();
+        Host("", 1);
+        pc.HotKey(SpanishKey()).Type(c.word).Enter().Esc();
+        pc.Run();
+        ASSERT_GE(KeyMoments::Count(), 2) << c.word;
+        const KeyMoment& shown = KeyMoments::Last();
+        const int n = int(std::string(c.name).size());
+        EXPECT_EQ(shown.Text(kTop + 1, 73 - n - 1, n + 1), std::string(" ") + c.name) << c.word;
+        EXPECT_EQ(TrimmedHighlight(shown), c.first) << c.word;
+    }
+}
+
 TEST_F(LookupWindowTest, EnglishHotKeyOnABlankAsksForTheWord) {
     Host("one   two", 5);  // the cursor on a blank between two blanks
     pc.HotKey(EnglishKey()).Esc();
@@ -583,7 +609,7 @@ TEST_F(LookupWindowTest, PunctuationUnderTheCursorIsNoWord) {
     EXPECT_EQ(KeyMoments::At(0).Text(9, 6, 14), "Spanish word: ");
 }
 
-TEST_F(LookupWindowTest, RemovedDictionaryFileAsksForTheDiskAndEscBacksOut) {
+TEST_F(LookupWindowTest, RemovedDictionaryFileIsNamedInThePromptAndEscBacksOut) {
     // The Spanish-to-English data files (not the auxiliary one) go away.
     int removed = 0;
     for (const auto& f : std::filesystem::directory_iterator(pc.programDir)) {
@@ -599,9 +625,9 @@ TEST_F(LookupWindowTest, RemovedDictionaryFileAsksForTheDiskAndEscBacksOut) {
     pc.HotKey(SpanishKey()).Esc();
     pc.Run();
     ASSERT_EQ(KeyMoments::Count(), 1);
-    const std::string prompt =
-        "Hit any key when DISK 1 is in drive " + std::string(1, pc.programDir[0]) + ", <ESC> to exit.";
+    const std::string prompt = "Reinstall it, then press any key; <ESC> to exit.";
     EXPECT_EQ(KeyMoments::At(0).Text(9, 6, int(prompt.size())), prompt);
+    EXPECT_TRUE(KeyMoments::At(0).Shows(" SPANENG.DIC in " + pc.programDir + "/ is missing or damaged "));
     EXPECT_FALSE(KeyMoments::At(0).Shows(kSpanishTitle));
     EXPECT_EQ(pc.Video(), before) << "nothing shown after Esc";
     ExpectIdle("after the disk prompt");

@@ -11,6 +11,7 @@
 
 #include "dict/store/entry_layout.h"
 #include "dict/store/store.h"
+#include "dict/store/store_fold.h"
 #include "shell/console/cp437.h"
 #include "shell/system_reset.h"
 
@@ -55,21 +56,59 @@ const Expectation kEnglish[] = {
     {"important", "importante"}, {"bad", "malo|mal"}, {"same", "mismo"},
     {"happy", "feliz|contento"}, {"red", "rojo"}, {"white", "blanco"}, {"black", "negro"},
     {"of", "de"}, {"in", "en"}, {"for", "para|por"}, {"with", "con"}, {"without", "sin"},
-    {"from", "de|desde"}, {"and", "y"}, {"or", "o"}, {"but", "pero|excepto|sino"},
+    {"from", "de|desde"}, {"and", "y"}, {"or", "o"}, {"but", "pero|sino"},
     {"because", "porque"}, {"if", "si"}, {"when", "cuando"}, {"very", "muy"},
     {"now", "ahora"}, {"always", "siempre"}, {"never", "nunca|jamás"}, {"here", "aquí|acá"},
     {"there", "allí|ahí|allá"}, {"today", "hoy"}, {"yesterday", "ayer"},
     {"I", "yo"}, {"you", "tú|usted"}, {"he", "él"}, {"she", "ella"}, {"we", "nosotros"},
     {"they", "ellos"}, {"my", "mi"}, {"the", "el"}, {"a", "un|uno"},
+    // Homographs: the everyday sense first.
+    {"train", "tren"}, {"spring", "primavera|muelle|manantial"}, {"mouth", "boca"},
+    {"watch", "reloj|mirar|ver"}, {"ring", "anillo|sonar|llamar"}, {"match", "partido|cerilla|fósforo"},
+    {"park", "parque|aparcar|estacionar"}, {"kind", "amable|tipo|clase"}, {"rest", "descanso|descansar|resto"},
+    {"close", "cerrar|cerca"}, {"live", "vivir"}, {"bank", "banco"}, {"fair", "justo|feria"},
+    {"play", "jugar|tocar|obra"}, {"rock", "roca"}, {"letter", "carta|letra"},
+    {"glass", "vaso|vidrio|cristal"}, {"change", "cambiar|cambio"}, {"end", "fin|final|terminar|acabar"},
+    {"order", "orden|pedido|pedir|ordenar"}, {"can", "poder"}, {"must", "deber|tener que"},
+    {"may", "poder"}, {"should", "deber"}, {"become", "hacerse|volverse|convertirse en|llegar a ser|ponerse"},
+    {"no", "no|ninguno"}, {"not", "no"}, {"yes", "sí"}, {"this", "este|esto|esta"}, {"that", "ese|eso|que|aquel|esa"},
+    // Nationalities, typed capitalised as English writes them.
+    {"German", "alemán"}, {"French", "francés"}, {"English", "inglés"}, {"Spanish", "español"},
+    {"Italian", "italiano"}, {"Chinese", "chino"}, {"Russian", "ruso"}, {"Mexican", "mexicano"},
+    // More frequent words.
+    {"mother", "madre"}, {"father", "padre"}, {"brother", "hermano"}, {"sister", "hermana"},
+    {"daughter", "hija"}, {"son", "hijo"}, {"wife", "esposa|mujer"}, {"husband", "marido|esposo"},
+    {"boy", "niño|chico|muchacho"}, {"girl", "niña|chica|muchacha"}, {"king", "rey"}, {"queen", "reina"},
+    {"meat", "carne"}, {"bread", "pan"}, {"milk", "leche"}, {"wine", "vino"}, {"beer", "cerveza"},
+    {"coffee", "café"}, {"tea", "té"}, {"fish", "pez|pescado|pescar"}, {"apple", "manzana"},
+    {"egg", "huevo"}, {"tree", "árbol"}, {"flower", "flor"}, {"sun", "sol"}, {"moon", "luna"},
+    {"sea", "mar"}, {"river", "río"}, {"mountain", "montaña|monte"}, {"street", "calle"},
+    {"shop", "tienda"}, {"store", "tienda|almacén"}, {"doctor", "médico|doctor"}, {"teacher", "profesor|maestro"},
+    {"student", "estudiante|alumno"}, {"widow", "viuda"}, {"nun", "monja"}, {"duchess", "duquesa"}, {"love", "amor|querer|amar"}, {"heart", "corazón"}, {"blood", "sangre"},
+    {"bed", "cama"}, {"chair", "silla"}, {"window", "ventana"}, {"room", "habitación|cuarto|sala"},
+    {"kitchen", "cocina"}, {"hour", "hora"}, {"minute", "minuto"}, {"month", "mes"}, {"morning", "mañana"},
+    {"evening", "tarde|noche"}, {"summer", "verano"}, {"winter", "invierno"}, {"rain", "lluvia|llover"},
+    {"snow", "nieve|nevar"}, {"cold", "frío|resfriado"}, {"hot", "caliente|caluroso"}, {"beautiful", "hermoso|bonito|bello"},
+    {"ugly", "feo"}, {"easy", "fácil"}, {"difficult", "difícil"}, {"cheap", "barato"}, {"expensive", "caro"},
+    {"rich", "rico"}, {"poor", "pobre"}, {"sad", "triste"}, {"tired", "cansado"}, {"hungry", "hambriento"},
+    {"open", "abrir|abierto"}, {"close", "cerrar|cerca"}, {"begin", "empezar|comenzar"}, {"finish", "terminar|acabar"},
+    {"learn", "aprender"}, {"teach", "enseñar"}, {"help", "ayudar|ayuda"}, {"wait", "esperar"}, {"hope", "esperar|esperanza"},
+    {"need", "necesitar|necesidad"}, {"walk", "caminar|andar|pasear"}, {"drink", "beber|bebida|tomar"},
+    {"sing", "cantar"}, {"dance", "bailar|baile"}, {"swim", "nadar"}, {"fly", "volar|mosca"}, {"drive", "conducir|manejar"},
+    {"pay", "pagar"}, {"sell", "vender"}, {"send", "enviar|mandar"}, {"bring", "traer"}, {"carry", "llevar"},
+    {"forget", "olvidar"}, {"remember", "recordar|acordarse"}, {"understand", "entender|comprender"},
+    {"between", "entre"}, {"under", "debajo de|bajo"}, {"after", "después|después de|tras"}, {"before", "antes|antes de|ante"},
+    {"again", "otra vez|de nuevo"}, {"also", "también"}, {"only", "solo|sólo|solamente|único"}, {"still", "todavía|aún|quieto"},
+    {"why", "por qué"}, {"how", "cómo"}, {"what", "qué|lo que"}, {"who", "quién|quien|que"}, {"where", "dónde|donde"},
 };
 
 // Frequent Spanish words and what an English speaker would accept first.
 const Expectation kSpanish[] = {
     {"ser", "be"}, {"estar", "be"}, {"haber", "have|be"}, {"tener", "have"},
-    {"hacer", "do|make"}, {"poder", "can|be able|power|may"}, {"decir", "say|tell"},
+    {"hacer", "do|make"}, {"poder", "can|be able|may"}, {"decir", "say|tell"},
     {"ir", "go"}, {"ver", "see"}, {"dar", "give"}, {"saber", "know"}, {"querer", "want|love"},
     {"llegar", "arrive|come|reach"}, {"pasar", "pass|happen|spend"},
-    {"deber", "must|have to|owe|should|duty"}, {"poner", "put|place|set"},
+    {"deber", "must|have to|owe|should"}, {"poner", "put|place|set"},
     {"parecer", "seem|look"}, {"quedar", "remain|stay|be left"}, {"creer", "believe|think"},
     {"hablar", "speak|talk"}, {"llevar", "carry|take|wear"}, {"dejar", "leave|let|allow"},
     {"seguir", "follow|continue"}, {"encontrar", "find|meet"}, {"llamar", "call"},
@@ -106,6 +145,39 @@ const Expectation kSpanish[] = {
     {"aquí", "here"}, {"hoy", "today"}, {"ayer", "yesterday"}, {"con", "with"},
     {"sin", "without"}, {"para", "for|to"}, {"de", "of|from"}, {"en", "in|on|at"},
     {"yo", "I"}, {"tú", "you"}, {"él", "he"}, {"ella", "she"}, {"nosotros", "we"},
+    // Accent pairs: each spelling its own word.
+    {"sí", "yes"}, {"el", "the"}, {"tu", "your"}, {"mas", "but"}, {"té", "tea"}, {"te", "you|yourself"},
+    {"qué", "what"}, {"que", "that|which|who"}, {"cómo", "how"}, {"como", "like|as|how"}, {"dónde", "where"},
+    {"mí", "me"}, {"mi", "my"}, {"aún", "still|yet"}, {"cuándo", "when"}, {"quién", "who"},
+    // Homographs: the everyday sense first.
+    {"vino", "wine"}, {"sobre", "on|over|about|upon|envelope"}, {"bajo", "under|low|short|below"},
+    {"llama", "flame|llama"}, {"banco", "bank|bench"}, {"planta", "plant|floor"}, {"carta", "letter|card|menu"},
+    {"nada", "nothing"}, {"cerca", "near|close|nearby"}, {"hoja", "leaf|sheet"}, {"tienda", "shop|store"},
+    {"carne", "meat"}, {"eso", "that"}, {"esto", "this"}, {"poco", "little|few"}, {"mucho", "much|a lot|a lot of|many"},
+    {"médico", "doctor"}, {"señor", "gentleman|sir|Mr.|man|lord"}, {"señora", "lady|madam|Mrs.|woman"},
+    {"mal", "badly|bad|evil|wrong"}, {"bien", "well|good|fine"}, {"ya", "already|now"},
+    // Feminine nouns, with a woman's word.
+    {"viuda", "widow"}, {"monja", "nun"}, {"duquesa", "duchess"}, {"reina", "queen"}, {"actriz", "actress"},
+    {"hija", "daughter"}, {"hermana", "sister"}, {"tía", "aunt"}, {"abuela", "grandmother|grandma"},
+    {"princesa", "princess"}, {"esposa", "wife"}, {"novia", "girlfriend|bride|fiancée"}, {"camarera", "waitress"},
+    {"niña", "girl|child"}, {"madrina", "godmother"}, {"sobrina", "niece"}, {"nieta", "granddaughter"},
+    // Nationalities, typed as English writes them.
+    {"alemán", "German"}, {"inglés", "English"}, {"francés", "French"}, {"español", "Spanish"},
+    {"italiano", "Italian"}, {"mexicano", "Mexican"}, {"chino", "Chinese"}, {"ruso", "Russian"},
+    {"japonés", "Japanese"}, {"americano", "American"},
+    // More frequent words.
+    {"hermano", "brother"}, {"pan", "bread"}, {"leche", "milk"}, {"café", "coffee"}, {"cerveza", "beer"},
+    {"árbol", "tree"}, {"flor", "flower"}, {"sol", "sun"}, {"luna", "moon"}, {"mar", "sea"}, {"río", "river"},
+    {"montaña", "mountain"}, {"cama", "bed"}, {"silla", "chair"}, {"ventana", "window"}, {"cocina", "kitchen|cooker"},
+    {"mes", "month"}, {"semana", "week"}, {"mañana", "morning|tomorrow"}, {"tarde", "afternoon|late|evening"},
+    {"verano", "summer"}, {"invierno", "winter"}, {"lluvia", "rain"}, {"frío", "cold"}, {"caliente", "hot|warm"},
+    {"bonito", "pretty|nice|beautiful"}, {"feo", "ugly"}, {"barato", "cheap"}, {"caro", "expensive|dear"},
+    {"rico", "rich|tasty|delicious"}, {"triste", "sad"}, {"cansado", "tired"}, {"ayudar", "help"},
+    {"aprender", "learn"}, {"enseñar", "teach|show"}, {"cantar", "sing"}, {"bailar", "dance"}, {"nadar", "swim"},
+    {"pagar", "pay"}, {"vender", "sell"}, {"traer", "bring"}, {"olvidar", "forget"}, {"jugar", "play"},
+    {"correr", "run"}, {"andar", "walk"}, {"caminar", "walk"}, {"entre", "between|among"}, {"después", "after|afterwards|later"},
+    {"antes", "before"}, {"todavía", "still|yet"}, {"solo", "alone|only|lonely"}, {"porque", "because"},
+    {"algo", "something"}, {"todo", "all|everything"}, {"cada", "each|every"}, {"nunca", "never"},
 };
 
 class Quality : public ::testing::Test {
@@ -117,39 +189,45 @@ protected:
     }
     void TearDown() override { CloseDictionaryStore(); }
 
-    // The items of the word's entry in order, each without its remarks, in
-    // UTF-8; empty when the word is not a headword.
-    static std::vector<std::string> Translations(const std::string& utf8) {
+    // The first item of the word's entry without its remarks, in UTF-8.
+    static std::string FirstTranslation(const std::string& utf8) {
         DictionaryRecord r{};
-        if (!FindWord(ShortString(Utf8ToCp437(utf8)), r)) return {};
+        if (!FindWord(ShortString(Utf8ToCp437(utf8)), r)) return "(not found)";
         ParsedEntry p{};
         ParseEntry(r.Text, p);
         ShortString lines[kMaxEntryLines + 1];
         uint8_t count = 0;
         LayOutEntry(r.Headword, p, 74, lines, count);
-        std::vector<std::string> items;
-        for (int i = 0; i < p.ItemCount; ++i) {
-            const SelectableItem& it = p.Items[i];
-            std::string item(lines[it.Line].View().substr(size_t(it.Column - 1), it.Length));
-            std::string plain;
-            int depth = 0;
-            for (char c : item) {
-                if (c == '(') ++depth;
-                else if (c == ')') depth = depth ? depth - 1 : 0;
-                else if (!depth) plain += c;
-            }
-            const size_t a = plain.find_first_not_of(' '), b = plain.find_last_not_of(' ');
-            items.push_back(a == std::string::npos ? "" : Cp437ToUtf8(plain.substr(a, b - a + 1)));
-        }
-        return items;
+        if (p.ItemCount == 0) return "(no items)";
+        const SelectableItem& it = p.Items[0];
+        return Plain(std::string(lines[it.Line].View().substr(size_t(it.Column - 1), it.Length)));
     }
 
-    // The first item of the word's entry without its remarks, in UTF-8.
-    static std::string FirstTranslation(const std::string& utf8) {
-        DictionaryRecord r{};
-        if (!FindWord(ShortString(Utf8ToCp437(utf8)), r)) return "(not found)";
-        const std::vector<std::string> items = Translations(utf8);
-        return items.empty() ? "(no items)" : items.front();
+    // Every item of the word's entry, remarks left out, in UTF-8.
+    static std::vector<std::string> Items(const DictionaryRecord& r) {
+        ParsedEntry p{};
+        ParseEntry(r.Text, p);
+        ShortString lines[kMaxEntryLines + 1];
+        uint8_t count = 0;
+        LayOutEntry(r.Headword, p, 74, lines, count);
+        std::vector<std::string> out;
+        for (int i = 0; i < p.ItemCount; ++i) {
+            const SelectableItem& it = p.Items[i];
+            out.push_back(Plain(std::string(lines[it.Line].View().substr(size_t(it.Column - 1), it.Length))));
+        }
+        return out;
+    }
+    // An item without its remarks and outer blanks, in UTF-8.
+    static std::string Plain(const std::string& item) {
+        std::string plain;
+        int depth = 0;
+        for (char c : item) {
+            if (c == '(') ++depth;
+            else if (c == ')') depth = depth ? depth - 1 : 0;
+            else if (!depth) plain += c;
+        }
+        const size_t a = plain.find_first_not_of(' '), b = plain.find_last_not_of(' ');
+        return a == std::string::npos ? "" : Cp437ToUtf8(plain.substr(a, b - a + 1));
     }
 
     static void CheckFirstTranslations(uint8_t direction, const Expectation* list, size_t n) {
@@ -167,7 +245,7 @@ protected:
         }
         std::printf("direction %d: %zu of %zu first translations sensible\n%s", direction, sensible, n,
                     misses.str().c_str());
-        EXPECT_GE(sensible * 100, n * 95) << misses.str();
+        EXPECT_GE(sensible * 100, n * 97) << misses.str();
     }
 };
 
@@ -205,10 +283,12 @@ TEST_F(Quality, PronounsAndArticlesOfferEveryForm) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(SelectDictionary(c.direction));
-        const std::vector<std::string> items = Translations(c.word);
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(Utf8ToCp437(c.word)), r)) << c.word;
+        const std::vector<std::string> items = Items(r);
         std::string shown;
         for (const std::string& item : items) shown += (shown.empty() ? "" : "; ") + item;
-        ASSERT_FALSE(items.empty()) << c.word << " has no entry or no items";
+        ASSERT_FALSE(items.empty()) << c.word << " has no items";
         EXPECT_EQ(items.front(), c.first) << c.word << ": " << shown;
         for (const char* form : c.forms)
             EXPECT_NE(std::find(items.begin(), items.end(), form), items.end())
@@ -237,17 +317,212 @@ TEST_F(Quality, InflectedFormsFindTheirHeadword) {
         {1, "luces", "luz"},       {1, "Casas", "casa"},     {1, "supe", "saber"},
         {1, "dámelo", "dar"},      {1, "hablándole", "hablar"}, {1, "comerlo", "comer"},
         {1, "dímelo", "decir"},    {1, "llévatelos", "llevar"},
+        // Irregular forms and accent pairs a learner meets first.
+        {1, "dijo", "decir"},      {1, "tiene", "tener"},    {1, "está", "estar"},
+        {1, "estás", "estar"},     {1, "esté", "estar"},     {1, "sé", "saber"},
+        {1, "dé", "dar"},          {1, "iba", "ir"},         {1, "somos", "ser"},
+        {1, "eres", "ser"},        {1, "habían", "haber"},   {1, "hemos", "haber"},
+        {1, "pude", "poder"},      {1, "puso", "poner"},     {1, "vengo", "venir"},
+        {1, "salgo", "salir"},     {1, "hecha", "hacer"},    {1, "dicho", "decir"},
+        {1, "quise", "querer"},    {1, "traje", "traer"},    {1, "oigo", "oír"},
+        {1, "veo", "ver"},         {1, "vuelvo", "volver"},  {1, "pienso", "pensar"},
+        {1, "duermo", "dormir"},   {1, "pido", "pedir"},     {1, "sigue", "seguir"},
+        {1, "conozco", "conocer"}, {1, "estuvo", "estar"},   {1, "tuve", "tener"},
+        {1, "anduve", "andar"},    {1, "cupo", "caber"},     {1, "habrá", "haber"},
+        {1, "ciudades", "ciudad"}, {1, "lápices", "lápiz"},  {1, "leyes", "ley"},
+        {1, "jóvenes", "joven"},   {1, "buenas", "bueno"},   {1, "mujeres", "mujer"},
+        {0, "spoke", "speak"},     {0, "brought", "bring"},  {0, "bought", "buy"},
+        {0, "taught", "teach"},    {0, "caught", "catch"},   {0, "sang", "sing"},
+        {0, "swum", "swim"},       {0, "written", "write"},  {0, "drove", "drive"},
+        {0, "men", "man"},         {0, "teeth", "tooth"},    {0, "geese", "goose"},
+        {0, "people", "person"},   {0, "says", "say"},       {0, "studies", "study"},
+        {0, "stopped", "stop"},    {0, "better", "good"},    {0, "is", "be"},
+        {0, "was", "be"},          {0, "were", "be"},        {0, "has", "have"},
+        {0, "did", "do"},          {0, "does", "do"},        {0, "flies", "fly"},
+        // More irregular forms each way, accent pairs among them.
+        {0, "ran", "run"},         {0, "sat", "sit"},        {0, "stood", "stand"},
+        {0, "understood", "understand"}, {0, "told", "tell"}, {0, "heard", "hear"},
+        {0, "held", "hold"},       {0, "kept", "keep"},      {0, "slept", "sleep"},
+        {0, "began", "begin"},     {0, "drank", "drink"},    {0, "ate", "eat"},
+        {0, "gave", "give"},       {0, "knew", "know"},      {0, "chose", "choose"},
+        {0, "forgot", "forget"},   {0, "lost", "lose"},      {0, "paid", "pay"},
+        {0, "sent", "send"},       {0, "built", "build"},    {0, "wives", "wife"},
+        {0, "oxen", "ox"},         {0, "worse", "bad"},      {0, "best", "good"},
+        {0, "been", "be"},         {0, "am", "be"},          {0, "are", "be"},
+        {0, "found", "find"},      {0, "left", "leave"},     {0, "thought", "think"},
+        {1, "hay", "haber"},       {1, "voy", "ir"},         {1, "das", "dar"},
+        {1, "estoy", "estar"},     {1, "soy", "ser"},        {1, "tienes", "tener"},
+        {1, "quieren", "querer"},  {1, "podemos", "poder"},  {1, "hice", "hacer"},
+        {1, "dijeron", "decir"},   {1, "vine", "venir"},     {1, "pongo", "poner"},
+        {1, "sabe", "saber"},      {1, "conduje", "conducir"}, {1, "traduzco", "traducir"},
+        {1, "muero", "morir"},     {1, "murió", "morir"},    {1, "juego", "jugar"},
+        {1, "visto", "ver"},       {1, "vuelto", "volver"},  {1, "roto", "romper"},
+        {1, "escrito", "escribir"}, {1, "abierto", "abrir"}, {1, "muerto", "morir"},
+        {1, "actrices", "actriz"}, {1, "peces", "pez"},      {1, "voces", "voz"},
+        {1, "alemanas", "alemán"}, {1, "inglesas", "inglés"}, {1, "estén", "estar"},
+        {1, "dé", "dar"},          {1, "vino", "venir"},     {1, "era", "ser"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(SelectDictionary(c.direction));
         DictionaryRecord r{};
         String<40> word(Utf8ToCp437(c.form));
-        if (FindWord(word, r)) {
-            ADD_FAILURE() << c.form << " is a headword itself";
-            continue;
+        EXPECT_TRUE(FindWord(word, r)) << c.form;
+        // A form that is also a headword (traje, written) shows its own
+        // entry; its other word is still known as the form's.
+        if (CompareFolded(r.Headword.View(), word.View()) != 0) {
+            EXPECT_EQ(Cp437ToUtf8(r.Headword.View()), c.headword) << c.form;
         }
-        ASSERT_TRUE(FindAlternative(word, r)) << c.form;
+        ASSERT_TRUE(FindInflectedForm(word, r)) << c.form;
         EXPECT_EQ(Cp437ToUtf8(word.View()), c.headword) << c.form;
+    }
+}
+
+// A headword that is also a form of another word's verb shows its own
+// entry with a last sense for that verb, headed by a remark naming it.
+TEST_F(Quality, AHeadwordThatIsAFormAlsoGivesItsVerb) {
+    struct Case {
+        uint8_t direction;
+        const char* word;
+        const char* remark;       // the remark that opens the verb's sense
+        const char* translation;  // one of the verb's translations after it ('|' between)
+    } cases[] = {
+        {0, "found", "(past of find)", "encontrar"},  {0, "left", "(past of leave)", "dejar"},
+        {0, "saw", "(past of see)", "ver"},           {0, "felt", "(past of feel)", "sentir"},
+        {0, "thought", "(past of think)", "pensar"},  {0, "rose", "(past of rise)", "subir|ascender"},
+        {1, "vino", "(form of venir)", "come"},       {1, "como", "(form of comer)", "eat"},
+        {1, "era", "(form of ser)", "be"},            {1, "fuera", "(form of ser)", "be"},
+        {1, "hecho", "(form of hacer)", "do"},        {1, "son", "(form of ser)", "be"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SelectDictionary(c.direction));
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(Utf8ToCp437(c.word)), r)) << c.word;
+        EXPECT_EQ(Cp437ToUtf8(r.Headword.View()), c.word) << "its own entry";
+        ParsedEntry p{};
+        ParseEntry(r.Text, p);
+        ASSERT_GE(p.SenseCount, 2) << c.word << ": " << Cp437ToUtf8(r.Text.View());
+        const std::string last = Cp437ToUtf8(p.Senses[p.SenseCount - 1].View());
+        EXPECT_EQ(uint8_t(last[0]), kPosVerb) << c.word;
+        EXPECT_EQ(last.rfind(std::string(c.remark) + ", ", 1), 1u) << c.word << ": " << last;
+        std::istringstream wanted(c.translation);
+        bool given = false;
+        for (std::string w; std::getline(wanted, w, '|');)
+            given |= (last + ",").find(", " + w + ",") != std::string::npos;
+        EXPECT_TRUE(given) << c.word << ": " << last;
+        // Its own first translation comes first still, and it is no verb of
+        // the conjugator unless it was one.
+        EXPECT_NE(FirstTranslation(c.word).find("of "), 0u) << c.word;
+    }
+    ASSERT_TRUE(SelectDictionary(1));
+    DictionaryRecord vino{};
+    ASSERT_TRUE(FindWord(ShortString("vino"), vino));
+    EXPECT_FALSE(IsPartOfSpeech(vino.Code, kPosVerb)) << "vino is not conjugated as a verb of its own";
+}
+
+// FreeDict's leftovers: compounds cut to their first word (sea lion: foca
+// under sea), translations under a sense of another part of speech, and
+// its errors, are not in the entries; the sound translations stay.
+TEST_F(Quality, FreeDictLeftoversAreNotInTheEntries) {
+    struct Case {
+        uint8_t direction;
+        const char* word;
+        const char* absent;   // no item of the entry is this
+        const char* present;  // some item is this ("" for none to check)
+    } cases[] = {
+        {0, "she", "osa", "ella"},          {0, "she", "loba", "ella"},
+        {0, "son", "yerno", "hijo"},        {0, "sea", "foca", "mar"},
+        {0, "water", "acuarela", "agua"},   {0, "hand", "bolsa", "mano"},
+        {0, "apple", "manzano", "manzana"}, {0, "bank", "billete de banco", "banco"},
+        {1, "creer", "create", "believe"},  {1, "sobre", "envelope", "on"},
+        // Abbreviations leak no more into the entries of words.
+        {0, "may", "may.", "poder"},        {0, "gentleman", "sres.", ""},
+        {0, "unit", "ud.", ""},             {0, "Zealander", "hace...", ""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SelectDictionary(c.direction));
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(Utf8ToCp437(c.word)), r)) << c.word;
+        const std::vector<std::string> items = Items(r);
+        std::string all;
+        for (const std::string& i : items) all += i + "; ";
+        EXPECT_EQ(std::count(items.begin(), items.end(), c.absent), 0) << c.word << ": " << all;
+        if (*c.present) {
+            EXPECT_EQ(std::count(items.begin(), items.end(), c.present), 1) << c.word << ": " << all;
+        }
+    }
+    // Verb senses hold verbs: the nouns FreeDict put there have gone.
+    struct VerbCase {
+        const char* word;
+        const char* noun;
+    } verbs[] = {{"want", "necesidad"}, {"buy", "compra"}, {"feel", "sentimiento"}};
+    ASSERT_TRUE(SelectDictionary(0));
+    for (const VerbCase& c : verbs) {
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(c.word), r)) << c.word;
+        ParsedEntry p{};
+        ParseEntry(r.Text, p);
+        for (int k = 0; k < p.SenseCount; ++k) {
+            const std::string sense = Cp437ToUtf8(p.Senses[k].View());
+            const bool verbSense = p.SenseCount == 1 ? IsPartOfSpeech(r.Code, kPosVerb) : uint8_t(sense[0]) == kPosVerb;
+            if (verbSense) {
+                EXPECT_EQ((sense + ",").find(std::string(c.noun) + ","), std::string::npos) << c.word << ": " << sense;
+            }
+        }
+    }
+}
+
+// American spelling is the headword and the first translation; a British
+// spelling is a form that finds the American headword.
+TEST_F(Quality, AmericanSpellingLeadsAndBritishFindsIt) {
+    struct Case {
+        const char* british;
+        const char* american;
+        const char* spanish;  // its first translation
+    } cases[] = {
+        {"theatre", "theater", "teatro"}, {"colour", "color", "color"}, {"centre", "center", "centro"},
+        {"organise", "organize", "organizar"}, {"honour", "honor", "honrar|honor"},
+    };
+    // The forms of a British lemma reach the American headword too.
+    for (const auto& [form, headword] : {std::pair{"theatres", "theater"}, {"colours", "color"}, {"centres", "center"}}) {
+        ASSERT_TRUE(SelectDictionary(0));
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(form), r)) << form;
+        EXPECT_EQ(std::string(r.Headword.View()), headword) << form;
+    }
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SelectDictionary(0));
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(c.british), r)) << c.british;
+        EXPECT_EQ(std::string(r.Headword.View()), c.american) << c.british;
+        ASSERT_TRUE(FindWord(ShortString(c.american), r)) << c.american;
+        EXPECT_EQ(std::string(r.Headword.View()), c.american);
+        const std::string first = FirstTranslation(c.american);
+        EXPECT_NE(("|" + std::string(c.spanish) + "|").find("|" + first + "|"), std::string::npos) << c.american << ": " << first;
+        ASSERT_TRUE(SelectDictionary(1));
+        const std::string spanish(c.spanish);
+        const std::string back = FirstTranslation(spanish.substr(0, spanish.find('|')));
+        EXPECT_NE(back, c.british) << c.spanish << " is translated with the British spelling";
+    }
+    ASSERT_TRUE(SelectDictionary(1));
+    EXPECT_EQ(FirstTranslation("teatro"), "theater");
+    EXPECT_EQ(FirstTranslation("centro"), "center");
+}
+
+// Comparatives and number words are headwords of their own (they were left
+// out with the comparative pairs and the generated numbers).
+TEST_F(Quality, ComparativesAndNumberWordsHaveEntries) {
+    struct Case {
+        uint8_t direction;
+        const char* word;
+        const char* first;
+    } cases[] = {
+        {1, "peor", "worse"},     {1, "mejor", "better"},        {1, "mayor", "older"},
+        {1, "cien", "one hundred"}, {1, "quinientos", "five hundred"}, {1, "mil", "thousand"},
+        {0, "hundred", "cien"},   {0, "thousand", "mil"},        {0, "worse", "peor"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SelectDictionary(c.direction));
+        EXPECT_EQ(FirstTranslation(c.word), c.first) << c.word;
     }
 }
 

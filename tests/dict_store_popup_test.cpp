@@ -1,4 +1,4 @@
-// The store inside a pop-up on the simulated PC: opening the files (mapped
+// The store inside a pop-up on the simulated PC: opening the files (read
 // and validated afresh), reading an auxiliary file, every kind of search,
 // browsing, parsing and layout, without a single heap allocation.
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ void LookupEverything(void*) {
         const char* alternatives[2][3] = {{"went", "recieve", "qqqqqqq"}, {"hablo", "dame", "trabajr"}};
         for (const char* w : alternatives[d]) {
             String<40> word(w);
-            if (!FindWord(word, r) && FindAlternative(word, r)) ++gFound;
+            if (FindWord(word, r) || FindAlternative(word, r)) ++gFound;
         }
         for (int n = 1; n <= 30; ++n) ReadEntry(gDictionaries[d].CurrentEntry + n % 3, r);
         ShortString plain = StripAccents(r.Headword, 0);

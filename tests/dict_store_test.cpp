@@ -109,6 +109,12 @@ TEST_F(StoreTest, FindsExactThenWithoutAccentsAndCase) {
         {1, "casa", "casa"},   {1, "CASA", "casa"},   {1, "cafe", "café"},
         {1, "café", "café"},   {1, "nino", "niño"},   {1, "Londres", "Londres"},
         {1, "chica", "chica"}, {1, "papa", "papa"},   {1, "papá", "papá"},
+        // Case aside, the accent still counts: a capital finds its own entry.
+        {1, "Él", "él"},       {1, "ÉL", "él"},       {1, "él", "él"},
+        {1, "El", "el"},       {1, "Cómo", "cómo"},   {1, "CÓMO", "cómo"},
+        {1, "Como", "como"},   {1, "Qué", "qué"},     {1, "QUÉ", "qué"},
+        {1, "Árbol", "árbol"}, {1, "ÁRBOL", "árbol"}, {1, "Ópera", "ópera"},
+        {1, "AÑO", "año"},     {1, "Útil", "útil"},   {1, "Índice", "índice"},
     };
     for (const Case& c : cases) {
         DictionaryRecord r{};
@@ -121,26 +127,47 @@ TEST_F(StoreTest, FindsExactThenWithoutAccentsAndCase) {
     }
 }
 
-TEST_F(StoreTest, AFailedSearchStandsAtTheHeadwordOfAnInflectedForm) {
+TEST_F(StoreTest, AnInflectedFormIsFoundAsItsHeadwordsEntry) {
+    // An exact spelling, accents included, wins over a match without them
+    // (está is estar's, though esta folded is a word of its own); a
+    // headword spelt so wins over a form (vino the noun, found the verb).
     struct Case {
         uint8_t direction;
         const char* word;
         const char* headword;
     } cases[] = {
-        {1, "hablo", "hablar"}, {1, "hablábamos", "hablar"}, {1, "casas", "casa"},
-        {1, "chicas", "chica"}, {1, "rojas", "rojo"},        {1, "tengo", "tener"},
-        {0, "went", "go"},      {0, "children", "child"},    {0, "houses", "house"},
-        {0, "ran", "run"},      {0, "mice", "mouse"},
+        {1, "hablo", "hablar"},   {1, "hablábamos", "hablar"}, {1, "casas", "casa"},
+        {1, "chicas", "chica"},   {1, "rojas", "rojo"},          {1, "tengo", "tener"},
+        {1, "está", "estar"},     {1, "estás", "estar"},         {1, "esté", "estar"},
+        {1, "sé", "saber"},       {1, "dé", "dar"},              {1, "se", "se"},
+        {1, "de", "de"},          {1, "vino", "vino"},           {1, "Hablo", "hablar"},
+        {0, "went", "go"},        {0, "children", "child"},      {0, "houses", "house"},
+        {0, "ran", "run"},        {0, "mice", "mouse"},          {0, "found", "found"},
+    };
+    for (const Case& c : cases) {
+        DictionaryRecord r{};
+        ASSERT_TRUE(Find(c.direction, c.word, r)) << c.word;
+        EXPECT_EQ(Headword(r), c.headword) << c.word;
+        DictionaryRecord shown{};
+        ASSERT_TRUE(ReadEntry(gDictionaries[c.direction].CurrentEntry, shown)) << c.word;
+        EXPECT_EQ(Headword(shown), c.headword) << c.word << ": the store stands at the entry found";
+    }
+}
+
+TEST_F(StoreTest, ASpellingGuessIsNoFind) {
+    struct Case {
+        uint8_t direction;
+        const char* word;
+        const char* guess;
+    } cases[] = {
+        {0, "recieve", "receive"}, {0, "housse", "house"}, {1, "trabajr", "trabajar"}, {1, "cabesa", "cabeza"},
     };
     for (const Case& c : cases) {
         DictionaryRecord r{};
         ASSERT_FALSE(Find(c.direction, c.word, r)) << c.word;
-        ASSERT_TRUE(ReadEntry(gDictionaries[c.direction].CurrentEntry, r)) << c.word;
-        EXPECT_EQ(Headword(r), c.headword) << c.word;
         String<40> word(Cp(c.word));
         ASSERT_TRUE(FindAlternative(word, r)) << c.word;
-        EXPECT_EQ(Cp437ToUtf8(word.View()), c.headword) << c.word;
-        EXPECT_EQ(Headword(r), c.headword) << c.word;
+        EXPECT_EQ(Cp437ToUtf8(word.View()), c.guess) << c.word;
     }
 }
 
@@ -196,7 +223,8 @@ TEST(StoreText, StripAccentsKeepsLengthAndCase) {
         const char* in;
         const char* out;
     } cases[] = {{"café", "cafe"}, {"Ñandú", "Nandu"}, {"pingüino", "pinguino"},
-                 {"ÉL", "EL"},     {"año 1", "ano 1"}, {"", ""}};
+                 {"ÉL", "EL"},     {"año 1", "ano 1"}, {"", ""},
+                 {"ÁRBOL", "ARBOL"}, {"Índice", "Indice"}, {"ÓPERA", "OPERA"}, {"ÚTIL", "UTIL"}};
     for (const Case& c : cases) {
         const ShortString in(Cp(c.in));
         const ShortString out = StripAccents(in, 0);
@@ -303,6 +331,12 @@ TEST_F(StoreTest, DamagedFilesAreRefused) {
         {"a corrupted byte in the middle", true, patched(good.size() / 2, char(good[good.size() / 2] ^ 0x20)), true},
         {"a corrupted last byte", true, patched(good.size() - 1, char(good.back() ^ 1)), true},
         {"an entry count past the index", true, patched(store_format::kEntryCountAt + 3, 0x7F)},
+        // Every header byte is under the checksum: the verb range, the
+        // bytes after the checksum.
+        {"first verb changed", true, patched(store_format::kFirstVerbAt, char(good[store_format::kFirstVerbAt] ^ 1)), true},
+        {"last verb changed", true, patched(store_format::kLastVerbAt, char(good[store_format::kLastVerbAt] ^ 1)), true},
+        {"byte 50 changed", true, patched(50, char(good[50] ^ 0x40)), true},
+        {"byte 63 changed", true, patched(63, char(good[63] ^ 0x40)), true},
     };
     for (const Case& c : cases) {
         CloseDictionaryStore();
@@ -329,6 +363,26 @@ TEST(StoreValidation, EveryPrefixOfAFileIsRefused) {
     EXPECT_FALSE(ValidateStoreFile(data, uint32_t(good.size()), 0));
     for (uint32_t n : {0u, 1u, 63u, 64u, 65u, 1000u, uint32_t(good.size() - 100)})
         EXPECT_FALSE(ValidateStoreFile(data, n, 1)) << n << " bytes";
+}
+
+// Every bit of the header, the checksum's own field included, and of the
+// last block's words is under the checksum: a multiplication alone would
+// let a high bit of a block's last word go unseen.
+TEST(StoreValidation, EverySingleBitFlippedInTheHeaderAndLastBlockIsRefused) {
+    std::string file = ReadAll(fs::path(LEX_BIN_DIR) / "ENGSPAN.DIC");
+    auto* data = reinterpret_cast<uint8_t*>(file.data());
+    const uint32_t size = uint32_t(file.size());
+    ASSERT_TRUE(ValidateStoreFile(data, size, 0));
+    std::vector<uint32_t> bytes;
+    for (uint32_t at = 0; at < store_format::kHeaderSize; ++at) bytes.push_back(at);
+    const uint32_t lastBlock = store_format::kHeaderSize + (size - store_format::kHeaderSize) / 32 * 32 - 32;
+    for (uint32_t at = lastBlock; at < lastBlock + 32; ++at) bytes.push_back(at);
+    for (uint32_t at : bytes)
+        for (int bit = 0; bit < 8; ++bit) {
+            data[at] ^= uint8_t(1 << bit);
+            EXPECT_FALSE(ValidateStoreFile(data, size, 0)) << "byte " << at << " bit " << bit;
+            data[at] ^= uint8_t(1 << bit);
+        }
 }
 
 // ---------------------------------------------------------------------------
@@ -404,7 +458,7 @@ TEST_F(StoreTest, BadAuxiliaryLinesAreSkippedAndTheRestUsed) {
     } cases[] = {
         {"a sound line", "uno/one\\", true},
         {"no '/'", "dos two\\", false},
-        {"no final '\\'", "tres/three", false},
+        {"no final '\\' (edited by hand)", "tres/three", true},
         {"empty word", "/four\\", false},
         {"empty definition", "cinco/\\", false},
         {"a word of 41 characters", longWord + "/x\\", false},
@@ -439,6 +493,41 @@ TEST_F(StoreTest, BadAuxiliaryLinesAreSkippedAndTheRestUsed) {
     ASSERT_TRUE(FindWord(ShortString("trece"), r));
     EXPECT_EQ(r.Code, 0);
     EXPECT_EQ(ReadAll(dir / "ENGSPAN.AUX"), file) << "the file is not rewritten";
+}
+
+// Files as people write them with today's editors: other line ends, no
+// final '\\', UTF-8 with a byte-order mark or without; each file holds the
+// line for "gato" between two others, and all three must be read.
+TEST_F(StoreTest, HandEditedAuxiliaryFilesAreRead) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string word, definition;  // the middle line's, in code page 437
+    } cases[] = {
+        {"CR LF", "uno/one\\\r\ngato/cat\\\r\nzeta/z\\\r\n", "gato", "cat"},
+        {"LF alone", "uno/one\\\ngato/cat\\\nzeta/z\\\n", "gato", "cat"},
+        {"CR alone", "uno/one\\\rgato/cat\\\rzeta/z\\\r", "gato", "cat"},
+        {"no final backslash", "uno/one\ngato/cat, tomcat\nzeta/z\n", "gato", "cat, tomcat"},
+        {"no backslash, blanks after", "uno/one\ngato/cat  \t\nzeta/z", "gato", "cat"},
+        {"blank lines between", "uno/one\\\r\n\r\n\r\ngato/cat\\\r\n\nzeta/z\\", "gato", "cat"},
+        {"UTF-8", "uno/one\na\xC3\xB1" "ejo/aged\\\nzeta/z\n", "a\xA4" "ejo", "aged"},
+        {"UTF-8 definition", "uno/one\nbig/grande, ma\xC3\xB1" "oso\nzeta/z\n", "big", "grande, ma\xA4oso"},
+        {"code page 437 stays", "uno/one\r\na\xA4" "ejo/aged\\\r\nzeta/z\\\r\n", "a\xA4" "ejo", "aged"},
+        {"byte-order mark", "\xEF\xBB\xBFuno/one\ngato/cat\nzeta/z\n", "gato", "cat"},
+    };
+    for (const Case& c : cases) {
+        WriteAll(dir / "SPANENG.AUX", c.file);
+        CloseDictionaryStore();
+        ASSERT_TRUE(SelectDictionary(1)) << c.name;
+        EXPECT_EQ(StoreAuxEntryCount(1), 3) << c.name;
+        DictionaryRecord r{};
+        for (const char* w : {"uno", "zeta"}) {
+            EXPECT_TRUE(FindWord(ShortString(w), r) && r.Code == 0) << c.name << ": " << w;
+        }
+        ASSERT_TRUE(FindWord(ShortString(c.word), r)) << c.name;
+        EXPECT_EQ(r.Code, 0) << c.name;
+        EXPECT_EQ(std::string(r.Text.View()), c.definition) << c.name;
+    }
 }
 
 TEST_F(StoreTest, AuxiliaryTableFullKeepsTheFirstWords) {

@@ -67,7 +67,7 @@ protected:
         EXPECT_EQ(Title(KeyMoments::At(1)), " The dictionary window ") << what;
         EXPECT_TRUE(gHelpAccess.HelpFileOpen) << what;
     }
-    const std::string kDiskPrompt = "Hit any key when DISK 2 is in drive /, <ESC> to exit.";
+    const std::string kDiskPrompt = "Reinstall it, then press any key; <ESC> to exit.";
 };
 
 // The grammar key with the word under the host's cursor: before the help
@@ -149,10 +149,11 @@ TEST_F(HelpAccessTest, TheDiskPromptWhileTheFileIsMissing) {
     pc.Run();
     ASSERT_EQ(KeyMoments::Count(), 4);
     EXPECT_NE(KeyMoments::At(1).Text(9, 6).find(kDiskPrompt), std::string::npos) << KeyMoments::At(1).Text(9, 1);
+    EXPECT_TRUE(KeyMoments::At(1).Shows(" LEXIVANT.HLP in ")) << "the prompt names the file";
     EXPECT_NE(KeyMoments::At(2).Text(9, 6).find(kDiskPrompt), std::string::npos) << "a key looks again";
     EXPECT_NE(KeyMoments::At(3).Text(8, 1).find("Spanish to English Dictionary"), std::string::npos)
         << "Esc: back to the lookup window";
-    EXPECT_FALSE(KeyMoments::At(3).Shows("DISK"));
+    EXPECT_FALSE(KeyMoments::At(3).Shows("missing or damaged"));
     EXPECT_FALSE(gHelpAccess.HelpFileOpen);
 
     InstallHelp();

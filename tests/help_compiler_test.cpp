@@ -79,9 +79,6 @@ TEST_F(HelpCompilerTest, RefusesABrokenSourceWithTheFileAndLine) {
         {"a character outside the code page",
          {{"009-h.txt", "@topic 9 H\nok\nprice 5 \u20ac\n"}},
          "009-h.txt:3: '\u20ac' (U+20AC) is not in code page 437"},
-        {"a capital A with acute accent",
-         {{"009-h.txt", "@topic 9 H\n\u00c1frica\n"}},
-         "009-h.txt:2: '\u00c1' (U+00C1) is not in code page 437 (it has no capital"},
         {"a key word it cannot encode",
          {{"009-h.txt", "@topic 9 H\n@keys fine, \u0160ko\n"}},
          "009-h.txt:2: '\u0160' (U+0160) is not in code page 437"},
@@ -119,7 +116,7 @@ TEST_F(HelpCompilerTest, WritesWhatTheViewerReadsBack) {
     const std::string dir = Source({
         {"001-first.txt", "\xEF\xBB\xBF@topic 1 First topic\r\n@keys uno, one\r\n# not shown\r\nSee *this* and [[12]].\r\n\r\n"
                           "\\*stars\\* and \\[[brackets]], [[12|with text]]\r\n" + std::string(62, '-') + "*[[1|ab]]*\r\n\r\n\r\n"},
-        {"012-espanol.txt", "@topic 12 Espa\u00f1ol y m\u00e1s\n\n  Ni\u00f1o, \u00bfqu\u00e9? \u00a1S\u00ed!\n"},
+        {"012-espanol.txt", "@topic 12 Espa\u00f1ol y m\u00e1s\n\n  Ni\u00f1o, \u00bfqu\u00e9? \u00a1S\u00ed!\n\u00c1frica, \u00d3pera\n"},
         {"README.md", "not a topic"},
     });
     const ProgramRun r = Helpc(Out(), dir);
@@ -145,11 +142,12 @@ TEST_F(HelpCompilerTest, WritesWhatTheViewerReadsBack) {
         {1, 3, std::string(62, '-') + "ab"},
         {12, 0, ""},
         {12, 1, "  Ni\xA4o, \xA8qu\x82? \xADS\xA1!"},
+        {12, 2, "\x9E" "frica, \xF4pera"},  // the capitals with an acute on their own code points
     };
     for (const Line& l : lines)
         EXPECT_EQ(std::string(HelpTopicText(h, l.topic, l.line).View()), l.text) << "topic " << l.topic << " line " << l.line;
     EXPECT_EQ(HelpTopicLineCount(h, 1), 4) << "blank lines at the end are left out";
-    EXPECT_EQ(HelpTopicLineCount(h, 12), 2);
+    EXPECT_EQ(HelpTopicLineCount(h, 12), 3);
 
     struct Key {
         const char* key;

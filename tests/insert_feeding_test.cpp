@@ -214,19 +214,63 @@ TEST_P(PaceTest, FeedsOnlyWhenTheHostHasReadEveryKey) {
 INSTANTIATE_TEST_SUITE_P(Speeds, PaceTest, ::testing::ValuesIn(kPaceCases),
                          [](const auto& param) { return std::string(param.param.what); });
 
-TEST_F(FeedingTest, AKeyTheUserTypesIsReadBeforeTheNextFedKey) {
-    StartResident({}, kSpeedNormal);
-    const size_t mark = Insert("la casa blanca", 8, "ox");  // <BS>x4, o, x
-    pc.RunTicks(2);
-    pc.host.autoRun = false;
-    pc.Type("!");          // the user types while feeding is on
-    pc.Ticks(4);
+// The user types while an insertion is being fed: nothing is lost or mixed
+// into it; the typed keys reach the host after the last fed key, in order.
+struct TypedDuringFeedingCase {
+    const char* what;
+    uint8_t speed;
+    int ticksBefore;      // ticks fed before the user types
+    std::string typed;    // what the user types then
+    int ticksBetween;     // ticks between the first half of it and the rest
+    std::string result;   // the host's line afterwards
+};
+const TypedDuringFeedingCase kTypedCases[] = {
+    {"at_once", kSpeedNormal, 0, " grande", 0, "una house grande"},
+    {"mid_word", kSpeedNormal, 6, " grande", 0, "una house grande"},
+    {"in_two_bursts", kSpeedNormal, 3, " grande", 4, "una house grande"},
+    {"fast", kSpeedFast, 0, " grande", 1, "una house grande"},
+    // More keys than the BIOS ring holds: none is lost.
+    {"more_than_the_ring", kSpeedNormal, 2, " y una casa muy grande", 0,
+     "una house y una casa muy grande"},
+};
+
+void PrintTo(const TypedDuringFeedingCase& c, std::ostream* os) { *os << c.what; }
+
+class TypedDuringFeedingTest : public FeedingTest,
+                               public ::testing::WithParamInterface<TypedDuringFeedingCase> {};
+
+TEST_P(TypedDuringFeedingTest, TheTypedKeysFollowTheInsertion) {
+    const TypedDuringFeedingCase& c = GetParam();
+    StartResident({}, c.speed);
+    const size_t mark = Insert("una casa", 9, "house");  // <BS>x4, then house
+    pc.RunTicks(c.ticksBefore);
+    const size_t half = c.ticksBetween > 0 ? c.typed.size() / 2 : c.typed.size();
+    pc.Type(c.typed.substr(0, half)).Ticks(c.ticksBetween).Type(c.typed.substr(half));
     pc.Run();
-    EXPECT_EQ(KeysInRing(), 1) << "no key is fed while the user's key waits";
-    pc.host.autoRun = true;
-    pc.RunHostUntilEmpty();
-    pc.RunTicks(10);
-    EXPECT_EQ(ReadSince(mark), "<BS><BS>!<BS><BS>ox");
+    pc.RunTicks(60);
+    EXPECT_EQ(ReadSince(mark), "<BS><BS><BS><BS>house" + c.typed) << c.what;
+    EXPECT_EQ(pc.host.text, c.result) << c.what;
+    EXPECT_EQ(HeldUserKeys(), 0) << c.what;
+    EXPECT_EQ(AllocationsInEntryPoints(), 0u) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypedDuringFeedingTest, ::testing::ValuesIn(kTypedCases),
+                         [](const auto& param) { return std::string(param.param.what); });
+
+// A hot key pressed while keys are held acts at once: its pop-up opens over
+// the insertion, and the keys typed inside it are the pop-up's.
+TEST_F(FeedingTest, AHotKeyActsAtOnceWhileTypedKeysAreHeld) {
+    StartResident({}, kSpeedNormal);
+    const size_t mark = Insert("una casa", 9, "house");
+    pc.RunTicks(2);
+    gFeatureIsFrame = true;
+    pc.Type("ab").HotKey(kFeatureKey).Type("zz").Esc();
+    pc.Run();
+    EXPECT_FALSE(pc.Starved()) << "the frame read zz and Esc";
+    EXPECT_EQ(ReadSince(mark), "<BS><BS>");
+    pc.RunTicks(30);
+    EXPECT_EQ(ReadSince(mark), "<BS><BS><BS><BS>houseab");
+    EXPECT_EQ(pc.host.text, "una houseab");
 }
 
 TEST_F(FeedingTest, FeedingPausesWhilePopupsAreDisabled) {

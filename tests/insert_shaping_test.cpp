@@ -107,7 +107,11 @@ TEST_F(ShapingTest, ErasesTheCapturedWordAndCopiesItsCapitals) {
         {"cASA", 2, true, false, "house", Repeat("<R>", 3) + Repeat("<BS>", 4) + "HOUSE"},
         {"-Casa", 1, true, false, "house", Repeat("<R>", 5) + Repeat("<BS>", 5) + "house"},
         {"\xA5" "and\xA3", 6, true, false, "rhea", Repeat("<BS>", 5) + "rhea"},  // Ñandú
-        {"Tree", 5, true, false, "\xA0rbol", Repeat("<BS>", 4) + "Arbol"},       // árbol
+        {"Tree", 5, true, false, "\xA0rbol", Repeat("<BS>", 4) + "\x9Erbol"},    // árbol: Árbol
+        {"TREE", 5, true, false, "\xA0rbol", Repeat("<BS>", 4) + "\x9ERBOL"},    // ÁRBOL
+        {"Index", 6, true, false, "\xA1ndice", Repeat("<BS>", 5) + "\xA9ndice"}, // Índice
+        {"Hole", 5, true, false, "\xA3til", Repeat("<BS>", 4) + "\xF5til"},      // Útil
+        {"OPERA", 6, true, false, "\xA2pera", Repeat("<BS>", 5) + "\xF4PERA"},   // ÓPERA
         {"NI\xA5O", 5, true, false, "child", Repeat("<BS>", 4) + "CHILD"},       // NIÑO
         {"Casa", 1, true, false, "hablar (con alguien)",
          Repeat("<R>", 4) + Repeat("<BS>", 4) + "Hablar"},

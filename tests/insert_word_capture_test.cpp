@@ -104,6 +104,12 @@ TEST_F(WordCaptureTest, AccentedLettersCountThroughTheConvertedRow) {
         {"ella est\xA0 aqu\xA1", 10, "est\xA0", 5},    // just after it
         {"el ni\xA4o", 6, "ni\xA4o", 3},               // niño
         {"\xA0rbol", 1, "\xA0rbol", 1},                // árbol from column 1
+        // The capitals Á Í Ó Ú are letters too.
+        {"\x9ERBOL", 1, "\x9ERBOL", 1},                // ÁRBOL on the Á
+        {"\x9ERBOL", 6, "\x9ERBOL", 6},                // just after it
+        {"la \xF4pera", 9, "\xF4pera", 6},             // Ópera, just after it
+        {"el \xA9ndice", 4, "\xA9ndice", 1},           // Índice
+        {"es \xF5til.", 8, "\xF5til", 5},              // Útil, before the stop
     };
     for (const auto& c : kCases) {
         pc.SetHostLine(c.line, c.column);

@@ -136,8 +136,8 @@ TEST_F(MainMenuTest, F1AndAccentsShowTheirHelpAndReturnToTheBar) {
     }
 }
 
-// Items whose features show nothing yet keep the menu open.
-TEST_F(MainMenuTest, ConfigureAndReplaceReturnToTheBar) {
+// Replace given up at its start message keeps the menu open.
+TEST_F(MainMenuTest, ReplaceGivenUpReturnsToTheBar) {
     // Replace opens its start message first; Esc there gives it up.
     const struct {
         const char* name;
@@ -145,7 +145,6 @@ TEST_F(MainMenuTest, ConfigureAndReplaceReturnToTheBar) {
         int escapes;  // Esc keys until the bar reads keys again
         const char* highlighted;
     } kCases[] = {
-        {"c: the configuration menu", KeyCode(0x2E, 'c'), 0, " Configure "},
         {"r: replace mode given up at its message", KeyCode(0x13, 'r'), 1, " Replace "},
     };
     for (const auto& c : kCases) {

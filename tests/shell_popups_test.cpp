@@ -231,6 +231,49 @@ TEST_F(PopupsTest, MainMenuBeepsOnAScreenThatIsNotEightyColumnText) {
     ExpectIdle("after the menu");
 }
 
+// On a terminal smaller than 80x25 every frame pop-up only beeps (the
+// terminal says what size is needed); once it is large enough again, the
+// same key opens the window in full, frame and background.
+TEST_F(PopupsTest, EveryFramePopupBeepsOnASmallScreenAndOpensWhenItIsLargeAgain) {
+    const struct {
+        int columns, rows;
+    } sizes[] = {{60, 20}, {80, 20}, {60, 25}, {79, 25}};
+    pc.SetHostLine("la casa", 5, kHostRow);
+    const auto before = pc.Video();
+    for (const auto& p : kFramePopups) {
+        for (const auto& size : sizes) {
+            const std::string what = std::string(p.name) + " at " + std::to_string(size.columns) + "x" +
+                                     std::to_string(size.rows);
+            pc.machine.screenColumns = uint8_t(size.columns);
+            pc.machine.screenRows = uint8_t(size.rows);
+            pc.speaker.clear();
+            pc.speaker.reserve(8);  // the speaker log is the test's, not the system's
+            KeyMoments::Watch(pc);
+            pc.HotKey(KeyOf(p));
+            pc.Run();
+            EXPECT_EQ(pc.Video(), before) << what << ": nothing drawn";
+            ASSERT_EQ(pc.speaker.size(), 1u) << what;
+            EXPECT_EQ(pc.speaker[0].kind, SpeakerEvent::Bell) << what;
+            EXPECT_FALSE(KeyMoments::Showing("\xCD")) << what << ": no window read a key";
+            EXPECT_FALSE(gPopup.PopupBusy) << what;
+            EXPECT_TRUE(PopupsEnabled()) << what;
+            ResetPopupState();
+        }
+        pc.machine.screenColumns = 80;
+        pc.machine.screenRows = 25;
+        pc.speaker.clear();
+        KeyMoments::Watch(pc);
+        pc.HotKey(KeyOf(p)).Esc();
+        pc.Run();
+        EXPECT_TRUE(pc.speaker.empty()) << p.name << " at 80x25";
+        if (p.entry == &EnglishPopup || p.entry == &ForeignPopup) {  // the windows there are so far
+            EXPECT_NE(KeyMoments::Showing("\xCD\xCD\xCD"), nullptr) << p.name << " at 80x25: a framed window";
+        }
+        EXPECT_EQ(pc.Video(), before) << p.name << " at 80x25";
+        ExpectIdle(std::string(p.name) + " at 80x25");
+    }
+}
+
 TEST_F(PopupsTest, MainMenuFollowsTheVideoModeForItsColours) {
     pc.machine.videoMode = 7;
     pc.HotKey(gConfigBlock.MainMenuKey.Get()).Esc();

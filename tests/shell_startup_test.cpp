@@ -13,7 +13,7 @@
 #include <string>
 
 #include "shell/console/resident_service.h"
-#include "shell/key_names.h"
+#include "shell/console/key_names.h"
 #include "shell/startup.h"
 #include "state/config_block.h"
 #include "state/popup_state.h"
@@ -229,7 +229,8 @@ TEST_F(StartupTest, ProgramDirectoryNotFound) {
     EXPECT_EQ(gStartup.ProgramDirectory, "/");
     ASSERT_EQ(KeyMoments::Count(), 1);
     EXPECT_TRUE(KeyMoments::At(0).Shows("Warning:  LEXIVANT.EXE not found."));
-    EXPECT_TRUE(KeyMoments::At(0).Shows("Please insert disk 2 in drive / and hit any key"));
+    EXPECT_TRUE(KeyMoments::At(0).Shows(" SPANENG.DIC in / is missing or damaged "));
+    EXPECT_TRUE(KeyMoments::At(0).Shows("Reinstall it, then press any key; <ESC> to exit."));
 }
 
 void NoEntry(void*) {}
@@ -341,12 +342,17 @@ TEST_F(StartupTest, DiskPromptShowsInTheMessageBox) {
     KeyMoments::Watch(pc, true);
     pc.Enter().Esc();
     EXPECT_EQ(Start(), 1);
-    std::string text = " Please insert disk 2 in drive / and hit any key";  // from column 5
+    // What is missing and where in the title, what to do on the line.
+    const std::string dir = pc.programDir + "/";
+    const std::string title = " SPANENG.DIC in " + dir + " is missing or damaged ";
+    std::string top = std::string((72 - title.size()) / 2, '\xCD') + title;
+    top.resize(72, '\xCD');
+    std::string text = " Reinstall it, then press any key; <ESC> to exit.";  // from column 5
     text.resize(72, ' ');
     ASSERT_EQ(KeyMoments::Count(), 2) << "the prompt comes again after a key that is not Esc";
     for (int i = 0; i < 2; ++i) {
         const KeyMoment& m = KeyMoments::At(i);
-        EXPECT_EQ(m.Text(8, 4, 74), "\xD5" + std::string(72, '\xCD') + "\xB8") << "moment " << i;
+        EXPECT_EQ(m.Text(8, 4, 74), "\xD5" + top + "\xB8") << "moment " << i;
         EXPECT_EQ(m.Text(9, 4, 74), "\xB3" + text + "\xB3") << "moment " << i;
         EXPECT_EQ(m.Text(10, 4, 74), "\xD4" + std::string(72, '\xCD') + "\xBE") << "moment " << i;
         EXPECT_EQ(m.Attr(9, 6), 0x4E) << "the text attribute; moment " << i;

@@ -212,7 +212,7 @@ TEST_F(UnloadTest, ALaterProgramOnTheKeyboardMakesTheUnloadUnsafe) {
     ASSERT_EQ(KeyMoments::Count(), 3);
     EXPECT_EQ(KeyMoments::At(0).Text(2, 5, 71), kBar) << "the main menu opens again";
     EXPECT_TRUE(KeyMoments::At(1).Shows(" Main menu ")) << "the main menu's help";
-    EXPECT_FALSE(KeyMoments::At(1).Shows("DISK")) << "no disk prompt: the file is there";
+    EXPECT_FALSE(KeyMoments::At(1).Shows("missing or damaged")) << "no disk prompt: the file is there";
 }
 
 // A foreground run: yes ends the menu and the run; there is nothing to

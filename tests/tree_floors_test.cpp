@@ -25,6 +25,7 @@ int FloorOf(const std::string& path) {
         {"replace/", 5},
         {"accent/", 5},
         {"config/", 5},
+        {"vocab/", 5},
         {"shell/main.cpp", 7},       // main
         {"shell/", 6},               // start-up
     };

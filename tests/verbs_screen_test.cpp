@@ -84,7 +84,7 @@ TEST_F(VerbScreenTest, MeaningLineOf35And36Characters) {
         const char* meaning;
     } kCases[] = {
         {"curar", "cure, care for, treat, heal, remedy"},
-        {"permitir", "allow, permit, accord, admit,..."},
+        {"dejar", "leave, let, give up, lend, quit,..."},
     };
     for (const auto& c : kCases) {
         KeyMoments::Forget();

@@ -3,8 +3,10 @@
 // Layout, with T the pop-up top row (MessageRow, 8) and B = T + LineCount + 2:
 //   rows T..B, columns 4..77   the frame, titled with the source label, the
 //                              descriptor's Title and "Dictionary "
-//   row T + 1, column 6        the word (TitleAttr); a single-sense entry's
-//                              part of speech ends in column 72
+//   row T + 1, column 6        the word (TitleAttr), a form found as its
+//                              headword's entry followed by it ("hablo
+//                              (hablar)"); a single-sense entry's part of
+//                              speech ends in column 72
 //   row T + 1 + i, column 5    entry line i; the selected item is painted
 //                              over it in HighlightAttr from column 4 + Column
 //   row B + 1, column 4        the key help, 74 characters
@@ -16,11 +18,14 @@
 // BIOS key codes; RunLookupWindow is the small loop that draws a view, reads
 // keys until one of them ends it, and closes or rebuilds. What survives a run
 // is the store's position, the entry last laid out (gParsedEntry, EntryLines,
-// LineCount), the keys queued on Enter and a line added to the auxiliary file.
+// LineCount), the keys queued on Enter, a line added to the auxiliary file,
+// and, when an entry was shown and the window left with Enter or Esc, a line
+// of the vocabulary log.
 #include "dict/lookup_window.h"
 
 #include "dict/aux_file.h"
 #include "dict/store/entry_layout.h"
+#include "dict/store/store_fold.h"
 #include "help/help_access.h"
 #include "insert/key_queue.h"
 #include "insert/shaping.h"
@@ -31,8 +36,10 @@
 #include "shell/console/us_keyboard.h"
 #include "state/program_directory.h"
 #include "state/startup_state.h"
+#include "ui/disk_prompt.h"
 #include "ui/frames.h"
 #include "ui/prompts.h"
+#include "vocab/vocabulary_log.h"
 
 const char* const PartOfSpeechNames[32] = {
     "",           "Noun",       "Pronoun",    "Verb",       "Adjective",  "Adverb",
@@ -117,12 +124,9 @@ bool CheckDictionaryFiles(uint8_t direction) {
         // on; the lookup is given up rather than waiting for a disk blind.
         if (!TextScreenReady()) return false;
         const ShortString& dir = gStartup.ProgramDirectory;
-        ShortString text("Hit any key when DISK ");
-        text.Append(NumberText(2 - direction));
-        text.Append(" is in drive ");
-        if (!dir.Empty()) text.Append(dir.At(1));
-        text.Append(", <ESC> to exit.");
-        const uint16_t key = MessageReadKey("", text);
+        ShortString file(gDictionaries[direction].FileBase);
+        file.Append(".DIC");
+        const uint16_t key = MissingFilePrompt(dir, file.View());
         if (char(CharOf(key)) == kCharEsc) return false;
         retry = ReopenOverlayFile(dir);
     }
@@ -154,6 +158,7 @@ namespace {
 // One run of the window.
 struct LookupWindow {
     String<40> word;           // looked up; the headword of each entry shown
+    String<40> asked;          // the word as captured or typed, before a search changed it
     DictionaryRecord record;   // the entry on display
     bool found;                // record holds an entry (false: "Not in dictionary")
     int selected;              // the highlighted item, 1-based; 0 or past the last selects nothing
@@ -176,6 +181,7 @@ void SearchWord(LookupWindow& w) {
     if (!w.found) {
         OpenMessageBox("", "Searching for " + w.word);  // stays until the window covers it
         const String<40> kept(w.word);
+        w.asked = w.word;
         w.found = FindWord(w.word, w.record);
         if (!w.found && CurrentDictionary == 0) {
             OpenMessageBox("", "Searching for alternatives to " + w.word);
@@ -199,6 +205,20 @@ void SearchWord(LookupWindow& w) {
     }
 }
 
+// The word as the window heads it: an inflected form found as its
+// headword's entry is followed by that headword ("hablo (hablar)"), cut to
+// end before the part of speech.
+ShortString ShownWord(const LookupWindow& w) {
+    ShortString shown(w.word);
+    if (w.found && w.record.Code != 0 && CompareFolded(w.word.View(), w.record.Headword.View()) != 0) {
+        shown.Append(" (");
+        shown.Append(w.record.Headword);
+        shown.Append(")");
+        shown.Truncate(56);
+    }
+    return shown;
+}
+
 // Lays the record's entry out and draws the window with its first item
 // highlighted.
 void DrawWindow(LookupWindow& w) {
@@ -209,10 +229,16 @@ void DrawWindow(LookupWindow& w) {
 
     w.bottom = kTop + LineCount + 2;
     DrawBox(WindowTitle(gDictionaries[CurrentDictionary], w.record), kTop, w.bottom, kLeft, kRight);
-    WriteAt(w.word, kTop + 1, 6, gColours.TitleAttr);
+    WriteAt(ShownWord(w), kTop + 1, 6, gColours.TitleAttr);
     const uint8_t code = w.record.Code;
     if (w.found && senseCount == 1 && code != 0xFF && (code & 0x1F) != 0) {
-        const ShortString name(PartOfSpeechNames[code & 0x1F]);
+        // A Spanish noun's gender follows its name: "Noun (f)", at most
+        // the ten characters of a name.
+        ShortString name(PartOfSpeechNames[code & 0x1F]);
+        if (!name.Empty() && *GenderRemarkOf(code)) {
+            name.Append(' ');
+            name.Append(GenderRemarkOf(code));
+        }
         if (!name.Empty()) WriteAt(name, kTop + 1, 73 - name.Length(), gColours.TextAttr);
     }
     w.selectedText = HighlightItem(1);
@@ -301,26 +327,38 @@ bool FindAnotherWord(LookupWindow& w) {
     return !cancelled;
 }
 
+// The vocabulary log's name for the direction in use.
+VocabularySource LogSource() {
+    return CurrentDictionary == 0 ? VocabularySource::EnglishToSpanish : VocabularySource::SpanishToEnglish;
+}
+
 // One key of the window into what the loop does next.
 LookupAction HandleKey(LookupWindow& w, uint16_t key) {
     // An enhanced keyboard's grey keys carry 0xE0 where other keys without
     // a character carry 0.
-    const char ch = IsExtendedKey(key) ? 0 : UpCaseChar(char(CharOf(key)));
+    const char ch = IsExtendedKey(key) ? 0 : UpCaseKeyLetter(char(CharOf(key)));
     LookupAction action = LookupAction::kNone;
     if (ch == 0) {
         action = HandleMoveKey(w, ScanOf(key));
     } else if (ch == 'A') {
+        // The entry was shown, though no translation is typed from it.
+        if (w.found) LogLookup(LogSource(), w.asked, w.record, ShortString());
         AddDefinition(w);
         action = LookupAction::kClose;
     } else if (ch == 'F') {
+        if (w.found) LogLookup(LogSource(), w.asked, w.record, ShortString());
         action = FindAnotherWord(w) ? LookupAction::kRebuild : LookupAction::kClose;
     } else if (ch == kCharEnter) {
         if (w.found) {
             ClearKeyQueue();
+            // Logged as the dictionary has it, before the host's accents
+            // and capitals are applied.
+            LogLookup(LogSource(), w.asked, w.record, w.selectedText);
             ShapeInsertion(w.selectedText);
         }
         action = LookupAction::kClose;
     } else if (ch == kCharEsc) {
+        if (w.found) LogLookup(LogSource(), w.asked, w.record, ShortString());
         action = LookupAction::kClose;
     }
     if (w.found) w.word = w.record.Headword;
@@ -337,6 +375,7 @@ void RunLookupWindow(String<40>& word) {
     // An empty word shows the entry where the dictionary stands.
     if (w.word.Empty() && ReadEntry(gDictionaries[CurrentDictionary].CurrentEntry, w.record)) {
         w.word = w.record.Headword;
+        w.asked = w.word;
         w.found = true;
     }
     LookupAction action;

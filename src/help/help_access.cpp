@@ -15,6 +15,7 @@
 #include "state/config_block.h"
 #include "state/program_directory.h"
 #include "state/startup_state.h"
+#include "ui/disk_prompt.h"
 #include "ui/frames.h"
 
 HelpAccessState gHelpAccess = {kNoHelpFile, false};
@@ -54,14 +55,8 @@ bool EnsureHelpFile() {
         path = HelpFilePath();
         if (FileIsPresent(path)) break;
         const ShortString& dir = gStartup.ProgramDirectory;
-        ShortString text("Hit any key when DISK ");
-        const auto& label = gConfigBlock.HelpDiskLabel;
-        text.Append(std::string_view(label.s, label.len <= 1 ? label.len : 1));
-        text.Append(" is in drive ");
-        if (!dir.Empty()) text.Append(dir.At(1));
-        text.Append(", <ESC> to exit.");
         KeepMessageRows();
-        const uint16_t key = MessageReadKey("", text);
+        const uint16_t key = MissingFilePrompt(dir, "LEXIVANT.HLP");
         PutBackMessageRows();
         if (CharOf(key) == uint8_t(kCharEsc)) return false;
         if (!ReopenOverlayFile(dir)) {

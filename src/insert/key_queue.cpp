@@ -5,7 +5,9 @@
 // asks for the feeder pop-up StuffPop while feeding is on and the host has
 // emptied its keyboard buffer; each run of StuffPop moves one key (fourteen
 // at FAST) into the BIOS buffer. So keys reach the host only as fast as it
-// reads them, and never while a pop-up frame has pop-ups disabled.
+// reads them, and never while a pop-up frame has pop-ups disabled. The
+// user's ordinary keys typed meanwhile are held back by the resident service
+// and reach the host after the last fed key, in the order typed.
 //
 // The foreground writes count, read position and feeding; the tick handler
 // only reads them and alone writes its request flag and step counter. Each
@@ -53,7 +55,16 @@ void QueueKeysInOneStep(const uint16_t* codes, int count) {
     for (int i = 0; i < count; ++i) PushKey(codes[i]);
 }
 
-void StartFeeding() { KeyQueue.feeding = KeyQueue.readPosition < KeyQueue.count; }
+namespace {
+bool FeedingOn() { return KeyQueue.feeding; }
+}  // namespace
+
+void StartFeeding() {
+    KeyQueue.feeding = KeyQueue.readPosition < KeyQueue.count;
+    // The user's own keys typed while the queue is fed wait until it is
+    // empty (or feeding stops), so they reach the host after the insertion.
+    HoldUserKeysWhile(FeedingOn);
+}
 
 void TickHandler() {
     if (KeyQueue.feeding && !KeyWaiting()) gTick.request = true;

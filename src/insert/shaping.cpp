@@ -26,7 +26,7 @@ void RemoveParentheses(ShortString& text) {
     }
 }
 
-// The cleaning steps: parentheses, double blanks, " -" and what follows,
+// The cleaning steps (idempotent): parentheses, double blanks, " -" and what follows,
 // colons, blanks at the ends; at most 80 characters remain.
 void CleanText(ShortString& text) {
     RemoveParentheses(text);
@@ -42,6 +42,8 @@ void CleanText(ShortString& text) {
 }
 
 }  // namespace
+
+void CleanInsertion(ShortString& text) { CleanText(text); }
 
 void ShapeInsertion(ShortString& text) {
     CleanText(text);

@@ -5,3 +5,6 @@
 #include "shell/console/short_string.h"
 
 void ShapeInsertion(ShortString& text);
+// Only the first step: the dictionary's annotations and stray blanks
+// removed, accents and capitals left as the dictionary has them.
+void CleanInsertion(ShortString& text);

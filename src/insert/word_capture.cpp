@@ -32,6 +32,7 @@ bool CaptureWord(bool exact) {
     const int width = RowWidth();
     const int row = CursorRow();
     const int start = CursorColumn();
+    CapturedWord.line.Clear();
     if (row < 1 || row > 25 || start < 1 || start > width) return false;
 
     ShortString shown;
@@ -52,5 +53,6 @@ bool CaptureWord(bool exact) {
     ReadScreenText(width, row, 1, shown);
     CapturedWord.text = shown.Copy(s + 1, e - s - 1);  // a longer run keeps its first 40
     CapturedWord.offset = uint8_t(start - s);
+    CapturedWord.line = shown;
     return true;
 }

@@ -9,6 +9,7 @@ struct CapturedWordState {
     String<40> text;   // the word as shown on the host's screen
     uint8_t offset;    // the cursor's 1-based position in the word (length + 1: just after)
     bool captured;     // the next insertion erases and replaces it
+    String<80> line;   // the host's row the word was taken from, as shown; empty when none was
 };
 extern CapturedWordState CapturedWord;
 

@@ -178,6 +178,7 @@ void ReplacePopup(void*) {
         return;
     }
     if (gPopup.PopupBusy && gPopup.PopupMode != kModeMainMenu) return;
+    if (gPopup.PopupMode != kModeMainMenu && !ScreenFitsWindows()) return;
     if (!CheckDictionaryFiles(kEnglishToSpanish)) {
         // The disk prompt drew over the host: its copy is of no later use.
         if (gPopup.PopupMode != kModeMainMenu) ScreenSaved = false;

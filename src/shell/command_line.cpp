@@ -7,20 +7,22 @@
 #include <string>
 
 #include "dict/command_line_lookup.h"
-#include "shell/key_names.h"
+#include "shell/console/key_names.h"
 #include "state/config_block.h"
 #include "help/command_line_topic.h"
 #include "shell/version.h"
 #include "verbs/command_line_conjugate.h"
+#include "vocab/command_line_history.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "Usage: lexivant [SWITCHES] [-- COMMAND [ARGUMENT...]]\n"
-    "       lexivant --lookup en|es WORD\n"
-    "       lexivant --translate en|es WORD\n"
+    "       lexivant --lookup [--json] en|es [--] WORD|-\n"
+    "       lexivant --translate en|es [--] WORD|-\n"
     "       lexivant --conjugate [--tsv] VERB...\n"
     "       lexivant --topic [WORD]\n"
+    "       lexivant --history [--anki | --clear [--yes]]\n"
     "\n"
     "Lexivante is a resident Spanish-English language aid. It starts COMMAND\n"
     "(your $SHELL when none is given) in an 80x25 screen and stays beside it:\n"
@@ -36,13 +38,21 @@ constexpr const char* kUsage =
     "%s"
     "\n"
     "  --lookup en|es WORD     print the dictionary entry of WORD (exit 1: not found)\n"
-    "  --translate en|es WORD  print only the translation Enter would type\n"
+    "  --lookup --json en|es WORD\n"
+    "                          the same as one JSON object, for tools\n"
+    "  --translate en|es WORD  print only the translation Enter would type for WORD\n"
+    "                          or a form of it (exit 1: not found)\n"
+    "                          WORD -: the words from standard input, one a line,\n"
+    "                          answered in the same order\n"
     "  --conjugate VERB        print the 14 tenses of a Spanish verb (exit 1: no verb)\n"
     "  --conjugate --tsv VERB... | --all\n"
     "                          one line per form: verb, tense, person, ra/se/-, form\n"
     "  --topic WORD            print the grammar topic WORD names (exit 1: none,\n"
     "                          and the list of topics is printed instead)\n"
     "  --topic                 print the list of topics: number, blank, name\n"
+    "  --history               the words you looked up, newest first, with counts\n"
+    "  --history --anki        the words as a tab-separated deck for Anki\n"
+    "  --history --clear       empty the vocabulary log (--yes: without asking)\n"
     "  -h, --help              this text\n"
     "  --version               the version\n";
 
@@ -70,31 +80,69 @@ std::string HotKeyLines() {
     return text;
 }
 
+int PrintUsage(int, char**) {
+    std::printf(kUsage, HotKeyLines().c_str());
+    return 0;
+}
+
+int PrintVersion(int, char**) {
+    std::printf("lexivant (Spanish Lexivante) %s\n", kVersion);
+    return 0;
+}
+
+// The options that answer and end, as the first parameter. An option of a
+// new feature is one more line here.
+struct InformationalOption {
+    const char* name;
+    int (*run)(int argc, char** argv);  // returns the exit code
+};
+constexpr InformationalOption kInformationalOptions[] = {
+    {"--help", PrintUsage},
+    {"-h", PrintUsage},
+    {"--version", PrintVersion},
+    {"--lookup", RunCommandLineLookup},
+    {"--translate", RunCommandLineLookup},
+    {"--conjugate", RunCommandLineConjugate},
+    {"--topic", RunCommandLineTopic},
+    {"--history", RunCommandLineHistory},
+};
+
+// Words that may stand where a switch word does and still look like one:
+// the letters of the switches, '/' and '-'.
+bool LooksLikeSwitches(const char* word) {
+    for (const char* p = word; *p; ++p)
+        if (!std::strchr("/-MFWSmfws", *p)) return false;
+    return *word != '\0';
+}
+
 }  // namespace
 
 bool HandleInformationalOptions(int argc, char** argv, int& code) {
     if (argc < 2) return false;
     const char* first = argv[1];
-    if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0) {
-        std::printf(kUsage, HotKeyLines().c_str());
-        code = 0;
+    for (const InformationalOption& option : kInformationalOptions) {
+        if (std::strcmp(first, option.name) == 0) {
+            code = option.run(argc, argv);
+            return true;
+        }
+    }
+    // Refused: an option we do not know, and words after the switch word
+    // that are not the host command (which follows "--").
+    if (std::strncmp(first, "--", 2) == 0 && first[2] != '\0') {
+        std::fprintf(stderr, "lexivant: unknown option '%s'\n", first);
+        std::fprintf(stderr, kUsage, HotKeyLines().c_str());
+        code = 2;
         return true;
     }
-    if (std::strcmp(first, "--version") == 0) {
-        std::printf("lexivant (Spanish Lexivante) %s\n", kVersion);
-        code = 0;
-        return true;
-    }
-    if (std::strcmp(first, "--lookup") == 0 || std::strcmp(first, "--translate") == 0) {
-        code = RunCommandLineLookup(argc, argv);
-        return true;
-    }
-    if (std::strcmp(first, "--conjugate") == 0) {
-        code = RunCommandLineConjugate(argc, argv);
-        return true;
-    }
-    if (std::strcmp(first, "--topic") == 0) {
-        code = RunCommandLineTopic(argc, argv);
+    if (std::strcmp(first, "--") != 0 && argc > 2 && std::strcmp(argv[2], "--") != 0) {
+        // The likely intent: the switch word kept, the words after it a program.
+        const bool switches = LooksLikeSwitches(first);
+        std::fprintf(stderr, "lexivant: unexpected '%s' (to run a program: lexivant", argv[2]);
+        if (switches) std::fprintf(stderr, " %s", first);
+        std::fputs(" --", stderr);
+        for (int i = switches ? 2 : 1; i < argc; ++i) std::fprintf(stderr, " %s", argv[i]);
+        std::fputs(")\n", stderr);
+        code = 2;
         return true;
     }
     return false;

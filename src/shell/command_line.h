@@ -4,8 +4,10 @@
 
 #include "shell/console/short_string.h"
 
-// --help, -h, --version, and the command-line lookups (--lookup, --translate).
-// True when argv was one of them; code is then the exit code.
+// --help, -h, --version, and the command-line lookups (--lookup, --translate),
+// as the first parameter; and the command lines refused with a message on
+// standard error and code 2: an unknown option, a word after the switch word
+// that is not "--". True when argv was one of these; code is the exit code.
 bool HandleInformationalOptions(int argc, char** argv, int& code);
 
 // The switch word: the first parameter unless it is "--"; empty when none.

@@ -7,6 +7,8 @@ int main(int argc, char** argv) {
     int code = 0;
     if (HandleInformationalOptions(argc, argv, code)) return code;
     // argv ends with a null pointer, so the host command is the rest of it.
-    if (!InstallTermPc(argv + HostCommandIndex(argc, argv))) return 1;
+    char** host = argv + HostCommandIndex(argc, argv);
+    if (const int status = CheckHostProgram(host)) return status;
+    if (!InstallTermPc(host)) return 1;
     return FinishTermPc(RunStartup(argc, argv));
 }

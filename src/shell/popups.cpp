@@ -40,7 +40,7 @@ constexpr uint8_t kSpanishToEnglish = 1;
 // The two dictionary pop-ups: a captured word goes straight to the lookup,
 // otherwise the user is asked for one.
 void DictionaryPopup(uint8_t mode, uint8_t direction, const char* prompt) {
-    if (gPopup.PopupBusy) return;
+    if (gPopup.PopupBusy || !ScreenFitsWindows()) return;
     gPopup.PopupMode = mode;
     EnterPopup();
     if (gPopup.PromptWord.Empty()) PromptForText("", prompt, gPopup.PromptWord, PopupEscaped);
@@ -106,7 +106,7 @@ void EnglishPopup(void*) { DictionaryPopup(kModeEnglish, kEnglishToSpanish, "Eng
 void ForeignPopup(void*) { DictionaryPopup(kModeSpanish, kSpanishToEnglish, "Spanish word: "); }
 
 void GrammarPopup(void*) {
-    if (gPopup.PopupBusy) return;
+    if (gPopup.PopupBusy || !ScreenFitsWindows()) return;
     gPopup.PopupMode = kModeGrammar;
     EnterPopup();
     ShowTopicForKey(gPopup.PromptWord);  // no word, or no topic: the index of topics
@@ -114,7 +114,7 @@ void GrammarPopup(void*) {
 }
 
 void VerbPopup(void*) {
-    if (gPopup.PopupBusy) return;
+    if (gPopup.PopupBusy || !ScreenFitsWindows()) return;
     gPopup.PopupMode = kModeVerb;
     EnterPopup();
     if (gPopup.PromptWord.Empty()) {

@@ -15,14 +15,16 @@
 #include "shell/console/resident_service.h"
 #include "shell/console/screen_kit.h"
 #include "shell/console/text_ops.h"
-#include "shell/key_names.h"
+#include "shell/console/key_names.h"
 #include "shell/popups.h"
 #include "shell/version.h"
 #include "state/config_block.h"
 #include "state/popup_state.h"
 #include "state/program_directory.h"
+#include "ui/disk_prompt.h"
 #include "ui/frames.h"
 #include "verbs/verb_conjugator.h"
+#include "vocab/vocabulary_log.h"
 
 ShortString ModuleId() {
     return ShortString(std::string_view(gConfigBlock.Marker.s, gConfigBlock.Marker.len > 17 ? 17 : gConfigBlock.Marker.len));
@@ -186,6 +188,7 @@ int RunStartup(int argc, char** argv) {
     InitKeyNames();
     InitDictionaryStore();
     InitVerbConjugator();
+    InitVocabularyLog();
 
     // 2, 3.
     gConsoleOptions.DirectVideo = true;
@@ -228,8 +231,8 @@ int RunStartup(int argc, char** argv) {
 
     // 9. The verb data, with the disk prompt.
     while (!VerbDataPresent(gStartup.ProgramDirectory)) {
-        const ShortString drive(std::string_view(gStartup.ProgramDirectory.s, gStartup.ProgramDirectory.len ? 1 : 0));
-        const uint16_t key = MessageReadKey("", ShortString("Please insert disk 2 in drive ") + drive + " and hit any key");
+        // The verb data are the verb entries of the Spanish-to-English file.
+        const uint16_t key = MissingFilePrompt(gStartup.ProgramDirectory, "SPANENG.DIC");
         if ((key & 0xFF) == 27) {
             ClearScreen();
             return End("Program terminated at your request");

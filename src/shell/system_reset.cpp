@@ -22,6 +22,7 @@
 #include "ui/option_bar.h"
 #include "ui/prompts.h"
 #include "verbs/verb_screen.h"
+#include "vocab/vocabulary_log.h"
 
 void ResetSystemState() {
     // The platform: pop-up table, hot keys and slots; the console. (The
@@ -53,4 +54,6 @@ void ResetSystemState() {
     ResetHelpAccess();
     // Accent entry.
     ResetAccentEntry();
+    // The vocabulary log: off until start-up reads the environment.
+    ResetVocabularyLog();
 }

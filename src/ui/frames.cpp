@@ -17,6 +17,13 @@ bool TextScreenReady() {
     return gVideo.TextModeActive && gVideo.ScreenColumns == 80 && gVideo.ScreenRows >= 25;
 }
 
+bool ScreenFitsWindows() {
+    RefreshVideoState();
+    if (TextScreenReady()) return true;
+    Beep();
+    return false;
+}
+
 void ChooseColourScheme() {
     if (gVideo.VideoMode == 2 || gVideo.VideoMode == 7)
         gColours = ColourScheme{0x0F, 0x07, 0x70};

@@ -22,6 +22,10 @@ extern bool KeepMessageBox;      // CloseMessageBox leaves the box standing
 constexpr int MessageRow = 8;    // the message box's top row
 
 bool TextScreenReady();
+// A window needs the whole 80x25 text screen, as the host sees it now (the
+// user's terminal may have been resized): on a smaller one the hot key only
+// beeps (and the terminal says what size is needed) and this is false.
+bool ScreenFitsWindows();
 void ChooseColourScheme();
 // Sets gHelpColours from a display mode (2 or 7, 3, other).
 void SetHelpColours(uint8_t displayMode);

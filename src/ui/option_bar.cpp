@@ -83,7 +83,7 @@ BarStep HandleKey(const OptionBar& bar, uint16_t key) {
     const uint16_t old = index;
     BarStep step{BarAction::Stay, 0, 0};
     // The grey editing keys of an enhanced keyboard carry 0xE0: keys without a character.
-    const char c = IsExtendedKey(key) ? '\0' : UpCaseChar(char(CharOf(key)));
+    const char c = IsExtendedKey(key) ? '\0' : UpCaseKeyLetter(char(CharOf(key)));
 
     if (c != '\0') {
         if (const int position = HotLetterPosition(*bar.hotLetters, c); position != 0) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "dict/store/store.h"
+#include "dict/store/store_fold.h"
 #include "shell/console/cp437.h"
 #include "shell/console/files.h"
 #include "verbs/verb_conjugator.h"
@@ -51,7 +52,11 @@ std::string Trimmed(const char* text) {
 bool FindVerb(const ShortString& word, DictionaryRecord& record, bool& viaForm, DictionaryRecord& nearest) {
     viaForm = false;
     const bool found = FindWord(word, record);
-    if (found && IsPartOfSpeech(record.Code, kPosVerb)) return true;
+    if (found && IsPartOfSpeech(record.Code, kPosVerb)) {
+        // The search finds an inflected form as its verb's entry.
+        viaForm = CompareFolded(record.Headword.View(), word.View()) != 0;
+        return true;
+    }
     const bool haveNearest = ReadNearestVerbEntry(nearest);
     if (!found && haveNearest && IsFormOfVerb(nearest, word)) {
         record = nearest;

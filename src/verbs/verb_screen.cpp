@@ -31,6 +31,7 @@
 #include "ui/prompts.h"
 #include "verbs/verb_conjugator.h"
 #include "verbs/verb_screen.h"
+#include "vocab/vocabulary_log.h"
 
 VerbScreenMemory gVerbScreen;
 
@@ -47,6 +48,7 @@ constexpr char kEnter = 13;
 struct VerbScreenState {
     DictionaryRecord record;  // the verb entry shown
     bool found;               // the last find succeeded
+    String<40> asked;         // the word as captured or typed (the vocabulary log's word)
     uint8_t person;           // 0 tense mode, 1..6 the highlighted form
     verbs::VerbForm forms[verbs::kPersonCount];
 };
@@ -163,6 +165,7 @@ void AnotherVerb(VerbScreenState& s, String<40>& verb) {
     } else {
         // As the first lookup: a word that is no verb shows the nearest verb
         // entry at or before it (an inflected form, its verb).
+        s.asked = verb;
         s.found = FindWord(verb, s.record);
     }
     s.person = 0;
@@ -189,6 +192,7 @@ VerbAction HandleVerbKey(VerbScreenState& s, uint8_t key, String<40>& verb) {
             ClearKeyQueue();
             {
                 ShortString form(s.forms[s.person - 1]);
+                LogLookup(VocabularySource::Verb, s.asked, s.record, form);  // before accents and capitals
                 ShapeInsertion(form);
             }
             return VerbAction::Insert;
@@ -239,6 +243,7 @@ void VerbScreen(String<40>& verb) {
     } else {
         s.found = FindWord(verb, s.record);
     }
+    s.asked = verb;
     static const ShortString kTenseHotLetters("``````````````");
     VerbAction action = VerbAction::Redraw;
     while (action == VerbAction::Redraw && !verb.Empty()) {

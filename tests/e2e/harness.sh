@@ -28,6 +28,8 @@ on_screen() { screen | grep -q -- "$1"; }
 off_screen() { ! on_screen "$1"; }
 on_row() { row "$1" | grep -q -- "$2"; }
 screen_is() { [ "$(screen)" = "$1" ]; }
+screen_is_not() { [ "$(screen)" != "$1" ]; }
+process_gone() { ! kill -0 "$1" 2>/dev/null; }
 screen_with_colours_as() { [ "$(T capture-pane -p -e -t lex)" = "$(cat "$1")" ]; }
 # Waits for a pattern on the screen: up to 5 s, or the seconds given second.
 wait_for() { wait_until "${2:-5}" on_screen "$1"; }
@@ -37,6 +39,8 @@ wait_gone() { wait_until "${2:-5}" off_screen "$1"; }
 wait_row() { wait_until 5 on_row "$1" "$2"; }
 # Waits up to 5 s for the screen (its text) to be $1.
 wait_screen_is() { wait_until 5 screen_is "$1"; }
+# Waits up to 5 s for the screen (its text) to differ from $1.
+wait_change() { wait_until 5 screen_is_not "$1"; }
 # Waits up to 5 s, or the seconds given second, for the screen with its
 # colours (capture-pane -e) to be what the file holds.
 wait_screen_as() { wait_until "${2:-5}" screen_with_colours_as "$1"; }
@@ -47,20 +51,35 @@ need_dictionaries() {
         [ -f "$BIN/$f" ] || { echo "FAIL: $BIN/$f is missing (the dictionary data are built into BIN_DIR)"; exit 1; }
     done
 }
-# The pane "lex": a plain shell that starts lexivant around bash, whose
-# prompt is "host$ ", on a cleared screen; the shell prints rc=STATUS when
-# lexivant ends. With a file name, everything drawn on the pane is appended to it.
-start_host_bash() {
-    T new-session -d -s lex -x 100 -y 30 \
-        "env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 PS1='user\$ ' bash --norc --noprofile"
+# Starts the pane (COLS x ROWS, 100x30 unless given; locale LANG_OF_HOST,
+# C.UTF-8 unless given) with lexivant around bash, the host's prompt
+# "host$ ", its screen cleared. lexivant's status shows as rc=N afterwards.
+# With a file name (PIPE_FILE), everything drawn on the pane is appended to it.
+start_host() {
+    local cols=${1:-100} rows=${2:-30} lang=${3:-C.UTF-8} pipe=${4:-}
+    T new-session -d -s lex -x "$cols" -y "$rows" \
+        "env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=$lang PS1='user\$ ' bash --norc --noprofile"
     wait_for '^user\$' || fail "the pane's shell did not start"
-    [ -n "${1:-}" ] && T pipe-pane -o -t lex "cat >> $1"
+    [ -n "$pipe" ] && T pipe-pane -o -t lex "cat >> $pipe"
     T send-keys -t lex "cd $WORK && clear && PS1='host\$ ' $LEX -- bash --norc --noprofile; echo rc=\$?" Enter
     wait_for '^host\$' || fail "the host's prompt never came"
     T send-keys -t lex 'clear' Enter
-    wait_for '^host\$$' || fail "the host's screen cleared"
+    wait_for '^host\$ *$' || fail "the host's screen cleared"
 }
+# The same at 100x30 in C.UTF-8; with a file name, the pane's output goes to it.
+start_host_bash() { start_host 100 30 C.UTF-8 "${1:-}"; }
 # Waits up to 5 s for a file to exist.
 wait_file() { wait_until 5 test -e "$1"; }
 # Waits up to 5 s, or the seconds given second, for a file to exist with something in it.
 wait_filled() { wait_until "${2:-5}" test -s "$1"; }
+# Ends the host, checks that lexivant ends with it, and gives the result.
+finish() {
+    T send-keys -t lex C-u 'exit 0' Enter
+    wait_for 'rc=0' && pass "the host ends, lexivant with it" || fail "exit"
+    if [ "$FAILS" -gt 0 ]; then
+        echo "$FAILS check(s) failed"
+        exit 1
+    fi
+    echo "all checks passed"
+    exit 0
+}

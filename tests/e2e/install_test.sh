@@ -3,7 +3,7 @@
 # into a temporary HOME's ~/.local, the command-line lookup and a tmux session
 # from the installed link, a definition added in that session, then the
 # uninstall: nothing left under the prefix but the auxiliary file the session
-# wrote. Usage: install_test.sh BIN_DIR
+# wrote and the vocabulary log. Usage: install_test.sh BIN_DIR
 set -u
 source "$(dirname "$0")/harness.sh"
 need_dictionaries
@@ -50,8 +50,11 @@ wait_for '^rc=0' && pass "the session ends with the host" || fail "the session's
 cmake -DPREFIX="$PREFIX" -P "$SRC/install/uninstall.cmake" > "$WORK/uninstall.log" 2>&1 \
     && pass "uninstall" || fail "uninstall failed: $(cat "$WORK/uninstall.log")"
 left=$(cd "$PREFIX" && find . -type f -o -type l | sort)
-[ "$left" = "./lib/lexivante/SPANENG.AUX" ] && pass "only the auxiliary file is left" \
-    || fail "left after uninstall: $left"
+# The user's own files stay: the definition added and the vocabulary log
+# (~/.local/share/lexivante/, the prefix's share/ in a per-user install),
+# which has the lookup of gatito.
+[ "$left" = "$(printf '%s\n' ./lib/lexivante/SPANENG.AUX ./share/lexivante/vocabulary.tsv)" ] \
+    && pass "only the auxiliary file and the vocabulary log are left" || fail "left after uninstall: $left"
 grep -q 'gatito' "$LIBDIR/SPANENG.AUX" && pass "the user's definition kept" || fail "the definition lost"
 
 # ---- uninstall with nothing installed says so -----------------------------------------------------

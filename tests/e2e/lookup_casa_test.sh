@@ -20,7 +20,10 @@ if wait_for 'Spanish to English Dictionary'; then
     wait_for '^.*Quorvane Spanish to English Dictionary' && pass "the main dictionary's title" \
         || fail "the window's title"
     wait_row 9 ' casa ' && pass "the captured word on row 9" || fail "the word row"
-    wait_for 'house' && pass "its entry offers house" || fail "house in the entry"
+    wait_row 10 '│  f\. *♦ house' && pass "the gender heads the noun's sense, house first" \
+        || fail "no 'f. ♦ house' on the first entry line"
+    wait_for '♦ (form of casar); marry' && pass "casa is a form of casar too" \
+        || fail "no sense for casar"
     wait_for '<CR> Insert Word' && pass "the key help" || fail "the key help"
 else
     fail "no window after Alt+S"
@@ -49,6 +52,28 @@ wait_for 'Spanish to English Dictionary' || fail "the window on perro"
 T send-keys -t lex Escape
 wait_gone 'Spanish to English Dictionary' || fail "Esc closes the window"
 wait_screen_is "$before" && pass "after Esc the screen is as it was" || fail "the screen changed"
+
+# ---- A noun's gender beside its part of speech; a form's verb in its entry ---------------------
+T send-keys -t lex C-u 'echo noche'
+wait_for 'host\$ echo noche' || fail "noche typed"
+T send-keys -t lex M-s
+if wait_for 'Spanish to English Dictionary'; then
+    wait_row 9 ' noche .*Noun (f) *│' && pass "noche is headed 'Noun (f)'" || fail "no 'Noun (f)' beside noche"
+    wait_row 10 '│ *night' && pass "night is its first item" || fail "night first"
+    T send-keys -t lex f
+    if wait_for 'Spanish word:'; then
+        T send-keys -t lex 'vino' Enter
+        wait_for '♦ (form of venir); come' && pass "vino's entry also gives venir's sense" \
+            || fail "no venir sense in vino's entry"
+        wait_for 'm\. *♦ wine' && pass "vino's own sense first, headed m." || fail "vino's own sense"
+    else
+        fail "F gives no word prompt"
+    fi
+    T send-keys -t lex Escape
+    wait_gone 'Spanish to English Dictionary' || fail "Esc closes the window"
+else
+    fail "no window on noche"
+fi
 
 T send-keys -t lex C-u 'exit 0' Enter
 wait_for 'rc=0' && pass "the host ends, lexivant with it" || fail "exit"

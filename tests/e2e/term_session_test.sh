@@ -142,8 +142,12 @@ wait_for 'fg=' && screen | grep -q 'Program complete.' && screen | grep -q 'fg=1
 T send-keys -t lex "clear; $LEX -- sh -c 'printf \"last words\"; exit 0'; echo rc=\$?" Enter
 wait_for 'rc=0' && screen | grep -q 'last words' && pass "last output drained" || fail "drain"
 T send-keys -t lex "clear; $LEX -- /nonexistent/host; echo rc=\$?" Enter
-wait_for 'rc=1' && screen | grep -q 'Unable to install LANGUAGE LEXIVANTE.' \
-    && pass "a host that cannot start: message and exit 1" || fail "missing host"
+wait_for 'rc=127' && screen | grep -q '^lexivant: /nonexistent/host: No such file or directory$' \
+    && ! screen | grep -q 'LEXIVANTE' \
+    && pass "a host that cannot start: a shell's message and exit 127" || fail "missing host"
+T send-keys -t lex "clear; $LEX -- nosuchcmd; echo rc=\$?" Enter
+wait_for 'rc=127' && [ "$(screen | grep -v '^$' | head -1)" = 'lexivant: nosuchcmd: command not found' ] \
+    && pass "a command not on PATH: command not found, nothing else" || fail "command not found"
 
 # ---- The host ends while a pop-up is open: the pop-up finishes, then a message and exit 1 ---------
 # The host ends when told to, once the pop-up is open.

@@ -47,6 +47,10 @@ TEST(TermHostScreen, CellsConvertToCodePage437AndPcAttributes) {
         {"\x1b[104mA", 'A', 0x17, 0x07},           // a bright background loses its intensity
         {"\xc3\xa9", 0x82, 0x07, 0x07},            // é
         {"\xc3\xb1", 0xA4, 0x07, 0x07},            // ñ
+        {"\xc3\x81", 0x9E, 0x07, 0x07},            // Á, on the code point that carries it
+        {"\xc3\x8d", 0xA9, 0x07, 0x07},            // Í
+        {"\xc3\x93", 0xF4, 0x07, 0x07},            // Ó
+        {"\xc3\x9a", 0xF5, 0x07, 0x07},            // Ú
         {"\xe2\x95\x90", 0xCD, 0x07, 0x07},        // ═
         {"\xe2\x82\xac", '?', 0x07, 0x07},         // € is not in the code page
     };
@@ -66,7 +70,7 @@ TEST(TermHostScreen, APcCellConvertsBackToItself) {
         for (int a = 0; a < 256; ++a) {
             const uint8_t attr = uint8_t(a);
             if (mono && attr != 0x07 && attr != 0x0F && attr != 0x70 && attr != 0x01 && attr != 0x87) continue;
-            for (int c : {0x20, 0x41, 0x82, 0xA4, 0xCD, 0xDB, 0x01, 0x7F}) {
+            for (int c : {0x20, 0x41, 0x82, 0xA4, 0xCD, 0xDB, 0x01, 0x7F, 0x9E, 0xA9, 0xF4, 0xF5}) {
                 uint8_t ch, back;
                 ConvertCell(PcCell(uint8_t(c), attr, mono), mono, ch, back);
                 EXPECT_EQ(ch, c) << "char " << c << " attr " << a << " mono " << mono;

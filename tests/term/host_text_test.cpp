@@ -200,12 +200,44 @@ TEST(TermHostText, MalformedUtf8ShowsAsReplacementCharacters) {
         }
 }
 
-TEST(TermHostText, ASingleByteCharsetGoesToLibvtermAsItIs) {
-    // A Latin-1 byte is not taken for broken UTF-8, and the 8-bit CSI acts.
+// In a locale that is not UTF-8, output that is valid UTF-8 shows as UTF-8,
+// as terminals show it; other bytes are their Latin-1 letters, and the 8-bit
+// controls still act.
+TEST(TermHostText, ASingleByteLocaleShowsUtf8AndLatin1) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> writes;  // host output, write by write
+        const char* row;                  // row 1 as code page 437 text (trailing blanks cut)
+    } cases[] = {
+        {"utf8", {"el ni\xc3\xb1o"}, "el ni\xA4o"},
+        {"utf8_split", {"el ni\xc3", "\xb1o"}, "el ni\xA4o"},
+        {"typed_echo", {"\xc3\xb1\xc3\xa1"}, "\xA4\xA0"},
+        {"capital", {"\xc3\x81rbol"}, "\x9Erbol"},
+        {"latin1", {"ni\xf1o caf\xe9 "}, "ni\xA4o caf\x82"},
+        {"latin1_split", {"ni\xf1", "o"}, "ni\xA4o"},
+        {"latin1_before_ascii", {"\xe9t\xe9 ok"}, "\x82t\x82 ok"},
+        {"mixed", {"\xc3\xb1 \xf1"}, "\xA4 \xA4"},
+        {"c1_csi", {"a\x9b" "2Cb"}, "a  b"},
+    };
+    for (const Case& c : cases)
+        for (bool plain : {false, true}) {
+            HostScreen s(false, nullptr, nullptr);
+            s.SetPlainText(plain);
+            for (const std::string& w : c.writes) s.Write(w.data(), w.size());
+            s.FlushHeld();  // as the machine does once no output has come for a tick
+            std::string row;
+            for (int col = 0; col < kHostColumns; ++col) {
+                uint8_t ch, attr;
+                ConvertCell(s.Cell(0, col), false, ch, attr);
+                row.push_back(char(ch));
+            }
+            while (!row.empty() && row.back() == ' ') row.pop_back();
+            EXPECT_EQ(row, c.row) << c.what << ", plain text " << plain;
+        }
+    // The 8-bit CSI selects bold as ESC [ would.
     HostScreen s(false, nullptr, nullptr);
     const std::string out = std::string("caf\xe9 \x9b" "1m") + "x" + kLine;
     s.Write(out.data(), out.size());
-    EXPECT_NE(s.Cell(0, 3).ch, 0xFFFDu);
     uint8_t ch, attr;
     ConvertCell(s.Cell(0, 5), false, ch, attr);
     EXPECT_EQ(ch, 'x');

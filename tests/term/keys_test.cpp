@@ -95,6 +95,8 @@ TEST(TermKeys, SequencesGiveBiosKeys) {
         {"\x1b[24;5~", "8A00:04"},    // Ctrl+F12
         {"\xc3\xb1", "00A4:00"},      // ñ
         {"\xc3\xa1", "00A0:00"},      // á
+        {"\xc3\x81", "009E:00"},      // Á, on the code point that carries it
+        {"\xc3\x9a", "00F5:00"},      // Ú
         {"\xe2\x82\xac", "003F:00"},  // € has no code page 437 character
         {"\x1b[109;4u", "3200:0A"},   // kitty: Alt+Shift+M
         {"\x1b[109;3u", "3200:08"},   // kitty: Alt+M

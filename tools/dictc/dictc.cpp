@@ -7,33 +7,49 @@
 //                     parts of speech, Spanish gender; each direction's file
 //                     is the other's second source), eng-spa.automorf.bin and
 //                     spa-eng.automorf.bin (English and Spanish analysers: the
-//                     inflected forms, and the feminine forms of nouns)
+//                     inflected forms, and the feminine forms of nouns),
+//                     spa-eng.autogen.bin and spa-eng_US.autogen.bin (the
+//                     English generators, British and American: the American
+//                     spelling of a British lemma)
 //   wordnet-base      cntlist.rev (usage counts, for ranking), verb.exc,
 //                     noun.exc, adj.exc, adv.exc (irregular English forms),
 //                     index.* (which English words exist)
 //   dict-freedict-*   freedict-eng-spa and freedict-spa-eng (extra senses
 //                     and headwords)
+// and of our own: tools/dictc/curated.txt (preferred first translations,
+// wrong pairs and misspelt headwords of the sources, each with its reason).
 //
 // Ranking. The senses of a headword are its parts of speech (at most four);
-// closed word classes (prepositions, conjunctions, pronouns, determiners)
-// come first, the others in order of WordNet's usage count of the English
-// word in that part of speech. Within a sense a translation that both
-// directions' files give comes before one that only one gives; then, into
-// English, the one WordNet counts more often; into Spanish, one that
-// FreeDict confirms, then the one whose own most common English sense is
-// the headword; then the files' order.
+// the curated table's sense comes first, then closed word classes
+// (prepositions, conjunctions, pronouns, determiners) that hold a pair both
+// sources give, then the others in order of WordNet's usage count of the
+// English word in that part of speech. Within a sense the curated table's
+// translation and our own tables come first; then a translation that both
+// directions' files give before one that only one gives; then, into
+// English, one that FreeDict confirms, then the one WordNet counts more
+// often; into Spanish, one that FreeDict confirms, then the one whose own
+// most common English sense is the headword; then the files' order.
 // FreeDict's additions come last. Small tables of our own supply the
 // personal pronouns (kept under a placeholder lemma in the bilingual files),
 // articles and possessives.
 //
+// Mended on the way (each counted in the report file dictc-report.txt):
+// gender from the analyser, kept in the entry's code; FreeDict's compounds
+// cut to their first word, its translations under another part of speech
+// and its look-alike verb errors; parts of speech inferred; British
+// spellings made American; nationalities capitalised; feminine nouns with a
+// woman's English word; abbreviations in the entries of words.
+//
 // Left out: numbers in digits, compound number words, times, percentages,
-// proper names translated by themselves, comparative and superlative pairs,
-// FreeDict headwords that are inflected forms, cut multiword phrases or
-// squashed words, and translations with words the target language lacks.
+// proper names translated by themselves, comparative and superlative pairs
+// (a Spanish adjective whose English is a comparative gets the generated
+// comparative: peor, worse), FreeDict headwords that are inflected forms,
+// cut multiword phrases or squashed words, and translations with words the
+// target language lacks.
 // Every entry is cut (last translations first) until it lays out inside the
 // narrower window of replace mode.
 //
-// Usage: dictc --out DIR [--apertium DIR] [--wordnet DIR] [--freedict DIR]
+// Usage: dictc --out DIR --curated FILE [--apertium DIR] [--wordnet DIR] [--freedict DIR]
 #include <lttoolbox/alphabet.h>
 #include <lttoolbox/file_utils.h>
 #include <lttoolbox/transducer.h>
@@ -275,12 +291,32 @@ struct Morphology {
     vector<std::pair<string, Analysis>> forms;
     // lemma -> its parts of speech.
     std::unordered_map<string, std::set<uint8_t>> lemmaPos;
+    // Spanish: a noun's singular form -> its gender as the analyser gives
+    // it (kMasculineFlag, kFeminineFlag, both for either gender).
+    std::unordered_map<string, uint8_t> nounGender;
 };
 
 std::unordered_map<string, double> gWordNetCount;  // "lemma|digit" -> usage count
 // Spanish word and part of speech ("casa|1") -> its English translations.
 std::unordered_map<string, std::set<string>> gEnglishOf;
 std::unordered_set<string> gWordNetLemmas;            // "lemma|digit" of every WordNet lemma
+// WordNet's irregular verb forms (lay: lie), form then lemma.
+vector<std::pair<string, string>> gIrregularVerbForms;
+struct Morphology;
+const Morphology* gSpanish = nullptr;                 // the Spanish analyser's data, once read
+const Morphology* gEnglish = nullptr;                 // the English analyser's data, once read
+// The counts of the data's known faults, before the compiler mends them
+// and after, for the build's report file.
+struct FaultCount {
+    size_t before = 0, after = 0;
+};
+std::map<string, FaultCount> gFaults;
+// Every spelling the English analyser knows, for words that English writes
+// with a capital (nationalities, languages, religions: German, English,
+// Catholic), which it knows only capitalised though their lemma is in
+// lower case.
+std::unordered_set<string> gEnglishSurfaces;
+
 
 double WordNetCount(const string& lemma, uint8_t pos) {
     const int wn = WordNetPos(pos);
@@ -338,9 +374,15 @@ void ReadWordNet(const string& dir, vector<std::pair<string, string>>& irregular
             std::replace(form.begin(), form.end(), '_', ' ');
             std::replace(lemma.begin(), lemma.end(), '_', ' ');
             irregular.emplace_back(form, lemma);
+            if (name[0] == 'v') gIrregularVerbForms.emplace_back(form, lemma);
         }
     }
 }
+
+// Spanish words whose English is a degree of an adjective (peor: bad in
+// the comparative), as the bilingual files give them: lemma, English
+// lexical unit to generate ("bad<adj><sint><comp>").
+vector<std::pair<Analysis, string>> gDegreePairs;
 
 bool ReadBilingual(const string& file, vector<Pair>& pairs) {
     return ForEachPath(file, "main@standard", 2000000, [&](const string& in, const string& out) {
@@ -352,9 +394,19 @@ bool ReadBilingual(const string& file, vector<Pair>& pairs) {
             for (const string* l : {&p.src.lemma, &p.tgt.lemma})
                 if (HasDigit(*l) || l->find_first_of(" -") != string::npos) return;
         }
-        // Comparative and superlative pairs (good -> mejor) belong to forms.
+        // Comparative and superlative pairs (good -> mejor) belong to forms;
+        // a Spanish word of its own whose English is a comparative (peor:
+        // worse, mayor: greater) waits for the English generator.
         for (const char* degree : {"comp", "sup"})
-            if (p.src.Has(degree) || p.tgt.Has(degree)) return;
+            if (p.src.Has(degree) || p.tgt.Has(degree)) {
+                if (!p.src.Has(degree) && p.tgt.Pos() == "adj" && p.src.Pos() == "adj" && in.find("<mf>") != string::npos) {
+                    string unit = p.tgt.lemma;
+                    for (const string& t : p.tgt.tags)
+                        if (t != "sg" && t != "pl") unit += "<" + t + ">";
+                    gDegreePairs.emplace_back(p.src, unit);
+                }
+                return;
+            }
         pairs.push_back(std::move(p));
     });
 }
@@ -372,7 +424,14 @@ bool ReadMorphology(const string& file, bool spanish, Morphology& m) {
             m.generated.emplace(a.lemma + "<ger>", surface);
         if (spanish && a.Pos() == "vblex" && a.tags.size() == 4 && a.tags[1] == "pp" && a.Has("m") && a.Has("sg"))
             m.generated.emplace(a.lemma + "<pp>", surface);
+        if (spanish && a.Pos() == "n" && (a.Has("sg") || a.Has("sp"))) {
+            uint8_t& g = m.nounGender[surface];
+            if (a.Has("mf")) g |= kMasculineFlag | kFeminineFlag;
+            else if (a.Has("f")) g |= kFeminineFlag;
+            else if (a.Has("m")) g |= kMasculineFlag;
+        }
         m.lemmaPos[a.lemma].insert(pos);
+        if (!spanish) gEnglishSurfaces.insert(surface);
         m.forms.emplace_back(surface, std::move(a));
     });
 }
@@ -392,6 +451,7 @@ int EnglishRank(const string& spanish, uint8_t pos, const string& english) {
 struct FreeDictEntry {
     string headword;
     int pronunciation = 0;  // letters of the pronunciation
+    bool stressed = false;  // a transcription with stress marks
     vector<string> translations;
 };
 
@@ -437,6 +497,7 @@ bool ReadFreeDict(const string& base, vector<FreeDictEntry>& entries) {
             for (int32_t k = 0; k < pron.length(); ++k) {
                 const UChar c = pron[k];
                 if (c != '/' && c != ' ' && c != 0x02C8 && c != 0x02CC && c != 0x02D0) ++e.pronunciation;
+                e.stressed |= c == 0x02C8;
             }
         }
         string tl;
@@ -460,20 +521,42 @@ bool ReadFreeDict(const string& base, vector<FreeDictEntry>& entries) {
     // A multiword headword that FreeDict cut to its first word keeps the
     // whole phrase's pronunciation ("the /ðneðəlændz/"): of the entries
     // of one headword only those with the shortest pronunciation count, and
-    // none whose pronunciation is much longer than the word.
+    // none whose pronunciation is much longer than the word. The English
+    // file's compounds cut to their first word (sea lion: "sea /sˈiː/ foca",
+    // beside "sea /siə/ mar") are the only transcriptions with stress marks
+    // among a headword's entries: where a headword has an entry without
+    // them, its stressed ones go, before the shortest is chosen (stress
+    // marks are not counted, so a cut compound would count shorter).
+    std::set<string> plain;  // headwords with an entry without stress marks
+    for (const FreeDictEntry& e : entries)
+        if (!e.stressed) plain.insert(e.headword);
     std::map<string, int> shortest;
     for (const FreeDictEntry& e : entries) {
+        if (e.stressed && plain.count(e.headword)) continue;
         auto [it, fresh] = shortest.emplace(e.headword, e.pronunciation);
         if (!fresh) it->second = std::min(it->second, e.pronunciation);
     }
+    // The count of headwords that the old choice (the shortest of all, stress
+    // marks not counted) gave a cut compound's translations.
+    std::map<string, int> shortestOfAll;
+    for (const FreeDictEntry& e : entries) {
+        auto [it, fresh] = shortestOfAll.emplace(e.headword, e.pronunciation);
+        if (!fresh) it->second = std::min(it->second, e.pronunciation);
+    }
+    std::set<string> cutBefore;
     vector<FreeDictEntry> kept;
     for (FreeDictEntry& e : entries) {
         int letters = 0;
         for (char c : e.headword) letters += c != ' ' && (uint8_t(c) & 0xC0) != 0x80;
-        if (e.pronunciation > shortest[e.headword] || e.pronunciation > letters + 3) continue;
+        const bool cut = e.stressed && plain.count(e.headword);
+        if (cut && e.pronunciation <= shortestOfAll[e.headword] && e.pronunciation <= letters + 3)
+            cutBefore.insert(e.headword);
+        if (cut || e.pronunciation > shortest[e.headword] || e.pronunciation > letters + 3) continue;
         kept.push_back(std::move(e));
     }
     entries.swap(kept);
+    FaultCount& fault = gFaults["FreeDict headwords with compounds cut from their first word"];
+    fault.before += cutBefore.size();  // none is kept after
     return true;
 }
 
@@ -488,6 +571,7 @@ struct Translation {
     double count;     // WordNet usage of an English translation
     int order;        // first appearance
     bool confirmed = false;  // FreeDict gives it too
+    bool preferred = false;  // the curated table's first translation
 };
 
 struct Sense {
@@ -495,12 +579,13 @@ struct Sense {
     int order;
     double weight;
     vector<Translation> translations;
+    bool preferred = false;  // holds the curated table's first translation
 };
 
 struct Head {
     string word;                  // UTF-8
     std::map<uint8_t, Sense> senses;
-    string gender;                // Spanish noun headword: its remark
+    uint8_t gender = 0;           // Spanish noun headword: kMasculineFlag, kFeminineFlag
     double rank = 0;
     bool fromBilingual = false;
 };
@@ -533,8 +618,18 @@ struct Direction {
     }
 };
 
-string GenderRemark(const Analysis& a) {
+// The gender remark of a Spanish noun as the analyser gives it for its
+// singular form; the bilingual pair's tags only where the analyser lacks
+// the word (the pairs mis-tag secondary senses: tren, papel as "m/f").
+string AnalyserGender(const string& singular, const Morphology& spa) {
+    auto it = spa.nounGender.find(singular);
+    if (it == spa.nounGender.end()) it = spa.nounGender.find(Lower(singular));  // Instituto as instituto
+    return it == spa.nounGender.end() ? string() : GenderRemarkOf(it->second);
+}
+
+string GenderRemark(const Analysis& a, const string& shown, const Morphology& spa) {
     if (a.Pos() != "n") return "";
+    if (const string g = AnalyserGender(shown, spa); !g.empty()) return g;
     if (a.Has("mf")) return "(m/f)";
     if (a.Has("f")) return "(f)";
     if (a.Has("m") || a.Has("GD")) return "(m)";
@@ -609,32 +704,86 @@ void AddPronouns(Direction& d) {
     else AddTable(d, kEnglishPronouns, std::size(kEnglishPronouns), kPosPronoun);
 }
 
+// The lemma as English writes it.
+string EnglishCase(const string& lemma) {
+    if (lemma.empty() || lemma[0] < 'a' || lemma[0] > 'z' || lemma.find(' ') != string::npos) return lemma;
+    if (gEnglishSurfaces.count(lemma)) return lemma;
+    string capital = lemma;
+    capital[0] = char(capital[0] - 'a' + 'A');
+    if (!gEnglishSurfaces.count(capital)) return lemma;
+    static std::set<string> counted;
+    if (counted.insert(lemma).second) ++gFaults["English nationality and religion words in lower case"].before;
+    return capital;
+}
+
+// A woman's English word for a man's: the feminine headword of a noun of
+// either gender (viuda beside viudo) is given the English feminine, not the
+// masculine's word (widower).
+string FemaleEnglish(const string& male) {
+    static const std::map<string, string> kFemale = {
+        {"actor", "actress"},        {"baron", "baroness"},       {"boy", "girl"},
+        {"boyfriend", "girlfriend"}, {"bridegroom", "bride"},     {"brother", "sister"},
+        {"count", "countess"},       {"duke", "duchess"},         {"emperor", "empress"},
+        {"father", "mother"},        {"gentleman", "lady"},       {"god", "goddess"},
+        {"godfather", "godmother"},  {"grandfather", "grandmother"}, {"grandson", "granddaughter"},
+        {"groom", "bride"},          {"heir", "heiress"},         {"hero", "heroine"},
+        {"host", "hostess"},         {"husband", "wife"},         {"king", "queen"},
+        {"lion", "lioness"},         {"lord", "lady"},            {"male", "female"},
+        {"man", "woman"},            {"monk", "nun"},             {"nephew", "niece"},
+        {"prince", "princess"},      {"son", "daughter"},         {"steward", "stewardess"},
+        {"stepfather", "stepmother"}, {"stepson", "stepdaughter"}, {"tiger", "tigress"},
+        {"uncle", "aunt"},           {"waiter", "waitress"},      {"widower", "widow"},
+        {"fiancé", "fiancée"},       {"grandpa", "grandma"},      {"dad", "mum"},
+        {"daddy", "mummy"},          {"sir", "madam"},            {"mister", "missus"},
+        {"landlord", "landlady"},    {"headmaster", "headmistress"}, {"godson", "goddaughter"},
+    };
+    const auto it = kFemale.find(male);
+    return it == kFemale.end() ? male : it->second;
+}
+
 void AddPairs(Direction& d, const vector<Pair>& pairs, bool primary, const Morphology& spa) {
     for (const Pair& p0 : pairs) {
         Pair p = p0;
         if (!primary) std::swap(p.src, p.tgt);
         const uint8_t pos = PosCode(p.src.Pos());
         if (!pos) continue;
-        const string src = d.toEnglish ? SpanishDisplay(p.src, spa) : p.src.lemma;
-        const string tgt = d.toEnglish ? p.tgt.lemma : SpanishDisplay(p.tgt, spa);
+        const string src = d.toEnglish ? SpanishDisplay(p.src, spa) : EnglishCase(p.src.lemma);
+        const string tgt = d.toEnglish ? EnglishCase(p.tgt.lemma) : SpanishDisplay(p.tgt, spa);
         if (!KeepPair(p, src, tgt)) continue;
         const double count = d.toEnglish ? WordNetCount(tgt, PosCode(p.tgt.Pos())) : 0;
-        d.Add(src, pos, tgt, d.toEnglish ? "" : GenderRemark(p.tgt), primary, count);
+        d.Add(src, pos, tgt, d.toEnglish ? "" : GenderRemark(p.tgt, tgt, spa), primary, count);
         Head& h = d.heads[src];
         h.fromBilingual = true;
-        if (d.toEnglish && pos == kPosNoun && h.gender.empty()) h.gender = GenderRemark(p.src);
-        if (d.toEnglish && pos == kPosNoun && !h.gender.empty() && h.gender != GenderRemark(p.src) &&
-            !GenderRemark(p.src).empty())
-            h.gender = "(m/f)";
+        if (d.toEnglish && pos == kPosNoun && !h.gender) {
+            auto g = spa.nounGender.find(src);
+            if (g == spa.nounGender.end()) g = spa.nounGender.find(Lower(src));  // Señor as señor
+            if (g != spa.nounGender.end()) h.gender = g->second;
+            else if (p.src.Has("mf")) h.gender = kMasculineFlag | kFeminineFlag;
+            else if (p.src.Has("f")) h.gender = kFeminineFlag;
+            else if (p.src.Has("m")) h.gender = kMasculineFlag;
+        }
+        // Into Spanish, a woman's English word (widow, nun, duchess) is the
+        // headword of the feminine of a noun of either gender (viuda).
+        if (!d.toEnglish && pos == kPosNoun && p.tgt.Has("GD") && FemaleEnglish(src) != src) {
+            const auto f = spa.feminine.find(p.tgt.lemma + "<n><f>");
+            if (f != spa.feminine.end() && f->second != tgt) {
+                Head& fh = d.HeadFor(FemaleEnglish(src));
+                if (!fh.fromBilingual) ++gFaults["women's English words without an entry"].before;
+                d.Add(FemaleEnglish(src), pos, f->second, "(f)", primary, 0);
+                d.heads[FemaleEnglish(src)].fromBilingual = true;
+            }
+        }
         // A noun of either gender (jugador, jugadora): its feminine form is a
         // headword of its own, as chica is.
         if (d.toEnglish && pos == kPosNoun && p.src.Has("GD")) {
             const auto f = spa.feminine.find(p.src.lemma + "<n><f>");
             if (f != spa.feminine.end() && f->second != src) {
-                d.Add(f->second, pos, tgt, "", primary, count);
+                const string female = FemaleEnglish(tgt);
+                if (female != tgt) ++gFaults["feminine nouns with a man's English word (pairs)"].before;
+                d.Add(f->second, pos, female, "", primary, count);
                 Head& fh = d.heads[f->second];
                 fh.fromBilingual = true;
-                fh.gender = "(f)";
+                fh.gender = kFeminineFlag;
             }
         }
     }
@@ -645,6 +794,42 @@ void AddPairs(Direction& d, const vector<Pair>& pairs, bool primary, const Morph
 // sound text and not squashed.
 void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morphology& source,
                  const Morphology& target) {
+    // FreeDict's two files are made from one another and share their
+    // errors, so only the bilingual files (both directions) can tell one:
+    // sourceOf maps a translation they know to the headwords they give it
+    // for. A Spanish verb's addition is taken for an error when the
+    // bilingual files give the English verb only for another Spanish verb
+    // spelt one letter apart (creer: create, which is crear's). The
+    // errors no rule tells (llegar: pass, spend) are in the curated table.
+    std::unordered_map<string, std::unordered_set<string>> sourceOf;
+    for (const auto& [key, englishes] : gEnglishOf) {
+        const string spanish = Lower(key.substr(0, key.rfind('|')));
+        for (const string& en : englishes) {
+            if (d.toEnglish) sourceOf[Lower(en)].insert(spanish);
+            else sourceOf[spanish].insert(Lower(en));
+        }
+    }
+    auto oneApart = [](const string& a, const string& b) {
+        if (a == b || (a.size() != b.size() && a.size() + 1 != b.size() && b.size() + 1 != a.size())) return false;
+        size_t i = 0;
+        while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+        if (a.size() == b.size()) return a.compare(i + 1, string::npos, b, i + 1, string::npos) == 0;
+        return a.size() > b.size() ? a.compare(i + 1, string::npos, b, i, string::npos) == 0
+                                   : b.compare(i + 1, string::npos, a, i, string::npos) == 0;
+    };
+    auto verb = [](const string& w) {
+        return w.size() > 3 && (w.compare(w.size() - 2, 2, "ar") == 0 || w.compare(w.size() - 2, 2, "er") == 0 ||
+                                w.compare(w.size() - 2, 2, "ir") == 0);
+    };
+    auto lookAlike = [&](const string& head, const string& t) {
+        if (!d.toEnglish || !verb(head)) return false;
+        const auto it = sourceOf.find(Lower(t));
+        if (it == sourceOf.end() || it->second.count(Lower(head))) return false;
+        for (const string& known : it->second)
+            if (verb(known) && oneApart(known, Lower(head))) return true;
+        return false;
+    };
+    FaultCount& unsupported = gFaults["FreeDict verb errors of a look-alike verb (creer: create)"];
     std::unordered_set<string> sourceWords, targetWords, sourceFolded;
     for (const auto& [form, a] : source.forms) {
         sourceWords.insert(Lower(form));
@@ -717,12 +902,33 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morph
             if (proper && Lower(t) == Lower(e.headword)) continue;
             uint8_t pos = headPos;
             if (it != d.heads.end()) {
-                // Into the sense of the translation's own part of speech, or the first.
+                // Into the sense of the translation's own part of speech; a
+                // translation whose part of speech the headword has no
+                // sense of gets a sense of its own when the headword is a
+                // word of that part of speech too (want: necesidad under
+                // Noun, not Verb), and is dropped otherwise. One of
+                // unknown part of speech goes into the first sense.
                 pos = 0;
-                const auto tp = target.lemmaPos.find(t);
-                if (tp != target.lemmaPos.end())
+                std::set<uint8_t> ownPos;
+                if (const auto tp = target.lemmaPos.find(t); tp != target.lemmaPos.end()) ownPos = tp->second;
+                // English words the analyser lacks (envelope): WordNet's.
+                if (ownPos.empty() && d.toEnglish)
+                    for (uint8_t code : {kPosNoun, kPosVerb, kPosAdjective, kPosAdverb})
+                        if (gWordNetLemmas.count(t + "|" + std::to_string(WordNetPos(code)))) ownPos.insert(code);
+                if (!ownPos.empty()) {
                     for (const auto& [code, s] : it->second.senses)
-                        if (tp->second.count(code)) { pos = code; break; }
+                        if (ownPos.count(code)) { pos = code; break; }
+                    if (!pos) {
+                        FaultCount& fault = gFaults[d.toEnglish ? "Spanish-to-English FreeDict translations under another part of speech"
+                                                                : "English-to-Spanish FreeDict translations under another part of speech"];
+                        ++fault.before;
+                        const auto hp = source.lemmaPos.find(word);
+                        if (hp != source.lemmaPos.end())
+                            for (uint8_t code : ownPos)
+                                if (code && hp->second.count(code)) { pos = code; break; }
+                        if (!pos) continue;  // dropped
+                    }
+                }
                 if (!pos) {
                     int best = 1 << 30;
                     for (const auto& [code, s] : it->second.senses)
@@ -737,14 +943,233 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morph
                 s.order = ++d.order;
             }
             bool present = false;
-            for (auto& [code, other] : h.senses)
-                for (Translation& x : other.translations)
+            for (auto& [code, sense] : h.senses)
+                for (Translation& x : sense.translations)
                     if (Lower(x.text) == Lower(t)) {
                         present = true;
                         x.confirmed = true;
                     }
-            if (!present) s.translations.push_back({t, "", false, false, count, 1 << 20 | ++d.order});
+            if (present) continue;
+            // A translation added to a headword of the bilingual files needs
+            // the other direction's support; a headword only FreeDict has
+            // keeps what it gives.
+            if (it != d.heads.end() && lookAlike(word, t)) {
+                ++unsupported.before;
+                continue;
+            }
+            s.translations.push_back({t, "", false, false, count, 1 << 20 | ++d.order});
         }
+    }
+}
+
+// British spellings and their American ones (theatre: theater, colour:
+// color, organise: organize), from the packaged English generators: the
+// analyser's lemmas are British, spa-eng_US.autogen.bin spells them the
+// American way. Where a generator is silent (grey, aeroplane) nothing is
+// known.
+bool AmericanSpellings(const Morphology& eng, const string& apertium, std::map<string, string>& american) {
+    vector<string> lemmas, units;
+    for (const auto& [lemma, kinds] : eng.lemmaPos) {
+        if (lemma.empty() || lemma.find_first_of("^$/<>@\\[]{}* ") != string::npos) continue;
+        for (uint8_t k : kinds) {
+            const char* tags = k == kPosNoun ? "<n><sg>" : k == kPosVerb ? "<vblex><inf>" : k == kPosAdjective ? "<adj>"
+                               : k == kPosAdverb ? "<adv>" : nullptr;
+            if (!tags) continue;
+            lemmas.push_back(lemma);
+            units.push_back("^" + lemma + tags + "$");
+        }
+    }
+    vector<string> british, us;
+    if (!Generate(apertium + "/spa-eng.autogen.bin", units, british) ||
+        !Generate(apertium + "/spa-eng_US.autogen.bin", units, us)) {
+        std::fprintf(stderr, "dictc: the English generators could not be run\n");
+        return false;
+    }
+    for (size_t i = 0; i < lemmas.size(); ++i)
+        if (british[i] == lemmas[i] && us[i] != british[i] && !us[i].empty() && us[i][0] != '#' &&
+            us[i].find_first_of("#@*") == string::npos)
+            american.emplace(lemmas[i], us[i]);
+    return true;
+}
+
+// Each word of an English text in its American spelling.
+string American(const string& text, const std::map<string, string>& american) {
+    string out, word;
+    auto flush = [&] {
+        const auto it = american.find(word);
+        out += it == american.end() ? word : it->second;
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == '-') {
+            flush();
+            out += c;
+        } else {
+            word += c;
+        }
+    }
+    flush();
+    return out;
+}
+
+// American spelling throughout: a British headword of English to Spanish
+// joins (or becomes) its American one, and its British spelling is kept as a
+// form that finds it; Spanish to English translations are spelt the American
+// way (the same translation twice becomes one).
+void UseAmericanSpelling(Direction& d, const std::map<string, string>& american,
+                         vector<std::pair<string, string>>& britishForms) {
+    if (!d.toEnglish) {
+        FaultCount& heads = gFaults["British English headwords"];
+        vector<string> british;
+        for (const auto& [word, h] : d.heads)
+            if (American(word, american) != word) british.push_back(word);
+        for (const string& word : british) {
+            ++heads.before;
+            const string us = American(word, american);
+            Head moved = std::move(d.heads[word]);
+            d.heads.erase(word);
+            Head& h = d.HeadFor(us);
+            h.fromBilingual |= moved.fromBilingual;
+            for (auto& [pos, sense] : moved.senses) {
+                Sense& s = h.senses[pos];
+                if (s.translations.empty() && s.order == 0) s = sense;
+                else
+                    for (Translation& t : sense.translations) {
+                        bool present = false;
+                        for (const Translation& x : s.translations) present |= Lower(x.text) == Lower(t.text);
+                        if (!present) s.translations.push_back(t);
+                    }
+            }
+            britishForms.emplace_back(word, us);
+        }
+        return;
+    }
+    FaultCount& translations = gFaults["British spellings in Spanish-to-English translations"];
+    for (auto& [word, h] : d.heads)
+        for (auto& [pos, sense] : h.senses) {
+            vector<Translation> kept;
+            for (Translation t : sense.translations) {
+                const string us = American(t.text, american);
+                if (us != t.text) ++translations.before;
+                t.text = us;
+                bool merged = false;
+                for (Translation& x : kept)
+                    if (Lower(x.text) == Lower(t.text)) {
+                        x.primary |= t.primary;
+                        x.inverse |= t.inverse;
+                        x.confirmed |= t.confirmed;
+                        x.preferred |= t.preferred;
+                        x.count = std::max(x.count, t.count);
+                        merged = true;
+                    }
+                if (!merged) kept.push_back(t);
+            }
+            sense.translations.swap(kept);
+        }
+}
+
+// The curated table (tools/dictc/curated.txt): lexicography of our own for
+// the most frequent words, one line each,
+//   DIRECTION | HEADWORD | KIND | PART OF SPEECH | TEXT | why
+// DIRECTION en (English to Spanish) or es; KIND "first" (TEXT is the first
+// translation: moved to the front of its sense, that sense first, added
+// when the sources lack it), "wrong" (the pair is dropped from every sense)
+// or "misspelt" (the headword is dropped; TEXT is its right spelling).
+struct CuratedLine {
+    string direction, headword, kind, pos, text, why;
+};
+
+bool ReadCurated(const string& path, vector<CuratedLine>& lines) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "dictc: cannot read %s\n", path.c_str());
+        return false;
+    }
+    string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (Trim(line).empty() || Trim(line)[0] == '#') continue;
+        vector<string> f;
+        std::stringstream fields(line);
+        for (string x; std::getline(fields, x, '|');) f.push_back(Trim(x));
+        const bool known = f.size() == 6 && (f[0] == "en" || f[0] == "es") &&
+                           (f[2] == "first" || f[2] == "wrong" || f[2] == "misspelt") && !f[1].empty() &&
+                           !f[4].empty() && !f[5].empty() && (f[2] != "first" || PosCode(f[3]) != 0);
+        if (!known) {
+            std::fprintf(stderr, "dictc: %s:%d: not a line of the table (a why is needed too)\n", path.c_str(), number);
+            return false;
+        }
+        lines.push_back({f[0], f[1], f[2], f[3], f[4], f[5]});
+    }
+    return true;
+}
+
+void ApplyCurated(Direction& d, const vector<CuratedLine>& lines, const Morphology& spa) {
+    FaultCount& missing = gFaults["curated first translations the sources lack (added)"];
+    FaultCount& wrong = gFaults["curated wrong pairs"];
+    FaultCount& misspelt = gFaults["misspelt headwords"];
+    for (const CuratedLine& c : lines) {
+        if (c.kind == "misspelt" && (c.direction == "es") != d.toEnglish) {
+            // Nor is it a translation the other way.
+            for (auto& [word, h] : d.heads)
+                for (auto& [code, sense] : h.senses) {
+                    auto& ts = sense.translations;
+                    ts.erase(std::remove_if(ts.begin(), ts.end(), [&](const Translation& t) { return t.text == c.headword; }),
+                             ts.end());
+                }
+            continue;
+        }
+        if ((c.direction == "es") != d.toEnglish) continue;
+        if (c.kind == "misspelt") {
+            if (d.heads.erase(c.headword)) ++misspelt.before;
+            if (d.heads.count(c.headword)) ++misspelt.after;
+            continue;
+        }
+        if (c.kind == "wrong" && !d.heads.count(c.headword)) {
+            std::fprintf(stderr, "dictc: curated table: no headword %s\n", c.headword.c_str());
+            continue;
+        }
+        // A first translation may bring its headword (the modals the
+        // sources lack).
+        Head& h = d.HeadFor(c.headword);
+        h.fromBilingual = true;
+        if (c.kind == "wrong") {
+            for (auto& [code, sense] : h.senses) {
+                auto& ts = sense.translations;
+                const size_t n = ts.size();
+                ts.erase(std::remove_if(ts.begin(), ts.end(), [&](const Translation& t) { return Lower(t.text) == Lower(c.text); }),
+                         ts.end());
+                wrong.before += n - ts.size();
+            }
+            continue;
+        }
+        const uint8_t pos = PosCode(c.pos);
+        Translation found{c.text, "", true, true, 0, 0};
+        bool had = false;
+        for (auto& [code, sense] : h.senses) {
+            auto& ts = sense.translations;
+            for (size_t i = 0; i < ts.size(); ++i)
+                if (Lower(ts[i].text) == Lower(c.text)) {
+                    if (!had) found = ts[i];
+                    had = true;
+                    ts.erase(ts.begin() + long(i));
+                    break;
+                }
+        }
+        if (!had) {
+            ++missing.before;
+            if (!d.toEnglish && pos == kPosNoun) found.remark = AnalyserGender(c.text, spa);
+        }
+        found.preferred = true;
+        Sense& s = h.senses[pos];
+        if (s.translations.empty() && s.order == 0) {
+            s.pos = pos;
+            s.order = ++d.order;
+        }
+        s.preferred = true;
+        found.order = 0;
+        s.translations.insert(s.translations.begin(), found);
     }
 }
 
@@ -810,6 +1235,83 @@ uint8_t VerbModel(const string& cpHeadword) {
     return 0;
 }
 
+// The code byte heading a sense of a multi-sense entry: a Spanish noun of
+// one gender is "m." or "f." (the layout's codes 13 and 14, as a
+// dictionary abbreviates a masculine or feminine noun), so its gender is
+// shown once, beside the sense and never as an item; a noun of either
+// gender stays "Noun", its heading or its translations saying the rest.
+char SenseCode(const Sense& s, uint8_t gender) {
+    if (s.pos != kPosNoun) return char(s.pos);
+    if (gender == kMasculineFlag) return char(kPosMasculineNoun);
+    if (gender == kFeminineFlag) return char(kPosFeminineNoun);
+    return char(s.pos);
+}
+
+// An abbreviation among the translations of a word that is none (may:
+// "may.", mayo's; gentleman: "sres."; unit: "ud."), or a cut text ("hace...").
+// A headword that is itself an abbreviation (all capitals, or ending in '.')
+// keeps its own; the titles Mr., Mrs., Ms. and Dr. are words to type, and
+// the curated table's choices stay.
+bool LeakedAbbreviation(const string& headword, const Translation& t) {
+    const string& s = t.text;
+    if (t.preferred || s.empty() || s.back() != '.') return false;
+    if (s == "Mr." || s == "Mrs." || s == "Ms." || s == "Dr.") return false;
+    if (headword.back() == '.') return false;
+    bool capitals = true;
+    for (char c : headword) capitals &= !(c >= 'a' && c <= 'z');
+    return !capitals;
+}
+
+// The part of speech of a headword that its sources left without one
+// (FreeDict's), 0 when none can be told: a Spanish -ar, -er or -ir word
+// (or its pronominal -se) whose translations include an English verb is a
+// verb (besar: kiss); otherwise the one part of speech its language's
+// analyser (or, for English, WordNet) knows the word in, when only one.
+uint8_t InferredPos(const string& word, const Sense& s, bool toEnglish) {
+    if (word.find(' ') != string::npos) return 0;
+    string bare = word;
+    if (toEnglish && bare.size() > 4 && bare.compare(bare.size() - 2, 2, "se") == 0) bare.resize(bare.size() - 2);
+    const bool infinitive = bare.size() > 2 && (bare.compare(bare.size() - 2, 2, "ar") == 0 ||
+                                                bare.compare(bare.size() - 2, 2, "er") == 0 ||
+                                                bare.compare(bare.size() - 2, 2, "ir") == 0 ||
+                                                bare.compare(bare.size() - 3, 3, "\xC3\xADr") == 0);
+    if (toEnglish && infinitive)
+        for (const Translation& t : s.translations) {
+            const string en = t.text.rfind("to ", 0) == 0 ? t.text.substr(3) : t.text;
+            if (gWordNetLemmas.count(en + "|2")) return kPosVerb;
+        }
+    const Morphology* m = toEnglish ? gSpanish : gEnglish;
+    if (m) {
+        const auto lp = m->lemmaPos.find(word);
+        if (lp != m->lemmaPos.end() && lp->second.size() == 1 && *lp->second.begin()) return *lp->second.begin();
+    }
+    // The first translation's, when it is a word of one part of speech
+    // only (bizcocho: biscuit, a noun; jadeante: breathless, an adjective).
+    if (!s.translations.empty()) {
+        const string& t = s.translations[0].text;
+        std::set<uint8_t> kinds;
+        if (toEnglish) {
+            for (uint8_t code : {kPosNoun, kPosVerb, kPosAdjective, kPosAdverb})
+                if (gWordNetLemmas.count(t + "|" + std::to_string(WordNetPos(code)))) kinds.insert(code);
+        } else if (gSpanish) {
+            const auto lp = gSpanish->lemmaPos.find(t);
+            if (lp != gSpanish->lemmaPos.end()) kinds = lp->second;
+        }
+        if (kinds.size() == 1 && *kinds.begin()) return *kinds.begin();
+    }
+    if (!toEnglish) {
+        uint8_t only = 0;
+        int kinds = 0;
+        for (uint8_t code : {kPosNoun, kPosVerb, kPosAdjective, kPosAdverb})
+            if (gWordNetLemmas.count(word + "|" + std::to_string(WordNetPos(code)))) {
+                only = code;
+                ++kinds;
+            }
+        if (kinds == 1) return only;
+    }
+    return 0;
+}
+
 vector<OutEntry> Finish(Direction& d) {
     vector<OutEntry> out;
     for (auto& [word, h] : d.heads) {
@@ -820,13 +1322,19 @@ vector<OutEntry> Finish(Direction& d) {
             if (s.translations.empty()) continue;
             // Sense weight: closed classes first, then WordNet usage of the
             // English word in this part of speech, then the files' order.
+            // A closed class outranks the rest only with a pair both
+            // sources give (both bilingual files, or one and FreeDict): que
+            // is "that" before "than", sí "yes" before "himself".
             double w = 0;
-            if (ClosedClass(s.pos)) w = 1e7;
+            bool agreed = false;
+            for (const Translation& t : s.translations) agreed |= (t.primary && t.inverse) || ((t.primary || t.inverse) && t.confirmed);
+            if (ClosedClass(s.pos) && agreed) w = 1e7;
             else if (!d.toEnglish) w = WordNetCount(word, s.pos);
             else
                 for (const Translation& t : s.translations)
                     if (t.primary && t.inverse) w = std::max(w, t.count);
             if (s.pos == 0) w = -1;  // FreeDict's senses of unknown kind last
+            if (s.preferred) w = 1e8;  // the curated table's sense before all
             s.weight = w;
             // Into Spanish: a translation that both files give first; then,
             // in open word classes, one that FreeDict gives as well; then
@@ -844,6 +1352,7 @@ vector<OutEntry> Finish(Direction& d) {
             if (!d.toEnglish)
                 std::stable_sort(s.translations.begin(), s.translations.end(),
                                  [&](const Translation& a, const Translation& b) {
+                                     if (a.preferred != b.preferred) return a.preferred;
                                      const auto ka = key(a), kb = key(b);
                                      if (ka != kb) return ka < kb;
                                      return a.order < b.order;
@@ -851,9 +1360,16 @@ vector<OutEntry> Finish(Direction& d) {
             else
             std::stable_sort(s.translations.begin(), s.translations.end(),
                              [&](const Translation& a, const Translation& b) {
+                                 if (a.preferred != b.preferred) return a.preferred;
+                                 // Our tables first, in their own order.
+                                 if ((a.count >= 1e9) != (b.count >= 1e9)) return a.count >= 1e9;
+                                 if (a.count >= 1e9) return a.order < b.order;
                                  const int ka = (a.primary && a.inverse) ? 0 : a.primary ? 1 : a.inverse ? 2 : 3;
                                  const int kb = (b.primary && b.inverse) ? 0 : b.primary ? 1 : b.inverse ? 2 : 3;
                                  if (ka != kb) return ka < kb;
+                                 // FreeDict's confirmation before WordNet's
+                                 // sparse counts (carne: meat before flesh).
+                                 if (ka < 3 && a.confirmed != b.confirmed) return a.confirmed;
                                  if (d.toEnglish && ka < 3 && a.count != b.count) return a.count > b.count;
                                  return a.order < b.order;
                              });
@@ -871,16 +1387,55 @@ vector<OutEntry> Finish(Direction& d) {
             for (Translation& t : extra->translations) senses[0]->translations.push_back(t);
         }
         if (senses.size() > size_t(kMaxSenses)) senses.resize(kMaxSenses);
+        if (senses.size() == 1 && senses[0]->pos == 0) {
+            FaultCount& fault = gFaults[d.toEnglish ? "Spanish headwords without a part of speech"
+                                                    : "English headwords without a part of speech"];
+            ++fault.before;
+            senses[0]->pos = InferredPos(word, *senses[0], d.toEnglish);
+        }
+        // Senses whose every translation is left out (may's "may.", an
+        // abbreviation) go, not the entry.
+        senses.erase(std::remove_if(senses.begin(), senses.end(),
+                                    [&](const Sense* s) {
+                                        for (const Translation& t : s->translations) {
+                                            string cp;
+                                            if (ToCp437(t.text, cp) && SoundText(cp, 60) && !LeakedAbbreviation(word, t))
+                                                return false;
+                                        }
+                                        for (const Translation& t : s->translations)
+                                            if (LeakedAbbreviation(word, t)) ++gFaults["abbreviations in the entries of words"].before;
+                                        return true;
+                                    }),
+                     senses.end());
+        if (senses.empty()) continue;
         const bool multi = senses.size() > 1;
         // Sense texts, cut to fit the 255 characters of an entry.
         vector<vector<string>> items(senses.size());
         for (size_t k = 0; k < senses.size(); ++k) {
-            if (d.toEnglish && senses[k]->pos == kPosNoun && !h.gender.empty())
-                items[k].push_back(h.gender);
+            // The headword's gender goes into the entry's code, shown with
+            // its part of speech, never as an item of its own.
+            if (d.toEnglish && senses[k]->pos == kPosNoun && h.gender) ++gFaults["bare gender items"].before;
             for (const Translation& t : senses[k]->translations) {
-                string cp, remark;
+                string cp, remark = t.remark;
                 if (!ToCp437(t.text, cp) || !SoundText(cp, 60)) continue;
-                if (!t.remark.empty()) cp += " " + t.remark;
+                if (LeakedAbbreviation(word, t)) {
+                    ++gFaults["abbreviations in the entries of words"].before;
+                    continue;
+                }
+                // Into Spanish, every noun translation with its gender.
+                if (!d.toEnglish && senses[k]->pos == kPosNoun) {
+                    FaultCount& missing = gFaults["Spanish noun translations without gender"];
+                    if (remark.empty()) {
+                        ++missing.before;
+                        remark = AnalyserGender(t.text, *gSpanish);
+                        // A noun phrase has the gender of its head, its first
+                        // word (cuenta bancaria, tabla de planchar).
+                        const size_t blank = t.text.find(' ');
+                        if (remark.empty() && blank != string::npos) remark = AnalyserGender(t.text.substr(0, blank), *gSpanish);
+                        if (remark.empty()) ++missing.after;
+                    }
+                }
+                if (!remark.empty()) cp += " " + remark;
                 if (std::find(items[k].begin(), items[k].end(), cp) == items[k].end())
                     items[k].push_back(cp);
             }
@@ -889,7 +1444,7 @@ vector<OutEntry> Finish(Direction& d) {
             string text;
             for (size_t k = 0; k < senses.size(); ++k) {
                 if (k) text += fmt::kSenseSeparator;
-                if (multi) text += char(senses[k]->pos);
+                if (multi) text += char(SenseCode(*senses[k], d.toEnglish ? h.gender : 0));
                 for (size_t i = 0; i < items[k].size(); ++i) text += (i ? ", " : "") + items[k][i];
             }
             return text;
@@ -912,6 +1467,9 @@ vector<OutEntry> Finish(Direction& d) {
         bool verb = false;
         for (const Sense* s : senses) verb |= s->pos == kPosVerb;
         if (verb && e.code != 0xFF) e.code = uint8_t(e.code | fmt::kVerbFlag);
+        // The gender of a noun headword rides in the high bits of its code
+        // when its first sense is the noun (the window's heading shows it).
+        if (d.toEnglish && first == kPosNoun) e.code = uint8_t(e.code | h.gender);
         e.extra = d.toEnglish && verb ? VerbModel(e.headword) : 0;
         double usage = d.toEnglish ? 0 : WordNetTotal(word);
         if (d.toEnglish)
@@ -962,7 +1520,11 @@ struct OutForm {
     string form;      // code page 437
     uint16_t entry;   // 1-based
     uint8_t rank;
+    bool rare;        // only an accented imperative (ser's "s\x82", beside saber's)
 };
+
+
+const std::map<string, string>* gAmerican = nullptr;  // British spelling -> American, once known
 
 vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool spanish,
                       const vector<std::pair<string, string>>& irregular) {
@@ -972,18 +1534,31 @@ vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool
         byHeadword.emplace(entries[i].headword, i);
         folded.insert(FoldKey(entries[i].headword));
     }
-    std::set<std::pair<string, size_t>> seen;
+    std::map<std::pair<string, size_t>, size_t> seen;  // (form, entry) -> index in out
     vector<OutForm> out;
-    auto add = [&](const string& formUtf8, const string& lemmaUtf8) {
+    // A form whose spelling without accents is a headword is kept: the
+    // search takes an exact spelling first (est\xA0 is estar's, not este's).
+    // A form spelt exactly as its own headword adds nothing.
+    FaultCount& lost = gFaults[spanish ? "Spanish forms lost to a headword" : "English forms lost to a headword"];
+    std::set<std::pair<string, size_t>> lostBefore;
+    auto add = [&](const string& formUtf8, const string& lemmaUtf8, bool rare) {
         string form, lemma;
         if (!ToCp437(formUtf8, form) || !ToCp437(lemmaUtf8, lemma)) return;
         if (form.empty() || form.size() > size_t(fmt::kMaxHeadword)) return;
-        if (folded.count(FoldKey(form))) return;  // found as a headword itself
         auto it = byHeadword.find(lemma);
         if (it == byHeadword.end()) it = byHeadword.find(FoldKey(lemma));
+        // A British lemma's forms (theatres) find its American headword.
+        if (it == byHeadword.end() && !spanish && gAmerican) it = byHeadword.find(American(lemma, *gAmerican));
         if (it == byHeadword.end()) return;
-        if (!seen.insert({FoldKey(form), it->second}).second) return;
-        out.push_back({form, uint16_t(it->second + 1), entries[it->second].rank});
+        if (form == entries[it->second].headword) return;
+        if (folded.count(FoldKey(form)) && FoldKey(form) != FoldKey(entries[it->second].headword))
+            if (lostBefore.insert({FoldKey(form), it->second}).second) ++lost.before;
+        const auto [at, fresh] = seen.emplace(std::make_pair(form, it->second), out.size());
+        if (!fresh) {
+            out[at->second].rare &= rare;
+            return;
+        }
+        out.push_back({form, uint16_t(it->second + 1), entries[it->second].rank, rare});
     };
     for (const auto& [surface, a] : m.forms) {
         string lemma = a.lemma;
@@ -991,17 +1566,125 @@ vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool
             const auto f = m.feminine.find(a.lemma + "<n><f>");
             if (f != m.feminine.end() && byHeadword.count(Utf8ToCp437(f->second))) lemma = f->second;
         }
-        add(surface, lemma);
-        if (!spanish) add(Lower(surface), lemma);
+        // An accented imperative yields to another verb's form spelt the
+        // same (s\x82 is saber's before ser's); unaccented ones keep their
+        // rank, as the verb part of di-me-lo needs decir's di.
+        const bool rare = a.Has("imp") && std::any_of(surface.begin(), surface.end(),
+                                                      [](char c) { return uint8_t(c) >= 0x80; });
+        add(surface, lemma, rare);
+        if (!spanish) add(Lower(surface), lemma, rare);
     }
-    for (const auto& [form, lemma] : irregular) add(form, lemma);
+    for (const auto& [form, lemma] : irregular) add(form, lemma, false);
     std::sort(out.begin(), out.end(), [](const OutForm& a, const OutForm& b) {
         const int c = CompareFolded(a.form, b.form);
         if (c) return c < 0;
+        if (a.rare != b.rare) return b.rare;
         if (a.rank != b.rank) return a.rank > b.rank;
         return a.entry < b.entry;
     });
     return out;
+}
+
+// The items of the verb sense of an entry's text, at most max of them.
+vector<string> VerbItems(const OutEntry& e, size_t max) {
+    const string senses = e.text.substr(0, e.text.find(fmt::kExamplesMark));
+    string verb;
+    if (senses.find(fmt::kSenseSeparator) == string::npos) {
+        if (e.code != 0xFF && (e.code & 0x1F) == kPosVerb) verb = senses;
+    } else {
+        std::stringstream in(senses);
+        string piece;
+        while (std::getline(in, piece, fmt::kSenseSeparator))
+            if (!piece.empty() && uint8_t(piece[0]) == kPosVerb) {
+                verb = piece.substr(1);
+                break;
+            }
+    }
+    vector<string> items;
+    size_t start = 0;
+    while (start < verb.size() && items.size() < max) {
+        const size_t end = std::min(verb.find(", ", start), verb.size());
+        if (end > start && verb[start] != '(') items.push_back(verb.substr(start, end - start));
+        start = end + 2;
+    }
+    return items;
+}
+
+// A headword that is also a form of another word's verb (English found,
+// left, saw; Spanish vino, como, era, fuera) gets one more sense, last: that
+// verb's first translations after a remark naming the verb ("(past of
+// find)", "(form of venir)"), so that both words show at once. The sense
+// is a Verb sense of the entry's text only: the entry does not become a
+// verb of the conjugator (its code keeps its verb flag as it was).
+void AddFormSenses(vector<OutEntry>& entries, const vector<OutForm>& forms, const Morphology& m,
+                   bool spanish) {
+    FaultCount& fault = gFaults[spanish ? "Spanish headwords without the sense of the verb they are a form of"
+                                        : "English headwords without the sense of the verb they are a form of"];
+    std::unordered_map<string, size_t> byHeadword;
+    for (size_t i = 0; i < entries.size(); ++i) byHeadword.emplace(entries[i].headword, i);
+    // What each form is of its verb, by (form, lemma), from the analyser.
+    std::map<std::pair<string, string>, std::set<string>> tagsOf;
+    for (const auto& [surface, a] : m.forms) {
+        if (a.Pos().rfind("vb", 0) != 0 || a.lemma == surface) continue;
+        const string cp = Utf8ToCp437(surface);
+        if (!byHeadword.count(cp)) continue;
+        std::set<string>& tags = tagsOf[{cp, Utf8ToCp437(a.lemma)}];
+        for (const string& t : a.tags) tags.insert(t);
+    }
+    // English irregular forms the analyser lacks: a past, or an -ing form.
+    for (const auto& [formUtf8, lemma] : spanish ? vector<std::pair<string, string>>{} : gIrregularVerbForms) {
+        const string cp = Utf8ToCp437(formUtf8);
+        if (!byHeadword.count(cp) || formUtf8 == lemma) continue;
+        const bool ing = formUtf8.size() > 3 && formUtf8.compare(formUtf8.size() - 3, 3, "ing") == 0;
+        tagsOf[{cp, Utf8ToCp437(lemma)}].insert(ing ? "ger" : "past");
+    }
+    auto isVerb = [&](const OutEntry& e) {
+        return e.code != 0xFF && ((e.code & 0x1F) == kPosVerb || (e.code & fmt::kVerbFlag));
+    };
+    std::unordered_set<string> done;  // headwords given their sense
+    for (const OutForm& form : forms) {
+        // The records of a form come in order of preference: the first
+        // that names another word's verb is the one.
+        if (form.rare || done.count(form.form)) continue;
+        const auto self = byHeadword.find(form.form);
+        if (self == byHeadword.end()) continue;
+        OutEntry& e = entries[self->second];
+        const OutEntry& verb = entries[form.entry - 1];
+        if (size_t(form.entry - 1) == self->second || !isVerb(verb)) continue;
+        const auto tags = tagsOf.find({form.form, verb.headword});
+        if (tags == tagsOf.end()) continue;  // a plural or feminine, no verb form
+        done.insert(form.form);
+        ++fault.before;
+        const vector<string> items = VerbItems(verb, 3);
+        const string senses = e.text.substr(0, e.text.find(fmt::kExamplesMark));
+        const string examples = e.text.size() > senses.size() ? e.text.substr(senses.size()) : string();
+        const bool multi = senses.find(fmt::kSenseSeparator) != string::npos;
+        size_t senseCount = 1;
+        for (char c : senses) senseCount += c == fmt::kSenseSeparator;
+        if (items.empty() || senseCount >= size_t(kMaxSenses) || (!multi && e.code == 0xFF)) {
+            ++fault.after;
+            continue;
+        }
+        const std::set<string>& t = tags->second;
+        const char* label = spanish ? "form of " : t.count("past") ? "past of " : t.count("pp") ? "past participle of "
+                                                  : t.count("ger") ? "-ing form of " : "form of ";
+        string head = multi ? senses : string(1, char(e.code & 0x1F)) + senses;
+        if (!multi && (e.code & 0x1F) == kPosNoun) {
+            const uint8_t g = e.code & (kMasculineFlag | kFeminineFlag);
+            if (g == kMasculineFlag) head[0] = char(kPosMasculineNoun);
+            if (g == kFeminineFlag) head[0] = char(kPosFeminineNoun);
+        }
+        bool added = false;
+        for (size_t n = items.size(); n >= 1 && !added; --n) {
+            string text = head + fmt::kSenseSeparator + char(kPosVerb) + "(" + label + verb.headword + ")";
+            for (size_t i = 0; i < n; ++i) text += ", " + items[i];
+            if (text.size() + examples.size() <= 255 && FitsWindow(e.headword, text, true)) {
+                e.text = text + examples;
+                added = true;
+            }
+        }
+        if (!added) ++fault.after;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -1033,6 +1716,9 @@ bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& e
         file += e.headword;
         file += char(e.text.size());
         file += e.text;
+        if (e.code == 0xFF)
+            ++gFaults[direction == 1 ? "Spanish headwords without a part of speech"
+                                     : "English headwords without a part of speech"].after;
         if (e.code != 0xFF && ((e.code & 0x1F) == kPosVerb || (e.code & fmt::kVerbFlag))) {
             if (!firstVerb) firstVerb = uint32_t(i + 1);
             lastVerb = uint32_t(i + 1);
@@ -1054,8 +1740,7 @@ bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& e
     Put32(file, fmt::kRecordsAt, records);
     Put32(file, fmt::kFileSizeAt, uint32_t(file.size()));
     Put32(file, fmt::kChecksumAt,
-          fmt::Checksum(reinterpret_cast<const uint8_t*>(file.data()) + fmt::kHeaderSize,
-                        uint32_t(file.size() - fmt::kHeaderSize)));
+          fmt::FileChecksum(reinterpret_cast<const uint8_t*>(file.data()), uint32_t(file.size())));
     // A new file renamed over the old one, so that a program that has the
     // old one mapped keeps reading it whole.
     const string temp = path + ".new";
@@ -1066,11 +1751,25 @@ bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& e
     return std::rename(temp.c_str(), path.c_str()) == 0;
 }
 
+// The fault counts, printed and written to path: one line each, the
+// category, the count in the data as read and the count left.
+bool WriteFaultReport(const string& path) {
+    std::ofstream out(path);
+    out << "# category\tbefore\tafter\n";
+    for (const auto& [name, c] : gFaults) {
+        out << name << '\t' << c.before << '\t' << c.after << '\n';
+        std::printf("dictc: %s: %zu before, %zu after\n", name.c_str(), c.before, c.after);
+    }
+    out.close();
+    if (!out) std::fprintf(stderr, "dictc: cannot write %s\n", path.c_str());
+    return bool(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     string outDir, apertium = "/usr/share/apertium/apertium-eng-spa", wordnet = "/usr/share/wordnet",
-                   freedict = "/usr/share/dictd", verbReport;
+                   freedict = "/usr/share/dictd", verbReport, curatedPath;
     for (int i = 1; i + 1 < argc; i += 2) {
         const string opt = argv[i];
         if (opt == "--out") outDir = argv[i + 1];
@@ -1078,13 +1777,14 @@ int main(int argc, char** argv) {
         else if (opt == "--wordnet") wordnet = argv[i + 1];
         else if (opt == "--freedict") freedict = argv[i + 1];
         else if (opt == "--verb-report") verbReport = argv[i + 1];
+        else if (opt == "--curated") curatedPath = argv[i + 1];
         else {
             std::fprintf(stderr, "dictc: unknown option %s\n", opt.c_str());
             return 2;
         }
     }
-    if (outDir.empty()) {
-        std::fprintf(stderr, "usage: dictc --out DIR [--apertium DIR] [--wordnet DIR] [--freedict DIR]"
+    if (outDir.empty() || curatedPath.empty()) {
+        std::fprintf(stderr, "usage: dictc --out DIR --curated FILE [--apertium DIR] [--wordnet DIR] [--freedict DIR]"
                              " [--verb-report FILE]\n");
         return 2;
     }
@@ -1098,6 +1798,34 @@ int main(int argc, char** argv) {
         !ReadMorphology(apertium + "/eng-spa.automorf.bin", false, eng) ||
         !ReadMorphology(apertium + "/spa-eng.automorf.bin", true, spa))
         return 1;
+    vector<CuratedLine> curated;
+    if (!ReadCurated(curatedPath, curated)) return 1;
+    std::map<string, string> american;  // British spelling -> American
+    if (!AmericanSpellings(eng, apertium, american)) return 1;
+    gAmerican = &american;
+    vector<std::pair<string, string>> britishForms;  // British headword -> American
+    {
+        // The English degrees of the Spanish words waiting for them.
+        vector<string> units;
+        for (const auto& [src, unit] : gDegreePairs) units.push_back("^" + unit + "$");
+        vector<string> english;
+        FaultCount& degrees = gFaults["Spanish comparatives without an entry (peor, mayor)"];
+        if (!units.empty() && Generate(apertium + "/spa-eng_US.autogen.bin", units, english))
+            for (size_t i = 0; i < english.size(); ++i) {
+                ++degrees.before;
+                if (english[i].empty() || english[i].find_first_of("#@*") != string::npos) {
+                    ++degrees.after;
+                    continue;
+                }
+                Pair p;
+                p.src = gDegreePairs[i].first;
+                p.tgt.lemma = english[i];
+                p.tgt.tags = {"adj"};
+                spaEng.push_back(p);
+            }
+    }
+    gSpanish = &spa;
+    gEnglish = &eng;
     vector<FreeDictEntry> fdEngSpa, fdSpaEng;
     if (!ReadFreeDict(freedict + "/freedict-eng-spa", fdEngSpa) ||
         !ReadFreeDict(freedict + "/freedict-spa-eng", fdSpaEng))
@@ -1117,6 +1845,8 @@ int main(int argc, char** argv) {
         AddPairs(d, dir == 0 ? spaEng : engSpa, false, spa);
         if (dir == 0) AddDerivedForms(d, eng, spa);
         AddFreeDict(d, dir == 0 ? fdEngSpa : fdSpaEng, dir == 0 ? eng : spa, dir == 0 ? spa : eng);
+        ApplyCurated(d, curated, spa);
+        UseAmericanSpelling(d, american, britishForms);
         vector<OutEntry> entries = Finish(d);
         if (entries.size() > fmt::kMaxEntries) {
             // Keep the most common headwords.
@@ -1132,8 +1862,15 @@ int main(int argc, char** argv) {
         }
         if (dir == 1 && !AssignVerbModels(entries, spa, apertium, verbReport.empty() ? outDir + "/verbs-report.txt" : verbReport))
             return 1;
+        // The analyser makes impersonal "hay" a lemma of its own; it is
+        // haber's present.
+        const vector<std::pair<string, string>> spanishIrregular = {{"hay", "haber"}};
+        vector<std::pair<string, string>> englishIrregular = irregular;
+        for (const auto& [form, lemma] : irregular) englishIrregular.emplace_back(form, American(lemma, american));
+        englishIrregular.insert(englishIrregular.end(), britishForms.begin(), britishForms.end());
         const vector<OutForm> forms = Forms(entries, dir == 0 ? eng : spa, dir == 1,
-                                            dir == 0 ? irregular : vector<std::pair<string, string>>{});
+                                            dir == 0 ? englishIrregular : spanishIrregular);
+        AddFormSenses(entries, forms, dir == 0 ? eng : spa, dir == 1);
         const string path = outDir + (dir == 0 ? "/ENGSPAN.DIC" : "/SPANENG.DIC");
         if (!WriteStore(path, dir, entries, forms)) {
             std::fprintf(stderr, "dictc: cannot write %s\n", path.c_str());
@@ -1142,6 +1879,7 @@ int main(int argc, char** argv) {
         std::printf("dictc: %s: %zu headwords, %zu inflected forms\n", path.c_str(), entries.size(),
                     forms.size());
     }
+    if (!WriteFaultReport(outDir + "/dictc-report.txt")) return 1;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("dictc: done in %.1f s\n", seconds);

@@ -215,7 +215,25 @@ string Reason(const string& ours, const string& ref, const string* tense, const 
     return "ours: not explained by a known fault of the reference";
 }
 
-// Runs the generator over lines of lexical units; one output line each.
+bool VerbTranslations(const string& text, const VerbPassSources& sources) {
+    // Single-sense entries only (no part-of-speech byte); most of the
+    // translations must be English verbs.
+    if (text.find('|') != string::npos) return false;
+    std::stringstream in(Cp437ToUtf8(text));
+    string t;
+    int all = 0, verbsFound = 0;
+    while (std::getline(in, t, ',')) {
+        while (!t.empty() && t.front() == ' ') t.erase(0, 1);
+        if (t.rfind("to ", 0) == 0) t = t.substr(3);
+        const string first = t.substr(0, t.find(' '));
+        ++all;
+        if (sources.englishVerb(first)) ++verbsFound;
+    }
+    return all > 0 && 2 * verbsFound >= all;
+}
+
+}  // namespace
+
 // The units go to four lt-proc processes side by side, a quarter each.
 bool Generate(const string& generator, const vector<string>& units, vector<string>& out) {
     constexpr size_t kParts = 4;
@@ -243,24 +261,6 @@ bool Generate(const string& generator, const vector<string>& units, vector<strin
     return status == 0 && out.size() == units.size();
 }
 
-bool VerbTranslations(const string& text, const VerbPassSources& sources) {
-    // Single-sense entries only (no part-of-speech byte); most of the
-    // translations must be English verbs.
-    if (text.find('|') != string::npos) return false;
-    std::stringstream in(Cp437ToUtf8(text));
-    string t;
-    int all = 0, verbsFound = 0;
-    while (std::getline(in, t, ',')) {
-        while (!t.empty() && t.front() == ' ') t.erase(0, 1);
-        if (t.rfind("to ", 0) == 0) t = t.substr(3);
-        const string first = t.substr(0, t.find(' '));
-        ++all;
-        if (sources.englishVerb(first)) ++verbsFound;
-    }
-    return all > 0 && 2 * verbsFound >= all;
-}
-
-}  // namespace
 
 bool RunVerbPass(vector<VerbPassEntry>& entries, const VerbPassSources& sources, const string& reportPath,
                  VerbPassResult& result) {

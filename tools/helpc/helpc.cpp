@@ -80,10 +80,7 @@ bool EncodeChar(const std::string& s, size_t& i, std::string& out, const std::st
     }
     uint8_t b = 0;
     if (!UnicodeToCp437(c, b) || b < 0x20) {
-        std::string message = std::string("'") + Utf8Of(c) + "' (" + hex + ") is not in code page 437";
-        if (c == U'Á' || c == U'Í' || c == U'Ó' || c == U'Ú')
-            message += " (it has no capital \xC3\x81, \xC3\x8D, \xC3\x93, \xC3\x9A: write the word in small letters)";
-        Fault(file, line, message);
+        Fault(file, line, std::string("'") + Utf8Of(c) + "' (" + hex + ") is not in code page 437");
         return false;
     }
     out.push_back(char(b));

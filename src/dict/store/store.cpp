@@ -1,5 +1,6 @@
 // The dictionary store: the compiled files ENGSPAN.DIC and SPANENG.DIC
-// (layout in store_format.h), mapped read-only and validated before use,
+// (layout in store_format.h), each read whole into memory reserved at
+// start-up and validated before use,
 // and the auxiliary files ENGSPAN.AUX and SPANENG.AUX, read into fixed
 // tables.
 //
@@ -9,22 +10,26 @@
 // before the main entry of the same word. A table of where each auxiliary
 // entry stands turns numbers into main or auxiliary entries.
 //
-// Auxiliary lines: "word/definition\" CR LF. The word ends at the first
-// '/' (headwords of the main files never hold one), the definition at the
-// '\' that ends the line. A line is skipped when it has no '/', no final
-// '\', an empty or overlong word or definition, or bytes that are not text
+// Auxiliary lines: "word/definition\" CR LF as the program writes them;
+// lines edited by hand may end in LF or CR alone, lack the final '\', or be
+// UTF-8. The word ends at the first '/' (headwords of the main files never
+// hold one), the definition at the '\' that ends the line, or at the line's
+// end. A line is skipped when it has no '/', an empty or overlong word or
+// definition, or bytes that are not text
 // (control characters other than the part-of-speech codes that start the
 // senses of a text with '|'). For a word with several lines the last one
 // wins. At most kMaxAuxEntries words are kept per direction.
 //
-// Nothing here allocates: the files are mapped and everything else lives in
-// static tables.
+// Nothing here allocates: the files are read into their reserved copies and
+// everything else lives in static tables.
 #include "dict/store/store.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "dict/store/store_fold.h"
 #include "dict/store/store_format.h"
+#include "shell/console/cp437.h"
 #include "shell/console/files.h"
 
 namespace fmt = store_format;
@@ -43,7 +48,7 @@ struct AuxEntry {
 };
 
 struct DirectionState {
-    MappedFile file;          // the mapped store file; data null when not in use
+    FileCopy file;            // a private copy of the store file; size 0 when not in use
     bool valid = false;       // file passed ValidateStoreFile
     uint32_t entryCount = 0;  // main entries
     uint32_t formCount = 0;
@@ -60,12 +65,17 @@ struct DirectionState {
 constinit DirectionState gState[2];
 ShortString gDirectory;  // ends in '/'; empty: the current directory
 
+// Room for a store file's copy: the built files are 1 to 3 MB, and the
+// largest one the format allows (31,000 entries of 300 bytes and their
+// forms) stays below it.
+constexpr uint32_t kFileCapacity = 24u << 20;
+
 // Reading buffers of the auxiliary files.
 char gReadBuffer[4096];
 char gLineBuffer[512];
 
 // ---------------------------------------------------------------------------
-// The mapped file
+// The file's copy
 
 struct EntryView {
     uint8_t code, extra, rank;
@@ -137,9 +147,31 @@ bool MainIsVerb(const DirectionState& d, uint32_t entry) {
     return code != 0xFF && ((code & 0x1F) == kPosVerb || (code & fmt::kVerbFlag));
 }
 
+// The main entry number (1-based) of the preferred headword of an
+// inflected form spelt exactly as w, accents and (unless ignoringCase)
+// letter case included; 0 none.
+// ("est\xA0" is a form of estar although "esta" folded is one of este.)
+uint32_t FindExactlySpeltForm(const DirectionState& d, std::string_view w, bool ignoringCase = false) {
+    uint32_t lo = 0, hi = d.formCount;
+    while (lo < hi) {
+        const uint32_t mid = lo + (hi - lo) / 2;
+        uint16_t entry;
+        if (CompareFolded(FormText(d, mid, entry), w) < 0) lo = mid + 1;
+        else hi = mid;
+    }
+    for (uint32_t i = lo; i < d.formCount; ++i) {
+        uint16_t entry = 0;
+        const std::string_view f = FormText(d, i, entry);
+        if (CompareFolded(f, w) != 0) break;
+        if (entry && (ignoringCase ? EqualIgnoringCase(f, w) : f == w)) return entry;
+    }
+    return 0;
+}
+
 // An inflected form; in Spanish also a verb form with pronouns written
 // onto it (the verb part compared without its accents, as always).
 uint32_t FindForm(const DirectionState& d, uint8_t direction, std::string_view w) {
+    if (const uint32_t entry = FindExactlySpeltForm(d, w)) return entry;
     if (const uint32_t entry = FindExactForm(d, w)) return entry;
     if (direction != 1) return 0;
     for (std::string_view clitic : kEnclitics) {
@@ -240,16 +272,15 @@ int32_t SizeOfFile(const ShortString& path) {
 }
 
 void Unmap(DirectionState& d) {
-    if (d.file.data) UnmapFile(d.file);
-    d.file = MappedFile{};
+    ForgetFileCopy(d.file);
     d.valid = false;
     d.entryCount = d.formCount = d.firstVerb = d.lastVerb = 0;
 }
 
-bool MapAndValidate(const ShortString& path, uint8_t direction, DirectionState& d) {
+bool ReadAndValidate(const ShortString& path, uint8_t direction, DirectionState& d) {
     Unmap(d);
-    if (!MapFile(path, d.file)) {
-        d.file = MappedFile{};
+    if (!ReserveFileCopy(d.file, kFileCapacity) || !ReadFileCopy(path, d.file)) {
+        Unmap(d);
         return false;
     }
     if (!ValidateStoreFile(d.file.data, d.file.size, direction)) {
@@ -280,9 +311,37 @@ bool DefinitionIsText(const char* s, int n) {
     return true;
 }
 
-void AddAuxLine(DirectionState& d, const char* line, int n) {
-    if (n > 0 && line[n - 1] == '\r') --n;
-    if (n < 3 || line[n - 1] != '\\') return;
+// A line that is valid UTF-8 and holds characters beyond ASCII, as an
+// editor of today writes it, converted into code page 437 in place (a
+// character the code page lacks becomes '?'); its new length. Any other
+// line is code page 437 as the program writes it, and stays as it is.
+int LineFromUtf8(char* line, int n) {
+    bool beyondAscii = false;
+    for (int i = 0; i < n;) {
+        char32_t c;
+        const int k = DecodeUtf8(line + i, size_t(n - i), c);
+        if (k <= 0) return n;
+        beyondAscii |= k > 1;
+        i += k;
+    }
+    if (!beyondAscii) return n;
+    int out = 0;
+    for (int i = 0; i < n;) {
+        char32_t c;
+        i += DecodeUtf8(line + i, size_t(n - i), c);
+        uint8_t byte;
+        line[out++] = UnicodeToCp437(c, byte) ? char(byte) : '?';
+    }
+    return out;
+}
+
+void AddAuxLine(DirectionState& d, char* line, int n) {
+    n = LineFromUtf8(line, n);
+    // A line edited by hand may lack the final '\'; its definition then
+    // ends at the line's last character that is not a blank.
+    if (n > 0 && line[n - 1] == '\\') --n;
+    else
+        while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\t')) --n;
     int slash = -1;
     for (int i = 0; i < n; ++i)
         if (line[i] == '/') {
@@ -290,7 +349,7 @@ void AddAuxLine(DirectionState& d, const char* line, int n) {
             break;
         }
     if (slash < 1 || slash > 40) return;
-    const int defLength = n - 1 - (slash + 1);
+    const int defLength = n - (slash + 1);
     if (defLength < 1 || defLength > 255) return;
     for (int i = 0; i < slash; ++i)
         if (uint8_t(line[i]) < 32 || uint8_t(line[i]) == 0x7F) return;
@@ -308,6 +367,8 @@ void AddAuxLine(DirectionState& d, const char* line, int n) {
     ++d.auxCount;
 }
 
+// Lines end at CR LF, LF alone or CR alone (empty lines are skipped); a
+// UTF-8 byte-order mark before the first line is not part of it.
 void ReadAuxFile(DirectionState& d, const ShortString& path) {
     d.auxCount = 0;
     d.auxSize = -1;
@@ -316,13 +377,14 @@ void ReadAuxFile(DirectionState& d, const ShortString& path) {
     d.auxSize = FileSize(h);
     int lineLength = 0;
     bool overlong = false;
-    for (;;) {
+    for (bool first = true;; first = false) {
         const int32_t got = FileRead(h, gReadBuffer, sizeof gReadBuffer);
         if (got <= 0) break;
-        for (int32_t i = 0; i < got; ++i) {
+        const bool mark = first && got >= 3 && std::memcmp(gReadBuffer, "\xEF\xBB\xBF", 3) == 0;
+        for (int32_t i = mark ? 3 : 0; i < got; ++i) {
             const char c = gReadBuffer[i];
-            if (c == '\n') {
-                if (!overlong) AddAuxLine(d, gLineBuffer, lineLength);
+            if (c == '\n' || c == '\r') {
+                if (!overlong && lineLength > 0) AddAuxLine(d, gLineBuffer, lineLength);
                 lineLength = 0;
                 overlong = false;
             } else if (lineLength < int(sizeof gLineBuffer)) {
@@ -483,8 +545,7 @@ bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction) {
     const uint32_t entries = fmt::Get32(data + fmt::kEntryCountAt);
     const uint32_t entryIndex = fmt::Get32(data + fmt::kEntryIndexAt);
     const uint32_t records = fmt::Get32(data + fmt::kRecordsAt);
-    if (fmt::Checksum(data + fmt::kHeaderSize, size - fmt::kHeaderSize) !=
-        fmt::Get32(data + fmt::kChecksumAt))
+    if (fmt::FileChecksum(data, size) != fmt::Get32(data + fmt::kChecksumAt))
         return false;
     // Every entry record inside the file. (Their order is the compiler's,
     // which the checksum vouches for.)
@@ -505,6 +566,8 @@ bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction) {
 
 void InitDictionaryStore() {
     CloseDictionaryStore();
+    // The copies' memory is reserved here, at start-up, never in a pop-up.
+    for (DirectionState& d : gState) ReserveFileCopy(d.file, kFileCapacity);
     gDictionaries[0] = {"ENGSPAN", " English to Spanish ", "English word: ", -1, -1, -1, -1};
     gDictionaries[1] = {"SPANENG", " Spanish to English ", "Spanish word: ", -1, -1, -1, -1};
     CurrentDictionary = 0;
@@ -525,19 +588,21 @@ void CloseDictionaryStore() {
 
 namespace {
 
-// Maps and validates a direction's file in the store's directory, unless
-// what is mapped is still that file. A file that has gone or changed is
-// mapped and validated again.
+// Reads and validates a direction's file in the store's directory, unless
+// the copy held is of that file as it is on disk now. A file that has gone
+// or changed in any way (replaced, written to, truncated) is read and
+// validated again; until then the copy read before is what is used, so
+// nothing outside what was validated is ever read.
 bool OpenDirection(uint8_t direction) {
     DirectionState& d = gState[direction];
     const ShortString path = FilePath(gDirectory, direction, ".DIC");
-    const int32_t size = SizeOfFile(path);
-    if (size < 0) {
+    FileStamp stamp;
+    if (!FileStampOf(path, stamp)) {
         Unmap(d);
         return false;
     }
-    if (!d.valid || uint32_t(size) != d.file.size) {
-        if (!MapAndValidate(path, direction, d)) return false;
+    if (!d.valid || !(stamp == d.file.stamp)) {
+        if (!ReadAndValidate(path, direction, d)) return false;
         d.auxSize = -2;  // place the auxiliary entries again
     }
     return true;
@@ -582,30 +647,37 @@ bool FindWord(const ShortString& word, DictionaryRecord& record) {
     const uint32_t first = MainLowerBound(d, w, true);
     uint32_t last = first;
     while (last < d.entryCount && CompareFolded(MainHeadword(d, last), w) == 0) ++last;
-    // Exact: auxiliary, then main; then folded: auxiliary, then main.
-    for (int pass = 0; pass < 2; ++pass) {
+    auto foundMain = [&](uint32_t index) {
+        FillMain(d, index, record);
+        desc.CurrentEntry = int16_t(MainNumber(d, index));
+        return true;
+    };
+    // Exact; then letter case aside, accents counting (Él finds él, not
+    // el); then folded. Each pass: auxiliary, then main; after each of the
+    // first two, an inflected form spelt so (an inflected form is its word,
+    // the record its headword's entry: Está finds estar, not esta); then
+    // any inflected form.
+    auto matches = [w](int pass, std::string_view h) {
+        if (pass == 0) return h == w;
+        if (pass == 1) return EqualIgnoringCase(h, w);
+        return CompareFolded(h, w) == 0;
+    };
+    for (int pass = 0; pass < 3; ++pass) {
         for (int k = 0; k < d.auxCount; ++k) {
             const int a = d.auxOrder[k];
-            const std::string_view h = d.aux[a].Headword.View();
-            if (pass == 0 ? h == w : CompareFolded(h, w) == 0) {
+            if (matches(pass, d.aux[a].Headword.View())) {
                 FillAux(d, a, record);
                 desc.CurrentEntry = int16_t(AuxNumber(d, k));
                 return true;
             }
         }
         for (uint32_t i = first; i < last; ++i)
-            if (pass == 1 || MainHeadword(d, i) == w) {
-                FillMain(d, i, record);
-                desc.CurrentEntry = int16_t(MainNumber(d, i));
-                return true;
-            }
+            if (matches(pass, MainHeadword(d, i))) return foundMain(i);
+        if (pass < 2)
+            if (const uint32_t entry = FindExactlySpeltForm(d, w, pass == 1)) return foundMain(entry - 1u);
     }
-    // Not found: at the headword of a known inflected form, else where the
-    // word would stand.
-    if (const uint32_t entry = FindForm(d, CurrentDictionary, w)) {
-        desc.CurrentEntry = int16_t(MainNumber(d, entry - 1u));
-        return false;
-    }
+    if (const uint32_t entry = FindForm(d, CurrentDictionary, w)) return foundMain(entry - 1u);
+    // Not found: where the word would stand.
     int auxBefore = 0;
     for (int k = 0; k < d.auxCount; ++k)
         if (CompareDictionaryOrder(d.aux[d.auxOrder[k]].Headword.View(), w) < 0) ++auxBefore;
@@ -751,3 +823,12 @@ bool DictionaryFilePresent(const ShortString& directory, uint8_t direction) {
 }
 
 int StoreAuxEntryCount(uint8_t direction) { return direction > 1 ? 0 : gState[direction].auxCount; }
+
+bool AuxiliaryWordShown(uint8_t direction, const ShortString& word) {
+    if (direction > 1) return false;
+    const DirectionState& d = gState[direction];
+    if (d.auxCount < kMaxAuxEntries) return true;
+    for (int k = 0; k < d.auxCount; ++k)
+        if (d.aux[k].Headword.View() == word.View()) return true;
+    return false;
+}

@@ -48,11 +48,38 @@ enum : uint8_t {
     kPosNoun = 1, kPosPronoun = 2, kPosVerb = 3, kPosAdjective = 4, kPosAdverb = 5,
     kPosPreposition = 6, kPosConjunction = 7, kPosInterjection = 8, kPosArticle = 9,
     kPosContraction = 10, kPosPhrase = 11, kPosAbbreviation = 12,
+    // Only as the code of a sense: a masculine or feminine noun ("m.", "f.").
+    kPosMasculineNoun = 13, kPosFeminineNoun = 14,
 };
+
+// A Spanish noun headword's gender, in the two high bits of its entry's
+// Code when its first sense is the noun (both: either gender, as
+// estudiante); the part of speech keeps the low five bits and kVerbFlag.
+constexpr uint8_t kMasculineFlag = 0x40, kFeminineFlag = 0x80;
+// "(m)", "(f)", "(m/f)" for a Code with gender bits, else "".
+inline const char* GenderRemarkOf(uint8_t code) {
+    if (code == 0 || code == 0xFF) return "";
+    const uint8_t g = code & (kMasculineFlag | kFeminineFlag);
+    return g == (kMasculineFlag | kFeminineFlag) ? "(m/f)" : g == kMasculineFlag ? "(m)" : g ? "(f)" : "";
+}
+// The same in words: "masculine", "feminine", "masculine or feminine", "".
+inline const char* GenderNameOf(uint8_t code) {
+    if (code == 0 || code == 0xFF) return "";
+    const uint8_t g = code & (kMasculineFlag | kFeminineFlag);
+    return g == (kMasculineFlag | kFeminineFlag) ? "masculine or feminine"
+           : g == kMasculineFlag                ? "masculine"
+           : g                                  ? "feminine"
+                                                : "";
+}
 
 void InitDictionaryStore();
 bool SelectDictionary(uint8_t direction);
 bool ReadEntry(int number, DictionaryRecord& record);
+// The entry of word: a headword spelt exactly so, then an inflected form
+// spelt exactly so (the record is then its headword's entry, whose
+// Headword differs from word), then the same without regard to accents
+// and case. Never a spelling guess. Not found: the descriptor's
+// CurrentEntry is where the word would stand.
 bool FindWord(const ShortString& word, DictionaryRecord& record);
 bool FindAlternative(String<40>& word, DictionaryRecord& record);
 // The first step of FindAlternative alone: the preferred headword of a known
@@ -79,6 +106,9 @@ bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction);
 // Auxiliary entries read for direction (at most kMaxAuxEntries words).
 constexpr int kMaxAuxEntries = 1000;
 int StoreAuxEntryCount(uint8_t direction);
+// Whether a line added for word in direction will be shown: the word is
+// among the auxiliary entries read, or there is room for one more.
+bool AuxiliaryWordShown(uint8_t direction, const ShortString& word);
 // Forgets the files of both directions (they are opened again on the next
 // SelectDictionary), and the auxiliary entries read so far.
 void CloseDictionaryStore();

@@ -1,6 +1,7 @@
 // Folding of code page 437 letters, for the store's dictionary order and
 // its searches without regard to accents and case: the compiler sorts the
-// headwords with FoldChar and the store searches with it.
+// headwords with FoldChar and the store searches with it. LowerChar is
+// case alone, for the search that lets case differ but not accents.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 struct FoldTables {
     uint8_t plain[256];   // PlainChar of each byte
     uint8_t folded[256];  // FoldChar of each byte
+    uint8_t lower[256];   // LowerChar of each byte
 };
 extern const FoldTables kFoldTables;
 
@@ -16,6 +18,16 @@ extern const FoldTables kFoldTables;
 inline uint8_t PlainChar(uint8_t c) { return kFoldTables.plain[c]; }
 // PlainChar in lower case: the key of a character in dictionary order.
 inline uint8_t FoldChar(uint8_t c) { return kFoldTables.folded[c]; }
+// The small letter of a capital, its accent kept (É -> é, Ó -> ó); others unchanged.
+inline uint8_t LowerChar(uint8_t c) { return kFoldTables.lower[c]; }
+
+// True when two texts differ at most in letter case (accents count).
+inline bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (kFoldTables.lower[uint8_t(a[i])] != kFoldTables.lower[uint8_t(b[i])]) return false;
+    return true;
+}
 
 // Compares two texts by their folded characters (<0, 0, >0).
 inline int CompareFolded(std::string_view a, std::string_view b) {

@@ -12,7 +12,9 @@
 // the headword, u8 text length, the text. Entries are sorted by their
 // folded headword (FoldChar of each byte), then by the headword's bytes.
 // Code: low five bits the part of speech of the first sense; kVerbFlag set
-// when some sense is a verb; 0xFF none. ExtraCode: the conjugation model of
+// when some sense is a verb; a Spanish noun's gender (kMasculineFlag,
+// kFeminineFlag of store.h) in the two high bits when the first sense is
+// the noun; 0xFF none. ExtraCode: the conjugation model of
 // a Spanish verb (a number of src/verbs/verb_models.h; kModelAr,
 // kModelEr, kModelIr the regular ones), otherwise 0. Rank: 0..255,
 // how common the headword is (breaks ties of the spelling search).
@@ -22,7 +24,8 @@
 // one form are in order of preference.
 //
 // Entry text: senses separated by '|'; when there are two or more, each
-// sense starts with one byte holding its part-of-speech code. An optional
+// sense starts with one byte holding its part-of-speech code (a Spanish
+// noun of one gender: kPosMasculineNoun or kPosFeminineNoun). An optional
 // '#' ends the senses; what follows is the examples text ('%' between
 // examples, '~' for the headword).
 #pragma once
@@ -33,7 +36,7 @@
 namespace store_format {
 
 constexpr char kMagic[8] = {'L', 'X', 'V', 'D', 'I', 'C', 'T', 0x1A};
-constexpr uint16_t kVersion = 1;
+constexpr uint16_t kVersion = 2;  // 2: the checksum mixes each lane fully
 constexpr uint32_t kHeaderSize = 64;
 constexpr uint8_t kVerbFlag = 0x20;
 constexpr uint8_t kModelAr = 1, kModelEr = 2, kModelIr = 3;
@@ -55,13 +58,22 @@ enum HeaderField : uint32_t {
     kFormIndexAt = 32,      // u32 offset of the form index
     kRecordsAt = 36,        // u32 offset of the first record
     kFileSizeAt = 40,       // u32 size of the whole file
-    kChecksumAt = 44,       // u32 Checksum of bytes kHeaderSize..FileSize
+    kChecksumAt = 44,       // u32 FileChecksum of the whole file
 };
 
 inline uint32_t Get32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+// A bijective 64-bit mix in which every input bit reaches every output bit.
+inline uint64_t Mix(uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
 
 // A checksum of a block: Fletcher's sums over 64-bit words in four lanes,
 // fast enough to check a whole file each time it is mapped.
@@ -75,13 +87,27 @@ inline uint32_t Checksum(const uint8_t* data, uint32_t size) {
             sum[k] += w;
             sumOfSums[k] += sum[k];
         }
-    uint64_t h = size;
-    for (int k = 0; k < 4; ++k) h = (h ^ sum[k]) * 0x100000001B3ull ^ sumOfSums[k];
+    // Each lane's sums go through a full mix before the next is taken in:
+    // a multiplication alone carries a change only towards the high bits,
+    // so a change in a sum's top bits and the same change in its sum of
+    // sums could cancel (one bit flipped in a file's last word went unseen).
+    uint64_t h = Mix(size);
+    for (int k = 0; k < 4; ++k) h = Mix(Mix(h ^ sum[k]) ^ sumOfSums[k]);
     for (; i < size; ++i) h = (h ^ data[i]) * 0x100000001B3ull;
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 32;
-    return uint32_t(h);
+    return uint32_t(Mix(h));
+}
+
+// The checksum a file carries at kChecksumAt: every byte of the file, the
+// header's included, with the checksum field itself read as zero.
+inline uint32_t FileChecksum(const uint8_t* data, uint32_t size) {
+    if (size < kHeaderSize) return 0;
+    uint8_t header[kHeaderSize];
+    std::memcpy(header, data, kHeaderSize);
+    std::memset(header + kChecksumAt, 0, 4);
+    const uint32_t parts[2] = {Checksum(header, kHeaderSize), Checksum(data + kHeaderSize, size - kHeaderSize)};
+    uint8_t both[8];
+    std::memcpy(both, parts, sizeof both);
+    return Checksum(both, sizeof both);
 }
 
 }  // namespace store_format

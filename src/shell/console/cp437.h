@@ -7,6 +7,16 @@
 #include <string>
 #include <string_view>
 
+// Code page 437 has no capital Á, Í, Ó, Ú, which Spanish needs. They travel
+// on four code points whose own characters (₧ ⌐ ⌠ ⌡) the program never uses
+// and Spanish text never holds: the tables below convert them both ways, so
+// from the host's screen to the keys typed back every text sees four
+// ordinary letters.
+constexpr uint8_t kCapitalAAcute = 0x9E;  // Á, in place of ₧
+constexpr uint8_t kCapitalIAcute = 0xA9;  // Í, in place of ⌐
+constexpr uint8_t kCapitalOAcute = 0xF4;  // Ó, in place of ⌠
+constexpr uint8_t kCapitalUAcute = 0xF5;  // Ú, in place of ⌡
+
 // The Unicode character a code page 437 byte stands for in text (bytes 0
 // to 127 are ASCII).
 char32_t Cp437ToUnicode(uint8_t byte);

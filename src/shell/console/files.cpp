@@ -9,14 +9,20 @@
 #include "shell/console/files.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "shell/console/machine.h"
 
@@ -35,7 +41,7 @@ void SetStatusFromErrno(int e) {
         case EACCES: case EPERM: case EISDIR: case ETXTBSY: gError = 5; break;
         case EBADF: gError = 6; break;
         case EROFS: gError = 0x13; gCritical = 13; break;
-        case ENOSPC: case EDQUOT: gError = 0x1D; gCritical = 0x0A; break;
+        case ENOSPC: case EDQUOT: case EFBIG: gError = 0x1D; gCritical = 0x0A; break;
         case EIO: gError = 0x1F; gCritical = 0x0C; break;
         case ENXIO: case ENODEV: case ENOMEDIUM: gError = 0x15; gCritical = 2; break;
         default: gError = 0x1F; break;
@@ -44,10 +50,20 @@ void SetStatusFromErrno(int e) {
 
 void Succeeded() { gError = 0; }
 
+// A write past the file-size limit (ulimit -f) raises SIGXFSZ, which would
+// end the program in the middle of a line; ignored, the write fails with
+// EFBIG and its caller cuts the file back.
+void IgnoreFileSizeSignal() {
+    static bool ignored = false;
+    if (ignored) return;
+    signal(SIGXFSZ, SIG_IGN);
+    ignored = true;
+}
+
 // A fault the machine injects: true when this write or create is to fail.
 bool InjectedFault() {
-    if (!gMachine->FileFault || !gMachine->FileFault()) return false;
-    SetStatusFromErrno(EIO);
+    if (!gMachine || !gMachine->FileFault || !gMachine->FileFault()) return false;
+    SetStatusFromErrno(gMachine->fileFaultDiskFull ? ENOSPC : EIO);
     return true;
 }
 
@@ -150,6 +166,18 @@ ShortString ExecutableDirectory() {
     return dir;
 }
 
+ShortString HomeAbbreviated(const ShortString& path) {
+    const char* home = gMachine ? gMachine->GetEnv("HOME") : nullptr;
+    if (!home) return path;
+    std::string_view h(home);
+    while (h.size() > 1 && h.back() == '/') h.remove_suffix(1);
+    const std::string_view p = path.View();
+    if (h.size() <= 1 || p.size() <= h.size() || p.substr(0, h.size()) != h || p[h.size()] != '/') return path;
+    ShortString out("~");
+    out.Append(p.substr(h.size()));
+    return out;
+}
+
 ShortString FullPath(const ShortString& name) {
     if (!name.Empty() && name.s[0] == '/') return name;
     char cwd[256];
@@ -177,24 +205,41 @@ ShortString FileNameOf(const ShortString& path) {
 
 // ---- File services ---------------------------------------------------------------------------
 
+namespace {
+
+// Whether an open descriptor is a regular file, which then reads and
+// writes as a file (its non-blocking flag is dropped); anything else is
+// closed and refused as access denied.
+bool RegularFile(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        SetStatusFromErrno(EACCES);
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return true;
+}
+
+}  // namespace
+
 int FileOpen(const ShortString& name, FileMode mode) {
     char path[512];
     if (!NativePath(name, path)) {
         SetStatusFromErrno(ENOENT);
         return -1;
     }
-    if (mode == FileMode::ReadWrite && InjectedFault()) return -1;
-    const int fd = open(path, (mode == FileMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (mode != FileMode::Read && InjectedFault()) return -1;
+    const int flags = mode == FileMode::Read ? O_RDONLY : mode == FileMode::ReadWrite ? O_RDWR : O_RDWR | O_APPEND;
+    // Without blocking: a FIFO or a device under a data file's name must
+    // not hang the program; only regular files are files here (a FIFO
+    // never ends, /dev/full or /dev/zero read zeros for ever).
+    const int fd = open(path, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         SetStatusFromErrno(errno);
         return -1;
     }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        close(fd);
-        SetStatusFromErrno(EISDIR);
-        return -1;
-    }
+    if (!RegularFile(fd)) return -1;
     Succeeded();
     return fd;
 }
@@ -206,11 +251,12 @@ int FileCreate(const ShortString& name) {
         return -1;
     }
     if (InjectedFault()) return -1;
-    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd < 0) {
         SetStatusFromErrno(errno);
         return -1;
     }
+    if (!RegularFile(fd)) return -1;
     Succeeded();
     return fd;
 }
@@ -234,6 +280,7 @@ int32_t FileRead(int handle, void* buffer, uint32_t count) {
 
 int32_t FileWrite(int handle, const void* buffer, uint32_t count) {
     if (InjectedFault()) return -1;
+    IgnoreFileSizeSignal();
     const auto* p = static_cast<const uint8_t*>(buffer);
     uint32_t done = 0;
     while (done < count) {
@@ -286,6 +333,119 @@ bool FileClose(int handle) {
     return true;
 }
 
+int FileOpenAppend(const ShortString& name, uint16_t mode) {
+    char path[512];
+    if (!NativePath(name, path)) {
+        SetStatusFromErrno(ENOENT);
+        return -1;
+    }
+    if (InjectedFault()) return -1;
+    // Non-blocking, so that a FIFO put in the file's place cannot hang a pop-up.
+    const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, mode_t(mode));
+    if (fd < 0) {
+        SetStatusFromErrno(errno);
+        return -1;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        SetStatusFromErrno(EISDIR);
+        return -1;
+    }
+    Succeeded();
+    return fd;
+}
+
+bool FileDelete(const ShortString& name) {
+    char path[512];
+    if (!NativePath(name, path)) {
+        SetStatusFromErrno(ENOENT);
+        return false;
+    }
+    if (unlink(path) != 0) {
+        SetStatusFromErrno(errno);
+        return false;
+    }
+    Succeeded();
+    return true;
+}
+
+bool MakeDirectories(const ShortString& name, uint16_t mode) {
+    char path[512];
+    if (!NativePath(name, path)) {
+        SetStatusFromErrno(ENOENT);
+        return false;
+    }
+    struct stat st;
+    if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
+        Succeeded();
+        return true;
+    }
+    if (InjectedFault()) return false;
+    // Each component in turn from the root; one that exists is passed over.
+    const size_t n = std::strlen(path);
+    for (size_t i = 1; i <= n; ++i) {
+        if (path[i] != '/' && path[i] != '\0') continue;
+        const char kept = path[i];
+        path[i] = '\0';
+        if (mkdir(path, mode_t(mode)) != 0 && errno != EEXIST) {
+            SetStatusFromErrno(errno);
+            return false;
+        }
+        path[i] = kept;
+    }
+    if (stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) {
+        SetStatusFromErrno(ENOTDIR);
+        return false;
+    }
+    Succeeded();
+    return true;
+}
+
+const char* FileStatusText(uint16_t status) {
+    switch (status >> 8) {
+        case 13: return "read-only file system";
+        case 0x0A: return "disk full";
+        case 0x0C: return "input/output error";
+        case 2: return "no such device";
+        default: break;
+    }
+    switch (status & 0xFF) {
+        case 0: return "no error";
+        case 2: return "no such file";
+        case 3: return "no such directory";
+        case 4: return "too many open files";
+        case 5: return "permission denied";
+        case 6: return "bad handle";
+        case 0x1D: return "write fault";
+        case 0x1E: return "read fault";
+        default: return "general failure";
+    }
+}
+
+const char* EnvironmentValue(const char* name) {
+    return gMachine ? gMachine->GetEnv(name) : std::getenv(name);
+}
+
+void PrepareLocalTime() {
+    tzset();
+    char ignored[kLocalTimeChars + 1];
+    LocalTimeText(ignored);  // the C library loads the zone on its first use
+}
+
+bool LocalTimeText(char (&out)[kLocalTimeChars + 1]) {
+    const time_t now = gMachine && gMachine->WallClock ? time_t(gMachine->WallClock()) : time(nullptr);
+    struct tm local;
+    if (now == time_t(-1) || !localtime_r(&now, &local)) return false;
+    // strftime's %z gives +0100; ISO 8601's extended form wants +01:00.
+    char zone[8];
+    if (strftime(out, sizeof out, "%Y-%m-%dT%H:%M:%S", &local) != 19 ||
+        strftime(zone, sizeof zone, "%z", &local) != 5)
+        return false;
+    std::snprintf(out + 19, sizeof out - 19, "%.3s:%.2s", zone, zone + 3);
+    return true;
+}
+
 bool FileReplaceWhole(const ShortString& name, const void* data, uint32_t count) {
     char path[512], temp[520];
     if (!NativePath(name, path)) {
@@ -326,33 +486,203 @@ bool FileReplaceWhole(const ShortString& name, const void* data, uint32_t count)
     return true;
 }
 
-bool MapFile(const ShortString& name, MappedFile& out) {
-    out = MappedFile{};
-    const int fd = FileOpen(name, FileMode::Read);
-    if (fd < 0) return false;
-    struct stat st;
-    const bool statFailed = fstat(fd, &st) != 0;
-    if (statFailed || st.st_size <= 0 || st.st_size > 0x7FFFFFFF) {
-        // An empty or oversized file cannot be mapped; the medium is fine,
-        // so it is no critical error.
-        SetStatusFromErrno(statFailed ? errno : EINVAL);
+// ---- Rewriting a file beside itself --------------------------------------------------------
+
+namespace {
+
+// The real file behind name (links followed) and the name of its copy
+// beside it; false with the status set when name does not lead to a file.
+bool RealAndCopyPaths(const ShortString& name, char (&real)[PATH_MAX], char (&copy)[PATH_MAX + 8]) {
+    char path[512];
+    if (!NativePath(name, path)) {
+        SetStatusFromErrno(ENOENT);
+        return false;
+    }
+    if (!realpath(path, real)) {
+        SetStatusFromErrno(errno);
+        return false;
+    }
+    std::snprintf(copy, sizeof copy, "%s.new~", real);
+    return true;
+}
+
+// The directory part of a real path ("/" for a file in the root).
+void DirectoryPart(const char* real, char (&dir)[PATH_MAX]) {
+    std::snprintf(dir, sizeof dir, "%s", real);
+    char* slash = std::strrchr(dir, '/');
+    if (slash == dir) dir[1] = '\0';
+    else if (slash) *slash = '\0';
+}
+
+}  // namespace
+
+namespace {
+
+FileStamp StampOf(const struct stat& st) {
+    FileStamp stamp;
+    stamp.device = uint64_t(st.st_dev);
+    stamp.inode = uint64_t(st.st_ino);
+    stamp.size = uint64_t(st.st_size);
+    stamp.modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changed = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
+}  // namespace
+
+int FileLockDirectoryOf(const ShortString& name) {
+    char real[PATH_MAX], copy[PATH_MAX + 8], dir[PATH_MAX];
+    if (!RealAndCopyPaths(name, real, copy)) return -1;
+    DirectoryPart(real, dir);
+    const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        SetStatusFromErrno(errno);
+        return -1;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
         close(fd);
+        SetStatusFromErrno(e == EWOULDBLOCK ? EACCES : e);
+        return -1;
+    }
+    Succeeded();
+    return fd;
+}
+
+void FileUnlock(int lock) {
+    if (lock >= 0) close(lock);  // closing the directory's handle lets the lock go
+}
+
+int FileCreateCopy(const ShortString& name) {
+    char real[PATH_MAX], copy[PATH_MAX + 8];
+    if (!RealAndCopyPaths(name, real, copy)) return -1;
+    struct stat st;
+    if (stat(real, &st) != 0) {
+        SetStatusFromErrno(errno);
+        return -1;
+    }
+    // A file nobody may write, or this user may not, is not rewritten
+    // behind its back through its directory (root passes access(), not
+    // the mode bits).
+    int denied = 0;
+    if ((st.st_mode & 0222) == 0) denied = EACCES;
+    else if (access(real, W_OK) != 0) denied = errno == EROFS ? EROFS : EACCES;
+    if (denied) {
+        SetStatusFromErrno(denied);
+        return -1;
+    }
+    if (InjectedFault()) return -1;
+    unlink(copy);  // a copy left by a save that was cut short; we hold the lock
+    const int fd = open(copy, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        SetStatusFromErrno(errno);
+        return -1;
+    }
+    if (fchmod(fd, st.st_mode & 07777) != 0) {
+        const int e = errno;
+        close(fd);
+        unlink(copy);
+        SetStatusFromErrno(e);
+        return -1;
+    }
+    Succeeded();
+    return fd;
+}
+
+bool FileFlush(int handle) {
+    if (InjectedFault()) return false;
+    if (fsync(handle) != 0) {
+        SetStatusFromErrno(errno);
         return false;
     }
-    void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    const int error = errno;
-    close(fd);
-    if (p == MAP_FAILED) {
-        SetStatusFromErrno(error);
-        return false;
-    }
-    out.data = static_cast<const uint8_t*>(p);
-    out.size = uint32_t(st.st_size);
     Succeeded();
     return true;
 }
 
-void UnmapFile(MappedFile& file) {
-    if (file.data) munmap(const_cast<uint8_t*>(file.data), file.size);
-    file = MappedFile{};
+bool FileCommitCopy(const ShortString& name) {
+    char real[PATH_MAX], copy[PATH_MAX + 8], dir[PATH_MAX];
+    if (!RealAndCopyPaths(name, real, copy)) return false;
+    if (InjectedFault()) return false;
+    if (rename(copy, real) != 0) {
+        SetStatusFromErrno(errno);
+        return false;
+    }
+    // The rename is in the directory: flush it too. The new file is in
+    // place already, so a directory that cannot be flushed is no failure.
+    DirectoryPart(real, dir);
+    const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+    Succeeded();
+    return true;
+}
+
+void FileDiscardCopy(const ShortString& name) {
+    char real[PATH_MAX], copy[PATH_MAX + 8];
+    if (RealAndCopyPaths(name, real, copy)) unlink(copy);
+}
+
+bool FileStampOf(const ShortString& name, FileStamp& stamp) {
+    char path[512];
+    struct stat st;
+    if (!NativePath(name, path) || stat(path, &st) != 0) {
+        SetStatusFromErrno(errno ? errno : ENOENT);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        SetStatusFromErrno(EACCES);
+        return false;
+    }
+    stamp = StampOf(st);
+    Succeeded();
+    return true;
+}
+
+bool ReserveFileCopy(FileCopy& copy, uint32_t capacity) {
+    if (copy.data) return true;
+    // Anonymous pages, not the heap: they are taken once and never given
+    // back, and cost nothing until a file is read into them.
+    void* p = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) return false;
+    copy.data = static_cast<uint8_t*>(p);
+    copy.capacity = capacity;
+    copy.size = 0;
+    return true;
+}
+
+bool ReadFileCopy(const ShortString& name, FileCopy& copy) {
+    copy.size = 0;
+    copy.stamp = FileStamp{};
+    if (!copy.data) {
+        SetStatusFromErrno(ENOMEM);
+        return false;
+    }
+    const int fd = FileOpen(name, FileMode::Read);
+    if (fd < 0) return false;
+    struct stat before, after;
+    int error = 0;
+    if (fstat(fd, &before) != 0) error = errno;
+    // An empty or oversized file cannot be a data file; the medium is fine,
+    // so it is no critical error.
+    else if (before.st_size <= 0 || uint64_t(before.st_size) > copy.capacity) error = EINVAL;
+    const uint32_t size = error ? 0 : uint32_t(before.st_size);
+    const int32_t got = error ? -1 : FileRead(fd, copy.data, size);
+    if (!error && got != int32_t(size)) error = got < 0 ? EIO : EINVAL;  // cut short while read
+    if (!error && (fstat(fd, &after) != 0 || !(StampOf(before) == StampOf(after)))) error = EINVAL;
+    close(fd);
+    if (error) {
+        SetStatusFromErrno(error);
+        return false;
+    }
+    copy.size = size;
+    copy.stamp = StampOf(before);
+    Succeeded();
+    return true;
+}
+
+void ForgetFileCopy(FileCopy& copy) {
+    copy.size = 0;
+    copy.stamp = FileStamp{};
 }

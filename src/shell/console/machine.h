@@ -123,10 +123,14 @@ struct Machine {
     bool (*StartResident)();
     // The exit status to end the process with after the resident life.
     int (*ResidentExitStatus)();
-    // Asked before each file write or create: true when this one is to fail
-    // as a write fault would. Only a machine for tests injects faults; on the
+    // Asked before each file write or create, and before each flush and
+    // rename of a rewritten file: true when this one is to fail as a write
+    // fault would. Only a machine for tests injects faults; on the
     // real machine it is nullptr.
     bool (*FileFault)();
+    bool fileFaultDiskFull;      // an injected fault is a full disk rather than an I/O error
+    // Seconds since 1970 by the wall clock; nullptr: the system's clock.
+    int64_t (*WallClock)();
 };
 
 // The machine the platform layer runs on; set by SimPc or TermPc before

@@ -65,17 +65,52 @@ struct ServiceState {
 };
 ServiceState gService;
 
+// The user's keys held back while the system feeds keys of its own: a ring
+// of key slots, filled by the keyboard interrupt, emptied into the BIOS ring.
+constexpr int kHeldSlots = 128;
+struct HeldKeys {
+    bool (*holding)();             // true while keys are to be held; nullptr never
+    KeySlot slots[kHeldSlots];
+    int head;                      // oldest held key
+    int count;                     // keys held
+};
+HeldKeys gHeld;
+
+bool Holding() { return gHeld.holding && !gService.unloaded && gHeld.holding(); }
+
+// Moves held keys into the BIOS ring while nothing holds them and it has room.
+void ReleaseHeldKeys() {
+    if (gHeld.count == 0 || Holding()) return;
+    for (;;) {
+        if (gHeld.count == 0) return;
+        const uint8_t next = uint8_t((gMachine->ringTail + 1) % kKeyRingSlots);
+        if (next == gMachine->ringHead) return;
+        gMachine->ring[gMachine->ringTail] = gHeld.slots[gHeld.head];
+        gMachine->ringTail = next;
+        gHeld.head = (gHeld.head + 1) % kHeldSlots;
+        --gHeld.count;
+    }
+}
+
 // ---- The machine's own handlers ------------------------------------------------------------
 
 void BiosKeyboard() {
     const MachineEvent& key = gMachine->currentKey;
-    const uint8_t next = uint8_t((gMachine->ringTail + 1) % kKeyRingSlots);
-    if (next == gMachine->ringHead) return;  // the BIOS drops a key into a full ring
-    KeySlot& slot = gMachine->ring[gMachine->ringTail];
-    slot.code = key.key;
-    slot.rawLen = key.rawLen <= kRawKeyBytes ? key.rawLen : 0;
-    std::memcpy(slot.raw, key.raw, slot.rawLen);
-    gMachine->ringTail = next;
+    KeySlot* slot = nullptr;
+    // At the top level, a key typed while keys are held (or still waiting to
+    // be released) queues behind them; inside a pop-up it is the pop-up's.
+    if (gService.depth == 0 && (gHeld.count > 0 || Holding()) && gHeld.count < kHeldSlots) {
+        slot = &gHeld.slots[(gHeld.head + gHeld.count) % kHeldSlots];
+        ++gHeld.count;
+    } else {
+        const uint8_t next = uint8_t((gMachine->ringTail + 1) % kKeyRingSlots);
+        if (next == gMachine->ringHead) return;  // the BIOS drops a key into a full ring
+        slot = &gMachine->ring[gMachine->ringTail];
+        gMachine->ringTail = next;
+    }
+    slot->code = key.key;
+    slot->rawLen = key.rawLen <= kRawKeyBytes ? key.rawLen : 0;
+    std::memcpy(slot->raw, key.raw, slot->rawLen);
 }
 
 void BiosTimer() {
@@ -152,6 +187,9 @@ void ResetResidentService() {
     gService.unloaded = false;
     gService.heapUsed = 0;
     gService.depth = 0;
+    gHeld.holding = nullptr;
+    gHeld.head = 0;
+    gHeld.count = 0;
 }
 
 bool InitResidentService() {
@@ -231,6 +269,12 @@ void RequestPopup(uint8_t handle, uint16_t ticks) {
     gService.countdown = ticks;
 }
 
+void HoldUserKeysWhile(bool (*holding)()) { gHeld.holding = holding; }
+
+int HeldUserKeys() { return gHeld.count; }
+
+bool UserInputHeldBack() { return gHeld.count > 0 || Holding(); }
+
 void EnablePopups() { gService.enabled = true; }
 void DisablePopups() { gService.enabled = false; }
 bool PopupsEnabled() { return gService.enabled; }
@@ -286,6 +330,7 @@ void CallPreviousVector(uint8_t slot) {
 }
 
 void DispatchEvent(const MachineEvent& event) {
+    ReleaseHeldKeys();
     switch (event.kind) {
         case MachineEventKind::Key:
             gMachine->shiftFlags = event.shift;
@@ -359,5 +404,6 @@ bool UnloadResident() {
     std::memset(gService.byScan, 0, sizeof gService.byScan);
     gService.resident = false;
     gService.unloaded = true;
+    ReleaseHeldKeys();  // nothing holds them any more
     return true;
 }

@@ -40,6 +40,17 @@ bool RegisterRequestedPopup(uint8_t& handle, EntryPoint entry, PopupStack* stack
 void RequestPopup(uint8_t handle, uint16_t ticks);
 void EnablePopups();
 void DisablePopups();
+// While holding() is true, the user's ordinary keys typed at the top level
+// (no pop-up running) are held back instead of reaching the ring; once it is
+// false they go into the ring in the order typed, as the ring has room, and
+// later keys queue behind them. Hot keys are recognised as always. The key
+// queue uses it so that nothing the user types slips between fed keys.
+void HoldUserKeysWhile(bool (*holding)());
+// Keys held back and not yet in the ring.
+int HeldUserKeys();
+// True while the user's input is held back (keys are being held, or held
+// keys still wait for the ring): a machine holds a paste back too.
+bool UserInputHeldBack();
 bool PopupsEnabled();
 bool ReplaceHotKey(uint16_t oldKey, uint16_t newKey);
 

@@ -3,9 +3,12 @@
 
 #include <cstring>
 
+#include "shell/console/cp437.h"
+
 namespace {
 
 // Code page 437 upper case for the bytes 0x80 to 0xA7; 0 means unchanged.
+// á í ó ú have their capitals on the code points that carry them.
 constexpr uint8_t kHighUpper[0xA8 - 0x80] = {
     /* 80 Ç */ 0,    /* 81 ü */ 0x9A, /* 82 é */ 0x90, /* 83 â */ 'A',
     /* 84 ä */ 0x8E, /* 85 à */ 'A',  /* 86 å */ 0x8F, /* 87 ç */ 0x80,
@@ -14,8 +17,9 @@ constexpr uint8_t kHighUpper[0xA8 - 0x80] = {
     /* 90 É */ 0,    /* 91 æ */ 0x92, /* 92 Æ */ 0,    /* 93 ô */ 'O',
     /* 94 ö */ 0x99, /* 95 ò */ 'O',  /* 96 û */ 'U',  /* 97 ù */ 'U',
     /* 98 ÿ */ 'Y',  /* 99 Ö */ 0,    /* 9A Ü */ 0,    /* 9B ¢ */ 0,
-    /* 9C £ */ 0,    /* 9D ¥ */ 0,    /* 9E ₧ */ 0,    /* 9F ƒ */ 0,
-    /* A0 á */ 'A',  /* A1 í */ 'I',  /* A2 ó */ 'O',  /* A3 ú */ 'U',
+    /* 9C £ */ 0,    /* 9D ¥ */ 0,    /* 9E Á */ 0,    /* 9F ƒ */ 0,
+    /* A0 á */ kCapitalAAcute, /* A1 í */ kCapitalIAcute,
+    /* A2 ó */ kCapitalOAcute, /* A3 ú */ kCapitalUAcute,
     /* A4 ñ */ 0xA5, /* A5 Ñ */ 0,    /* A6 ª */ 'A',  /* A7 º */ 'O',
 };
 
@@ -26,6 +30,16 @@ char UpCaseChar(char c) {
     if (b >= 'a' && b <= 'z') return char(b - 'a' + 'A');
     if (b >= 0x80 && b < 0xA8 && kHighUpper[b - 0x80]) return char(kHighUpper[b - 0x80]);
     return c;
+}
+
+char UpCaseKeyLetter(char c) {
+    switch (uint8_t(UpCaseChar(c))) {
+        case kCapitalAAcute: return 'A';
+        case kCapitalIAcute: return 'I';
+        case kCapitalOAcute: return 'O';
+        case kCapitalUAcute: return 'U';
+        default: return UpCaseChar(c);
+    }
 }
 
 ShortString UpCaseText(const ShortString& s) {

@@ -1,6 +1,7 @@
 // Text operations on ShortStrings. Blanks are the characters with codes 0
 // to 32; upper case is that of code page 437, where a small letter whose
-// capital the code page lacks becomes the plain capital.
+// capital the code page lacks becomes the plain capital (á í ó ú have theirs,
+// on the code points of cp437.h).
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,11 @@
 #include "shell/console/short_string.h"
 
 char UpCaseChar(char c);
+// UpCaseChar for a key that picks something by its letter (a menu's hot
+// letter, a window's command key): Á, Í, Ó and Ú, which the code page only
+// carries for Spanish text, count as the plain capitals A, I, O and U, so
+// that "á" picks the item of "A" as every other accented small letter does.
+char UpCaseKeyLetter(char c);
 ShortString UpCaseText(const ShortString& s);
 // s followed by blanks up to width characters; a longer s is returned whole.
 ShortString PadRight(const ShortString& s, int width);

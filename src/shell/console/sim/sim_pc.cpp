@@ -84,6 +84,10 @@ struct SimPcAccess {
                 if (EntryPointDepth() == 0) HostReadOneKey(pc);
                 continue;
             }
+            if (e.action) {
+                e.action();
+                continue;
+            }
             *out = e.event;
             return true;
         }
@@ -150,15 +154,32 @@ bool SimStartResident() {
 }
 int SimResidentExitStatus() { return 0; }
 
-int gFailWriteIn = 0;  // 0 off; n: the n-th write or create from now fails
+int gFailWriteIn = 0;  // 0 off; n: the n-th write, create, flush or rename from now fails
 
-bool SimFileFault() { return gFailWriteIn > 0 && --gFailWriteIn == 0; }
+int gActionIn = 0;  // 0 off; n: gAction runs before the n-th write or create
+void (*gAction)() = nullptr;
+
+bool SimFileFault() {
+    if (gActionIn > 0 && --gActionIn == 0 && gAction) gAction();
+    return gFailWriteIn > 0 && --gFailWriteIn == 0;
+}
+
+int64_t SimWallClock() { return gSim->wallClock; }
 
 }  // namespace
 
 SimPc* CurrentSimPc() { return gSim; }
 
-void FailFileWriteAfter(int n) { gFailWriteIn = n < 0 ? 0 : n; }
+void FailFileWriteAfter(int n, bool diskFull) {
+    gFailWriteIn = n < 0 ? 0 : n;
+    if (n <= 0) gActionIn = 0;
+    if (gSim) gSim->machine.fileFaultDiskFull = diskFull;
+}
+
+void RunBeforeFileWrite(int n, void (*action)()) {
+    gActionIn = n < 0 ? 0 : n;
+    gAction = action;
+}
 
 SimPc::SimPc() {
     char pattern[] = "/tmp/lexivante-sim-XXXXXX";
@@ -211,6 +232,7 @@ void SimPc::Install() {
     machine.StartResident = SimStartResident;
     machine.ResidentExitStatus = SimResidentExitStatus;
     machine.FileFault = SimFileFault;
+    machine.WallClock = SimWallClock;
     gMachine = &machine;
     gSimResident = false;
     script_.clear();
@@ -270,6 +292,13 @@ SimPc& SimPc::HotKey(uint16_t hotKey) {
             if ((UsKeyCode(c) >> 8) == scan) code = uint16_t(scan << 8 | (c - 'a' + 1));
     }
     return Key(code, shift);
+}
+
+SimPc& SimPc::Do(void (*action)()) {
+    SimEvent e;
+    e.action = action;
+    script_.push_back(e);
+    return *this;
 }
 
 SimPc& SimPc::Ticks(int n) {

@@ -51,6 +51,7 @@ struct SpeakerEvent {
 struct SimEvent {
     MachineEvent event;
     bool runHostOnly = false;  // not an event: one run of the host
+    void (*action)() = nullptr;  // not an event: the world acts (another program changes a file)
 };
 
 class SimPc {
@@ -102,6 +103,9 @@ public:
     SimPc& Backspace() { return Key(kKeyBackspace); }
     SimPc& Delete() { return Key(kKeyDelete); }
     SimPc& Ticks(int n);
+    // At this point of the script, action runs (as another program would act
+    // on the files while the system waits for its next key).
+    SimPc& Do(void (*action)());
     // Dispatches the scripted events until the script is used up.
     void Run();
     // Shorthands: script then run.
@@ -130,6 +134,7 @@ public:
     // The whole screen as 25 lines, each with its trailing blanks removed.
     std::string Screen() const;
     uint32_t elapsedMs = 0;  // time passed in PauseMs
+    int64_t wallClock = 1798182000;  // the wall clock, seconds since 1970 (2026-12-25 07:00 UTC)
 
     // ---- The interrupt vector table ------------------------------------------
     // A later resident program hooks vector number (and passes every call on).
@@ -143,9 +148,15 @@ private:
     int runDepth_ = 0;
 };
 
-// File faults on a countdown: the n-th file write or create from now on
+// File faults on a countdown: the n-th file write, create, flush or rename from now on
 // fails (1 = the next one); 0 switches it off. Install() switches it off.
-void FailFileWriteAfter(int n);
+// A disk-full fault fails as a full disk does (ENOSPC), any other as an
+// I/O error.
+void FailFileWriteAfter(int n, bool diskFull = false);
+// Another program's action at a chosen moment: just before the n-th file
+// write or create from now on (1 = the next one), action runs once (as
+// another process writing the same file would, between our open and write).
+void RunBeforeFileWrite(int n, void (*action)());
 
 // The SimPc that is installed now (nullptr when none).
 SimPc* CurrentSimPc();

@@ -20,9 +20,12 @@ void HostKeys::PushText(char32_t c) {
         Capture(buf, size_t(EncodeUtf8(c, buf)));
         return;
     }
+    // The locale's single-byte charset where it has the character; else
+    // UTF-8, which is what the user's own terminal sends for it (under
+    // LANG=C typed letters reach the host so, and the screen shows them).
     std::mbstate_t st{};
     const size_t n = std::wcrtomb(buf, wchar_t(c), &st);
-    if (n == size_t(-1)) Capture("?", 1);
+    if (n == size_t(-1)) Capture(buf, size_t(EncodeUtf8(c, buf)));
     else Capture(buf, n);
 }
 

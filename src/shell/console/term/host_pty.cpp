@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -141,6 +142,7 @@ bool ReadHost() {
         }
     }
     if (total == 0) return !closed;  // false: the pty has closed
+    t.hostReadSinceTick = true;
     t.host->Write(buf, total);
     t.hostBytesSinceDraw += total;
     t.hostUnsynced = true;
@@ -148,6 +150,17 @@ bool ReadHost() {
     e.kind = MachineEventKind::HostOutput;
     PushEvent(e);
     return true;
+}
+
+void FlushHeldHostOutput() {
+    TermPc& t = *gTerm;
+    const bool quiet = !t.hostReadSinceTick;
+    t.hostReadSinceTick = false;
+    if (!quiet || !t.host || !HostMayRun() || !t.host->FlushHeld()) return;
+    t.hostUnsynced = true;
+    MachineEvent e;
+    e.kind = MachineEventKind::HostOutput;
+    PushEvent(e);
 }
 
 void FlushHostIn() {
@@ -206,8 +219,9 @@ void TermRunHost() {
         }
         m.ringHead = uint8_t((m.ringHead + 1) % kKeyRingSlots);
     }
-    // A paste goes to the host whole, with the host's markers around it.
-    if (t.paste.len > 0 || t.pasteEnded) {
+    // A paste goes to the host whole, with the host's markers around it;
+    // one that begins while an insertion is fed waits for its end, as keys do.
+    if ((t.paste.len > 0 || t.pasteEnded) && (t.pasteOpen || !UserInputHeldBack())) {
         char marker[16];
         if (!t.pasteOpen) {
             PutHostIn(marker, t.host->PasteMarker(true, marker, sizeof marker));
@@ -230,7 +244,8 @@ void TermRunHost() {
 
 bool TermHostInputPending() {
     const TermPc& t = *gTerm;
-    if (t.hostIn.len > 0 || t.paste.len > 0) return true;
+    // A paste held back behind an insertion is not the host's yet.
+    if (t.hostIn.len > 0 || (t.paste.len > 0 && (t.pasteOpen || !UserInputHeldBack()))) return true;
     int queued = 0;
     return t.slave >= 0 && ioctl(t.slave, FIONREAD, &queued) == 0 && queued > 0;
 }
@@ -371,6 +386,62 @@ char** HostCommand(char** given) {
     const char* s = std::getenv("SHELL");
     std::snprintf(shell, sizeof shell, "%s", s && *s ? s : "/bin/sh");
     return command;
+}
+
+namespace {
+
+// What is wrong with running path, as a shell says it; nullptr when nothing.
+const char* ProblemWith(const char* path, int& status) {
+    struct stat st;
+    if (stat(path, &st) != 0) {
+        status = 127;
+        return "No such file or directory";
+    }
+    status = 126;
+    if (S_ISDIR(st.st_mode)) return "Is a directory";
+    if (access(path, X_OK) != 0) return "Permission denied";
+    return nullptr;
+}
+
+}  // namespace
+
+// The host's program looked up as posix_spawnp will look it up: a name with
+// a slash is a path, any other is searched along PATH.
+int HostProgramStatus(char** given) {
+    const char* name = HostCommand(given)[0];
+    int status = 0;
+    const char* problem = nullptr;
+    if (!*name) {
+        status = 127;
+        problem = "command not found";
+    } else if (std::strchr(name, '/')) {
+        problem = ProblemWith(name, status);
+    } else {
+        const char* path = std::getenv("PATH");
+        if (!path) path = "/bin:/usr/bin";
+        problem = "command not found";
+        status = 127;
+        char candidate[4096];
+        for (const char* p = path;; ++p) {
+            const char* end = std::strchr(p, ':');
+            const size_t n = end ? size_t(end - p) : std::strlen(p);
+            // An empty element is the current directory.
+            std::snprintf(candidate, sizeof candidate, "%.*s%s%s", int(n), n ? p : ".", "/", name);
+            // Directories along PATH are passed over; a file that is there
+            // but may not be run is the shell's answer unless one further on may.
+            struct stat st;
+            if (stat(candidate, &st) == 0 && !S_ISDIR(st.st_mode)) {
+                if (access(candidate, X_OK) == 0) return 0;
+                status = 126;
+                problem = "Permission denied";
+            }
+            if (!end) break;
+            p = end;
+        }
+    }
+    if (!problem) return 0;
+    std::fprintf(stderr, "lexivant: %s: %s\n", name, problem);
+    return status;
 }
 
 }  // namespace term_machine

@@ -153,10 +153,10 @@ const VTermStateCallbacks kStateCallbacks = {
 // ---- The screen ------------------------------------------------------------------------------
 
 HostScreen::HostScreen(bool utf8, Answer answer, void* user)
-    : utf8_(utf8), answer_(answer), answerUser_(user), keys_(utf8), filter_(!utf8) {
+    : singleBytes_(!utf8), answer_(answer), answerUser_(user), keys_(utf8), filter_(false) {
     vt_ = vterm_new(kHostRows, kHostColumns);
     keys_.Bind(vt_);
-    vterm_set_utf8(vt_, utf8 ? 1 : 0);
+    vterm_set_utf8(vt_, 1);
     state_ = vterm_obtain_state(vt_);
     vterm_state_set_callbacks(state_, &kStateCallbacks, this);
     vterm_output_set_callback(vt_, Output, this);

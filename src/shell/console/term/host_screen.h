@@ -14,6 +14,12 @@
 // rest (escape sequences, other controls, text libvterm must judge) goes to
 // libvterm as valid UTF-8 only: a character cut between two writes is held
 // back until it is whole, and malformed bytes become U+FFFD.
+//
+// Output is read as UTF-8 whatever the locale, as terminals do. Where the
+// locale is not UTF-8 (LANG=C, a Latin-1 locale) the host may also write
+// single bytes: a byte that is no part of valid UTF-8 stands for its
+// Latin-1 character (0xF1 is ñ), and the 8-bit controls for their escape
+// sequences (0x9B is ESC [).
 #pragma once
 
 #include <vterm.h>
@@ -30,6 +36,8 @@
 class HostScreen {
 public:
     using Answer = void (*)(const char* bytes, size_t n, void* user);
+    // utf8: the locale's charset is UTF-8 (keys for the host are encoded in
+    // the locale's charset; output is read as the comment at the top says).
     HostScreen(bool utf8, Answer answer, void* user);
     ~HostScreen();
     HostScreen(const HostScreen&) = delete;
@@ -37,6 +45,10 @@ public:
 
     // Host output, split anywhere.
     void Write(const char* bytes, size_t n);
+    // In a locale that is not UTF-8: the bytes held back as the start of a
+    // UTF-8 character that no output has completed for a while are taken as
+    // Latin-1 (a prompt that ends in é). True when there were any.
+    bool FlushHeld();
     // Starts from a PC screen: video memory (80x25 cells, character then
     // attribute) and a 1-based cursor; no damage.
     void Load(const uint8_t* video, int cursorRow, int cursorColumn, bool mono);
@@ -74,6 +86,9 @@ private:
     static void FilteredOut(const char* bytes, size_t n, void* user);
     // The text path (host_text.cpp).
     void TakeUp(const char* p, size_t n);
+    // Into the CSI filter; in a locale that is not UTF-8, single bytes as
+    // their Latin-1 characters or 7-bit controls first.
+    void Feed(const char* p, size_t n);
     enum class PlainCheck : uint8_t { Yes, NotAtThisColumn, No };
     PlainCheck PlainNow(VTermPos& cursor);
     size_t PlainRun(const char* p, size_t n, VTermPos cursor, size_t& stop);
@@ -81,7 +96,7 @@ private:
     void Emulate(const char* p, size_t n);
     static void Output(const char* bytes, size_t n, void* user);
 
-    bool utf8_;
+    bool singleBytes_;       // the locale is not UTF-8: bytes outside UTF-8 are Latin-1
     Answer answer_;
     void* answerUser_;
     HostKeys keys_;

@@ -77,11 +77,11 @@ void HostScreen::Write(const char* bytes, size_t n) {
             heldLen_ = k;
             return;
         }
-        filter_.Feed(whole, k, FilteredOut, this);  // whole, or cut short (then malformed)
+        Feed(whole, k);  // whole, or cut short (then malformed)
         bytes += i;
         n -= i;
     }
-    if (utf8_ && n > 0) {
+    if (n > 0) {
         // A character cut by the end of this write waits for the next one.
         size_t start = n - 1;
         while (start > 0 && n - start < 3 && IsContinuation(uint8_t(bytes[start]))) --start;
@@ -92,16 +92,54 @@ void HostScreen::Write(const char* bytes, size_t n) {
             n = start;
         }
     }
-    filter_.Feed(bytes, n, FilteredOut, this);
+    Feed(bytes, n);
+}
+
+bool HostScreen::FlushHeld() {
+    if (!singleBytes_ || heldLen_ == 0) return false;
+    const size_t n = heldLen_;
+    heldLen_ = 0;
+    Feed(held_, n);  // cut short, so taken byte by byte
+    return true;
+}
+
+void HostScreen::Feed(const char* bytes, size_t n) {
+    if (!singleBytes_) {
+        filter_.Feed(bytes, n, FilteredOut, this);
+        return;
+    }
+    // Valid UTF-8 as it is; any other byte as its Latin-1 character, or
+    // for 0x80 to 0x9F, the 8-bit control as ESC and its 7-bit letter.
+    char out[1024];
+    size_t len = 0;
+    size_t i = 0;
+    while (i < n) {
+        if (len + 4 > sizeof out) {
+            filter_.Feed(out, len, FilteredOut, this);
+            len = 0;
+        }
+        char32_t c;
+        const int k = DecodeUtf8(bytes + i, n - i, c);
+        if (k > 0) {
+            std::memcpy(out + len, bytes + i, size_t(k));
+            len += size_t(k);
+            i += size_t(k);
+            continue;
+        }
+        const auto b = uint8_t(bytes[i++]);
+        if (b < 0xA0) {
+            out[len++] = '\x1b';
+            out[len++] = char(b - 0x40);
+        } else {
+            len += size_t(EncodeUtf8(b, out + len));
+        }
+    }
+    filter_.Feed(out, len, FilteredOut, this);
 }
 
 // Output that has passed the filter.
 void HostScreen::TakeUp(const char* text, size_t n) {
     const char* p = text;
-    if (!utf8_) {  // the locale's single-byte charset: libvterm decodes it, with 8-bit controls
-        Emulate(p, n);
-        return;
-    }
     while (n > 0) {
         VTermPos cursor;
         const PlainCheck check = PlainNow(cursor);
@@ -128,8 +166,11 @@ void HostScreen::TakeUp(const char* text, size_t n) {
 
 // Whether plain text may be put now; cursor is libvterm's.
 HostScreen::PlainCheck HostScreen::PlainNow(VTermPos& cursor) {
-    if (!plainText_ || !utf8_ || !tracker_.Plain()) return PlainCheck::No;
+    if (!plainText_ || !tracker_.Plain()) return PlainCheck::No;
     vterm_state_get_cursorpos(state_, &cursor);
+    // libvterm can leave its cursor outside the screen for a moment (hostile
+    // output finds such sequences); the cells are then none of ours to write.
+    if (cursor.row < 0 || cursor.row >= kHostRows || cursor.col < 0) return PlainCheck::No;
     return cursor.col < kHostColumns - 2 ? PlainCheck::Yes : PlainCheck::NotAtThisColumn;
 }
 
@@ -319,7 +360,7 @@ void HostScreen::Emulate(const char* p, size_t n) {
     constexpr size_t kChunk = 4096;
     while (n > 0) {
         size_t k = std::min(n, kChunk);
-        while (utf8_ && k < n && k > kChunk - 4 && IsContinuation(uint8_t(p[k]))) --k;
+        while (k < n && k > kChunk - 4 && IsContinuation(uint8_t(p[k]))) --k;
         vterm_input_write(vt_, p, k);
         p += k;
         n -= k;

@@ -61,6 +61,7 @@ int64_t NowUs() {
 
 void PushEvent(const MachineEvent& e) {
     TermPc& t = *gTerm;
+    if (e.kind == MachineEventKind::Key && t.sizeNotice) ShowSizeNotice(false);  // said; the row is the host's again
     if (t.queueLen == kQueueSlots) return;  // a flood of keys: the rest is lost, as a full BIOS buffer would
     t.queue[(t.queueHead + t.queueLen) % kQueueSlots] = e;
     ++t.queueLen;
@@ -79,8 +80,10 @@ bool PopEvent(MachineEvent* out) {
 
 void ReadTicks() {
     uint64_t expirations = 0;
-    if (read(gTerm->timerFd, &expirations, sizeof expirations) == sizeof expirations)
+    if (read(gTerm->timerFd, &expirations, sizeof expirations) == sizeof expirations) {
         gTerm->pendingTicks += uint32_t(std::min<uint64_t>(expirations, 36));
+        FlushHeldHostOutput();
+    }
 }
 
 void ReadSignals() {
@@ -255,6 +258,8 @@ bool TermCurrentDirectory(char* out, size_t size) { return getcwd(out, size) != 
 // ---- Installing and finishing --------------------------------------------------------------------
 
 using namespace term_machine;
+
+int CheckHostProgram(char** hostCommand) { return HostProgramStatus(hostCommand); }
 
 bool InstallTermPc(char** hostCommand) {
     if (!isatty(0) || !isatty(1)) {

@@ -7,5 +7,9 @@
 // host is $SHELL, else /bin/sh. False, with a message printed, when the
 // terminal cannot be used.
 bool InstallTermPc(char** hostCommand);
+// Before anything is shown: 0 when the host's program can be run; else the
+// exit status a shell gives (127 not found, 126 not to be run), with the
+// shell's one line on standard error ("lexivant: NAME: command not found").
+int CheckHostProgram(char** hostCommand);
 // Restores the user's terminal and returns the exit code to end with.
 int FinishTermPc(int exitCode);

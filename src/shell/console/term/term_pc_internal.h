@@ -67,6 +67,8 @@ struct TermPc {
     bool screenMode = false;      // the screen is drawn (not only console lines)
     bool consoleTones = false;    // the Linux console's tone ioctl works
     bool utf8 = true;
+    bool sizeNotice = false;      // the notice that the terminal is too small shows on its bottom row
+    int sizeNoticeRow = 0;        // the row it is drawn on (0-based)
     // Sources of events.
     int timerFd = -1, signalFd = -1;
     KeyDecoder decoder;
@@ -106,6 +108,7 @@ struct TermPc {
     size_t hostBytesSinceDraw = 0;  // host output taken up since the last frame
     bool hostUnsynced = false;      // host output not yet in video memory
     bool ptyEmptied = false;        // the last read of host output left the pty empty
+    bool hostReadSinceTick = false; // host output was read since the last tick
     int64_t echoWaitUntilUs = 0;    // keys went to the host: its echo is awaited without sleeping
     // Sound.
     bool toneOn = false, toneBelled = false;
@@ -128,6 +131,11 @@ void RestoreAtExit();
 void InstallSignalHandlers();
 bool EnterRawMode();
 void ReadTerminalSize();
+// True while the user's terminal is smaller than the PC's 80x25 screen.
+bool TerminalTooSmall();
+// The notice of a terminal smaller than 80x25 on its bottom row, until the
+// next key the user types (shown is false: taken away now).
+void ShowSizeNotice(bool shown);
 void ChooseColours();
 // Where the decoded keys, pastes and replies of the user's terminal go.
 TermInputSink& UserInput();
@@ -153,12 +161,17 @@ void HostAnswer(const char* bytes, size_t n, void*);
 void SyncHost();
 bool HostMayRun();
 bool ReadHost();
+// On a tick: output held back as an unfinished character, with nothing read
+// since the last tick, is shown as it is (see HostScreen::FlushHeld).
+void FlushHeldHostOutput();
 void FlushHostIn();
 void DrainHost();
 void ReapHost();
 // Every process of the host's has closed the pty: waits for the host's status.
 void AwaitHostExit();
 char** HostCommand(char** given);
+// 0 when the host's program can be run, else the shell's status (message printed).
+int HostProgramStatus(char** given);
 void TermRunHost();
 bool TermHostInputPending();
 bool TermStartResident();

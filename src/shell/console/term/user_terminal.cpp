@@ -112,10 +112,16 @@ void InstallSignalHandlers() {
     sa.sa_handler = OnEndingSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESETHAND;
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL})
+    // Every signal whose default ends the process and that can be caught;
+    // SIGKILL cannot be (the README tells the user to type reset).
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGXCPU,
+                    SIGSYS, SIGTRAP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGSTKFLT, SIGPWR})
         sigaction(sig, &sa, nullptr);
     signal(SIGPIPE, SIG_IGN);
     signal(SIGTTOU, SIG_IGN);
+    // A write past the file-size limit fails with EFBIG instead (the
+    // auxiliary file is then cut back); the host gets default dispositions.
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 bool EnterRawMode() {
@@ -145,6 +151,26 @@ void ReadTerminalSize() {
     }
     t.machine.screenColumns = uint8_t(std::min(t.termCols, kScreenColumns));
     t.machine.screenRows = uint8_t(std::min(t.termRows, kScreenRows));
+    // Said once at start and after each resize that leaves the terminal too
+    // small; gone when it is large enough.
+    ShowSizeNotice(false);
+    ShowSizeNotice(true);
+}
+
+bool TerminalTooSmall() {
+    const TermPc& t = *gTerm;
+    return t.termCols < kScreenColumns || t.termRows < kScreenRows;
+}
+
+void ShowSizeNotice(bool shown) {
+    TermPc& t = *gTerm;
+    if (shown && !TerminalTooSmall()) shown = false;
+    if (shown == t.sizeNotice) return;
+    t.sizeNotice = shown;
+    // The row is built again from video memory and the host (and the notice, if shown).
+    if (shown) t.sizeNoticeRow = std::min(t.termRows, kHostRows) - 1;
+    t.hostRowChanged[t.sizeNoticeRow] = true;
+    t.drawPending = true;
 }
 
 // The colours the user's terminal shows, from the environment.
@@ -309,6 +335,18 @@ void DrawNow() {
             }
         }
     }
+    if (t.sizeNotice) {
+        // What size is needed, on the bottom row the user sees, over what is there.
+        const int row = t.sizeNoticeRow;
+        char text[96];
+        const int n = std::snprintf(text, sizeof text, " Lexivante needs at least 80x25; this terminal is %dx%d ",
+                                    t.termCols, t.termRows);
+        for (int c = 0; c < kHostColumns; ++c) {
+            const bool inText = c < n && c < t.termCols;
+            t.desired[row][c] = PcCell(uint8_t(inText ? text[c] : ' '), 0x70, t.mono);
+        }
+        t.rowChanged[row] = true;
+    }
     DrawCursor cursor;
     cursor.row = m.cursorRow - 1;
     cursor.col = m.cursorColumn - 1;
@@ -350,7 +388,11 @@ void TermPresent() {
     if (NowMs() - t.lastDrawMs >= kFrameMs || !HostStreaming()) DrawNow();
 }
 
-void TermBell() { UserWrite("\a", 1); }
+void TermBell() {
+    UserWrite("\a", 1);
+    // On a terminal too small for the windows, a beep says why.
+    ShowSizeNotice(true);
+}
 
 // ---- The end -----------------------------------------------------------------------------
 

@@ -1,5 +1,5 @@
 // Names of hot keys as people read them, and the key that types a character.
-#include "shell/key_names.h"
+#include "shell/console/key_names.h"
 
 #include "shell/console/text_ops.h"
 #include "shell/console/us_keyboard.h"
@@ -63,5 +63,5 @@ uint16_t CharKeyCode(char c) {
     if (code >> 8) return code;
     // A character no key of its own types (an accented letter): the code of
     // its plain letter, so that a hot key can still be set from it.
-    return uint16_t(UsKeyCode(char(UpCaseChar(c) | 0x20)) & 0xFF00) | uint8_t(c);
+    return uint16_t(UsKeyCode(char(UpCaseKeyLetter(c) | 0x20)) & 0xFF00) | uint8_t(c);
 }
