@@ -13,8 +13,8 @@ T send-keys -t lex 'echo la Ópera'
 wait_for 'host\$ echo la Ópera' || fail "the host shows what was typed"
 T send-keys -t lex M-s
 if wait_for 'Spanish to English Dictionary'; then
-    row 9 | grep -q ' Ópera ' && pass "the word row shows Ópera" || fail "the word row"
-    screen | grep -q 'opera' && pass "its entry is ópera's" || fail "the entry of ópera"
+    wait_row 9 ' Ópera ' && pass "the word row shows Ópera" || fail "the word row"
+    wait_for 'opera' && pass "its entry is ópera's" || fail "the entry of ópera"
     screen | grep -q '?' && fail "a ? on the screen" || pass "no ? anywhere"
 else
     fail "no window after Alt+S"
@@ -27,8 +27,8 @@ T send-keys -t lex C-u 'echo ÁRBOL'
 wait_for 'host\$ echo ÁRBOL' || fail "ÁRBOL typed"
 T send-keys -t lex M-s
 if wait_for 'Spanish to English Dictionary'; then
-    row 9 | grep -q ' ÁRBOL ' && pass "ÁRBOL captured whole" || fail "the capture of ÁRBOL"
-    screen | grep -q 'tree' && pass "its entry offers tree" || fail "tree in the entry"
+    wait_row 9 ' ÁRBOL ' && pass "ÁRBOL captured whole" || fail "the capture of ÁRBOL"
+    wait_for 'tree' && pass "its entry offers tree" || fail "tree in the entry"
 else
     fail "no window on ÁRBOL"
 fi

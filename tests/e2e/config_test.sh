@@ -46,7 +46,7 @@ wait_for 'Configure  Unload' || fail "no menu after Alt+M"
 T send-keys -t lex c
 if wait_for 'Configuration Menu'; then
     pass "Configure opens the configuration menu"
-    screen | grep -q 'Main menu             Alt-M' && pass "the main menu's key shown as Alt-M" \
+    wait_for 'Main menu             Alt-M' && pass "the main menu's key shown as Alt-M" \
         || fail "the main-menu item's value"
 else
     fail "no configuration menu"
@@ -54,7 +54,7 @@ fi
 T send-keys -t lex Enter
 wait_for 'Press new hot key or <ESC> to cancel' && pass "Enter on item 1 asks for the new key" \
     || fail "no capture box"
-screen | grep -q ' New hot key for Main menu ' || fail "the capture box's title"
+wait_for ' New hot key for Main menu ' || fail "the capture box's title"
 # A letter alone is passed over; Alt+Q is taken.
 T send-keys -t lex q M-q
 wait_for 'Main menu             Alt-Q' && pass "Alt+Q taken; the menu shows Alt-Q" \

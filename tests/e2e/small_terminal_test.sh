@@ -14,7 +14,7 @@ wait_for 'bash' || fail "the pane's shell did not start"
 T send-keys -t lex "cd $WORK && clear && PS1='host\$ ' $LEX -- bash --norc --noprofile; echo rc=\$?" Enter
 wait_for '^host\$' || fail "the host's prompt never came"
 wait_for "$NOTICE" && pass "the bottom row says what size is needed" || fail "the size notice"
-row 20 | grep -q "$NOTICE" && pass "on the bottom row" || fail "the notice's row"
+wait_row 20 "$NOTICE" && pass "on the bottom row" || fail "the notice's row"
 
 # The next key takes the notice away: the row is the host's again.
 T send-keys -t lex 'clear' Enter
@@ -35,8 +35,8 @@ wait_gone 'needs at least' && pass "the notice goes once the terminal is large e
 T send-keys -t lex M-s
 if wait_for 'Spanish to English Dictionary'; then
     pass "Alt+S opens the window after the resize"
-    screen | grep -q '╒═*.*Spanish to English Dictionary.*═*╕' && pass "with its frame" || fail "the frame"
-    screen | grep -q 'house' && pass "and its entry" || fail "the entry"
+    wait_for '╒═*.*Spanish to English Dictionary.*═*╕' && pass "with its frame" || fail "the frame"
+    wait_for 'house' && pass "and its entry" || fail "the entry"
 else
     fail "no window after the resize"
 fi
@@ -45,6 +45,6 @@ T capture-pane -p -e -t lex | grep 'Spanish to English Dictionary' | grep -q $'\
     && pass "in colour" || fail "the window's colours"
 T send-keys -t lex Escape
 wait_gone 'Dictionary' || fail "Esc closes the window"
-screen | grep -q 'host\$ echo casa' && pass "the host's line is back" || fail "the host's line"
+wait_for 'host\$ echo casa' && pass "the host's line is back" || fail "the host's line"
 
 finish
