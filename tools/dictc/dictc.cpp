@@ -1314,11 +1314,16 @@ uint8_t InferredPos(const string& word, const Sense& s, bool toEnglish) {
 
 vector<OutEntry> Finish(Direction& d) {
     vector<OutEntry> out;
-    for (auto& [word, h] : d.heads) {
+    // Named references, not structured bindings: the lambdas below use
+    // them, and clang before 16 cannot capture a structured binding.
+    for (auto& head : d.heads) {
+        const string& word = head.first;
+        Head& h = head.second;
         OutEntry e;
         if (!ToCp437(word, e.headword) || !SoundText(e.headword, fmt::kMaxHeadword)) continue;
         vector<Sense*> senses;
-        for (auto& [pos, s] : h.senses) {
+        for (auto& sense : h.senses) {
+            Sense& s = sense.second;
             if (s.translations.empty()) continue;
             // Sense weight: closed classes first, then WordNet usage of the
             // English word in this part of speech, then the files' order.
