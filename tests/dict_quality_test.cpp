@@ -339,7 +339,8 @@ TEST_F(Quality, InflectedFormsFindTheirHeadword) {
 }
 
 // A headword that is also a form of another word's verb shows its own
-// entry with a last sense for that verb, headed by a remark naming it.
+// entry with a last sense for that verb, its first translation opened by a
+// remark naming it.
 TEST_F(Quality, AHeadwordThatIsAFormAlsoGivesItsVerb) {
     struct Case {
         uint8_t direction;
@@ -364,11 +365,13 @@ TEST_F(Quality, AHeadwordThatIsAFormAlsoGivesItsVerb) {
         ASSERT_GE(p.SenseCount, 2) << c.word << ": " << Cp437ToUtf8(r.Text.View());
         const std::string last = Cp437ToUtf8(p.Senses[p.SenseCount - 1].View());
         EXPECT_EQ(uint8_t(last[0]), kPosVerb) << c.word;
-        EXPECT_EQ(last.rfind(std::string(c.remark) + ", ", 1), 1u) << c.word << ": " << last;
+        // The remark opens the first translation: never an item alone.
+        EXPECT_EQ(last.rfind(std::string(c.remark) + " ", 1), 1u) << c.word << ": " << last;
         std::istringstream wanted(c.translation);
         bool given = false;
         for (std::string w; std::getline(wanted, w, '|');)
-            given |= (last + ",").find(", " + w + ",") != std::string::npos;
+            given |= (", " + last.substr(1 + std::string(c.remark).size() + 1) + ",").find(", " + w + ",") !=
+                     std::string::npos;
         EXPECT_TRUE(given) << c.word << ": " << last;
         // Its own first translation comes first still, and it is no verb of
         // the conjugator unless it was one.

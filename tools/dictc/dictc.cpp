@@ -1617,8 +1617,9 @@ vector<string> VerbItems(const OutEntry& e, size_t max) {
 
 // A headword that is also a form of another word's verb (English found,
 // left, saw; Spanish vino, como, era, fuera) gets one more sense, last: that
-// verb's first translations after a remark naming the verb ("(past of
-// find)", "(form of venir)"), so that both words show at once. The sense
+// verb's first translations, the first opened by a remark naming the verb
+// ("(past of find) encontrar", "(form of venir) come"), so that both words
+// show at once. The sense
 // is a Verb sense of the entry's text only: the entry does not become a
 // verb of the conjugator (its code keeps its verb flag as it was).
 void AddFormSenses(vector<OutEntry>& entries, const vector<OutForm>& forms, const Morphology& m,
@@ -1681,8 +1682,10 @@ void AddFormSenses(vector<OutEntry>& entries, const vector<OutForm>& forms, cons
         }
         bool added = false;
         for (size_t n = items.size(); n >= 1 && !added; --n) {
-            string text = head + fmt::kSenseSeparator + char(kPosVerb) + "(" + label + verb.headword + ")";
-            for (size_t i = 0; i < n; ++i) text += ", " + items[i];
+            // The remark opens the first translation ("(past of find)
+            // encontrar"), never an item of its own that would read as one.
+            string text = head + fmt::kSenseSeparator + char(kPosVerb) + "(" + label + verb.headword + ") " + items[0];
+            for (size_t i = 1; i < n; ++i) text += ", " + items[i];
             if (text.size() + examples.size() <= 255 && FitsWindow(e.headword, text, true)) {
                 e.text = text + examples;
                 added = true;
