@@ -483,6 +483,11 @@ TEST_F(Quality, ComparativesAndNumberWordsHaveEntries) {
         {1, "peor", "worse"},     {1, "mejor", "better"},        {1, "mayor", "older"},
         {1, "cien", "one hundred"}, {1, "quinientos", "five hundred"}, {1, "mil", "thousand"},
         {0, "hundred", "cien"},   {0, "thousand", "mil"},        {0, "worse", "peor"},
+        // Compound numbers, as a grammar writes them (veintiuno in one word,
+        // with the accent of veintidós; treinta y dos in three).
+        {1, "veintiuno", "twenty-one"}, {1, "veintid\u00f3s", "twenty-two"}, {1, "veintis\u00e9is", "twenty-six"},
+        {1, "treinta y dos", "thirty-two"}, {1, "noventa y nueve", "ninety-nine"},
+        {0, "twenty-one", "veintiuno"}, {0, "twenty-three", "veintitr\u00e9s"}, {0, "forty-four", "cuarenta y cuatro"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(SelectDictionary(c.direction));

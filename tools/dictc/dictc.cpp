@@ -1695,6 +1695,28 @@ void AddFormSenses(vector<OutEntry>& entries, const vector<OutForm>& forms, cons
     }
 }
 
+// The compound numbers 21 to 99, which neither source gives soundly: the
+// bilingual files' compounds are dropped on reading (they are mostly
+// generated noise, and give the archaic "veinte y un" for twenty-one), so
+// they are written here, as a grammar gives them: twenty-one is veintiuno
+// (one word up to 29, with its accent in veintidós, veintitrés,
+// veintiséis), thirty-two is treinta y dos.
+vector<std::pair<string, string>> CompoundNumbers() {
+    static const char* const kUnitsEn[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    static const char* const kUnitsEs[] = {"uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"};
+    static const char* const kTwentiesEs[] = {"veintiuno",    "veintid\u00f3s", "veintitr\u00e9s",
+                                              "veinticuatro", "veinticinco",    "veintis\u00e9is",
+                                              "veintisiete",  "veintiocho",     "veintinueve"};
+    static const char* const kTensEn[] = {"twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
+    static const char* const kTensEs[] = {"veinte", "treinta", "cuarenta", "cincuenta", "sesenta", "setenta", "ochenta", "noventa"};
+    vector<std::pair<string, string>> numbers;  // English, Spanish (UTF-8)
+    for (int t = 0; t < 8; ++t)
+        for (int u = 0; u < 9; ++u)
+            numbers.emplace_back(string(kTensEn[t]) + "-" + kUnitsEn[u],
+                                 t == 0 ? string(kTwentiesEs[u]) : string(kTensEs[t]) + " y " + kUnitsEs[u]);
+    return numbers;
+}
+
 // ---------------------------------------------------------------------------
 // Writing
 
@@ -1832,6 +1854,15 @@ int main(int argc, char** argv) {
                 spaEng.push_back(p);
             }
     }
+    const vector<std::pair<string, string>> compoundNumbers = CompoundNumbers();
+    for (const auto& [english, spanish] : compoundNumbers) {
+        Pair p;
+        p.src = Analysis{english, {"num"}};
+        p.tgt = Analysis{spanish, {"num"}};
+        engSpa.push_back(p);
+        std::swap(p.src, p.tgt);
+        spaEng.push_back(p);
+    }
     gSpanish = &spa;
     gEnglish = &eng;
     vector<FreeDictEntry> fdEngSpa, fdSpaEng;
@@ -1879,6 +1910,16 @@ int main(int argc, char** argv) {
         const vector<OutForm> forms = Forms(entries, dir == 0 ? eng : spa, dir == 1,
                                             dir == 0 ? englishIrregular : spanishIrregular);
         AddFormSenses(entries, forms, dir == 0 ? eng : spa, dir == 1);
+        {
+            FaultCount& numbers = gFaults[dir == 0 ? "English compound numbers 21-99 without an entry"
+                                                   : "Spanish compound numbers 21-99 without an entry"];
+            std::unordered_set<string> headwords;
+            for (const OutEntry& e : entries) headwords.insert(e.headword);
+            for (const auto& [english, spanish] : compoundNumbers) {
+                ++numbers.before;  // the sources give none soundly (see CompoundNumbers)
+                if (!headwords.count(Utf8ToCp437(dir == 0 ? english : spanish))) ++numbers.after;
+            }
+        }
         const string path = outDir + (dir == 0 ? "/ENGSPAN.DIC" : "/SPANENG.DIC");
         if (!WriteStore(path, dir, entries, forms)) {
             std::fprintf(stderr, "dictc: cannot write %s\n", path.c_str());
