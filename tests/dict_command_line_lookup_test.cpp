@@ -27,7 +27,7 @@ TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
         {"--lookup es gato", 0, {"gato  noun, masculine"}},
         {"--lookup es noche", 0, {"noche  noun, feminine", "   night; evening"}},
         {"--lookup es casa", 0, {"casa", "  f.      \u2666 house; home; household",
-                                 "  Verb    \u2666 (form of casar); marry"}},
+                                 "  Verb    \u2666 (form of casar) marry"}},
         {"--lookup es estudiante", 0, {"estudiante  noun, masculine or feminine"}},
         {"--lookup es tren", 0, {"tren  noun, masculine"}},
         {"--lookup es ni\u00f1o", 0, {"ni\u00f1o  noun, masculine"}},

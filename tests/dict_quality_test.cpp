@@ -378,7 +378,8 @@ TEST_F(Quality, InflectedFormsFindTheirHeadword) {
 }
 
 // A headword that is also a form of another word's verb shows its own
-// entry with a last sense for that verb, headed by a remark naming it.
+// entry with a last sense for that verb, its first translation opened by a
+// remark naming it.
 TEST_F(Quality, AHeadwordThatIsAFormAlsoGivesItsVerb) {
     struct Case {
         uint8_t direction;
@@ -403,11 +404,13 @@ TEST_F(Quality, AHeadwordThatIsAFormAlsoGivesItsVerb) {
         ASSERT_GE(p.SenseCount, 2) << c.word << ": " << Cp437ToUtf8(r.Text.View());
         const std::string last = Cp437ToUtf8(p.Senses[p.SenseCount - 1].View());
         EXPECT_EQ(uint8_t(last[0]), kPosVerb) << c.word;
-        EXPECT_EQ(last.rfind(std::string(c.remark) + ", ", 1), 1u) << c.word << ": " << last;
+        // The remark opens the first translation: never an item alone.
+        EXPECT_EQ(last.rfind(std::string(c.remark) + " ", 1), 1u) << c.word << ": " << last;
         std::istringstream wanted(c.translation);
         bool given = false;
         for (std::string w; std::getline(wanted, w, '|');)
-            given |= (last + ",").find(", " + w + ",") != std::string::npos;
+            given |= (", " + last.substr(1 + std::string(c.remark).size() + 1) + ",").find(", " + w + ",") !=
+                     std::string::npos;
         EXPECT_TRUE(given) << c.word << ": " << last;
         // Its own first translation comes first still, and it is no verb of
         // the conjugator unless it was one.
@@ -519,6 +522,11 @@ TEST_F(Quality, ComparativesAndNumberWordsHaveEntries) {
         {1, "peor", "worse"},     {1, "mejor", "better"},        {1, "mayor", "older"},
         {1, "cien", "one hundred"}, {1, "quinientos", "five hundred"}, {1, "mil", "thousand"},
         {0, "hundred", "cien"},   {0, "thousand", "mil"},        {0, "worse", "peor"},
+        // Compound numbers, as a grammar writes them (veintiuno in one word,
+        // with the accent of veintidós; treinta y dos in three).
+        {1, "veintiuno", "twenty-one"}, {1, "veintid\u00f3s", "twenty-two"}, {1, "veintis\u00e9is", "twenty-six"},
+        {1, "treinta y dos", "thirty-two"}, {1, "noventa y nueve", "ninety-nine"},
+        {0, "twenty-one", "veintiuno"}, {0, "twenty-three", "veintitr\u00e9s"}, {0, "forty-four", "cuarenta y cuatro"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(SelectDictionary(c.direction));

@@ -22,7 +22,7 @@ if wait_for 'Spanish to English Dictionary'; then
     wait_row 9 ' casa ' && pass "the captured word on row 9" || fail "the word row"
     wait_row 10 '│  f\. *♦ house' && pass "the gender heads the noun's sense, house first" \
         || fail "no 'f. ♦ house' on the first entry line"
-    wait_for '♦ (form of casar); marry' && pass "casa is a form of casar too" \
+    wait_for '♦ (form of casar) marry' && pass "casa is a form of casar too" \
         || fail "no sense for casar"
     wait_for '<CR> Insert Word' && pass "the key help" || fail "the key help"
 else
@@ -63,7 +63,7 @@ if wait_for 'Spanish to English Dictionary'; then
     T send-keys -t lex f
     if wait_for 'Spanish word:'; then
         T send-keys -t lex 'vino' Enter
-        wait_for '♦ (form of venir); come' && pass "vino's entry also gives venir's sense" \
+        wait_for '♦ (form of venir) come' && pass "vino's entry also gives venir's sense" \
             || fail "no venir sense in vino's entry"
         wait_for 'm\. *♦ wine' && pass "vino's own sense first, headed m." || fail "vino's own sense"
     else

@@ -1314,11 +1314,16 @@ uint8_t InferredPos(const string& word, const Sense& s, bool toEnglish) {
 
 vector<OutEntry> Finish(Direction& d) {
     vector<OutEntry> out;
-    for (auto& [word, h] : d.heads) {
+    // Named references, not structured bindings: the lambdas below use
+    // them, and clang before 16 cannot capture a structured binding.
+    for (auto& head : d.heads) {
+        const string& word = head.first;
+        Head& h = head.second;
         OutEntry e;
         if (!ToCp437(word, e.headword) || !SoundText(e.headword, fmt::kMaxHeadword)) continue;
         vector<Sense*> senses;
-        for (auto& [pos, s] : h.senses) {
+        for (auto& sense : h.senses) {
+            Sense& s = sense.second;
             if (s.translations.empty()) continue;
             // Sense weight: closed classes first, then WordNet usage of the
             // English word in this part of speech, then the files' order.
@@ -1612,8 +1617,9 @@ vector<string> VerbItems(const OutEntry& e, size_t max) {
 
 // A headword that is also a form of another word's verb (English found,
 // left, saw; Spanish vino, como, era, fuera) gets one more sense, last: that
-// verb's first translations after a remark naming the verb ("(past of
-// find)", "(form of venir)"), so that both words show at once. The sense
+// verb's first translations, the first opened by a remark naming the verb
+// ("(past of find) encontrar", "(form of venir) come"), so that both words
+// show at once. The sense
 // is a Verb sense of the entry's text only: the entry does not become a
 // verb of the conjugator (its code keeps its verb flag as it was).
 void AddFormSenses(vector<OutEntry>& entries, const vector<OutForm>& forms, const Morphology& m,
@@ -1676,8 +1682,10 @@ void AddFormSenses(vector<OutEntry>& entries, const vector<OutForm>& forms, cons
         }
         bool added = false;
         for (size_t n = items.size(); n >= 1 && !added; --n) {
-            string text = head + fmt::kSenseSeparator + char(kPosVerb) + "(" + label + verb.headword + ")";
-            for (size_t i = 0; i < n; ++i) text += ", " + items[i];
+            // The remark opens the first translation ("(past of find)
+            // encontrar"), never an item of its own that would read as one.
+            string text = head + fmt::kSenseSeparator + char(kPosVerb) + "(" + label + verb.headword + ") " + items[0];
+            for (size_t i = 1; i < n; ++i) text += ", " + items[i];
             if (text.size() + examples.size() <= 255 && FitsWindow(e.headword, text, true)) {
                 e.text = text + examples;
                 added = true;
@@ -1685,6 +1693,28 @@ void AddFormSenses(vector<OutEntry>& entries, const vector<OutForm>& forms, cons
         }
         if (!added) ++fault.after;
     }
+}
+
+// The compound numbers 21 to 99, which neither source gives soundly: the
+// bilingual files' compounds are dropped on reading (they are mostly
+// generated noise, and give the archaic "veinte y un" for twenty-one), so
+// they are written here, as a grammar gives them: twenty-one is veintiuno
+// (one word up to 29, with its accent in veintidós, veintitrés,
+// veintiséis), thirty-two is treinta y dos.
+vector<std::pair<string, string>> CompoundNumbers() {
+    static const char* const kUnitsEn[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    static const char* const kUnitsEs[] = {"uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"};
+    static const char* const kTwentiesEs[] = {"veintiuno",    "veintid\u00f3s", "veintitr\u00e9s",
+                                              "veinticuatro", "veinticinco",    "veintis\u00e9is",
+                                              "veintisiete",  "veintiocho",     "veintinueve"};
+    static const char* const kTensEn[] = {"twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
+    static const char* const kTensEs[] = {"veinte", "treinta", "cuarenta", "cincuenta", "sesenta", "setenta", "ochenta", "noventa"};
+    vector<std::pair<string, string>> numbers;  // English, Spanish (UTF-8)
+    for (int t = 0; t < 8; ++t)
+        for (int u = 0; u < 9; ++u)
+            numbers.emplace_back(string(kTensEn[t]) + "-" + kUnitsEn[u],
+                                 t == 0 ? string(kTwentiesEs[u]) : string(kTensEs[t]) + " y " + kUnitsEs[u]);
+    return numbers;
 }
 
 // ---------------------------------------------------------------------------
@@ -1824,6 +1854,15 @@ int main(int argc, char** argv) {
                 spaEng.push_back(p);
             }
     }
+    const vector<std::pair<string, string>> compoundNumbers = CompoundNumbers();
+    for (const auto& [english, spanish] : compoundNumbers) {
+        Pair p;
+        p.src = Analysis{english, {"num"}};
+        p.tgt = Analysis{spanish, {"num"}};
+        engSpa.push_back(p);
+        std::swap(p.src, p.tgt);
+        spaEng.push_back(p);
+    }
     gSpanish = &spa;
     gEnglish = &eng;
     vector<FreeDictEntry> fdEngSpa, fdSpaEng;
@@ -1871,6 +1910,16 @@ int main(int argc, char** argv) {
         const vector<OutForm> forms = Forms(entries, dir == 0 ? eng : spa, dir == 1,
                                             dir == 0 ? englishIrregular : spanishIrregular);
         AddFormSenses(entries, forms, dir == 0 ? eng : spa, dir == 1);
+        {
+            FaultCount& numbers = gFaults[dir == 0 ? "English compound numbers 21-99 without an entry"
+                                                   : "Spanish compound numbers 21-99 without an entry"];
+            std::unordered_set<string> headwords;
+            for (const OutEntry& e : entries) headwords.insert(e.headword);
+            for (const auto& [english, spanish] : compoundNumbers) {
+                ++numbers.before;  // the sources give none soundly (see CompoundNumbers)
+                if (!headwords.count(Utf8ToCp437(dir == 0 ? english : spanish))) ++numbers.after;
+            }
+        }
         const string path = outDir + (dir == 0 ? "/ENGSPAN.DIC" : "/SPANENG.DIC");
         if (!WriteStore(path, dir, entries, forms)) {
             std::fprintf(stderr, "dictc: cannot write %s\n", path.c_str());

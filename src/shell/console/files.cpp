@@ -668,6 +668,12 @@ bool ReadFileCopy(const ShortString& name, FileCopy& copy) {
     // so it is no critical error.
     else if (before.st_size <= 0 || uint64_t(before.st_size) > copy.capacity) error = EINVAL;
     const uint32_t size = error ? 0 : uint32_t(before.st_size);
+#ifdef MADV_POPULATE_WRITE
+    // The pages the file goes into, taken in one step rather than one fault
+    // at a time as the read fills them (a lookup from the command line reads
+    // a whole dictionary; this is a good part of its time). Only a hint.
+    if (!error) madvise(copy.data, size, MADV_POPULATE_WRITE);
+#endif
     const int32_t got = error ? -1 : FileRead(fd, copy.data, size);
     if (!error && got != int32_t(size)) error = got < 0 ? EIO : EINVAL;  // cut short while read
     if (!error && (fstat(fd, &after) != 0 || !(StampOf(before) == StampOf(after)))) error = EINVAL;
