@@ -646,6 +646,11 @@ bool ReserveFileCopy(FileCopy& copy, uint32_t capacity) {
     // back, and cost nothing until a file is read into them.
     void* p = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) return false;
+#ifdef MADV_HUGEPAGE
+    // Large pages where the system offers them: a dictionary is then a few
+    // page faults, not hundreds. Only a hint.
+    madvise(p, capacity, MADV_HUGEPAGE);
+#endif
     copy.data = static_cast<uint8_t*>(p);
     copy.capacity = capacity;
     copy.size = 0;
