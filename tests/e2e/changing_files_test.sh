@@ -8,12 +8,7 @@
 set -u
 source "$(dirname "$0")/harness.sh"
 
-PROG="$WORK/prog"
-mkdir -p "$PROG"
-for f in LEXIVANT.EXE ENGSPAN.DIC SPANENG.DIC LEXIVANT.HLP; do
-    [ -f "$BIN/$f" ] && cp "$BIN/$f" "$PROG/"
-done
-[ -f "$PROG/SPANENG.DIC" ] || { echo "FAIL: $BIN/SPANENG.DIC is missing"; exit 1; }
+copy_program_dir
 cp "$PROG/SPANENG.DIC" "$WORK/good.dic"
 DIC="$PROG/SPANENG.DIC"
 TITLE='Spanish to English Dictionary'

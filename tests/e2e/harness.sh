@@ -72,6 +72,17 @@ start_host_bash() { start_host 100 30 C.UTF-8 "${1:-}"; }
 wait_file() { wait_until 5 test -e "$1"; }
 # Waits up to 5 s, or the seconds given second, for a file to exist with something in it.
 wait_filled() { wait_until "${2:-5}" test -s "$1"; }
+# A copy of the program directory in PROG ($WORK/prog), for a script that
+# changes its files; ends the script unless the dictionary data are there.
+copy_program_dir() {
+    PROG="$WORK/prog"
+    mkdir -p "$PROG"
+    local f
+    for f in LEXIVANT.EXE ENGSPAN.DIC SPANENG.DIC LEXIVANT.HLP; do
+        [ -f "$BIN/$f" ] && cp "$BIN/$f" "$PROG/"
+    done
+    [ -f "$PROG/SPANENG.DIC" ] || { echo "FAIL: $BIN/SPANENG.DIC is missing"; exit 1; }
+}
 # Ends the host, checks that lexivant ends with it, and gives the result.
 finish() {
     T send-keys -t lex C-u 'exit 0' Enter

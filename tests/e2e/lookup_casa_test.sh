@@ -75,11 +75,4 @@ else
     fail "no window on noche"
 fi
 
-T send-keys -t lex C-u 'exit 0' Enter
-wait_for 'rc=0' && pass "the host ends, lexivant with it" || fail "exit"
-
-if [ "$FAILS" -gt 0 ]; then
-    echo "$FAILS check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+finish

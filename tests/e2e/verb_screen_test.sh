@@ -39,11 +39,4 @@ fi
 T send-keys -t lex Enter
 wait_for '^yo hablé$' && pass "the host ran the edited line" || fail "the host's output"
 
-T send-keys -t lex C-u 'exit 0' Enter
-wait_for 'rc=0' && pass "the host ends, lexivant with it" || fail "exit"
-
-if [ "$FAILS" -gt 0 ]; then
-    echo "$FAILS check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+finish

@@ -118,9 +118,8 @@ std::string_view FormText(const DirectionState& d, uint32_t n, uint16_t& entry) 
     return std::string_view(reinterpret_cast<const char*>(r + 3), r[2]);
 }
 
-// The main entry number (1-based) of the preferred headword of an
-// inflected form, 0 when the form is not known.
-uint32_t FindExactForm(const DirectionState& d, std::string_view w) {
+// The first form record whose text, folded, is not before w.
+uint32_t FormLowerBound(const DirectionState& d, std::string_view w) {
     uint32_t lo = 0, hi = d.formCount;
     while (lo < hi) {
         const uint32_t mid = lo + (hi - lo) / 2;
@@ -128,6 +127,13 @@ uint32_t FindExactForm(const DirectionState& d, std::string_view w) {
         if (CompareFolded(FormText(d, mid, entry), w) < 0) lo = mid + 1;
         else hi = mid;
     }
+    return lo;
+}
+
+// The main entry number (1-based) of the preferred headword of an
+// inflected form, 0 when the form is not known.
+uint32_t FindExactForm(const DirectionState& d, std::string_view w) {
+    const uint32_t lo = FormLowerBound(d, w);
     uint16_t entry = 0;
     if (lo < d.formCount && CompareFolded(FormText(d, lo, entry), w) == 0) return entry;
     return 0;
@@ -152,14 +158,7 @@ bool MainIsVerb(const DirectionState& d, uint32_t entry) {
 // letter case included; 0 none.
 // ("est\xA0" is a form of estar although "esta" folded is one of este.)
 uint32_t FindExactlySpeltForm(const DirectionState& d, std::string_view w, bool ignoringCase = false) {
-    uint32_t lo = 0, hi = d.formCount;
-    while (lo < hi) {
-        const uint32_t mid = lo + (hi - lo) / 2;
-        uint16_t entry;
-        if (CompareFolded(FormText(d, mid, entry), w) < 0) lo = mid + 1;
-        else hi = mid;
-    }
-    for (uint32_t i = lo; i < d.formCount; ++i) {
+    for (uint32_t i = FormLowerBound(d, w); i < d.formCount; ++i) {
         uint16_t entry = 0;
         const std::string_view f = FormText(d, i, entry);
         if (CompareFolded(f, w) != 0) break;
