@@ -22,6 +22,8 @@
 
 #include <cstdint>
 
+#include "shell/console/byte_order.h"
+
 namespace help_format {
 
 constexpr char kMagic[8] = {'L', 'X', 'V', 'H', 'E', 'L', 'P', 0x1A};
@@ -47,17 +49,10 @@ enum HeaderField : uint32_t {
     kChecksumAt = 16,    // u32 Checksum of the bytes from kHeaderSize to the end
 };
 
-inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-inline uint32_t Get32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-inline void Put16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-inline void Put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
+using byte_order::Get16;
+using byte_order::Get32;
+using byte_order::Put16;
+using byte_order::Put32;
 
 // FNV-1a over a block: a file cut short or written over in part fails it.
 inline uint32_t Checksum(const uint8_t* data, uint32_t size) {

@@ -104,13 +104,5 @@ T send-keys -t lex -l "echo $(printf 'x%.0s' $(seq 64)) cafe"
 wait_for 'x cafe$' || fail "the line up to column 80"
 accent "'"
 wait_for '^host\$ echo x*x café$' && pass "bash: the e in column 80 becomes é" || fail "bash: é in column 80"
-T send-keys -t lex C-u
 
-T send-keys -t lex 'exit 0' Enter
-wait_for 'rc=0' && pass "the host ends, lexivant with it" || fail "exit"
-
-if [ "$FAILS" -gt 0 ]; then
-    echo "$FAILS check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+finish

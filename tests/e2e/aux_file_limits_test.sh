@@ -61,8 +61,4 @@ add_word "file-size limit" "prlimit --fsize=$((size + 4)) --" "gato montes" "Err
 cmp -s "$WORK/before.aux" "$AUX" && pass "file-size limit: the file keeps its bytes" \
     || fail "file-size limit: the file holds $(od -c "$AUX" | tail -3)"
 
-if [ "$FAILS" -gt 0 ]; then
-    echo "$FAILS check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+report

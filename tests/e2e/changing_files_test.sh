@@ -68,8 +68,4 @@ wait_gone "$TITLE" || fail "Esc"
 T send-keys -t lex C-u 'exit 0' Enter
 wait_for 'rc=0' && pass "lexivant lived to the host's end" || fail "lexivant's end"
 
-if [ "$FAILS" -gt 0 ]; then
-    echo "$FAILS check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+report

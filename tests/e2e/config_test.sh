@@ -95,8 +95,4 @@ alt_m_reaches_host y "after the restart"
 T send-keys -t lex 'exit 0' Enter
 wait_for 'rc2=0' && pass "the second run ends" || fail "the second run's exit"
 
-if [ "$FAILS" -gt 0 ]; then
-    echo "$FAILS check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+report

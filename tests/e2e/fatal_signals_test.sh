@@ -39,8 +39,4 @@ else
     fail "SIGXFSZ: the outer shell never came back"
 fi
 
-if [ "$FAILS" -gt 0 ]; then
-    echo "$FAILS check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+report

@@ -83,14 +83,18 @@ copy_program_dir() {
     done
     [ -f "$PROG/SPANENG.DIC" ] || { echo "FAIL: $BIN/SPANENG.DIC is missing"; exit 1; }
 }
-# Ends the host, checks that lexivant ends with it, and gives the result.
-finish() {
-    T send-keys -t lex C-u 'exit 0' Enter
-    wait_for 'rc=0' && pass "the host ends, lexivant with it" || fail "exit"
+# Gives the result: exit 1 when a check failed.
+report() {
     if [ "$FAILS" -gt 0 ]; then
         echo "$FAILS check(s) failed"
         exit 1
     fi
     echo "all checks passed"
     exit 0
+}
+# Ends the host, checks that lexivant ends with it, and gives the result.
+finish() {
+    T send-keys -t lex C-u 'exit 0' Enter
+    wait_for 'rc=0' && pass "the host ends, lexivant with it" || fail "exit"
+    report
 }

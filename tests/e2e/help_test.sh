@@ -135,8 +135,4 @@ out=$(topic_output "$LEX --topic ser | cat")
 wide=$(printf '%s\n' "$out" | wider_than 40)
 [ "$wide" -gt 0 ] && pass "into a pipe the lines go as they stand" || fail "a pipe got wrapped lines"
 
-if [ "$FAILS" -gt 0 ]; then
-    echo "$FAILS check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+report

@@ -103,11 +103,4 @@ else
     fail "the new copy never ended"
 fi
 
-T send-keys -t lex 'exit 0' Enter
-wait_for 'rc=0' && pass "the host ends, lexivant with it" || fail "exit"
-
-if [ "$FAILS" -gt 0 ]; then
-    echo "$FAILS check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+finish

@@ -101,8 +101,4 @@ else
     fail "lexivant did not end with the host"
 fi
 
-if [ "$FAILS" -gt 0 ]; then
-    echo "$FAILS check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+report

@@ -78,8 +78,4 @@ HOME="$WORK" "$LEX" --history --clear --yes 2>/dev/null </dev/null
 [ -f "$LOG" ] && [ ! -s "$LOG" ] && [ "$(stat -c %a "$LOG")" = 600 ] && pass "--clear --yes empties it, 0600 still" \
     || fail "after --clear --yes: $(ls -l "$LOG")"
 
-if [ "$FAILS" -gt 0 ]; then
-    echo "$FAILS check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+report

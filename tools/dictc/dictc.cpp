@@ -1720,9 +1720,7 @@ vector<std::pair<string, string>> CompoundNumbers() {
 // ---------------------------------------------------------------------------
 // Writing
 
-void Put32(string& s, uint32_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s[at + uint32_t(i)] = char(v >> (8 * i));
-}
+void Put32(string& s, uint32_t at, uint32_t v) { byte_order::Put32(reinterpret_cast<uint8_t*>(&s[at]), v); }
 
 bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& entries,
                 const vector<OutForm>& forms) {

@@ -33,6 +33,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "shell/console/byte_order.h"
+
 namespace store_format {
 
 constexpr char kMagic[8] = {'L', 'X', 'V', 'D', 'I', 'C', 'T', 0x1A};
@@ -61,10 +63,8 @@ enum HeaderField : uint32_t {
     kChecksumAt = 44,       // u32 FileChecksum of the whole file
 };
 
-inline uint32_t Get32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+using byte_order::Get16;
+using byte_order::Get32;
 
 // A bijective 64-bit mix in which every input bit reaches every output bit.
 inline uint64_t Mix(uint64_t x) {

@@ -209,56 +209,50 @@ namespace {
 
 // Whether an open descriptor is a regular file, which then reads and
 // writes as a file (its non-blocking flag is dropped); anything else is
-// closed and refused as access denied.
-bool RegularFile(int fd) {
+// closed and refused with refusal's status.
+bool RegularFile(int fd, int refusal) {
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        SetStatusFromErrno(EACCES);
+        SetStatusFromErrno(refusal);
         return false;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return true;
 }
 
-}  // namespace
-
-int FileOpen(const ShortString& name, FileMode mode) {
+// Opens name with flags (creating a file with createMode), without
+// blocking, and keeps the descriptor only for a regular file; anything else
+// is refused with refusal's status. A write-open may meet an injected fault.
+int OpenRegularFile(const ShortString& name, int flags, mode_t createMode, bool forWriting, int refusal) {
     char path[512];
     if (!NativePath(name, path)) {
         SetStatusFromErrno(ENOENT);
         return -1;
     }
-    if (mode != FileMode::Read && InjectedFault()) return -1;
-    const int flags = mode == FileMode::Read ? O_RDONLY : mode == FileMode::ReadWrite ? O_RDWR : O_RDWR | O_APPEND;
+    if (forWriting && InjectedFault()) return -1;
     // Without blocking: a FIFO or a device under a data file's name must
     // not hang the program; only regular files are files here (a FIFO
     // never ends, /dev/full or /dev/zero read zeros for ever).
-    const int fd = open(path, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = open(path, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, createMode);
     if (fd < 0) {
         SetStatusFromErrno(errno);
         return -1;
     }
-    if (!RegularFile(fd)) return -1;
+    if (!RegularFile(fd, refusal)) return -1;
     Succeeded();
     return fd;
 }
 
+}  // namespace
+
+int FileOpen(const ShortString& name, FileMode mode) {
+    const int flags = mode == FileMode::Read ? O_RDONLY : mode == FileMode::ReadWrite ? O_RDWR : O_RDWR | O_APPEND;
+    return OpenRegularFile(name, flags, 0, mode != FileMode::Read, EACCES);
+}
+
 int FileCreate(const ShortString& name) {
-    char path[512];
-    if (!NativePath(name, path)) {
-        SetStatusFromErrno(ENOENT);
-        return -1;
-    }
-    if (InjectedFault()) return -1;
-    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
-    if (fd < 0) {
-        SetStatusFromErrno(errno);
-        return -1;
-    }
-    if (!RegularFile(fd)) return -1;
-    Succeeded();
-    return fd;
+    return OpenRegularFile(name, O_WRONLY | O_CREAT | O_TRUNC, 0644, true, EACCES);
 }
 
 int32_t FileRead(int handle, void* buffer, uint32_t count) {
@@ -334,26 +328,7 @@ bool FileClose(int handle) {
 }
 
 int FileOpenAppend(const ShortString& name, uint16_t mode) {
-    char path[512];
-    if (!NativePath(name, path)) {
-        SetStatusFromErrno(ENOENT);
-        return -1;
-    }
-    if (InjectedFault()) return -1;
-    // Non-blocking, so that a FIFO put in the file's place cannot hang a pop-up.
-    const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, mode_t(mode));
-    if (fd < 0) {
-        SetStatusFromErrno(errno);
-        return -1;
-    }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        SetStatusFromErrno(EISDIR);
-        return -1;
-    }
-    Succeeded();
-    return fd;
+    return OpenRegularFile(name, O_WRONLY | O_APPEND | O_CREAT, mode_t(mode), true, EISDIR);
 }
 
 bool FileDelete(const ShortString& name) {
@@ -443,46 +418,6 @@ bool LocalTimeText(char (&out)[kLocalTimeChars + 1]) {
         strftime(zone, sizeof zone, "%z", &local) != 5)
         return false;
     std::snprintf(out + 19, sizeof out - 19, "%.3s:%.2s", zone, zone + 3);
-    return true;
-}
-
-bool FileReplaceWhole(const ShortString& name, const void* data, uint32_t count) {
-    char path[512], temp[520];
-    if (!NativePath(name, path)) {
-        SetStatusFromErrno(ENOENT);
-        return false;
-    }
-    std::snprintf(temp, sizeof temp, "%s.new~", path);
-    struct stat st;
-    const mode_t mode = stat(path, &st) == 0 ? (st.st_mode & 07777) : 0644;
-    if (InjectedFault()) return false;
-    const int fd = open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        SetStatusFromErrno(errno);
-        return false;
-    }
-    const auto* p = static_cast<const uint8_t*>(data);
-    uint32_t done = 0;
-    int error = 0;
-    while (done < count) {
-        const ssize_t n = write(fd, p + done, count - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        done += uint32_t(n);
-    }
-    if (!error && fchmod(fd, mode) != 0) error = errno;
-    if (!error && fsync(fd) != 0) error = errno;
-    if (close(fd) != 0 && !error) error = errno;
-    if (!error && rename(temp, path) != 0) error = errno;
-    if (error) {
-        unlink(temp);
-        SetStatusFromErrno(error);
-        return false;
-    }
-    Succeeded();
     return true;
 }
 

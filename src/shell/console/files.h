@@ -63,10 +63,6 @@ const char* EnvironmentValue(const char* name);
 constexpr int kLocalTimeChars = 25;
 bool LocalTimeText(char (&out)[kLocalTimeChars + 1]);
 void PrepareLocalTime();
-// Writes a whole new file next to name and renames it over name, keeping
-// name's mode (how an executable that is running is rewritten).
-bool FileReplaceWhole(const ShortString& name, const void* data, uint32_t count);
-
 // Rewriting a file in steps (how a running executable is rewritten: it
 // cannot be opened for writing). Under the lock, a copy is created beside
 // the file, written with FileWrite, flushed with FileFlush and closed, then

@@ -33,12 +33,13 @@ char UpCaseChar(char c) {
 }
 
 char UpCaseKeyLetter(char c) {
-    switch (uint8_t(UpCaseChar(c))) {
+    const char upper = UpCaseChar(c);
+    switch (uint8_t(upper)) {
         case kCapitalAAcute: return 'A';
         case kCapitalIAcute: return 'I';
         case kCapitalOAcute: return 'O';
         case kCapitalUAcute: return 'U';
-        default: return UpCaseChar(c);
+        default: return upper;
     }
 }
 
