@@ -474,6 +474,18 @@ TEST_F(Quality, FreeDictLeftoversAreNotInTheEntries) {
     }
 }
 
+// Into English, a sense FreeDict confirms comes before one it does not:
+// these Spanish words are mostly used in the sense of their first
+// translation here, which is not the sense the English words' usage counts
+// would put first.
+TEST_F(Quality, TheSenseFreeDictConfirmsComesFirst) {
+    const Expectation cases[] = {
+        {"periódico", "newspaper"}, {"primo", "cousin"},  {"postal", "postcard"}, {"vale", "okay|ok"},
+        {"propietario", "owner"},   {"viudo", "widower"}, {"rosa", "rose"},       {"atractivo", "attractive"},
+    };
+    CheckFirstTranslations(1, cases, std::size(cases));
+}
+
 // American spelling is the headword and the first translation; a British
 // spelling is a form that finds the American headword.
 TEST_F(Quality, AmericanSpellingLeadsAndBritishFindsIt) {

@@ -1074,7 +1074,9 @@ void UseAmericanSpelling(Direction& d, const std::map<string, string>& american,
 // DIRECTION en (English to Spanish) or es; KIND "first" (TEXT is the first
 // translation: moved to the front of its sense, that sense first, added
 // when the sources lack it), "wrong" (the pair is dropped from every sense)
-// or "misspelt" (the headword is dropped; TEXT is its right spelling).
+// "misspelt" (the headword is dropped; TEXT is its right spelling) or
+// "drop" (a phrase headword nobody looks up as a unit: a usage example or
+// broken data; dropped as a headword, TEXT is "-").
 struct CuratedLine {
     string direction, headword, kind, pos, text, why;
 };
@@ -1094,7 +1096,7 @@ bool ReadCurated(const string& path, vector<CuratedLine>& lines) {
         std::stringstream fields(line);
         for (string x; std::getline(fields, x, '|');) f.push_back(Trim(x));
         const bool known = f.size() == 6 && (f[0] == "en" || f[0] == "es") &&
-                           (f[2] == "first" || f[2] == "wrong" || f[2] == "misspelt") && !f[1].empty() &&
+                           (f[2] == "first" || f[2] == "wrong" || f[2] == "misspelt" || f[2] == "drop") && !f[1].empty() &&
                            !f[4].empty() && !f[5].empty() && (f[2] != "first" || PosCode(f[3]) != 0);
         if (!known) {
             std::fprintf(stderr, "dictc: %s:%d: not a line of the table (a why is needed too)\n", path.c_str(), number);
@@ -1109,6 +1111,7 @@ void ApplyCurated(Direction& d, const vector<CuratedLine>& lines, const Morpholo
     FaultCount& missing = gFaults["curated first translations the sources lack (added)"];
     FaultCount& wrong = gFaults["curated wrong pairs"];
     FaultCount& misspelt = gFaults["misspelt headwords"];
+    FaultCount& examples = gFaults["phrase headwords that are usage examples or broken"];
     for (const CuratedLine& c : lines) {
         if (c.kind == "misspelt" && (c.direction == "es") != d.toEnglish) {
             // Nor is it a translation the other way.
@@ -1121,9 +1124,10 @@ void ApplyCurated(Direction& d, const vector<CuratedLine>& lines, const Morpholo
             continue;
         }
         if ((c.direction == "es") != d.toEnglish) continue;
-        if (c.kind == "misspelt") {
-            if (d.heads.erase(c.headword)) ++misspelt.before;
-            if (d.heads.count(c.headword)) ++misspelt.after;
+        if (c.kind == "misspelt" || c.kind == "drop") {
+            FaultCount& fault = c.kind == "drop" ? examples : misspelt;
+            if (d.heads.erase(c.headword)) ++fault.before;
+            else std::fprintf(stderr, "dictc: curated table: no headword %s\n", c.headword.c_str());
             continue;
         }
         if (c.kind == "wrong" && !d.heads.count(c.headword)) {
@@ -1338,6 +1342,19 @@ vector<OutEntry> Finish(Direction& d) {
             else
                 for (const Translation& t : s.translations)
                     if (t.primary && t.inverse) w = std::max(w, t.count);
+            // Into English, a sense that FreeDict confirms (one of its
+            // translations both FreeDict and a bilingual file give) comes
+            // before one it does not: the counts above are of the English
+            // words, and say nothing of how the Spanish word is used
+            // (periódico: newspaper before periodic, primo: cousin before
+            // prime, vale: okay before voucher). Into Spanish WordNet
+            // counts the headword's own senses, a better witness.
+            if (d.toEnglish && s.pos != 0 && !(ClosedClass(s.pos) && agreed))
+                for (const Translation& t : s.translations)
+                    if (t.confirmed && (t.primary || t.inverse)) {
+                        w += 1e6;
+                        break;
+                    }
             if (s.pos == 0) w = -1;  // FreeDict's senses of unknown kind last
             if (s.preferred) w = 1e8;  // the curated table's sense before all
             s.weight = w;
@@ -1781,6 +1798,26 @@ bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& e
 
 // The fault counts, printed and written to path: one line each, the
 // category, the count in the data as read and the count left.
+// Every entry as a reader sees it, for review: one line each, the headword,
+// a tab and the entry's text (its sense codes as "<n>"), in UTF-8; then the
+// inflected forms, "form -> headword".
+bool WriteListing(const string& path, const vector<OutEntry>& entries, const vector<OutForm>& forms) {
+    std::ofstream out(path);
+    for (const OutEntry& e : entries) {
+        string text;
+        for (unsigned char c : e.text) {
+            if (c < 32) text += "<" + std::to_string(c) + ">";
+            else text += char(c);
+        }
+        out << Cp437ToUtf8(e.headword) << '\t' << Cp437ToUtf8(text) << '\n';
+    }
+    for (const OutForm& f : forms)
+        out << Cp437ToUtf8(f.form) << " -> " << Cp437ToUtf8(entries[f.entry - 1].headword) << '\n';
+    out.close();
+    if (!out) std::fprintf(stderr, "dictc: cannot write %s\n", path.c_str());
+    return bool(out);
+}
+
 bool WriteFaultReport(const string& path) {
     std::ofstream out(path);
     out << "# category\tbefore\tafter\n";
@@ -1797,7 +1834,7 @@ bool WriteFaultReport(const string& path) {
 
 int main(int argc, char** argv) {
     string outDir, apertium = "/usr/share/apertium/apertium-eng-spa", wordnet = "/usr/share/wordnet",
-                   freedict = "/usr/share/dictd", verbReport, curatedPath;
+                   freedict = "/usr/share/dictd", verbReport, curatedPath, listingDir;
     for (int i = 1; i + 1 < argc; i += 2) {
         const string opt = argv[i];
         if (opt == "--out") outDir = argv[i + 1];
@@ -1806,6 +1843,7 @@ int main(int argc, char** argv) {
         else if (opt == "--freedict") freedict = argv[i + 1];
         else if (opt == "--verb-report") verbReport = argv[i + 1];
         else if (opt == "--curated") curatedPath = argv[i + 1];
+        else if (opt == "--listing") listingDir = argv[i + 1];
         else {
             std::fprintf(stderr, "dictc: unknown option %s\n", opt.c_str());
             return 2;
@@ -1813,7 +1851,7 @@ int main(int argc, char** argv) {
     }
     if (outDir.empty() || curatedPath.empty()) {
         std::fprintf(stderr, "usage: dictc --out DIR --curated FILE [--apertium DIR] [--wordnet DIR] [--freedict DIR]"
-                             " [--verb-report FILE]\n");
+                             " [--verb-report FILE] [--listing DIR]\n");
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -1918,6 +1956,9 @@ int main(int argc, char** argv) {
                 if (!headwords.count(Utf8ToCp437(dir == 0 ? english : spanish))) ++numbers.after;
             }
         }
+        if (!listingDir.empty() &&
+            !WriteListing(listingDir + (dir == 0 ? "/ENGSPAN.txt" : "/SPANENG.txt"), entries, forms))
+            return 1;
         const string path = outDir + (dir == 0 ? "/ENGSPAN.DIC" : "/SPANENG.DIC");
         if (!WriteStore(path, dir, entries, forms)) {
             std::fprintf(stderr, "dictc: cannot write %s\n", path.c_str());
