@@ -486,6 +486,45 @@ TEST_F(Quality, TheSenseFreeDictConfirmsComesFirst) {
     CheckFirstTranslations(1, cases, std::size(cases));
 }
 
+// Usage examples and broken phrases are no headwords; set phrases, sayings
+// and terms of four words or more stay; a phrase whose translation was
+// broken gives the mended one first.
+TEST_F(Quality, PhraseHeadwordsAreSetPhrasesNotExamples) {
+    struct Case {
+        uint8_t direction;
+        const char* phrase;
+        const char* first;  // nullptr: no headword of this spelling
+    } cases[] = {
+        {1, "a través de la carretera", nullptr},
+        {1, "ayudar a poner la mesa", nullptr},
+        {1, "a costa de lo sea", nullptr},
+        {0, "help to set the table", nullptr},
+        {0, "at the bottom of the sea", nullptr},
+        {0, "by the expense of", nullptr},
+        {1, "a lo largo de", "along"},
+        {1, "a quien madruga Dios le ayuda", "the early bird catches the worm"},
+        {1, "aceite de hígado de bacalao", "cod-liver oil"},
+        {0, "every cloud has a silver lining", "no hay mal que por bien no venga"},
+        {0, "all of a sudden", "de repente"},
+        {1, "venta al por mayor", "wholesale"},
+        {1, "volver a la acción", "return to action"},
+        {0, "every now and again", "de vez en cuando"},
+        {0, "on a small scale", "a pequeña escala"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SelectDictionary(c.direction));
+        DictionaryRecord r{};
+        const bool found = FindWord(ShortString(Utf8ToCp437(c.phrase)), r) &&
+                           Cp437ToUtf8(r.Headword.View()) == c.phrase;
+        if (!c.first) {
+            EXPECT_FALSE(found) << c.phrase;
+            continue;
+        }
+        EXPECT_TRUE(found) << c.phrase;
+        EXPECT_EQ(FirstTranslation(c.phrase), c.first) << c.phrase;
+    }
+}
+
 // American spelling is the headword and the first translation; a British
 // spelling is a form that finds the American headword.
 TEST_F(Quality, AmericanSpellingLeadsAndBritishFindsIt) {

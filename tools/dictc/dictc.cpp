@@ -1799,8 +1799,8 @@ bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& e
 // The fault counts, printed and written to path: one line each, the
 // category, the count in the data as read and the count left.
 // Every entry as a reader sees it, for review: one line each, the headword,
-// a tab and the entry's text (its sense codes as "<n>"), in UTF-8; then the
-// inflected forms, "form -> headword".
+// a tab, its code's part of speech, a tab and the entry's text (its sense
+// codes as "<n>"), in UTF-8; then the inflected forms, "form -> headword".
 bool WriteListing(const string& path, const vector<OutEntry>& entries, const vector<OutForm>& forms) {
     std::ofstream out(path);
     for (const OutEntry& e : entries) {
@@ -1809,7 +1809,7 @@ bool WriteListing(const string& path, const vector<OutEntry>& entries, const vec
             if (c < 32) text += "<" + std::to_string(c) + ">";
             else text += char(c);
         }
-        out << Cp437ToUtf8(e.headword) << '\t' << Cp437ToUtf8(text) << '\n';
+        out << Cp437ToUtf8(e.headword) << '\t' << int(e.code & 0x3F) << '\t' << Cp437ToUtf8(text) << '\n';
     }
     for (const OutForm& f : forms)
         out << Cp437ToUtf8(f.form) << " -> " << Cp437ToUtf8(entries[f.entry - 1].headword) << '\n';
