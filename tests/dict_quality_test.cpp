@@ -525,6 +525,29 @@ TEST_F(Quality, PhraseHeadwordsAreSetPhrasesNotExamples) {
     }
 }
 
+// A headword no source classes gets the part of speech its form and its
+// translations tell: an infinitive with verb translations is a verb, a word
+// whose translations are mostly of one kind is of that kind (a Spanish
+// word other than an infinitive is never a verb), a capitalised word with
+// capitalised translations is a name.
+TEST_F(Quality, HeadwordsNoSourceClassesGetAPartOfSpeech) {
+    struct Case {
+        uint8_t direction;
+        const char* word;
+        uint8_t pos;
+    } cases[] = {
+        {1, "besar", kPosVerb},     {1, "bravo", kPosAdjective}, {1, "canapé", kPosNoun},
+        {1, "aguijón", kPosNoun},   {1, "cafetera", kPosNoun},   {1, "Castilla", kPosNoun},
+        {0, "Thames", kPosNoun},    {0, "periodical", kPosNoun},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SelectDictionary(c.direction));
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(Utf8ToCp437(c.word)), r)) << c.word;
+        EXPECT_TRUE(IsPartOfSpeech(r.Code, c.pos)) << c.word << ": code " << int(r.Code);
+    }
+}
+
 // American spelling is the headword and the first translation; a British
 // spelling is a form that finds the American headword.
 TEST_F(Quality, AmericanSpellingLeadsAndBritishFindsIt) {

@@ -63,6 +63,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -1291,17 +1292,62 @@ uint8_t InferredPos(const string& word, const Sense& s, bool toEnglish) {
     }
     // The first translation's, when it is a word of one part of speech
     // only (bizcocho: biscuit, a noun; jadeante: breathless, an adjective).
-    if (!s.translations.empty()) {
-        const string& t = s.translations[0].text;
+    auto kindsOf = [&](const string& t) {
         std::set<uint8_t> kinds;
         if (toEnglish) {
+            // WordNet writes a hyphenated compound apart or solid
+            // (coffee-pot: coffeepot, safety-pin: safety pin).
+            string apart = t, solid;
+            std::replace(apart.begin(), apart.end(), '-', ' ');
+            std::remove_copy(t.begin(), t.end(), std::back_inserter(solid), '-');
             for (uint8_t code : {kPosNoun, kPosVerb, kPosAdjective, kPosAdverb})
-                if (gWordNetLemmas.count(t + "|" + std::to_string(WordNetPos(code)))) kinds.insert(code);
+                for (const string& spelling : {t, apart, solid})
+                    if (gWordNetLemmas.count(spelling + "|" + std::to_string(WordNetPos(code)))) kinds.insert(code);
         } else if (gSpanish) {
             const auto lp = gSpanish->lemmaPos.find(t);
             if (lp != gSpanish->lemmaPos.end()) kinds = lp->second;
         }
-        if (kinds.size() == 1 && *kinds.begin()) return *kinds.begin();
+        kinds.erase(0);
+        // A Spanish headword is a verb only as an infinitive (aguijón:
+        // sting, the noun).
+        if (toEnglish && !infinitive) kinds.erase(kPosVerb);
+        return kinds;
+    };
+    if (!s.translations.empty()) {
+        const std::set<uint8_t> kinds = kindsOf(s.translations[0].text);
+        if (kinds.size() == 1) return *kinds.begin();
+    }
+    // Else the part of speech most of its translations can have, when one
+    // has more than any other (bravo: brave, courageous, valiant are all
+    // adjectives; canapé: couch, sofa both nouns).
+    {
+        std::map<uint8_t, int> votes;
+        for (const Translation& t : s.translations)
+            for (uint8_t code : kindsOf(t.text)) ++votes[code];
+        uint8_t best = 0;
+        int top = 0, second = 0;
+        for (const auto& [code, n] : votes) {
+            if (n > top) {
+                second = top;
+                top = n;
+                best = code;
+            } else if (n > second) {
+                second = n;
+            }
+        }
+        if (top > second) return best;
+    }
+    // A name: capitalised, and so are all its translations (Thames:
+    // Támesis, Sajonia: Saxony).
+    if (word[0] >= 'A' && word[0] <= 'Z' && !s.translations.empty()) {
+        // A capital in UTF-8: A-Z, or Latin-1's À-Þ (Á, É, Ñ...).
+        auto capital = [](const string& t) {
+            return (!t.empty() && t[0] >= 'A' && t[0] <= 'Z') ||
+                   (t.size() > 1 && t[0] == '\xC3' && uint8_t(t[1]) >= 0x80 && uint8_t(t[1]) <= 0x9E);
+        };
+        bool names = true;
+        for (const Translation& t : s.translations) names &= capital(t.text);
+        if (names) return kPosNoun;
     }
     if (!toEnglish) {
         uint8_t only = 0;
