@@ -440,6 +440,9 @@ TEST_F(Quality, FreeDictLeftoversAreNotInTheEntries) {
         // Abbreviations leak no more into the entries of words.
         {0, "may", "may.", "poder"},        {0, "gentleman", "sres.", ""},
         {0, "unit", "ud.", ""},             {0, "Zealander", "hace...", ""},
+        // FreeDict's verbs of English words the analyser knows only as
+        // nouns go under a verb sense WordNet knows, not away.
+        {0, "lift", "", "levantar"},        {0, "aid", "", "ayudar"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(SelectDictionary(c.direction));

@@ -923,10 +923,17 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morph
                         FaultCount& fault = gFaults[d.toEnglish ? "Spanish-to-English FreeDict translations under another part of speech"
                                                                 : "English-to-Spanish FreeDict translations under another part of speech"];
                         ++fault.before;
-                        const auto hp = source.lemmaPos.find(word);
-                        if (hp != source.lemmaPos.end())
-                            for (uint8_t code : ownPos)
-                                if (code && hp->second.count(code)) { pos = code; break; }
+                        // The headword's own parts of speech: the analyser's,
+                        // and for an English word WordNet's too, which knows
+                        // verbs the analyser lacks (lift: levantar, aid:
+                        // ayudar, lie: mentir).
+                        std::set<uint8_t> wordPos;
+                        if (const auto hp = source.lemmaPos.find(word); hp != source.lemmaPos.end()) wordPos = hp->second;
+                        if (!d.toEnglish)
+                            for (uint8_t code : {kPosNoun, kPosVerb, kPosAdjective, kPosAdverb})
+                                if (gWordNetLemmas.count(word + "|" + std::to_string(WordNetPos(code)))) wordPos.insert(code);
+                        for (uint8_t code : ownPos)
+                            if (code && wordPos.count(code)) { pos = code; break; }
                         if (!pos) continue;  // dropped
                     }
                 }
