@@ -35,6 +35,8 @@ TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
         // A Spanish noun phrase has the gender of its head word.
         {"--lookup en Battle of Austerlitz", 0, {"   batalla de Austerlitz (f)"}},
         {"--lookup en Antarctic Ocean", 0, {"   oc\u00e9ano Ant\u00e1rtico (m)"}},
+        // A noun given in the plural has the gender of its plural.
+        {"--lookup en environs", 0, {"   alrededores (m)"}},
         {"--lookup en runing", 1, {"runing: Not in dictionary", "Did you mean running?", "running"}},
         {"--lookup es hablo", 0, {"hablo: a form of hablar", "hablar  verb"}},
         {"--lookup es est\u00e1", 0, {"est\u00e1: a form of estar"}},

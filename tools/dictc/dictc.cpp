@@ -295,6 +295,9 @@ struct Morphology {
     // Spanish: a noun's singular form -> its gender as the analyser gives
     // it (kMasculineFlag, kFeminineFlag, both for either gender).
     std::unordered_map<string, uint8_t> nounGender;
+    // Spanish: a noun's plural form -> its gender, for nouns given in the
+    // plural (noticias, alrededores).
+    std::unordered_map<string, uint8_t> pluralGender;
 };
 
 std::unordered_map<string, double> gWordNetCount;  // "lemma|digit" -> usage count
@@ -310,6 +313,7 @@ const Morphology* gEnglish = nullptr;                 // the English analyser's 
 // and after, for the build's report file.
 struct FaultCount {
     size_t before = 0, after = 0;
+    const char* why = "";  // why what is left after stays
 };
 std::map<string, FaultCount> gFaults;
 // Every spelling the English analyser knows, for words that English writes
@@ -425,8 +429,8 @@ bool ReadMorphology(const string& file, bool spanish, Morphology& m) {
             m.generated.emplace(a.lemma + "<ger>", surface);
         if (spanish && a.Pos() == "vblex" && a.tags.size() == 4 && a.tags[1] == "pp" && a.Has("m") && a.Has("sg"))
             m.generated.emplace(a.lemma + "<pp>", surface);
-        if (spanish && a.Pos() == "n" && (a.Has("sg") || a.Has("sp"))) {
-            uint8_t& g = m.nounGender[surface];
+        if (spanish && a.Pos() == "n" && (a.Has("sg") || a.Has("sp") || a.Has("pl"))) {
+            uint8_t& g = a.Has("pl") ? m.pluralGender[surface] : m.nounGender[surface];
             if (a.Has("mf")) g |= kMasculineFlag | kFeminineFlag;
             else if (a.Has("f")) g |= kFeminineFlag;
             else if (a.Has("m")) g |= kMasculineFlag;
@@ -620,12 +624,15 @@ struct Direction {
 };
 
 // The gender remark of a Spanish noun as the analyser gives it for its
-// singular form; the bilingual pair's tags only where the analyser lacks
-// the word (the pairs mis-tag secondary senses: tren, papel as "m/f").
+// singular form (or its plural, for a noun given in the plural: noticias);
+// the bilingual pair's tags only where the analyser lacks the word (the
+// pairs mis-tag secondary senses: tren, papel as "m/f").
 string AnalyserGender(const string& singular, const Morphology& spa) {
     auto it = spa.nounGender.find(singular);
     if (it == spa.nounGender.end()) it = spa.nounGender.find(Lower(singular));  // Instituto as instituto
-    return it == spa.nounGender.end() ? string() : GenderRemarkOf(it->second);
+    if (it != spa.nounGender.end()) return GenderRemarkOf(it->second);
+    it = spa.pluralGender.find(singular);
+    return it == spa.pluralGender.end() ? string() : GenderRemarkOf(it->second);
 }
 
 string GenderRemark(const Analysis& a, const string& shown, const Morphology& spa) {
@@ -1466,6 +1473,9 @@ vector<OutEntry> Finish(Direction& d) {
             FaultCount& fault = gFaults[d.toEnglish ? "Spanish headwords without a part of speech"
                                                     : "English headwords without a part of speech"];
             ++fault.before;
+            fault.why = "no source classes them, and neither their form nor their translations tell: words that are "
+                        "nouns and adjectives alike (Englishman: ingl\u00e9s, Danish), translations of several kinds "
+                        "(timid: t\u00edmido, miedo)";
             senses[0]->pos = InferredPos(word, *senses[0], d.toEnglish);
         }
         // Senses whose every translation is left out (may's "may.", an
@@ -1500,6 +1510,8 @@ vector<OutEntry> Finish(Direction& d) {
                 // Into Spanish, every noun translation with its gender.
                 if (!d.toEnglish && senses[k]->pos == kPosNoun) {
                     FaultCount& missing = gFaults["Spanish noun translations without gender"];
+                    missing.why = "mostly names (Atenas, Juan XXI, Islas Marshall), which a dictionary gives no gender, "
+                                  "and a few plural or rare nouns the analyser does not know (verduras, vascuence)";
                     if (remark.empty()) {
                         ++missing.before;
                         remark = AnalyserGender(t.text, *gSpanish);
@@ -1873,10 +1885,11 @@ bool WriteListing(const string& path, const vector<OutEntry>& entries, const vec
 
 bool WriteFaultReport(const string& path) {
     std::ofstream out(path);
-    out << "# category\tbefore\tafter\n";
+    out << "# category\tbefore\tafter\twhy some are left\n";
     for (const auto& [name, c] : gFaults) {
-        out << name << '\t' << c.before << '\t' << c.after << '\n';
-        std::printf("dictc: %s: %zu before, %zu after\n", name.c_str(), c.before, c.after);
+        const char* why = c.after ? c.why : "";
+        out << name << '\t' << c.before << '\t' << c.after << '\t' << why << '\n';
+        std::printf("dictc: %s: %zu before, %zu after%s%s\n", name.c_str(), c.before, c.after, *why ? ": " : "", why);
     }
     out.close();
     if (!out) std::fprintf(stderr, "dictc: cannot write %s\n", path.c_str());
