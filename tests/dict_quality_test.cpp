@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -549,6 +551,111 @@ TEST_F(Quality, HeadwordsNoSourceClassesGetAPartOfSpeech) {
         ASSERT_TRUE(FindWord(ShortString(Utf8ToCp437(c.word)), r)) << c.word;
         EXPECT_TRUE(IsPartOfSpeech(r.Code, c.pos)) << c.word << ": code " << int(r.Code);
     }
+}
+
+// A Spanish participle used as an adjective is translated by an English
+// participle, not by its verb (preocupado is worried, not worry); its
+// feminine and plural find it, and its verb is still a sense of its entry.
+TEST_F(Quality, ParticiplesUsedAsAdjectivesGiveTheEnglishParticiple) {
+    const Expectation cases[] = {
+        {"preocupado", "worried"},  {"sentado", "seated"},    {"sorprendido", "surprised"},
+        {"asustado", "scared|frightened"}, {"relajado", "relaxed"}, {"preocupadas", "worried"},
+        {"interesada", "interested"}, {"cansado", "tired"},
+    };
+    CheckFirstTranslations(1, cases, std::size(cases));
+    DictionaryRecord r{};
+    ASSERT_TRUE(FindWord(ShortString("preocupado"), r));
+    EXPECT_NE(Cp437ToUtf8(r.Text.View()).find("(form of preocupar"), std::string::npos) << Cp437ToUtf8(r.Text.View());
+}
+
+// The held-out lists of tests/fixtures/quality: words of moderate
+// frequency and forms as they occur in text, written with their acceptable
+// answers before anyone looked at what the dictionaries give (see the
+// folder's README for how and what they first measured).
+class HeldOut : public Quality {
+protected:
+    struct Row {
+        std::string word;
+        std::vector<std::string> accepted;
+    };
+    static std::vector<Row> Read(const std::string& name) {
+        std::ifstream in(std::string(LEX_SOURCE_DIR) + "/tests/fixtures/quality/" + name);
+        EXPECT_TRUE(in) << name;
+        std::vector<Row> rows;
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            const size_t tab = line.find('\t');
+            if (tab == std::string::npos) continue;
+            Row r{line.substr(0, tab), {}};
+            std::istringstream options(line.substr(tab + 1));
+            for (std::string o; std::getline(options, o, '|');) r.accepted.push_back(Lower(o));
+            rows.push_back(r);
+        }
+        return rows;
+    }
+    // Lower case for the ASCII letters: what counts is the word, not the
+    // capital a list or an entry happens to give it.
+    static std::string Lower(std::string s) {
+        for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    }
+    static bool Accepted(const Row& r, const std::string& got) {
+        return std::count(r.accepted.begin(), r.accepted.end(), Lower(got)) > 0;
+    }
+    static void Report(const std::string& name, size_t good, size_t n, const std::string& misses) {
+        std::printf("%s: %zu of %zu (%.1f%%)\n%s", name.c_str(), good, n, 100.0 * double(good) / double(n),
+                    misses.c_str());
+        EXPECT_GE(good * 100, n * 97) << name << "\n" << misses;
+    }
+    static void CheckWords(uint8_t direction, const std::string& name) {
+        ASSERT_TRUE(SelectDictionary(direction));
+        const std::vector<Row> rows = Read(name);
+        size_t good = 0;
+        std::string misses;
+        for (const Row& r : rows) {
+            const std::string got = FirstTranslation(r.word);
+            if (Accepted(r, got)) ++good;
+            else misses += "  " + r.word + " -> " + got + "\n";
+        }
+        Report(name, good, rows.size(), misses);
+    }
+    // A form reaches its word when the window opens on the word's entry, or
+    // on an entry of the form's own spelling that names the word in a
+    // sense of its own ("(past of find)").
+    static void CheckForms(uint8_t direction, const std::string& name) {
+        ASSERT_TRUE(SelectDictionary(direction));
+        const std::vector<Row> rows = Read(name);
+        size_t good = 0;
+        std::string misses;
+        for (const Row& row : rows) {
+            DictionaryRecord r{};
+            bool reached = false;
+            std::string shown = "(not found)";
+            if (FindWord(ShortString(Utf8ToCp437(row.word)), r)) {
+                shown = Cp437ToUtf8(r.Headword.View());
+                const std::string text = Lower(Cp437ToUtf8(r.Text.View()));
+                reached = Accepted(row, shown);
+                for (const std::string& lemma : row.accepted) reached |= text.find(" of " + lemma + ")") != std::string::npos;
+            }
+            if (reached) ++good;
+            else misses += "  " + row.word + " -> " + shown + "\n";
+        }
+        Report(name, good, rows.size(), misses);
+    }
+};
+
+TEST_F(HeldOut, FirstTranslationsOfModeratelyFrequentWords) {
+    CheckWords(1, "es_a.tsv");
+    CheckWords(0, "en_a.tsv");
+    CheckWords(1, "es_b.tsv");
+    CheckWords(0, "en_b.tsv");
+}
+
+TEST_F(HeldOut, FormsAsTheyOccurInTextReachTheirWord) {
+    CheckForms(1, "es_forms_a.tsv");
+    CheckForms(0, "en_forms_a.tsv");
+    CheckForms(1, "es_forms_b.tsv");
+    CheckForms(0, "en_forms_b.tsv");
 }
 
 // American spelling is the headword and the first translation; a British

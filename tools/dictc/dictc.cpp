@@ -1216,6 +1216,55 @@ void AddDerivedForms(Direction& d, const Morphology& eng, const Morphology& spa)
     }
 }
 
+// A Spanish past participle used as an adjective (preocupado, enfadado,
+// sorprendido) that is no headword would open its verb's entry, whose
+// first translation is the bare verb: "worry" typed for preocupado. It
+// becomes a headword of its own, an adjective translated by the English
+// participles of its verb's translations that WordNet holds as adjectives
+// (worried, angered, surprised); its verb stays reachable as a last sense
+// ("(participle of preocupar) worry"), and its feminine and plural forms
+// find it.
+void AddSpanishParticiples(Direction& d, const Morphology& eng, const Morphology& spa) {
+    FaultCount& fault = gFaults["Spanish participles used as adjectives opening their verb (preocupado: worry)"];
+    std::unordered_map<string, string> englishParticiple;  // English verb -> its past participle
+    for (const auto& [surface, a] : eng.forms)
+        if (a.Pos() == "vblex" && a.tags.size() == 2 && a.tags[1] == "pp") englishParticiple.emplace(a.lemma, surface);
+    const string adjective = "|" + std::to_string(WordNetPos(kPosAdjective));
+    for (const auto& [key, surface] : spa.generated) {
+        if (key.size() < 4 || key.compare(key.size() - 4, 4, "<pp>") != 0) continue;
+        const string verb = key.substr(0, key.size() - 4);
+        if (d.heads.count(surface)) continue;
+        // The pronominal verb's first: the state the participle names is
+        // mostly its (preocuparse: worried, cansarse: tired).
+        vector<Translation> participles;
+        std::unordered_set<string> taken;
+        for (const string& lemma : {verb + "se", verb}) {
+            const auto head = d.heads.find(lemma);
+            if (head == d.heads.end()) continue;
+            const auto sense = head->second.senses.find(kPosVerb);
+            if (sense == head->second.senses.end()) continue;
+            for (const Translation& t : sense->second.translations) {
+                const auto pp = englishParticiple.find(t.text);
+                if (pp == englishParticiple.end() || !gWordNetLemmas.count(pp->second + adjective) ||
+                    participles.size() == 4 || !taken.insert(pp->second).second)
+                    continue;
+                Translation x = t;
+                x.text = pp->second;
+                x.remark.clear();
+                participles.push_back(x);
+            }
+        }
+        if (participles.empty()) continue;
+        ++fault.before;
+        Head& h = d.HeadFor(surface);
+        h.fromBilingual = true;
+        Sense& s = h.senses[kPosAdjective];
+        s.pos = kPosAdjective;
+        s.order = ++d.order;
+        s.translations = std::move(participles);
+    }
+}
+
 // Whether an entry text lays out within the narrower window (replace
 // mode's), every line inside its frame and no line lost.
 bool FitsWindow(const string& headword, const string& text, bool multi) {
@@ -1653,6 +1702,15 @@ vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool
             const auto f = m.feminine.find(a.lemma + "<n><f>");
             if (f != m.feminine.end() && byHeadword.count(Utf8ToCp437(f->second))) lemma = f->second;
         }
+        // A participle's feminine and plural (preocupadas) find the
+        // participle when it is a headword (preocupado); the masculine
+        // singular stays a form of its verb, which gives the headword its
+        // verb sense.
+        if (spanish && a.Pos() == "vblex" && a.Has("pp") && !(a.Has("m") && a.Has("sg"))) {
+            const auto pp = m.generated.find(a.lemma + "<pp>");
+            const auto at = pp == m.generated.end() ? byHeadword.end() : byHeadword.find(Utf8ToCp437(pp->second));
+            if (at != byHeadword.end() && (entries[at->second].code & 0x1F) == kPosAdjective) lemma = pp->second;
+        }
         // An accented imperative yields to another verb's form spelt the
         // same (s\x82 is saber's before ser's); unaccented ones keep their
         // rank, as the verb part of di-me-lo needs decir's di.
@@ -1986,6 +2044,7 @@ int main(int argc, char** argv) {
         AddPairs(d, dir == 0 ? spaEng : engSpa, false, spa);
         if (dir == 0) AddDerivedForms(d, eng, spa);
         AddFreeDict(d, dir == 0 ? fdEngSpa : fdSpaEng, dir == 0 ? eng : spa, dir == 0 ? spa : eng);
+        if (dir == 1) AddSpanishParticiples(d, eng, spa);
         ApplyCurated(d, curated, spa);
         UseAmericanSpelling(d, american, britishForms);
         vector<OutEntry> entries = Finish(d);
