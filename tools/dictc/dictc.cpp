@@ -1243,11 +1243,14 @@ void AddSpanishParticiples(Direction& d, const Morphology& eng, const Morphology
             if (head == d.heads.end()) continue;
             const auto sense = head->second.senses.find(kPosVerb);
             if (sense == head->second.senses.end()) continue;
+            // The leading translations only: past the first whose
+            // participle is no adjective the senses drift (seguir: follow,
+            // track would make seguido "tracked").
             for (const Translation& t : sense->second.translations) {
                 const auto pp = englishParticiple.find(t.text);
-                if (pp == englishParticiple.end() || !gWordNetLemmas.count(pp->second + adjective) ||
-                    participles.size() == 4 || !taken.insert(pp->second).second)
-                    continue;
+                if (pp == englishParticiple.end()) continue;  // a phrase (wake up)
+                if (!gWordNetLemmas.count(pp->second + adjective)) break;
+                if (participles.size() == 4 || !taken.insert(pp->second).second) continue;
                 Translation x = t;
                 x.text = pp->second;
                 x.remark.clear();
