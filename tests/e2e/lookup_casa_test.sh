@@ -75,4 +75,17 @@ else
     fail "no window on noche"
 fi
 
+# ---- A participle used as an adjective types the English participle ----------------------------
+T send-keys -t lex C-u 'echo estoy preocupado'
+wait_for 'host\$ echo estoy preocupado' || fail "preocupado typed"
+T send-keys -t lex M-s
+if wait_for 'Spanish to English Dictionary'; then
+    wait_row 10 '│ *Adj.* *♦ worried' && pass "preocupado's entry has worried first" || fail "worried first"
+    T send-keys -t lex Enter
+    wait_for 'host\$ echo estoy worried' && pass "Enter typed worried, not the verb worry" \
+        || fail "the participle did not reach the host"
+else
+    fail "no window on preocupado"
+fi
+
 finish
