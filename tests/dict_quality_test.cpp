@@ -568,6 +568,27 @@ TEST_F(Quality, ParticiplesUsedAsAdjectivesGiveTheEnglishParticiple) {
     EXPECT_NE(Cp437ToUtf8(r.Text.View()).find("(form of preocupar"), std::string::npos) << Cp437ToUtf8(r.Text.View());
 }
 
+// A verb the analyser does not know has the forms of its conjugation model,
+// which must then be the right one: mintió and nieva only if mentir and
+// nevar change their stem, desconozco only with -zc-, and recompenso only
+// if its ending does not make it pensar's.
+TEST_F(Quality, VerbsTheAnalyserLacksHaveTheirForms) {
+    struct Case {
+        const char* form;
+        const char* headword;
+    } cases[] = {
+        {"besó", "besar"},        {"cállate", "callar"},       {"desayuné", "desayunar"},
+        {"mintió", "mentir"},     {"nieva", "nevar"},          {"desconozco", "desconocer"},
+        {"recompenso", "recompensar"}, {"esquío", "esquiar"},   {"atrevo", "atreverse"},
+    };
+    ASSERT_TRUE(SelectDictionary(1));
+    for (const Case& c : cases) {
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(Utf8ToCp437(c.form)), r)) << c.form;
+        EXPECT_EQ(Cp437ToUtf8(r.Headword.View()), c.headword) << c.form;
+    }
+}
+
 // The held-out lists of tests/fixtures/quality: words of moderate
 // frequency and forms as they occur in text, written with their acceptable
 // answers before anyone looked at what the dictionaries give (see the

@@ -79,6 +79,7 @@
 #include "dict/store/store_format.h"
 #include "shell/console/cp437.h"
 #include "verb_pass.h"
+#include "verbs/conjugation.h"
 
 namespace {
 
@@ -1665,6 +1666,51 @@ struct OutForm {
 
 const std::map<string, string>* gAmerican = nullptr;  // British spelling -> American, once known
 
+// A Spanish verb the analyser does not know (besar, callar, desayunar:
+// FreeDict's or the curated table's) has no forms of its own, so "besó" or
+// "cállate" found nothing. Its simple tenses, participle and gerund come
+// from its conjugation model instead (the verb screen's own conjugator).
+// A pronominal verb whose plain verb is a headword is left to it (llamo
+// is llamar's).
+template <typename Add>
+void AddConjugatedForms(const vector<OutEntry>& entries, const Morphology& m,
+                        const std::unordered_map<string, size_t>& byHeadword, Add add) {
+    FaultCount& fault = gFaults["Spanish verbs without inflected forms (the analyser lacks them: besar)"];
+    for (const OutEntry& e : entries) {
+        const bool verb = e.code != 0xFF && ((e.code & 0x1F) == kPosVerb || (e.code & fmt::kVerbFlag));
+        if (!verb || !e.extra || e.headword.find(' ') != string::npos) continue;
+        string bare = e.headword;
+        const bool pronominal = bare.size() > 4 && bare.compare(bare.size() - 2, 2, "se") == 0;
+        if (pronominal) bare.resize(bare.size() - 2);
+        if (m.lemmaPos.count(Cp437ToUtf8(bare))) continue;  // the analyser's forms
+        if (pronominal && byHeadword.count(bare)) continue;
+        ++fault.before;
+        const string lemma = Cp437ToUtf8(e.headword);
+        auto last = [](const verbs::VerbForm& f) {
+            const std::string_view v = f.View();
+            const size_t blank = v.rfind(' ');
+            return Cp437ToUtf8(blank == std::string_view::npos ? v : v.substr(blank + 1));
+        };
+        for (uint16_t tense = 1; tense <= verbs::kSimpleTenseCount; ++tense)
+            for (const bool ra : {true, false}) {
+                if (!ra && tense != verbs::kPastSubjunctive) continue;
+                verbs::VerbForm forms[verbs::kPersonCount];
+                verbs::ConjugateInfinitive(bare, e.extra, tense, ra, forms);
+                for (const verbs::VerbForm& f : forms) add(last(f), lemma, false);
+            }
+        // The participle from a compound tense (he hablado); the gerund by
+        // rule, as the analyser knows every verb of an irregular one.
+        verbs::VerbForm perfect[verbs::kPersonCount];
+        verbs::ConjugateInfinitive(bare, e.extra, verbs::kSimpleTenseCount + 1, true, perfect);
+        add(last(perfect[0]), lemma, false);
+        const string stem = Cp437ToUtf8(bare.substr(0, bare.size() - 2));
+        const bool ar = bare.compare(bare.size() - 2, 2, "ar") == 0;
+        add(stem + (ar ? "ando" : "iendo"), lemma, false);
+        // The vosotros imperative (callad), the one the tenses lack.
+        add(Cp437ToUtf8(bare.substr(0, bare.size() - 1)) + "d", lemma, false);
+    }
+}
+
 vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool spanish,
                       const vector<std::pair<string, string>>& irregular) {
     std::unordered_map<string, size_t> byHeadword;  // exact headword -> index
@@ -1723,6 +1769,7 @@ vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool
         if (!spanish) add(Lower(surface), lemma, rare);
     }
     for (const auto& [form, lemma] : irregular) add(form, lemma, false);
+    if (spanish) AddConjugatedForms(entries, m, byHeadword, add);
     std::sort(out.begin(), out.end(), [](const OutForm& a, const OutForm& b) {
         const int c = CompareFolded(a.form, b.form);
         if (c) return c < 0;
