@@ -670,6 +670,8 @@ TEST_F(HeldOut, FirstTranslationsOfModeratelyFrequentWords) {
     CheckWords(0, "en_a.tsv");
     CheckWords(1, "es_b.tsv");
     CheckWords(0, "en_b.tsv");
+    CheckWords(1, "es_c.tsv");
+    CheckWords(0, "en_c.tsv");
 }
 
 TEST_F(HeldOut, FormsAsTheyOccurInTextReachTheirWord) {
@@ -677,6 +679,8 @@ TEST_F(HeldOut, FormsAsTheyOccurInTextReachTheirWord) {
     CheckForms(0, "en_forms_a.tsv");
     CheckForms(1, "es_forms_b.tsv");
     CheckForms(0, "en_forms_b.tsv");
+    CheckForms(1, "es_forms_c.tsv");
+    CheckForms(0, "en_forms_c.tsv");
 }
 
 // American spelling is the headword and the first translation; a British
