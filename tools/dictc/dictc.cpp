@@ -1661,6 +1661,7 @@ struct OutForm {
     uint16_t entry;   // 1-based
     uint8_t rank;
     bool rare;        // only an accented imperative (ser's "s\x82", beside saber's)
+    bool subjunctive = false;  // only a subjunctive, beside a word that is no verb (mejorar's mejores)
 };
 
 
@@ -1726,7 +1727,7 @@ vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool
     // A form spelt exactly as its own headword adds nothing.
     FaultCount& lost = gFaults[spanish ? "Spanish forms lost to a headword" : "English forms lost to a headword"];
     std::set<std::pair<string, size_t>> lostBefore;
-    auto add = [&](const string& formUtf8, const string& lemmaUtf8, bool rare) {
+    auto add = [&](const string& formUtf8, const string& lemmaUtf8, bool rare, bool subjunctive = false) {
         string form, lemma;
         if (!ToCp437(formUtf8, form) || !ToCp437(lemmaUtf8, lemma)) return;
         if (form.empty() || form.size() > size_t(fmt::kMaxHeadword)) return;
@@ -1741,9 +1742,10 @@ vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool
         const auto [at, fresh] = seen.emplace(std::make_pair(form, it->second), out.size());
         if (!fresh) {
             out[at->second].rare &= rare;
+            out[at->second].subjunctive &= subjunctive;
             return;
         }
-        out.push_back({form, uint16_t(it->second + 1), entries[it->second].rank, rare});
+        out.push_back({form, uint16_t(it->second + 1), entries[it->second].rank, rare, subjunctive});
     };
     for (const auto& [surface, a] : m.forms) {
         string lemma = a.lemma;
@@ -1765,15 +1767,31 @@ vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool
         // rank, as the verb part of di-me-lo needs decir's di.
         const bool rare = a.Has("imp") && std::any_of(surface.begin(), surface.end(),
                                                       [](char c) { return uint8_t(c) >= 0x80; });
-        add(surface, lemma, rare);
+        // So may a subjunctive (below).
+        const bool subjunctive = spanish && (a.Has("prs") || a.Has("pis"));
+        add(surface, lemma, rare, subjunctive);
         if (!spanish) add(Lower(surface), lemma, rare);
     }
     for (const auto& [form, lemma] : irregular) add(form, lemma, false);
     if (spanish) AddConjugatedForms(entries, m, byHeadword, add);
+    // A subjunctive yields only to a word that is no verb (mejores is
+    // mejor's plural before mejorar's subjunctive); between verbs the rank
+    // decides as before (vayamos stays ir's).
+    {
+        auto isVerb = [&](const OutForm& f) {
+            const OutEntry& e = entries[f.entry - 1];
+            return e.code != 0xFF && ((e.code & 0x1F) == kPosVerb || (e.code & fmt::kVerbFlag));
+        };
+        std::unordered_set<string> withOtherWord;
+        for (const OutForm& f : out)
+            if (!isVerb(f)) withOtherWord.insert(FoldKey(f.form));
+        for (OutForm& f : out) f.subjunctive &= withOtherWord.count(FoldKey(f.form)) > 0;
+    }
     std::sort(out.begin(), out.end(), [](const OutForm& a, const OutForm& b) {
         const int c = CompareFolded(a.form, b.form);
         if (c) return c < 0;
         if (a.rare != b.rare) return b.rare;
+        if (a.subjunctive != b.subjunctive) return b.subjunctive;
         if (a.rank != b.rank) return a.rank > b.rank;
         return a.entry < b.entry;
     });
