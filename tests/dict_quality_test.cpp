@@ -363,6 +363,8 @@ TEST_F(Quality, InflectedFormsFindTheirHeadword) {
         {1, "actrices", "actriz"}, {1, "peces", "pez"},      {1, "voces", "voz"},
         {1, "alemanas", "alemán"}, {1, "inglesas", "inglés"}, {1, "estén", "estar"},
         {1, "dé", "dar"},          {1, "vino", "venir"},     {1, "era", "ser"},
+        // A plural before a verb's subjunctive spelt the same.
+        {1, "viajes", "viaje"},    {1, "mejores", "mejor"},  {1, "fusiones", "fusión"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(SelectDictionary(c.direction));
