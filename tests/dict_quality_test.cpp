@@ -365,6 +365,9 @@ TEST_F(Quality, InflectedFormsFindTheirHeadword) {
         {1, "dé", "dar"},          {1, "vino", "venir"},     {1, "era", "ser"},
         // A plural before a verb's subjunctive spelt the same.
         {1, "viajes", "viaje"},    {1, "mejores", "mejor"},  {1, "fusiones", "fusión"},
+        // A tú imperative with its pronoun: the accent tells the verb.
+        {1, "siéntate", "sentar"}, {1, "siéntete", "sentir"}, {1, "vístete", "vestir"},
+        {1, "cuídate", "cuidar"},  {1, "sígueme", "seguir"},  {1, "averígualo", "averiguar"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(SelectDictionary(c.direction));

@@ -1667,6 +1667,44 @@ struct OutForm {
 
 const std::map<string, string>* gAmerican = nullptr;  // British spelling -> American, once known
 
+// A Spanish verb form ending in a vowel, stressed on its last but one
+// syllable, spelt as it is when a pronoun is written onto it: the accent
+// goes on that syllable (sienta: siénta-te, cuida: cuída-te, sigue:
+// sígue-me). Empty for a word of one syllable or one that has an accent.
+// Vowels next to each other are one syllable unless both are strong
+// (a, e, o); in one of two weak vowels the second is stressed (cuida);
+// the u of qu and gu before e or i is silent.
+string StressedBeforePronoun(const string& utf8) {
+    string w;
+    if (!ToCp437(utf8, w) || w.empty()) return "";
+    auto vowel = [](char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; };
+    auto strong = [](char c) { return c == 'a' || c == 'e' || c == 'o'; };
+    for (char c : w)
+        if (uint8_t(c) >= 0x80) return "";  // an accent already, or a letter we leave alone
+    if (!vowel(w.back())) return "";
+    // The syllables' vowel groups, as [first, last] positions.
+    vector<std::pair<size_t, size_t>> nuclei;
+    for (size_t i = 0; i < w.size(); ++i) {
+        if (!vowel(w[i])) continue;
+        const bool silent = w[i] == 'u' && i > 0 && (w[i - 1] == 'q' || w[i - 1] == 'g') && i + 1 < w.size() &&
+                            (w[i + 1] == 'e' || w[i + 1] == 'i');
+        if (silent) continue;
+        if (!nuclei.empty() && nuclei.back().second + 1 == i && !(strong(w[i]) && strong(w[i - 1])))
+            nuclei.back().second = i;
+        else
+            nuclei.push_back({i, i});
+    }
+    if (nuclei.size() < 2) return "";
+    const auto [first, last] = nuclei[nuclei.size() - 2];
+    size_t at = last;
+    for (size_t i = first; i <= last; ++i)
+        if (strong(w[i])) at = i;
+    static const std::map<char, char> kAccented = {
+        {'a', '\xA0'}, {'e', '\x82'}, {'i', '\xA1'}, {'o', '\xA2'}, {'u', '\xA3'}};
+    w[at] = kAccented.at(w[at]);
+    return Cp437ToUtf8(w);
+}
+
 // A Spanish verb the analyser does not know (besar, callar, desayunar:
 // FreeDict's or the curated table's) has no forms of its own, so "besó" or
 // "cállate" found nothing. Its simple tenses, participle and gerund come
@@ -1771,6 +1809,15 @@ vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool
         const bool subjunctive = spanish && (a.Has("prs") || a.Has("pis"));
         add(surface, lemma, rare, subjunctive);
         if (!spanish) add(Lower(surface), lemma, rare);
+        // A tú imperative as it is spelt before a pronoun written onto it
+        // (sienta in siéntate, levanta in levántate): the search finds the
+        // verb part of siéntate spelt so, sentar's and not sentir's (whose
+        // sienta is the usted imperative). Marked rare, so never before
+        // another word.
+        if (spanish && a.Has("imp") && a.Has("p2") && a.Has("sg")) {
+            const string stressed = StressedBeforePronoun(surface);
+            if (!stressed.empty()) add(stressed, lemma, true);
+        }
     }
     for (const auto& [form, lemma] : irregular) add(form, lemma, false);
     if (spanish) AddConjugatedForms(entries, m, byHeadword, add);

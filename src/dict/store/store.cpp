@@ -177,7 +177,9 @@ uint32_t FindForm(const DirectionState& d, uint8_t direction, std::string_view w
         if (w.size() < clitic.size() + 2 || CompareFolded(w.substr(w.size() - clitic.size()), clitic) != 0)
             continue;
         const std::string_view verb = w.substr(0, w.size() - clitic.size());
-        uint32_t entry = FindExactForm(d, verb);
+        // Spelt as before a pronoun first (siénta: sentar's, not sentir's).
+        uint32_t entry = FindExactlySpeltForm(d, verb);
+        if (!entry) entry = FindExactForm(d, verb);
         if (!entry) {
             // A verb headword itself (ponerse, verlo: the infinitive).
             const uint32_t i = MainLowerBound(d, verb, true);
