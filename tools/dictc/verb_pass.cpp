@@ -52,13 +52,14 @@ constexpr const char* kOwnModels[][2] = {
     // and the -zc- it lacks (luzo for luzco).
     {"lucir", "lucir"},     {"relucir", "lucir"},   {"decrecer", "conocer"}, {"estremecer", "conocer"},
     // Verbs it does not know at all, whose ending would give the wrong
-    // model or none: stem changes (miento, nieva, me arrepiento, me rindo),
-    // accents (esquío, me fío), -zc- (desconozco), and regular verbs an
+    // model or none: stem changes (miento, nieva, hiela, me arrepiento, me
+    // rindo), accents (esquío, me fío, rocío), -zc- (desconozco), and regular verbs an
     // ending misleads (recompenso is no pensar's, me atrevo no ver's).
     {"mentir", "sentir"},   {"arrepentir", "sentir"}, {"rendir", "pedir"},   {"nevar", "pensar"},
     {"merendar", "pensar"}, {"asentar", "pensar"},  {"decentar", "pensar"}, {"hender", "perder"},
     {"fender", "perder"},   {"esquiar", "enviar"},  {"extraviar", "enviar"}, {"fiar", "enviar"},
     {"desconocer", "conocer"}, {"recompensar", "hablar"}, {"atrever", "comer"}, {"mecer", "comer"},
+    {"helar", "pensar"},    {"ingerir", "sentir"},  {"rociar", "enviar"},   {"desconfiar", "enviar"},
 };
 
 // Endings whose verbs all follow one model, for verbs the generator does
