@@ -337,6 +337,17 @@ double WordNetCount(const string& lemma, uint8_t pos) {
     return c;
 }
 
+int WordNetPos(uint8_t pos);
+
+// The parts of speech WordNet knows lemma in (noun, verb, adjective,
+// adverb).
+std::set<uint8_t> WordNetKinds(const string& lemma) {
+    std::set<uint8_t> kinds;
+    for (uint8_t code : {kPosNoun, kPosVerb, kPosAdjective, kPosAdverb})
+        if (gWordNetLemmas.count(lemma + "|" + std::to_string(WordNetPos(code)))) kinds.insert(code);
+    return kinds;
+}
+
 bool WordNetHas(const string& lemma) {
     for (char digit : {'1', '2', '3', '4'})
         if (gWordNetLemmas.count(lemma + "|" + digit)) return true;
@@ -922,8 +933,7 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morph
                 if (const auto tp = target.lemmaPos.find(t); tp != target.lemmaPos.end()) ownPos = tp->second;
                 // English words the analyser lacks (envelope): WordNet's.
                 if (ownPos.empty() && d.toEnglish)
-                    for (uint8_t code : {kPosNoun, kPosVerb, kPosAdjective, kPosAdverb})
-                        if (gWordNetLemmas.count(t + "|" + std::to_string(WordNetPos(code)))) ownPos.insert(code);
+                    ownPos = WordNetKinds(t);
                 if (!ownPos.empty()) {
                     for (const auto& [code, s] : it->second.senses)
                         if (ownPos.count(code)) { pos = code; break; }
@@ -938,8 +948,7 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morph
                         std::set<uint8_t> wordPos;
                         if (const auto hp = source.lemmaPos.find(word); hp != source.lemmaPos.end()) wordPos = hp->second;
                         if (!d.toEnglish)
-                            for (uint8_t code : {kPosNoun, kPosVerb, kPosAdjective, kPosAdverb})
-                                if (gWordNetLemmas.count(word + "|" + std::to_string(WordNetPos(code)))) wordPos.insert(code);
+                            for (uint8_t code : WordNetKinds(word)) wordPos.insert(code);
                         for (uint8_t code : ownPos)
                             if (code && wordPos.count(code)) { pos = code; break; }
                         if (!pos) continue;  // dropped
@@ -1367,9 +1376,8 @@ uint8_t InferredPos(const string& word, const Sense& s, bool toEnglish) {
             string apart = t, solid;
             std::replace(apart.begin(), apart.end(), '-', ' ');
             std::remove_copy(t.begin(), t.end(), std::back_inserter(solid), '-');
-            for (uint8_t code : {kPosNoun, kPosVerb, kPosAdjective, kPosAdverb})
-                for (const string& spelling : {t, apart, solid})
-                    if (gWordNetLemmas.count(spelling + "|" + std::to_string(WordNetPos(code)))) kinds.insert(code);
+            for (const string& spelling : {t, apart, solid})
+                for (uint8_t code : WordNetKinds(spelling)) kinds.insert(code);
         } else if (gSpanish) {
             const auto lp = gSpanish->lemmaPos.find(t);
             if (lp != gSpanish->lemmaPos.end()) kinds = lp->second;
@@ -1417,14 +1425,8 @@ uint8_t InferredPos(const string& word, const Sense& s, bool toEnglish) {
         if (names) return kPosNoun;
     }
     if (!toEnglish) {
-        uint8_t only = 0;
-        int kinds = 0;
-        for (uint8_t code : {kPosNoun, kPosVerb, kPosAdjective, kPosAdverb})
-            if (gWordNetLemmas.count(word + "|" + std::to_string(WordNetPos(code)))) {
-                only = code;
-                ++kinds;
-            }
-        if (kinds == 1) return only;
+        const std::set<uint8_t> kinds = WordNetKinds(word);
+        if (kinds.size() == 1) return *kinds.begin();
     }
     return 0;
 }
