@@ -592,6 +592,23 @@ TEST_F(Quality, VerbsTheAnalyserLacksHaveTheirForms) {
         ASSERT_TRUE(FindWord(ShortString(Utf8ToCp437(c.form)), r)) << c.form;
         EXPECT_EQ(Cp437ToUtf8(r.Headword.View()), c.headword) << c.form;
     }
+    // English verbs the analyser knows only as nouns, or not at all, have
+    // their regular forms.
+    const Case english[] = {
+        {"lied", "lie"},     {"lying", "lie"},     {"staring", "stare"},   {"opposes", "oppose"},
+        {"lifted", "lift"},  {"stopped", "stop"},  {"tossing", "toss"},
+    };
+    ASSERT_TRUE(SelectDictionary(0));
+    for (const Case& c : english) {
+        DictionaryRecord r{};
+        String<40> word(c.form);
+        ASSERT_TRUE(FindWord(word, r)) << c.form;
+        if (CompareFolded(r.Headword.View(), word.View()) != 0) {
+            EXPECT_EQ(Cp437ToUtf8(r.Headword.View()), c.headword) << c.form;
+        }
+        ASSERT_TRUE(FindInflectedForm(word, r)) << c.form;
+        EXPECT_EQ(Cp437ToUtf8(word.View()), c.headword) << c.form;
+    }
 }
 
 // The held-out lists of tests/fixtures/quality: words of moderate

@@ -1752,6 +1752,54 @@ void AddConjugatedForms(const vector<OutEntry>& entries, const Morphology& m,
     }
 }
 
+// An English verb the analyser knows only as a noun, or not at all (lie:
+// mentir, stare, oppose: the curated table's; lift: FreeDict's), had no
+// forms, so "lied" or "staring" found nothing. Its regular forms are made
+// by the spelling rules: -s/-es/-ies, -ed/-d/-ied, -ing (dropping a final
+// e, lie: lying), a final consonant doubled after one vowel in a word of
+// one syllable (stop: stopped). Irregular forms come from WordNet's lists.
+template <typename Add>
+void AddEnglishVerbForms(const vector<OutEntry>& entries, const Morphology& m, Add add) {
+    FaultCount& fault = gFaults["English verbs without inflected forms (the analyser lacks the verb: lie, stare)"];
+    auto vowel = [](char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; };
+    // A headword that is itself a form of another verb (washing, broken:
+    // the derived headwords) takes no forms.
+    std::unordered_set<string> verbForms;
+    for (const auto& [surface, a] : m.forms)
+        if (a.Pos() == "vblex" && a.lemma != surface) verbForms.insert(surface);
+    for (const OutEntry& e : entries) {
+        const bool verb = e.code != 0xFF && ((e.code & 0x1F) == kPosVerb || (e.code & fmt::kVerbFlag));
+        const string& w = e.headword;
+        if (!verb || w.size() < 2 || !std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; }) ||
+            verbForms.count(w))
+            continue;
+        const auto known = m.lemmaPos.find(w);
+        if (known != m.lemmaPos.end() && known->second.count(kPosVerb)) continue;
+        ++fault.before;
+        const size_t n = w.size();
+        const char last = w[n - 1];
+        int vowelGroups = 0;
+        for (size_t i = 0; i < n; ++i) vowelGroups += vowel(w[i]) && (i == 0 || !vowel(w[i - 1]));
+        const bool doubles = vowelGroups == 1 && n >= 3 && !vowel(last) && last != 'w' && last != 'x' &&
+                             last != 'y' && vowel(w[n - 2]) && !vowel(w[n - 3]);
+        const bool consonantY = last == 'y' && !vowel(w[n - 2]);
+        string s = w, ed = w, ing = w;
+        if (consonantY) s = w.substr(0, n - 1) + "ies";
+        else if (last == 's' || last == 'x' || last == 'z' || w.compare(n - 2, 2, "ch") == 0 || w.compare(n - 2, 2, "sh") == 0)
+            s += "es";
+        else s += "s";
+        if (consonantY) ed = w.substr(0, n - 1) + "ied";
+        else if (last == 'e') ed += "d";
+        else if (doubles) ed += string(1, last) + "ed";
+        else ed += "ed";
+        if (w.compare(n - 2, 2, "ie") == 0) ing = w.substr(0, n - 2) + "ying";
+        else if (last == 'e' && w[n - 2] != 'e' && w[n - 2] != 'y' && w[n - 2] != 'o') ing = w.substr(0, n - 1) + "ing";
+        else if (doubles) ing += string(1, last) + "ing";
+        else ing += "ing";
+        for (const string& form : {s, ed, ing}) add(form, w, false);
+    }
+}
+
 vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool spanish,
                       const vector<std::pair<string, string>>& irregular) {
     std::unordered_map<string, size_t> byHeadword;  // exact headword -> index
@@ -1823,6 +1871,7 @@ vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool
     }
     for (const auto& [form, lemma] : irregular) add(form, lemma, false);
     if (spanish) AddConjugatedForms(entries, m, byHeadword, add);
+    else AddEnglishVerbForms(entries, m, add);
     // A subjunctive yields only to a word that is no verb (mejores is
     // mejor's plural before mejorar's subjunctive); between verbs the rank
     // decides as before (vayamos stays ir's).
