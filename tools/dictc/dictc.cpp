@@ -1723,9 +1723,11 @@ void AddConjugatedForms(const vector<OutEntry>& entries, const Morphology& m,
         string bare = e.headword;
         const bool pronominal = bare.size() > 4 && bare.compare(bare.size() - 2, 2, "se") == 0;
         if (pronominal) bare.resize(bare.size() - 2);
-        if (m.lemmaPos.count(Cp437ToUtf8(bare))) continue;  // the analyser's forms
         if (pronominal && byHeadword.count(bare)) continue;
-        ++fault.before;
+        // A verb the analyser knows keeps its forms, and gains those of its
+        // model where the two differ: the analyser conjugates a few verbs
+        // as regular (acostar: acosto), which their model does not.
+        if (!m.lemmaPos.count(Cp437ToUtf8(bare))) ++fault.before;
         const string lemma = Cp437ToUtf8(e.headword);
         auto last = [](const verbs::VerbForm& f) {
             const std::string_view v = f.View();

@@ -60,6 +60,8 @@ constexpr const char* kOwnModels[][2] = {
     {"fender", "perder"},   {"esquiar", "enviar"},  {"extraviar", "enviar"}, {"fiar", "enviar"},
     {"desconocer", "conocer"}, {"recompensar", "hablar"}, {"atrever", "comer"}, {"mecer", "comer"},
     {"helar", "pensar"},    {"ingerir", "sentir"},  {"rociar", "enviar"},   {"desconfiar", "enviar"},
+    // and a stem change the generator gets wrong (acosto for acuesto).
+    {"acostar", "contar"},
 };
 
 // Endings whose verbs all follow one model, for verbs the generator does
