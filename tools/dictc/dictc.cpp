@@ -1739,7 +1739,8 @@ void AddConjugatedForms(const vector<OutEntry>& entries, const Morphology& m,
                 if (!ra && tense != verbs::kPastSubjunctive) continue;
                 verbs::VerbForm forms[verbs::kPersonCount];
                 verbs::ConjugateInfinitive(bare, e.extra, tense, ra, forms);
-                for (const verbs::VerbForm& f : forms) add(last(f), lemma, false);
+                // Tenses 6 and 7 are the subjunctives, marked as the analyser's are (see Forms).
+                for (const verbs::VerbForm& f : forms) add(last(f), lemma, false, tense >= 6);
             }
         // The participle from a compound tense (he hablado); the gerund by
         // rule, as the analyser knows every verb of an irregular one.
