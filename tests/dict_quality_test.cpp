@@ -694,6 +694,8 @@ TEST_F(HeldOut, FirstTranslationsOfModeratelyFrequentWords) {
     CheckWords(0, "en_b.tsv");
     CheckWords(1, "es_c.tsv");
     CheckWords(0, "en_c.tsv");
+    CheckWords(1, "es_d.tsv");
+    CheckWords(0, "en_d.tsv");
 }
 
 TEST_F(HeldOut, FormsAsTheyOccurInTextReachTheirWord) {
@@ -703,6 +705,8 @@ TEST_F(HeldOut, FormsAsTheyOccurInTextReachTheirWord) {
     CheckForms(0, "en_forms_b.tsv");
     CheckForms(1, "es_forms_c.tsv");
     CheckForms(0, "en_forms_c.tsv");
+    CheckForms(1, "es_forms_d.tsv");
+    CheckForms(0, "en_forms_d.tsv");
 }
 
 // American spelling is the headword and the first translation; a British
