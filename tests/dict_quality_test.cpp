@@ -232,6 +232,21 @@ protected:
         return a == std::string::npos ? "" : Cp437ToUtf8(plain.substr(a, b - a + 1));
     }
 
+    // The form (UTF-8) finds its headword in the selected dictionary: the
+    // window opens on the headword's entry, or, for a form that is also a
+    // headword (traje, written), on its own entry while its other word is
+    // still known as the form's.
+    static void ExpectFormReaches(const char* form, const char* headword) {
+        DictionaryRecord r{};
+        String<40> word(Utf8ToCp437(form));
+        EXPECT_TRUE(FindWord(word, r)) << form;
+        if (CompareFolded(r.Headword.View(), word.View()) != 0) {
+            EXPECT_EQ(Cp437ToUtf8(r.Headword.View()), headword) << form;
+        }
+        ASSERT_TRUE(FindInflectedForm(word, r)) << form;
+        EXPECT_EQ(Cp437ToUtf8(word.View()), headword) << form;
+    }
+
     static void CheckFirstTranslations(uint8_t direction, const Expectation* list, size_t n) {
         ASSERT_TRUE(SelectDictionary(direction));
         size_t sensible = 0;
@@ -371,16 +386,7 @@ TEST_F(Quality, InflectedFormsFindTheirHeadword) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(SelectDictionary(c.direction));
-        DictionaryRecord r{};
-        String<40> word(Utf8ToCp437(c.form));
-        EXPECT_TRUE(FindWord(word, r)) << c.form;
-        // A form that is also a headword (traje, written) shows its own
-        // entry; its other word is still known as the form's.
-        if (CompareFolded(r.Headword.View(), word.View()) != 0) {
-            EXPECT_EQ(Cp437ToUtf8(r.Headword.View()), c.headword) << c.form;
-        }
-        ASSERT_TRUE(FindInflectedForm(word, r)) << c.form;
-        EXPECT_EQ(Cp437ToUtf8(word.View()), c.headword) << c.form;
+        ExpectFormReaches(c.form, c.headword);
     }
 }
 
@@ -599,16 +605,7 @@ TEST_F(Quality, VerbsTheAnalyserLacksHaveTheirForms) {
         {"lifted", "lift"},  {"stopped", "stop"},  {"tossing", "toss"},
     };
     ASSERT_TRUE(SelectDictionary(0));
-    for (const Case& c : english) {
-        DictionaryRecord r{};
-        String<40> word(c.form);
-        ASSERT_TRUE(FindWord(word, r)) << c.form;
-        if (CompareFolded(r.Headword.View(), word.View()) != 0) {
-            EXPECT_EQ(Cp437ToUtf8(r.Headword.View()), c.headword) << c.form;
-        }
-        ASSERT_TRUE(FindInflectedForm(word, r)) << c.form;
-        EXPECT_EQ(Cp437ToUtf8(word.View()), c.headword) << c.form;
-    }
+    for (const Case& c : english) ExpectFormReaches(c.form, c.headword);
 }
 
 // The held-out lists of tests/fixtures/quality: words of moderate

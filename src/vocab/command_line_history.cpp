@@ -53,14 +53,15 @@ bool ReadWhole(const ShortString& path, std::string& out) {
     return ok;
 }
 
-std::vector<std::string> SplitTabs(const std::string& line) {
-    std::vector<std::string> fields;
+// text cut at each separator; the last piece may be empty.
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
     size_t start = 0;
     for (;;) {
-        const size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) return fields;
-        start = tab + 1;
+        const size_t at = text.find(separator, start);
+        pieces.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return pieces;
+        start = at + 1;
     }
 }
 
@@ -69,14 +70,9 @@ std::vector<std::string> SplitTabs(const std::string& line) {
 std::vector<LoggedWord> ParseLog(const std::string& text, int& damaged) {
     std::vector<LoggedWord> words;
     damaged = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
+    for (const std::string& line : Split(text, '\n')) {
         if (line.empty()) continue;
-        const std::vector<std::string> f = SplitTabs(line);
+        const std::vector<std::string> f = Split(line, '\t');
         const bool known = f.size() >= 6 && (f[1] == "en-es" || f[1] == "es-en" || f[1] == "verb");
         if (!known || f[0].size() < 19 || f[3].empty() || f.size() > 7) {
             ++damaged;
@@ -93,12 +89,7 @@ void ReportFailures(const ShortString& directory) {
     std::string note;
     const ShortString notePath = VocabularyFailurePath(directory);
     if (ReadWhole(notePath, note) && !note.empty()) {
-        size_t start = 0;
-        while (start < note.size()) {
-            size_t end = note.find('\n', start);
-            if (end == std::string::npos) end = note.size();
-            const std::string line = note.substr(start, end - start);
-            start = end + 1;
+        for (const std::string& line : Split(note, '\n')) {
             const size_t tab = line.find('\t');
             if (line.empty() || tab == std::string::npos) continue;
             std::fprintf(stderr, "lexivant: a lookup at %s was not kept in the vocabulary log: %s\n",

@@ -1718,8 +1718,7 @@ void AddConjugatedForms(const vector<OutEntry>& entries, const Morphology& m,
                         const std::unordered_map<string, size_t>& byHeadword, Add add) {
     FaultCount& fault = gFaults["Spanish verbs without inflected forms (the analyser lacks them: besar)"];
     for (const OutEntry& e : entries) {
-        const bool verb = e.code != 0xFF && ((e.code & 0x1F) == kPosVerb || (e.code & fmt::kVerbFlag));
-        if (!verb || !e.extra || e.headword.find(' ') != string::npos) continue;
+        if (!IsPartOfSpeech(e.code, kPosVerb) || !e.extra || e.headword.find(' ') != string::npos) continue;
         string bare = e.headword;
         const bool pronominal = bare.size() > 4 && bare.compare(bare.size() - 2, 2, "se") == 0;
         if (pronominal) bare.resize(bare.size() - 2);
@@ -1771,9 +1770,8 @@ void AddEnglishVerbForms(const vector<OutEntry>& entries, const Morphology& m, A
     for (const auto& [surface, a] : m.forms)
         if (a.Pos() == "vblex" && a.lemma != surface) verbForms.insert(surface);
     for (const OutEntry& e : entries) {
-        const bool verb = e.code != 0xFF && ((e.code & 0x1F) == kPosVerb || (e.code & fmt::kVerbFlag));
         const string& w = e.headword;
-        if (!verb || w.size() < 2 || !std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; }) ||
+        if (!IsPartOfSpeech(e.code, kPosVerb) || w.size() < 2 || !std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; }) ||
             verbForms.count(w))
             continue;
         const auto known = m.lemmaPos.find(w);
@@ -1879,13 +1877,9 @@ vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool
     // mejor's plural before mejorar's subjunctive); between verbs the rank
     // decides as before (vayamos stays ir's).
     {
-        auto isVerb = [&](const OutForm& f) {
-            const OutEntry& e = entries[f.entry - 1];
-            return e.code != 0xFF && ((e.code & 0x1F) == kPosVerb || (e.code & fmt::kVerbFlag));
-        };
         std::unordered_set<string> withOtherWord;
         for (const OutForm& f : out)
-            if (!isVerb(f)) withOtherWord.insert(FoldKey(f.form));
+            if (!IsPartOfSpeech(entries[f.entry - 1].code, kPosVerb)) withOtherWord.insert(FoldKey(f.form));
         for (OutForm& f : out) f.subjunctive &= withOtherWord.count(FoldKey(f.form)) > 0;
     }
     std::sort(out.begin(), out.end(), [](const OutForm& a, const OutForm& b) {
@@ -1953,9 +1947,6 @@ void AddFormSenses(vector<OutEntry>& entries, const vector<OutForm>& forms, cons
         const bool ing = formUtf8.size() > 3 && formUtf8.compare(formUtf8.size() - 3, 3, "ing") == 0;
         tagsOf[{cp, Utf8ToCp437(lemma)}].insert(ing ? "ger" : "past");
     }
-    auto isVerb = [&](const OutEntry& e) {
-        return e.code != 0xFF && ((e.code & 0x1F) == kPosVerb || (e.code & fmt::kVerbFlag));
-    };
     std::unordered_set<string> done;  // headwords given their sense
     for (const OutForm& form : forms) {
         // The records of a form come in order of preference: the first
@@ -1965,7 +1956,7 @@ void AddFormSenses(vector<OutEntry>& entries, const vector<OutForm>& forms, cons
         if (self == byHeadword.end()) continue;
         OutEntry& e = entries[self->second];
         const OutEntry& verb = entries[form.entry - 1];
-        if (size_t(form.entry - 1) == self->second || !isVerb(verb)) continue;
+        if (size_t(form.entry - 1) == self->second || !IsPartOfSpeech(verb.code, kPosVerb)) continue;
         const auto tags = tagsOf.find({form.form, verb.headword});
         if (tags == tagsOf.end()) continue;  // a plural or feminine, no verb form
         done.insert(form.form);
@@ -2056,7 +2047,7 @@ bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& e
         if (e.code == 0xFF)
             ++gFaults[direction == 1 ? "Spanish headwords without a part of speech"
                                      : "English headwords without a part of speech"].after;
-        if (e.code != 0xFF && ((e.code & 0x1F) == kPosVerb || (e.code & fmt::kVerbFlag))) {
+        if (IsPartOfSpeech(e.code, kPosVerb)) {
             if (!firstVerb) firstVerb = uint32_t(i + 1);
             lastVerb = uint32_t(i + 1);
         }

@@ -130,15 +130,6 @@ uint32_t FormLowerBound(const DirectionState& d, std::string_view w) {
     return lo;
 }
 
-// The main entry number (1-based) of the preferred headword of an
-// inflected form, 0 when the form is not known.
-uint32_t FindExactForm(const DirectionState& d, std::string_view w) {
-    const uint32_t lo = FormLowerBound(d, w);
-    uint16_t entry = 0;
-    if (lo < d.formCount && CompareFolded(FormText(d, lo, entry), w) == 0) return entry;
-    return 0;
-}
-
 uint32_t MainLowerBound(const DirectionState& d, std::string_view word, bool folded);
 
 // Spanish pronouns written onto a verb (dámelo, hablándole, ponte), longest first.
@@ -149,8 +140,7 @@ constexpr std::string_view kEnclitics[] = {
 };
 
 bool MainIsVerb(const DirectionState& d, uint32_t entry) {
-    const uint8_t code = EntryRecord(d, entry - 1)[0];
-    return code != 0xFF && ((code & 0x1F) == kPosVerb || (code & fmt::kVerbFlag));
+    return IsPartOfSpeech(EntryRecord(d, entry - 1)[0], kPosVerb);
 }
 
 // The main entry number (1-based) of the preferred headword of an
@@ -167,19 +157,34 @@ uint32_t FindExactlySpeltForm(const DirectionState& d, std::string_view w, bool 
     return 0;
 }
 
+// The main entry number (1-based) of the preferred headword of an
+// inflected form: one spelt exactly as w first, else the first whose
+// spelling matches folded; 0 when the form is not known. One search for
+// both.
+uint32_t FindFormSpeltFirst(const DirectionState& d, std::string_view w) {
+    const uint32_t lo = FormLowerBound(d, w);
+    uint32_t first = 0;
+    for (uint32_t i = lo; i < d.formCount; ++i) {
+        uint16_t entry = 0;
+        const std::string_view f = FormText(d, i, entry);
+        if (CompareFolded(f, w) != 0) break;
+        if (entry && f == w) return entry;
+        if (i == lo) first = entry;
+    }
+    return first;
+}
+
 // An inflected form; in Spanish also a verb form with pronouns written
 // onto it (the verb part compared without its accents, as always).
 uint32_t FindForm(const DirectionState& d, uint8_t direction, std::string_view w) {
-    if (const uint32_t entry = FindExactlySpeltForm(d, w)) return entry;
-    if (const uint32_t entry = FindExactForm(d, w)) return entry;
+    if (const uint32_t entry = FindFormSpeltFirst(d, w)) return entry;
     if (direction != 1) return 0;
     for (std::string_view clitic : kEnclitics) {
         if (w.size() < clitic.size() + 2 || CompareFolded(w.substr(w.size() - clitic.size()), clitic) != 0)
             continue;
         const std::string_view verb = w.substr(0, w.size() - clitic.size());
         // Spelt as before a pronoun first (siénta: sentar's, not sentir's).
-        uint32_t entry = FindExactlySpeltForm(d, verb);
-        if (!entry) entry = FindExactForm(d, verb);
+        uint32_t entry = FindFormSpeltFirst(d, verb);
         if (!entry) {
             // A verb headword itself (ponerse, verlo: the infinitive).
             const uint32_t i = MainLowerBound(d, verb, true);
