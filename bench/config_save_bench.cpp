@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "app/system_reset.h"
 #include "config/config_save.h"
-#include "shell/console/files.h"
-#include "shell/console/sim/sim_pc.h"
-#include "shell/system_reset.h"
+#include "platform/files.h"
+#include "platform/sim/sim_pc.h"
 #include "state/config_block.h"
 
 namespace {

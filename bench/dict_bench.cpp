@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "dict/store/entry_layout.h"
-#include "dict/store/store.h"
-#include "shell/console/cp437.h"
+#include "platform/cp437.h"
+#include "store/entry_layout.h"
+#include "store/store.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dict/store/store.h"
+#include "store/store.h"
 #include "verbs/verb_conjugator.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/term/draw.h"
+#include "platform/term/host_screen.h"
 #include "reads.h"
-#include "shell/console/term/draw.h"
-#include "shell/console/term/host_screen.h"
 
 namespace {
 

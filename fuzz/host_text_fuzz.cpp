@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/term/host_screen.h"
 #include "reads.h"
-#include "shell/console/term/host_screen.h"
 
 namespace {
 

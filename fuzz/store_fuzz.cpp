@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "dict/store/entry_layout.h"
-#include "dict/store/store.h"
-#include "dict/store/store_format.h"
+#include "store/entry_layout.h"
+#include "store/store.h"
+#include "store/store_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

@@ -10,9 +10,9 @@
 
 #include "accent/accent_entry.h"
 #include "insert/key_queue.h"
-#include "shell/console/bios_keys.h"
-#include "shell/console/resident_service.h"
-#include "shell/console/screen_kit.h"
+#include "platform/bios_keys.h"
+#include "platform/resident_service.h"
+#include "platform/screen_kit.h"
 #include "state/config_block.h"
 #include "state/popup_state.h"
 #include "support/key_moments.h"

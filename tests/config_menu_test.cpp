@@ -11,8 +11,8 @@
 
 #include "config/config_menu.h"
 #include "config/hot_key_capture.h"
-#include "shell/console/bios_keys.h"
-#include "shell/console/resident_service.h"
+#include "platform/bios_keys.h"
+#include "platform/resident_service.h"
 #include "state/config_block.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"

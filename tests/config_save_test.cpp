@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "config/config_save.h"
-#include "shell/console/files.h"
-#include "shell/console/screen_kit.h"
+#include "platform/files.h"
+#include "platform/screen_kit.h"
 #include "state/config_block.h"
 #include "support/byte_text.h"
 #include "support/sim_fixture.h"

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <string>
 
+#include "app/startup.h"
 #include "dict/aux_file.h"
-#include "dict/store/store.h"
-#include "shell/console/files.h"
-#include "shell/console/machine.h"
-#include "shell/startup.h"
+#include "platform/files.h"
+#include "platform/machine.h"
+#include "store/store.h"
 #include "support/byte_text.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"

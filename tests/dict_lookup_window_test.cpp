@@ -8,15 +8,15 @@
 #include <filesystem>
 #include <string>
 
+#include "app/startup.h"
 #include "dict/lookup_window.h"
-#include "dict/store/entry_layout.h"
-#include "dict/store/store.h"
 #include "insert/key_queue.h"
-#include "shell/console/files.h"
-#include "shell/console/resident_service.h"
-#include "shell/startup.h"
+#include "platform/files.h"
+#include "platform/resident_service.h"
 #include "state/config_block.h"
 #include "state/popup_state.h"
+#include "store/entry_layout.h"
+#include "store/store.h"
 #include "support/alloc_counter.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "dict/store/entry_layout.h"
-#include "dict/store/store.h"
-#include "dict/store/store_fold.h"
-#include "shell/console/cp437.h"
-#include "shell/system_reset.h"
+#include "app/system_reset.h"
+#include "platform/cp437.h"
+#include "store/entry_layout.h"
+#include "store/store.h"
+#include "store/store_fold.h"
 
 namespace {
 

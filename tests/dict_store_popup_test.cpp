@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "dict/store/entry_layout.h"
-#include "dict/store/store.h"
-#include "shell/console/resident_service.h"
-#include "shell/console/screen_kit.h"
-#include "shell/startup.h"
+#include "app/startup.h"
+#include "platform/resident_service.h"
+#include "platform/screen_kit.h"
+#include "store/entry_layout.h"
+#include "store/store.h"
 #include "support/alloc_counter.h"
 #include "support/sim_fixture.h"
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "state/config_block.h"
 #include "help/help_access.h"
-#include "shell/console/bios_keys.h"
+#include "platform/bios_keys.h"
+#include "state/config_block.h"
 #include "state/popup_state.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "help/help_viewer.h"
 #include "help/help_access.h"
+#include "help/help_viewer.h"
 #include "support/run_program.h"
 #include "support/sim_fixture.h"
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "state/config_block.h"
 #include "help/help_access.h"
 #include "help/help_format.h"
 #include "help/help_viewer.h"
-#include "shell/console/bios_keys.h"
+#include "platform/bios_keys.h"
+#include "state/config_block.h"
 #include "state/popup_state.h"
 #include "support/key_moments.h"
 #include "support/run_program.h"

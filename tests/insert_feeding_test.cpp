@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "insert/key_queue.h"
 #include "insert/shaping.h"
 #include "insert/word_capture.h"
-#include "shell/console/resident_service.h"
-#include "shell/console/screen_kit.h"
-#include "shell/startup.h"
+#include "platform/resident_service.h"
+#include "platform/screen_kit.h"
 #include "state/config_block.h"
 #include "state/popup_state.h"
 #include "support/alloc_counter.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "insert/key_queue.h"
-#include "shell/console/screen_kit.h"
+#include "platform/screen_kit.h"
 #include "state/config_block.h"
 #include "state/popup_state.h"
 #include "support/sim_fixture.h"

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "dict/store/store.h"
+#include "app/startup.h"
+#include "app/system_reset.h"
 #include "insert/key_queue.h"
 #include "insert/shaping.h"
 #include "insert/word_capture.h"
-#include "shell/startup.h"
-#include "shell/system_reset.h"
 #include "state/config_block.h"
+#include "store/store.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "dict/store/store.h"
 #include "insert/word_capture.h"
-#include "shell/console/screen_kit.h"
+#include "platform/screen_kit.h"
+#include "store/store.h"
 #include "support/sim_fixture.h"
 
 namespace {

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "dict/store/store.h"
+#include "app/popups.h"
 #include "insert/key_queue.h"
+#include "platform/bios_keys.h"
+#include "platform/resident_service.h"
+#include "platform/screen_kit.h"
 #include "replace/replace_mode.h"
-#include "shell/console/bios_keys.h"
-#include "shell/console/resident_service.h"
-#include "shell/console/screen_kit.h"
-#include "shell/popups.h"
 #include "state/config_block.h"
 #include "state/popup_state.h"
+#include "store/store.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"
 #include "ui/frames.h"

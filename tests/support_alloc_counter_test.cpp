@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/resident_service.h"
+#include "platform/resident_service.h"
 #include "support/alloc_counter.h"
 #include "support/sim_fixture.h"
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "shell/console/resident_service.h"
-#include "shell/console/screen_kit.h"
+#include "platform/resident_service.h"
+#include "platform/screen_kit.h"
 #include "support/sim_fixture.h"
 #include "ui/frames.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "state/config_block.h"
 #include "help/help_access.h"
-#include "shell/console/bios_keys.h"
-#include "shell/console/screen_kit.h"
+#include "platform/bios_keys.h"
+#include "platform/screen_kit.h"
+#include "state/config_block.h"
 #include "state/popup_state.h"
 #include "support/sim_fixture.h"
 #include "ui/frames.h"

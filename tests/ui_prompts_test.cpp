@@ -6,8 +6,8 @@
 #include <string>
 
 #include "insert/key_queue.h"
-#include "shell/console/resident_service.h"
-#include "shell/console/screen_kit.h"
+#include "platform/resident_service.h"
+#include "platform/screen_kit.h"
 #include "state/popup_state.h"
 #include "support/sim_fixture.h"
 #include "ui/frames.h"

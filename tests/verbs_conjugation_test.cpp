@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/cp437.h"
+#include "platform/cp437.h"
 #include "verbs/conjugation.h"
 #include "verbs/verb_models.h"
 

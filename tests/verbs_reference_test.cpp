@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "dict/store/store.h"
-#include "shell/console/cp437.h"
+#include "platform/cp437.h"
+#include "store/store.h"
 #include "verbs/verb_conjugator.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "dict/store/store.h"
-#include "shell/console/cp437.h"
+#include "platform/cp437.h"
 #include "state/config_block.h"
+#include "store/store.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"
 #include "ui/frames.h"

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/files.h"
+#include "cli/history.h"
+#include "platform/files.h"
 #include "state/config_block.h"
 #include "support/alloc_counter.h"
 #include "support/key_moments.h"
 #include "support/run_program.h"
 #include "support/sim_fixture.h"
-#include "vocab/command_line_history.h"
 #include "vocab/vocabulary_log.h"
 
 namespace {

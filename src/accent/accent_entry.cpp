@@ -24,8 +24,8 @@
 #include "accent/accent_table.h"
 #include "help/help_access.h"
 #include "insert/key_queue.h"
-#include "shell/console/bios_keys.h"
-#include "shell/console/screen_kit.h"
+#include "platform/bios_keys.h"
+#include "platform/screen_kit.h"
 #include "state/popup_state.h"
 #include "ui/frames.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/console/short_string.h"
+#include "platform/short_string.h"
 
 constexpr int kAccentPromptCells = 22;  // row 1, columns 1 to 22
 

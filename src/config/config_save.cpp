@@ -20,9 +20,9 @@
 
 #include <cstring>
 
-#include "shell/console/files.h"
-#include "shell/console/screen_kit.h"
-#include "shell/console/short_string.h"
+#include "platform/files.h"
+#include "platform/screen_kit.h"
+#include "platform/short_string.h"
 #include "state/config_block.h"
 #include "ui/frames.h"
 #include "ui/prompts.h"

@@ -11,10 +11,10 @@
 #include "config/hot_key_capture.h"
 
 #include "help/help_access.h"
-#include "shell/console/bios_keys.h"
-#include "shell/console/key_names.h"
-#include "shell/console/resident_service.h"
-#include "shell/console/screen_kit.h"
+#include "platform/bios_keys.h"
+#include "platform/key_names.h"
+#include "platform/resident_service.h"
+#include "platform/screen_kit.h"
 #include "ui/frames.h"
 
 const uint8_t ExtendedKeyScanCodes[166] = {

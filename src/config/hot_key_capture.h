@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "shell/console/short_string.h"
+#include "platform/short_string.h"
 #include "state/config_block.h"
 
 // The physical key's scan code for each extended key code (character byte

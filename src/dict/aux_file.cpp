@@ -19,9 +19,9 @@
 
 #include <cstring>
 
-#include "dict/store/store.h"
-#include "shell/console/files.h"
+#include "platform/files.h"
 #include "state/startup_state.h"
+#include "store/store.h"
 #include "ui/frames.h"
 #include "ui/prompts.h"
 

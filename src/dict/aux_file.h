@@ -2,6 +2,6 @@
 // addition or alteration, "word/definition\" CR LF, only ever appended.
 #pragma once
 
-#include "shell/console/short_string.h"
+#include "platform/short_string.h"
 
 void AppendAuxiliaryEntry(const ShortString& word, const ShortString& definition);

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "dict/store/store.h"
-#include "shell/console/short_string.h"
+#include "platform/short_string.h"
+#include "store/store.h"
 
 extern const char* const PartOfSpeechNames[32];  // by code 1..31; [0] unused
 

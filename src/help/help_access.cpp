@@ -8,19 +8,26 @@
 // diskettes; a key looks again, Esc gives the request up).
 #include "help/help_access.h"
 
-#include "shell/console/bios_keys.h"
-#include "shell/console/files.h"
-#include "shell/console/screen_kit.h"
-#include "shell/console/text_ops.h"
+#include "platform/bios_keys.h"
+#include "platform/files.h"
+#include "platform/screen_kit.h"
+#include "platform/text_ops.h"
 #include "state/config_block.h"
 #include "state/program_directory.h"
 #include "state/startup_state.h"
 #include "ui/disk_prompt.h"
 #include "ui/frames.h"
+#include "ui/option_bar.h"
 
 HelpAccessState gHelpAccess = {kNoHelpFile, false};
 
-void ResetHelpAccess() { gHelpAccess = HelpAccessState{kNoHelpFile, false}; }
+static_assert(kMainMenuHelpTopic == MainMenuTopic && kConfigBarHelpTopic == ConfigBarTopic,
+              "the chooser's help topics are the help viewer's");
+
+void ResetHelpAccess() {
+    gHelpAccess = HelpAccessState{kNoHelpFile, false};
+    gOptionBarHelp = ShowContextHelp;  // the chooser's F1
+}
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "help/help_viewer.h"
-#include "shell/console/short_string.h"
+#include "platform/short_string.h"
 
 // The context topics: F1 in each feature. The tense topics are 1 to 14.
 enum : uint16_t {

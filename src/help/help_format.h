@@ -22,7 +22,7 @@
 
 #include <cstdint>
 
-#include "shell/console/byte_order.h"
+#include "platform/byte_order.h"
 
 namespace help_format {
 

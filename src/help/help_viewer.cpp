@@ -14,10 +14,10 @@
 #include <cstring>
 
 #include "help/help_format.h"
-#include "shell/console/bios_keys.h"
-#include "shell/console/files.h"
-#include "shell/console/screen_kit.h"
-#include "shell/console/text_ops.h"
+#include "platform/bios_keys.h"
+#include "platform/files.h"
+#include "platform/screen_kit.h"
+#include "platform/text_ops.h"
 #include "ui/frames.h"
 
 using namespace help_format;

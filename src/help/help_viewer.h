@@ -25,7 +25,7 @@
 
 #include <cstdint>
 
-#include "shell/console/short_string.h"
+#include "platform/short_string.h"
 
 // The viewer's reference to the open help file; kNoHelpFile when none is open.
 using HelpHandle = uint8_t;

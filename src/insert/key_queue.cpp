@@ -14,8 +14,8 @@
 // is one byte written in one store, so no lock is needed.
 #include "insert/key_queue.h"
 
-#include "shell/console/resident_service.h"
-#include "shell/console/screen_kit.h"
+#include "platform/resident_service.h"
+#include "platform/screen_kit.h"
 #include "state/config_block.h"
 #include "state/popup_state.h"
 #include "state/startup_state.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/console/bios_keys.h"
+#include "platform/bios_keys.h"
 
 constexpr int kKeyQueueSize = 75;
 

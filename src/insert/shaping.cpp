@@ -3,12 +3,12 @@
 // then the text's own keys queued.
 #include "insert/shaping.h"
 
-#include "dict/store/store.h"
 #include "insert/key_queue.h"
 #include "insert/word_capture.h"
-#include "shell/console/text_ops.h"
+#include "platform/text_ops.h"
 #include "state/config_block.h"
 #include "state/startup_state.h"
+#include "store/store.h"
 
 namespace {
 

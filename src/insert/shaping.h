@@ -2,7 +2,7 @@
 // erased, accents and capitalisation applied, the keys queued.
 #pragma once
 
-#include "shell/console/short_string.h"
+#include "platform/short_string.h"
 
 void ShapeInsertion(ShortString& text);
 // Only the first step: the dictionary's annotations and stray blanks

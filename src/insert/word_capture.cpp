@@ -6,8 +6,8 @@
 // own letters, accents included).
 #include "insert/word_capture.h"
 
-#include "dict/store/store.h"
-#include "shell/console/screen_kit.h"
+#include "platform/screen_kit.h"
+#include "store/store.h"
 
 CapturedWordState CapturedWord;
 

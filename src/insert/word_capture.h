@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/console/short_string.h"
+#include "platform/short_string.h"
 
 struct CapturedWordState {
     String<40> text;   // the word as shown on the host's screen

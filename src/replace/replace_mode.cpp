@@ -21,17 +21,17 @@
 #include "replace/replace_mode.h"
 
 #include "dict/lookup_window.h"
-#include "dict/store/entry_layout.h"
-#include "dict/store/store.h"
 #include "help/help_access.h"
 #include "insert/key_queue.h"
 #include "insert/shaping.h"
 #include "insert/word_capture.h"
-#include "shell/console/bios_keys.h"
-#include "shell/console/resident_service.h"
-#include "shell/console/screen_kit.h"
+#include "platform/bios_keys.h"
+#include "platform/resident_service.h"
+#include "platform/screen_kit.h"
 #include "state/config_block.h"
 #include "state/popup_state.h"
+#include "store/entry_layout.h"
+#include "store/store.h"
 #include "ui/frames.h"
 
 ReplaceState gReplace;

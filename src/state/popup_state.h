@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/console/short_string.h"
+#include "platform/short_string.h"
 
 enum : uint8_t {
     kModeIdle = 0,

@@ -1,11 +1,11 @@
 // The program directory (see program_directory.h).
 #include "state/program_directory.h"
 
-#include "dict/store/store.h"
-#include "shell/console/files.h"
-#include "shell/console/screen_kit.h"
+#include "platform/files.h"
+#include "platform/screen_kit.h"
 #include "state/config_block.h"
 #include "state/startup_state.h"
+#include "store/store.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the data files opened anew from it after a disk prompt.
 #pragma once
 
-#include "shell/console/short_string.h"
+#include "platform/short_string.h"
 
 // Finds the directory of the executable named in the configuration block
 // (a warning on the console when it is not found), records it in

@@ -1,7 +1,7 @@
 // The start-up state and the pop-ups' stack areas (see startup_state.h).
 #include "state/startup_state.h"
 
-#include "shell/console/resident_service.h"
+#include "platform/resident_service.h"
 
 StartupState gStartup = {true, false, false, false, {}, 0};
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/console/short_string.h"
+#include "platform/short_string.h"
 
 // Room for the program directory: any directory whose name leaves room for
 // the program's file names (LEXIVANT.HLP, ENGSPAN.AUX...) in a ShortString.

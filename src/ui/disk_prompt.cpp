@@ -5,7 +5,7 @@
 //   ╘════════════════════════════════════════════════════════════════╛
 #include "ui/disk_prompt.h"
 
-#include "shell/console/files.h"
+#include "platform/files.h"
 #include "ui/frames.h"
 
 const char* const kMissingFileLine = "Reinstall it, then press any key; <ESC> to exit.";

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/console/short_string.h"
+#include "platform/short_string.h"
 
 // Shows the prompt in the message box for fileName in directory and waits
 // for a key; returns it (Esc: the caller gives up; any other: it retries).

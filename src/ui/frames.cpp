@@ -1,9 +1,9 @@
 // The colour scheme, framed boxes, the saved host screen and the message box.
 #include "ui/frames.h"
 
-#include "shell/console/resident_service.h"
-#include "shell/console/screen_kit.h"
-#include "shell/console/text_ops.h"
+#include "platform/resident_service.h"
+#include "platform/screen_kit.h"
+#include "platform/text_ops.h"
 
 ColourScheme gColours = {0x4F, 0x4E, 0x1F};
 uint8_t gHelpColours[8] = {};

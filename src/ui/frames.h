@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/console/short_string.h"
+#include "platform/short_string.h"
 
 struct ColourScheme {
     uint8_t TitleAttr;      // box titles, headings, one-line banners

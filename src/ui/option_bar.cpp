@@ -9,10 +9,10 @@
 // caller's redraw before every key and once more before it returns a choice.
 #include "ui/option_bar.h"
 
-#include "shell/console/bios_keys.h"
-#include "shell/console/screen_kit.h"
-#include "shell/console/text_ops.h"
-#include "shell/console/us_keyboard.h"
+#include "platform/bios_keys.h"
+#include "platform/screen_kit.h"
+#include "platform/text_ops.h"
+#include "platform/us_keyboard.h"
 #include "state/popup_state.h"
 #include "ui/frames.h"
 
@@ -77,6 +77,8 @@ void PaintConfigItem(uint16_t item, uint8_t attr) {
 }
 
 }  // namespace
+
+void (*gOptionBarHelp)(uint16_t topic) = nullptr;
 
 BarStep HandleKey(const OptionBar& bar, uint16_t key) {
     uint16_t& index = *bar.index;

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "shell/console/short_string.h"
+#include "platform/short_string.h"
 
 // Hot letter of an item without a letter of its own; reported as kNoLetterResult.
 constexpr char kNoHotLetter = '`';
@@ -19,9 +19,10 @@ constexpr uint8_t kNoLetterResult = 2;
 constexpr uint8_t kBarEscaped = 27;
 
 // F1's context help. The help viewer lives on the features' floor, above
-// this one, so the chooser reaches it through this pointer (defined beside
-// the pop-ups, where both are known) and names its two topics itself
-// (help/help_access.h's MainMenuTopic and ConfigBarTopic).
+// this one, so the chooser reaches it through this hook, empty until help
+// access installs itself (ResetHelpAccess, at start-up and at every reset),
+// and names its two topics itself (help/help_access.h's MainMenuTopic and
+// ConfigBarTopic check they agree).
 extern void (*gOptionBarHelp)(uint16_t topic);
 constexpr uint16_t kMainMenuHelpTopic = 73;
 constexpr uint16_t kConfigBarHelpTopic = 74;

@@ -1,11 +1,11 @@
 // Questions and one-line prompts in the message box, built on the
-// ScreenKit's line editor and yes/no reader (shell/console/line_editor.h).
+// ScreenKit's line editor and yes/no reader (platform/line_editor.h).
 #pragma once
 
 #include <cstdint>
 
-#include "shell/console/line_editor.h"  // EditLine, ReadYesNo
-#include "shell/console/short_string.h"
+#include "platform/line_editor.h"  // EditLine, ReadYesNo
+#include "platform/short_string.h"
 
 extern bool PopupEscaped;  // the user backed out with Esc in this pop-up
 

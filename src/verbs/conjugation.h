@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/console/short_string.h"
+#include "platform/short_string.h"
 
 namespace verbs {
 

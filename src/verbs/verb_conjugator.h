@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "dict/store/store.h"
-#include "shell/console/short_string.h"
+#include "platform/short_string.h"
+#include "store/store.h"
 #include "verbs/conjugation.h"
 
 void InitVerbConjugator();

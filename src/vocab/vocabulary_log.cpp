@@ -21,9 +21,9 @@
 
 #include "insert/shaping.h"
 #include "insert/word_capture.h"
-#include "shell/console/cp437.h"
-#include "shell/console/files.h"
-#include "shell/console/text_ops.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/text_ops.h"
 
 VocabularyLogState gVocabularyLog;
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "dict/store/store.h"
-#include "shell/console/short_string.h"
+#include "platform/short_string.h"
+#include "store/store.h"
 
 // Where a logged word came from.
 enum class VocabularySource : uint8_t {

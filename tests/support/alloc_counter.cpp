@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "shell/console/resident_service.h"
+#include "platform/resident_service.h"
 
 namespace {
 std::atomic<uint64_t> gCount{0};

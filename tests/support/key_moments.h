@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "shell/console/machine.h"
-#include "shell/console/resident_service.h"
-#include "shell/console/sim/sim_pc.h"
+#include "platform/machine.h"
+#include "platform/resident_service.h"
+#include "platform/sim/sim_pc.h"
 
 struct KeyMoment {
     uint8_t video[kVideoBytes];  // the screen as the key was pressed

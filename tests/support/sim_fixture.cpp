@@ -3,13 +3,13 @@
 
 #include <filesystem>
 
-#include "dict/store/store.h"
-#include "shell/console/files.h"
-#include "shell/console/resident_service.h"
-#include "shell/startup.h"
+#include "app/startup.h"
+#include "platform/files.h"
+#include "platform/resident_service.h"
+#include "state/popup_state.h"
+#include "store/store.h"
 #include "support/alloc_counter.h"
 #include "support/key_moments.h"
-#include "state/popup_state.h"
 #include "ui/frames.h"
 
 void SimFixture::SetUp() {

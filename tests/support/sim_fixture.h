@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/sim/sim_pc.h"
-#include "shell/system_reset.h"
+#include "app/system_reset.h"
+#include "platform/sim/sim_pc.h"
 
 class SimFixture : public ::testing::Test {
 protected:

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/term/csi_filter.h"
+#include "platform/term/csi_filter.h"
 #include "support/byte_text.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "shell/console/term/draw.h"
+#include "platform/term/draw.h"
 #include "support/byte_text.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/console/term/host_screen.h"
+#include "platform/term/host_screen.h"
 
 namespace {
 

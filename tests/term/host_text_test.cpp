@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/term/host_screen.h"
+#include "platform/term/host_screen.h"
 #include "support/byte_text.h"
 
 namespace {

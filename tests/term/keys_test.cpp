@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/term/keys.h"
+#include "platform/term/keys.h"
 #include "support/byte_text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/console/term/parser_tracker.h"
+#include "platform/term/parser_tracker.h"
 #include "support/byte_text.h"
 
 namespace {

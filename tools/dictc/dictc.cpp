@@ -1,6 +1,6 @@
 // dictc: the dictionary compiler. Reads the packaged bilingual and
 // morphological data and writes the store's files ENGSPAN.DIC and
-// SPANENG.DIC (layout in src/dict/store_format.h).
+// SPANENG.DIC (layout in src/store/store_format.h).
 //
 // Sources, all from Debian packages:
 //   apertium-eng-spa  eng-spa.autobil.bin, spa-eng.autobil.bin (word pairs,
@@ -73,11 +73,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "dict/store/entry_layout.h"
-#include "dict/store/store.h"
-#include "dict/store/store_fold.h"
-#include "dict/store/store_format.h"
-#include "shell/console/cp437.h"
+#include "platform/cp437.h"
+#include "store/entry_layout.h"
+#include "store/store.h"
+#include "store/store_fold.h"
+#include "store/store_format.h"
 #include "verb_pass.h"
 #include "verbs/conjugation.h"
 

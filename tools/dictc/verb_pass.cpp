@@ -20,7 +20,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "shell/console/cp437.h"
+#include "platform/cp437.h"
 #include "verbs/conjugation.h"
 #include "verbs/verb_models.h"
 

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "help/help_format.h"
-#include "shell/console/cp437.h"
+#include "platform/cp437.h"
 
 namespace fs = std::filesystem;
 using namespace help_format;

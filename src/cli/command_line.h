@@ -1,0 +1,16 @@
+// The command line: the switch word, "--" and the host command, and the
+// options that answer and exit before anything else runs.
+#pragma once
+
+#include "platform/short_string.h"
+
+// --help, -h, --version, and the command-line lookups (--lookup, --translate),
+// as the first parameter; and the command lines refused with a message on
+// standard error and code 2: an unknown option, a word after the switch word
+// that is not "--". True when argv was one of these; code is the exit code.
+bool HandleInformationalOptions(int argc, char** argv, int& code);
+
+// The switch word: the first parameter unless it is "--"; empty when none.
+ShortString SwitchWord(int argc, char** argv);
+// Index in argv of the host command's first word (argc when none is given).
+int HostCommandIndex(int argc, char** argv);

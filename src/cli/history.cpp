@@ -1,0 +1,319 @@
+// The vocabulary log on the command line:
+//
+//   lexivant --history                the words, most recent first, each once
+//                                     with how many times it was looked up
+//   lexivant --history --anki         a deck Anki imports as it stands
+//   lexivant --history --clear [--yes]  the log emptied, after a question
+//
+// The words and the deck go to the standard output, everything else
+// (questions, what went wrong, what was left out) to the standard error, so
+// that either output can go to a pipe. Before anything else, a line the
+// resident program could not keep is reported: its reason waits in
+// vocabulary.failed beside the log (removed once told), or, inside one
+// process, in the log's state. Exit codes: 0 done, 1 the log could not be
+// read or emptied, or the question was answered no, 2 bad arguments.
+#include "cli/history.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "vocab/vocabulary_log.h"
+
+namespace {
+
+// One line of the log, its fields as written.
+struct LoggedWord {
+    std::string time, source, word, headword, translation, partOfSpeech, context;
+};
+
+int Usage() {
+    std::fputs("usage: lexivant --history [--anki | --clear [--yes]]\n", stderr);
+    return 2;
+}
+
+// The whole of a file; false when it is missing or cannot be read.
+bool ReadWhole(const ShortString& path, std::string& out) {
+    out.clear();
+    const int handle = FileOpen(path, FileMode::Read);
+    if (handle < 0) return false;
+    const int32_t size = FileSize(handle);
+    bool ok = size >= 0;
+    if (ok && size > 0) {
+        out.resize(size_t(size));
+        const int32_t got = FileRead(handle, out.data(), uint32_t(size));
+        ok = got >= 0;
+        out.resize(ok ? size_t(got) : 0);
+    }
+    FileClose(handle);
+    return ok;
+}
+
+// text cut at each separator; the last piece may be empty.
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (;;) {
+        const size_t at = text.find(separator, start);
+        pieces.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return pieces;
+        start = at + 1;
+    }
+}
+
+// The log's lines in the order written; damaged counts the lines passed
+// over (a line torn by a full disk, a line edited by hand).
+std::vector<LoggedWord> ParseLog(const std::string& text, int& damaged) {
+    std::vector<LoggedWord> words;
+    damaged = 0;
+    for (const std::string& line : Split(text, '\n')) {
+        if (line.empty()) continue;
+        const std::vector<std::string> f = Split(line, '\t');
+        const bool known = f.size() >= 6 && (f[1] == "en-es" || f[1] == "es-en" || f[1] == "verb");
+        if (!known || f[0].size() < 19 || f[3].empty() || f.size() > 7) {
+            ++damaged;
+            continue;
+        }
+        words.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f.size() == 7 ? f[6] : ""});
+    }
+    return words;
+}
+
+// Tells what kept lookups out of the log since the last time, once.
+void ReportFailures(const ShortString& directory) {
+    bool told = false;
+    std::string note;
+    const ShortString notePath = VocabularyFailurePath(directory);
+    if (ReadWhole(notePath, note) && !note.empty()) {
+        for (const std::string& line : Split(note, '\n')) {
+            const size_t tab = line.find('\t');
+            if (line.empty() || tab == std::string::npos) continue;
+            std::fprintf(stderr, "lexivant: a lookup at %s was not kept in the vocabulary log: %s\n",
+                         line.substr(0, tab).c_str(), line.substr(tab + 1).c_str());
+            told = true;
+        }
+    }
+    FileDelete(notePath);
+    if (!told && !gVocabularyLog.Failure.Empty()) {
+        const std::string failure(gVocabularyLog.Failure.View());
+        std::fprintf(stderr, "lexivant: a lookup was not kept in the vocabulary log: %s\n", failure.c_str());
+    }
+    gVocabularyLog.Failure.Clear();
+}
+
+// The width a UTF-8 text takes on a terminal, one column a character.
+size_t Columns(const std::string& s) {
+    size_t n = 0;
+    for (char c : s)
+        if ((uint8_t(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+void PrintWords(const std::vector<LoggedWord>& words) {
+    // Each word once, where it was last looked up, with its count and the
+    // translation last typed for it.
+    struct Summary {
+        const LoggedWord* last;
+        std::string translation;
+        int count;
+    };
+    std::map<std::string, size_t> index;  // source + headword -> position in summaries
+    std::vector<Summary> summaries;
+    for (auto it = words.rbegin(); it != words.rend(); ++it) {
+        const std::string key = it->source + '\t' + it->headword;
+        auto found = index.find(key);
+        if (found == index.end()) {
+            index.emplace(key, summaries.size());
+            summaries.push_back({&*it, it->translation, 1});
+        } else {
+            Summary& s = summaries[found->second];
+            ++s.count;
+            if (s.translation.empty()) s.translation = it->translation;
+        }
+    }
+    size_t width = 0;
+    for (const Summary& s : summaries) width = std::max(width, Columns(s.last->headword));
+    for (const Summary& s : summaries) {
+        std::string line = s.last->headword;
+        line.append(width - Columns(line) + 2, ' ');
+        line += s.last->source;
+        if (!s.translation.empty()) {
+            line.append(7 - s.last->source.size(), ' ');
+            line += s.translation;
+        }
+        std::printf("%4d  %s\n", s.count, line.c_str());
+    }
+}
+
+// A deck field as Anki reads a tab-separated file: a field holding a
+// quotation mark is quoted, its quotation marks doubled.
+std::string AnkiField(const std::string& text) {
+    if (text.find('"') == std::string::npos) return text;
+    std::string out = "\"";
+    for (char c : text) {
+        out += c;
+        if (c == '"') out += '"';
+    }
+    return out + "\"";
+}
+
+// "noun (f)" into its name, "noun", and its gender remark, "(f)".
+void SplitPartOfSpeech(const std::string& text, std::string& name, std::string& gender) {
+    const size_t paren = text.find(" (");
+    name = text.substr(0, paren);
+    gender = paren == std::string::npos ? "" : text.substr(paren + 1);
+}
+
+void PrintDeck(const std::vector<LoggedWord>& words) {
+    // One card a Spanish word, made from its latest line that has an
+    // English side: es-en the headword and the translation typed, en-es the
+    // other way round. A verb form gives no English, so its verb makes a
+    // card only when it was also looked up in a dictionary.
+    struct Card {
+        std::string front, back, context;
+    };
+    std::map<std::string, size_t> index;  // the Spanish word -> position in cards
+    std::vector<Card> cards;
+    std::vector<std::string> leftOut;
+    std::map<std::string, bool> seenLeftOut;
+    for (auto it = words.rbegin(); it != words.rend(); ++it) {
+        const bool toEnglish = it->source == "es-en";
+        const std::string spanish = toEnglish || it->source == "verb" ? it->headword : it->translation;
+        const std::string english = toEnglish ? it->translation : it->source == "en-es" ? it->headword : "";
+        if (spanish.empty() || english.empty()) {
+            const std::string& name = spanish.empty() ? it->headword : spanish;
+            if (!seenLeftOut[name]) leftOut.push_back(name);
+            seenLeftOut[name] = true;
+            continue;
+        }
+        if (index.count(spanish)) {
+            Card& c = cards[index[spanish]];
+            if (c.context.empty()) c.context = it->context;
+            continue;
+        }
+        std::string name, gender;
+        SplitPartOfSpeech(it->partOfSpeech, name, gender);
+        Card card;
+        card.front = gender.empty() ? spanish : spanish + " " + gender;
+        card.back = name.empty() ? english : english + " (" + name + ")";
+        card.context = it->context;
+        index[spanish] = cards.size();
+        cards.push_back(card);
+    }
+    bool withContext = false;
+    for (const Card& c : cards) withContext = withContext || !c.context.empty();
+    std::printf("#separator:tab\n#html:false\n#tags column:%d\n", withContext ? 4 : 3);
+    for (const Card& c : cards) {
+        std::string line = AnkiField(c.front) + '\t' + AnkiField(c.back);
+        if (withContext) line += '\t' + AnkiField(c.context);
+        std::printf("%s\tlexivante\n", line.c_str());
+    }
+    // A word without a translation makes no card; say which, so that none
+    // goes missing unnoticed.
+    std::string names;
+    for (const std::string& n : leftOut)
+        if (!index.count(n)) names += (names.empty() ? "" : ", ") + n;
+    if (!names.empty())
+        std::fprintf(stderr, "lexivant: no translation was typed for %s; no card made\n", names.c_str());
+}
+
+// Asks on the terminal (or whatever the standard input is) whether to go
+// on; only y or yes means yes.
+bool Confirm(const std::string& question) {
+    std::fprintf(stderr, "%s [y/N] ", question.c_str());
+    std::fflush(stderr);
+    char answer[16];
+    if (!std::fgets(answer, sizeof answer, stdin)) {
+        std::fputc('\n', stderr);
+        return false;
+    }
+    // The answer without its line end (none at the end of the input, CR LF
+    // from some terminals), in any case.
+    std::string word(answer);
+    while (!word.empty() && (word.back() == '\n' || word.back() == '\r')) word.pop_back();
+    for (char& c : word) c = char(std::tolower(uint8_t(c)));
+    return word == "y" || word == "yes";
+}
+
+int Clear(const ShortString& path, const std::string& shownPath, size_t lines, bool yes) {
+    if (lines == 0 && !FileIsPresent(path)) {
+        std::fprintf(stderr, "lexivant: the vocabulary log is empty\n");
+        return 0;
+    }
+    const std::string question =
+        "Empty the vocabulary log " + shownPath + " (" + std::to_string(lines) + (lines == 1 ? " line)?" : " lines)?");
+    if (!yes && !Confirm(question)) {
+        std::fprintf(stderr, "lexivant: the vocabulary log is kept\n");
+        return 1;
+    }
+    // Emptied in place, so that the file keeps its mode.
+    const int handle = FileOpen(path, FileMode::ReadWrite);
+    const bool emptied = handle >= 0 && FileTruncate(handle, 0);
+    const uint16_t status = FileIoStatus();
+    if (handle >= 0) FileClose(handle);
+    if (!emptied) {
+        std::fprintf(stderr, "lexivant: cannot empty %s: %s\n", shownPath.c_str(), FileStatusText(status));
+        return 1;
+    }
+    std::fprintf(stderr, "lexivant: the vocabulary log is emptied\n");
+    return 0;
+}
+
+}  // namespace
+
+int RunCommandLineHistory(int argc, char** argv) {
+    bool anki = false, clear = false, yes = false;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--anki") == 0) anki = true;
+        else if (std::strcmp(argv[i], "--clear") == 0) clear = true;
+        else if (std::strcmp(argv[i], "--yes") == 0) yes = true;
+        else return Usage();
+    }
+    if ((anki && clear) || (yes && !clear)) return Usage();
+
+    const ShortString directory = VocabularyDirectory();
+    if (directory.Empty()) {
+        std::fprintf(stderr, "lexivant: no vocabulary log: neither XDG_DATA_HOME nor HOME names a directory\n");
+        return 1;
+    }
+    ReportFailures(directory);
+    const char* setting = EnvironmentValue("LEXIVANT_LOG");
+    if (setting && std::strcmp(setting, "0") == 0)
+        std::fprintf(stderr, "lexivant: LEXIVANT_LOG=0: lookups are not being logged\n");
+
+    const ShortString path = VocabularyLogPath(directory);
+    const std::string shownPath(path.View());
+    std::string text;
+    if (!ReadWhole(path, text)) {
+        const uint16_t status = FileIoStatus();
+        if ((status & 0xFF) != 2 && (status & 0xFF) != 3) {
+            std::fprintf(stderr, "lexivant: cannot read %s: %s\n", shownPath.c_str(), FileStatusText(status));
+            return 1;
+        }
+        // No log yet: say so, and whether one can be kept at all.
+        if (!MakeDirectories(directory, kVocabularyDirectoryMode)) {
+            const std::string shownDirectory(directory.View());
+            std::fprintf(stderr, "lexivant: no lookup can be kept: cannot create %s: %s\n", shownDirectory.c_str(),
+                         FileStatusText(FileIoStatus()));
+            return 1;
+        }
+    }
+    int damaged = 0;
+    const std::vector<LoggedWord> words = ParseLog(text, damaged);
+    if (damaged > 0)
+        std::fprintf(stderr, "lexivant: %d damaged line%s of %s passed over\n", damaged, damaged == 1 ? "" : "s",
+                     shownPath.c_str());
+
+    if (clear) return Clear(path, shownPath, words.size() + size_t(damaged), yes);
+    if (anki) {
+        PrintDeck(words);
+        return 0;
+    }
+    if (words.empty()) std::fprintf(stderr, "lexivant: the vocabulary log is empty\n");
+    PrintWords(words);
+    return 0;
+}

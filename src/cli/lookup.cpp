@@ -1,0 +1,291 @@
+// The command-line lookups, for people and scripts:
+//
+//   lexivant --lookup [--json] en|es WORD...  the entry as the lookup window lays it out
+//   lexivant --translate en|es WORD...        only the text Enter would type for WORD
+//
+// The words after the language make one word (joined by blanks); the word
+// "-" alone reads the words from standard input instead, one a line, and
+// answers each in turn, in the same order (--translate: one line per word,
+// empty for a word without translation; --lookup: the entries one after
+// another, a blank line between them; --json: one JSON object a line). The
+// data files are read from the directory of the running executable. Output
+// is UTF-8. An inflected form is found as its word: --lookup names the word
+// it is a form of and prints that word's entry. When the word is missing,
+// --lookup offers the nearest headword by spelling; --translate never
+// translates a spelling guess (a script could not tell). Exit codes: 0 found (every
+// word, from standard input), 1 not found (also when only a spelling guess
+// was found for --lookup), 2 bad arguments (a word longer than the 40
+// characters of a headword among them) or unusable data. Blanks around a
+// word are dropped, and a "--" before it is skipped (a word may begin with
+// '-').
+#include "cli/lookup.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "dict/lookup_window.h"
+#include "insert/key_queue.h"
+#include "insert/shaping.h"
+#include "insert/word_capture.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/text_ops.h"
+#include "store/entry_layout.h"
+#include "store/store.h"
+#include "store/store_fold.h"
+
+namespace {
+
+// A text of the code page as the screen shows it, in UTF-8.
+std::string ScreenUtf8(std::string_view cp437) {
+    std::string out;
+    char buf[4];
+    for (char c : cp437) out.append(buf, size_t(EncodeUtf8(Cp437Glyph(uint8_t(c)), buf)));
+    return out;
+}
+
+int Usage() {
+    std::fputs("usage: lexivant --lookup [--json] en|es [--] WORD|-\n"
+               "       lexivant --translate en|es [--] WORD|-\n"
+               "  en: English to Spanish, es: Spanish to English; -: the words from\n"
+               "  standard input, one a line\n",
+               stderr);
+    return 2;
+}
+
+// The parts of speech in words, by the low five bits of a Code.
+const char* PartOfSpeechWords(uint8_t code) {
+    static const char* const kWords[] = {
+        "",          "noun",        "pronoun",     "verb",         "adjective", "adverb",
+        "preposition", "conjunction", "interjection", "article",   "contraction", "phrase",
+        "abbreviation",
+    };
+    if (code == 0 || code == 0xFF) return "";
+    const uint8_t pos = code & 0x1F;
+    return pos < std::size(kWords) ? kWords[pos] : "";
+}
+
+// The entry laid out as the window lays it out, into EntryLines; whether
+// it has one sense.
+bool LayOut(const DictionaryRecord& record, ParsedEntry& parsed) {
+    ParseEntry(record.Text, parsed);
+    const bool single = parsed.SenseCount == 1;
+    LayOutEntry(record.Headword, parsed, 74, EntryLines, LineCount);
+    return single;
+}
+
+// What the heading says after the headword: "auxiliary" for an auxiliary
+// entry, else the part of speech and a noun's gender in words ("noun,
+// feminine") when the entry has a single sense (several senses name
+// theirs in their lines).
+std::string Description(const DictionaryRecord& record, bool single) {
+    if (record.Code == 0) return "auxiliary";
+    if (!single) return "";
+    std::string d = PartOfSpeechWords(record.Code);
+    if (!d.empty() && *GenderNameOf(record.Code)) d += std::string(", ") + GenderNameOf(record.Code);
+    return d;
+}
+
+void PrintEntry(const DictionaryRecord& record) {
+    ParsedEntry parsed;
+    const bool single = LayOut(record, parsed);
+    std::string head = ScreenUtf8(record.Headword.View());
+    const std::string description = Description(record, single);
+    if (!description.empty()) head += "  " + description;
+    std::printf("%s\n", head.c_str());
+    for (int i = 1; i <= LineCount; ++i) std::printf("%s\n", ScreenUtf8(EntryLines[i].View()).c_str());
+}
+
+std::string JsonString(const std::string& utf8) {
+    std::string out = "\"";
+    for (char c : utf8) {
+        const auto u = uint8_t(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// The entry as one JSON object: the word asked, whether it was found, the
+// headword of the entry shown, what the word is to it ("headword", "form"
+// for an inflected form, "guess" for a spelling guess), the part of speech
+// and gender in words, the selectable translations in order and the lines.
+std::string EntryJson(const String<40>& word, const DictionaryRecord* record, const char* match) {
+    std::string j = "{\"word\":" + JsonString(ScreenUtf8(word.View()));
+    j += std::string(",\"found\":") + (record && std::strcmp(match, "guess") != 0 ? "true" : "false");
+    if (!record) return j + "}";
+    ParsedEntry parsed;
+    const bool single = LayOut(*record, parsed);
+    j += ",\"headword\":" + JsonString(ScreenUtf8(record->Headword.View()));
+    j += std::string(",\"match\":\"") + match + "\"";
+    j += std::string(",\"auxiliary\":") + (record->Code == 0 ? "true" : "false");
+    const bool main = record->Code != 0;
+    j += ",\"part_of_speech\":" + JsonString(main && single ? PartOfSpeechWords(record->Code) : "");
+    j += ",\"gender\":" + JsonString(main && single ? GenderNameOf(record->Code) : "");
+    j += ",\"translations\":[";
+    for (int i = 0; i < parsed.ItemCount; ++i) {
+        const SelectableItem& item = parsed.Items[i];
+        const ShortString text = TrimBlanks(EntryLines[item.Line].Copy(item.Column, item.Length));
+        j += (i ? "," : "") + JsonString(ScreenUtf8(text.View()));
+    }
+    j += "],\"lines\":[";
+    for (int i = 1; i <= LineCount; ++i) j += (i > 1 ? "," : "") + JsonString(ScreenUtf8(EntryLines[i].View()));
+    return j + "]}";
+}
+
+// The first item of the entry, shaped as the insertion shapes it for the
+// word's capitalisation.
+std::string TranslationOf(const DictionaryRecord& record, const String<40>& word) {
+    ParsedEntry parsed;
+    ParseEntry(record.Text, parsed);
+    LayOutEntry(record.Headword, parsed, 74, EntryLines, LineCount);
+    if (parsed.ItemCount == 0) return std::string();
+    const SelectableItem& item = parsed.Items[0];
+    ShortString text = EntryLines[item.Line].Copy(item.Column, item.Length);
+    text.Truncate(60);
+    CapturedWord.text = word;
+    CapturedWord.offset = uint8_t(word.Length() + 1);
+    CapturedWord.captured = false;  // nothing on a screen to erase
+    ClearKeyQueue();
+    ShapeInsertion(text);
+    std::string typed;
+    for (int i = 1; i <= KeyQueue.count; ++i)
+        if ((KeyQueue.keys[i] >> 8) == 0) typed += char(KeyQueue.keys[i] & 0xFF);
+    ClearKeyQueue();
+    return Cp437ToUtf8(typed);
+}
+
+// One word looked up and answered; whether it was found.
+bool Answer(const String<40>& word, bool translate, bool json) {
+    DictionaryRecord record;
+    const bool found = FindWord(word, record);
+    String<40> alternative = word;
+    if (translate) {
+        // A script gets no spelling guess: "would" is not "world".
+        const bool known = found || FindInflectedForm(alternative, record);
+        const std::string text = known ? TranslationOf(record, word) : std::string();
+        if (text.empty()) return false;
+        std::printf("%s\n", text.c_str());
+        return true;
+    }
+    const bool viaAlternative = !found && FindAlternative(alternative, record);
+    const bool form = found && record.Code != 0 && CompareFolded(record.Headword.View(), word.View()) != 0;
+    if (json) {
+        const char* match = form ? "form" : found ? "headword" : "guess";
+        std::printf("%s\n", EntryJson(word, found || viaAlternative ? &record : nullptr, match).c_str());
+        return found;
+    }
+    if (found) {
+        // An inflected form is its word: which word, then its entry.
+        if (form)
+            std::printf("%s: a form of %s\n", ScreenUtf8(word.View()).c_str(),
+                        ScreenUtf8(record.Headword.View()).c_str());
+        PrintEntry(record);
+        return true;
+    }
+    std::printf("%s: Not in dictionary\n", ScreenUtf8(word.View()).c_str());
+    if (viaAlternative) {
+        std::printf("Did you mean %s?\n", ScreenUtf8(alternative.View()).c_str());
+        PrintEntry(record);
+    }
+    return false;
+}
+
+// A line of standard input as a word: without its line end and the blanks
+// around it; false for a word longer than the 40 characters of a headword
+// (the word is then empty: it is not cut into another word).
+bool WordOfLine(const std::string& line, String<40>& word) {
+    word = String<40>();
+    const size_t a = line.find_first_not_of(" \t\r\n"), b = line.find_last_not_of(" \t\r\n");
+    if (a == std::string::npos) return true;
+    const std::string text = Utf8ToCp437(line.substr(a, b - a + 1));
+    if (text.size() > size_t(String<40>::kCapacity)) return false;
+    word = String<40>(std::string_view(text));
+    return true;
+}
+
+void SayTooLong(const std::string& utf8) {
+    std::fprintf(stderr, "lexivant: '%s' is longer than %d characters\n", utf8.c_str(), String<40>::kCapacity);
+}
+
+}  // namespace
+
+int RunCommandLineLookup(int argc, char** argv) {
+    const bool translate = std::strcmp(argv[1], "--translate") == 0;
+    int next = 2;
+    const bool json = !translate && next < argc && std::strcmp(argv[next], "--json") == 0;
+    if (json) ++next;
+    if (argc < next + 2) return Usage();
+    uint8_t direction;
+    if (std::strcmp(argv[next], "en") == 0) direction = 0;
+    else if (std::strcmp(argv[next], "es") == 0) direction = 1;
+    else return Usage();
+    ++next;
+    const bool dashes = next < argc && std::strcmp(argv[next], "--") == 0;
+    if (dashes) ++next;
+    const bool fromInput = !dashes && argc == next + 1 && std::strcmp(argv[next], "-") == 0;
+    std::string joined;
+    for (int i = next; i < argc; ++i) {
+        if (i > next) joined += ' ';
+        joined += argv[i];
+    }
+    const ShortString trimmed = TrimBlanks(ShortString(std::string_view(Utf8ToCp437(joined))));
+    if (!fromInput && trimmed.Length() > String<40>::kCapacity) {
+        // Cut silently, it would be another word looked up.
+        SayTooLong(joined);
+        return 2;
+    }
+    String<40> word(trimmed.View());
+    if (!fromInput && word.Empty()) return Usage();
+
+    SetDictionaryDirectory(ExecutableDirectory());
+    InitDictionaryStore();
+    if (!SelectDictionary(direction)) {
+        std::fprintf(stderr, "lexivant: the %s dictionary %s%s.DIC is missing or damaged\n",
+                     direction == 0 ? "English-to-Spanish" : "Spanish-to-English",
+                     std::string(ExecutableDirectory().View()).c_str(),
+                     std::string(gDictionaries[direction].FileBase.View()).c_str());
+        return 2;
+    }
+    bool all = true;
+    if (fromInput) {
+        char buf[1024];
+        bool first = true;
+        std::string line;
+        while (std::fgets(buf, sizeof buf, stdin)) {
+            line += buf;
+            if (line.back() != '\n' && !std::feof(stdin)) continue;  // a longer line: read on
+            if (!translate && !json && !first) std::printf("\n");
+            first = false;
+            String<40> w;
+            if (!WordOfLine(line, w)) SayTooLong(line.substr(0, line.find_last_not_of(" \t\r\n") + 1));
+            line.clear();
+            if (w.Empty()) {
+                // An empty line keeps its place in the answers.
+                if (translate) std::printf("\n");
+                else if (json) std::printf("{\"word\":\"\",\"found\":false}\n");
+                all = false;
+                continue;
+            }
+            if (!Answer(w, translate, json)) {
+                if (translate) std::printf("\n");
+                all = false;
+            }
+            std::fflush(stdout);
+        }
+    } else {
+        all = Answer(word, translate, json);
+    }
+    CloseDictionaryStore();
+    return all ? 0 : 1;
+}

@@ -1,0 +1,115 @@
+// Files and paths. Paths use '/'; the root "/" plays the part of a drive
+// root. Relative names are taken from the machine's current directory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/short_string.h"
+
+bool FileIsPresent(const ShortString& name);
+bool FindProgramFile(const ShortString& name, ShortString& found);
+ShortString FullPath(const ShortString& name);
+ShortString DirectoryOf(const ShortString& path);
+ShortString FileNameOf(const ShortString& path);
+// The directory of the running executable, ending in '/' (the machine's
+// ExecutablePath, or /proc/self/exe before a machine is installed, as for
+// the command-line lookups); empty when it cannot be known.
+ShortString ExecutableDirectory();
+// path with the user's home directory at its start written "~" (for
+// messages); other paths unchanged.
+ShortString HomeAbbreviated(const ShortString& path);
+// The running executable's full name from /proc/self/exe, NUL-terminated;
+// false when it cannot be read or does not fit.
+bool ReadProcSelfExe(char* out, size_t size);
+// The width of the terminal the standard output goes to; 0 when it goes
+// to no terminal (a pipe, a file).
+int OutputColumns();
+// Status of the last file operation: low byte the error code (0 success),
+// high byte the critical-error code (13 for a write-protected medium) or 0.
+// Reading it clears the critical-error mark.
+uint16_t FileIoStatus();
+
+// The ordinary file services. Handles are small integers, -1 on failure;
+// every call sets FileIoStatus. Append opens for reading and writing with
+// every write going to the file's end, whoever else writes to it.
+// A write beyond the process's file-size limit fails (it never ends the
+// program).
+enum class FileMode : uint8_t { Read, ReadWrite, Append };
+int FileOpen(const ShortString& name, FileMode mode);
+int FileCreate(const ShortString& name);  // creates or empties, for writing
+int32_t FileRead(int handle, void* buffer, uint32_t count);
+int32_t FileWrite(int handle, const void* buffer, uint32_t count);
+bool FileSeek(int handle, uint32_t offset);
+int32_t FileSize(int handle);
+bool FileTruncate(int handle, uint32_t size);
+bool FileClose(int handle);
+// Opens name for appending, every write landing at its end whoever else
+// appends; a missing file is created with mode (its permission bits).
+int FileOpenAppend(const ShortString& name, uint16_t mode);
+bool FileDelete(const ShortString& name);
+// Creates the directory name and the parents it lacks, each with mode;
+// true when name is a directory afterwards (also when it was already).
+bool MakeDirectories(const ShortString& name, uint16_t mode);
+// What a FileIoStatus word means, in a few words ("disk full").
+const char* FileStatusText(uint16_t status);
+// An environment variable the program was started with: the machine's,
+// or the process's own before a machine is installed. nullptr when unset.
+const char* EnvironmentValue(const char* name);
+// The local wall-clock time in ISO 8601 with its offset from UTC,
+// "2026-12-24T07:05:09+01:00"; false when the clock cannot be read.
+// PrepareLocalTime reads the time zone once, before any pop-up runs, so
+// that reading the time later needs no memory.
+constexpr int kLocalTimeChars = 25;
+bool LocalTimeText(char (&out)[kLocalTimeChars + 1]);
+void PrepareLocalTime();
+// Rewriting a file in steps (how a running executable is rewritten: it
+// cannot be opened for writing). Under the lock, a copy is created beside
+// the file, written with FileWrite, flushed with FileFlush and closed, then
+// committed over the file; a copy that is not committed is discarded. A
+// name that is a link stands for the file it leads to. Every step can fail
+// with its status set, and the file then stays as it was.
+//
+// The lock on the file's directory: a handle, or -1 when another program
+// holds it (status 5, access denied) or it cannot be taken.
+int FileLockDirectoryOf(const ShortString& name);
+void FileUnlock(int lock);
+// Creates the copy of name for writing, with name's mode; -1 when name is
+// read-only (no write permission at all, or none for this user).
+int FileCreateCopy(const ShortString& name);
+// Flushes what was written to the handle down to the medium.
+bool FileFlush(int handle);
+// Renames the closed copy over name and flushes the directory, so that the
+// new file survives a crash.
+bool FileCommitCopy(const ShortString& name);
+// Removes the copy of name (after a failed step); nothing when there is none.
+void FileDiscardCopy(const ShortString& name);
+
+// What identifies the contents of a file on disk: a file replaced, written
+// to, truncated or touched has another stamp.
+struct FileStamp {
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t modified = 0, changed = 0;  // nanoseconds
+    bool operator==(const FileStamp&) const = default;
+};
+// Whether name exists as a regular file; its stamp.
+bool FileStampOf(const ShortString& name, FileStamp& stamp);
+
+// A private copy of a whole file in memory reserved once (the dictionary
+// store's data): whatever later happens to the file on disk (truncated,
+// overwritten in place, replaced, deleted), the copy stays as it was read.
+struct FileCopy {
+    uint8_t* data = nullptr;  // the reservation, capacity bytes; null before it
+    uint32_t capacity = 0;
+    uint32_t size = 0;        // bytes of the file held; 0 none
+    FileStamp stamp;          // the file they were read from
+};
+// Reserves capacity bytes for the copy (pages are used only once read
+// into); a copy already reserved keeps its reservation.
+bool ReserveFileCopy(FileCopy& copy, uint32_t capacity);
+// Reads the whole of name into the copy. False, with the copy empty, when
+// the file is missing, not a regular file, empty, larger than the capacity,
+// unreadable, or changed while it was read.
+bool ReadFileCopy(const ShortString& name, FileCopy& copy);
+// Empties the copy; its reservation stays.
+void ForgetFileCopy(FileCopy& copy);

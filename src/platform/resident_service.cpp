@@ -1,0 +1,409 @@
+// The ResidentService over the machine interface.
+//
+// Data model: a table of at most 10 pop-ups (hot-key and requested ones
+// together, numbered 1 to 10), an index from scan code to pop-up, one
+// pending request with its countdown in ticks, and 20 interrupt slots that
+// remember the vector each hook replaced. Interrupts are plain calls
+// through the machine's vector table, so a later program that hooks a
+// vector (and passes calls on) sits in front of us exactly as under DOS.
+#include "platform/resident_service.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/machine.h"
+#include "platform/screen_kit.h"
+#include "platform/us_keyboard.h"
+
+namespace {
+
+struct Popup {
+    EntryPoint entry;
+    PopupStack* stack;
+    bool usesDos;
+    bool requested;     // pending or running: not requested again until its entry returns
+    bool hotKey;        // bound to a hot key (false: requested pop-up)
+    uint8_t shiftMask;  // for a hot-key pop-up
+    uint8_t scan;
+};
+
+struct Slot {
+    bool inUse;
+    uint8_t number;
+    InterruptHandler previous;
+    InterruptHandler handler;
+};
+
+// Slots of the service's own hooks.
+enum : uint8_t {
+    kSlotKeyboard = 1, kSlotTimer, kSlotIdle, kSlotPrintScreen, kSlotVideo, kSlotDisk,
+    kSlotDos, kSlotBreak, kSlotCtrlC, kSlotCriticalError,
+};
+
+// The size of the program's own code and data in paragraphs, as the loader
+// would count it; the heap follows it.
+constexpr uint16_t kImageParagraphs = 0x1000;
+constexpr uint32_t kHeapBytes = 16 * 1024;
+alignas(16) uint8_t gHeap[kHeapBytes];
+
+struct ServiceState {
+    Popup popups[kMaxPopups + 1];  // 1 to count
+    int count;
+    uint8_t byScan[256];           // scan code -> pop-up number, 0 none
+    bool enabled;
+    uint8_t pending;               // pop-up number of the pending request, 0 none
+    uint16_t countdown;            // ticks left for the pending request
+    Slot slots[kInterruptSlots + 1];
+    ShortString moduleId;
+    bool resident;
+    bool unloaded;
+    uint32_t heapUsed;
+    int depth;                     // entry points running now
+};
+ServiceState gService;
+
+// The user's keys held back while the system feeds keys of its own: a ring
+// of key slots, filled by the keyboard interrupt, emptied into the BIOS ring.
+constexpr int kHeldSlots = 128;
+struct HeldKeys {
+    bool (*holding)();             // true while keys are to be held; nullptr never
+    KeySlot slots[kHeldSlots];
+    int head;                      // oldest held key
+    int count;                     // keys held
+};
+HeldKeys gHeld;
+
+bool Holding() { return gHeld.holding && !gService.unloaded && gHeld.holding(); }
+
+// Moves held keys into the BIOS ring while nothing holds them and it has room.
+void ReleaseHeldKeys() {
+    if (gHeld.count == 0 || Holding()) return;
+    for (;;) {
+        if (gHeld.count == 0) return;
+        const uint8_t next = uint8_t((gMachine->ringTail + 1) % kKeyRingSlots);
+        if (next == gMachine->ringHead) return;
+        gMachine->ring[gMachine->ringTail] = gHeld.slots[gHeld.head];
+        gMachine->ringTail = next;
+        gHeld.head = (gHeld.head + 1) % kHeldSlots;
+        --gHeld.count;
+    }
+}
+
+// ---- The machine's own handlers ------------------------------------------------------------
+
+void BiosKeyboard() {
+    const MachineEvent& key = gMachine->currentKey;
+    KeySlot* slot = nullptr;
+    // At the top level, a key typed while keys are held (or still waiting to
+    // be released) queues behind them; inside a pop-up it is the pop-up's.
+    if (gService.depth == 0 && (gHeld.count > 0 || Holding()) && gHeld.count < kHeldSlots) {
+        slot = &gHeld.slots[(gHeld.head + gHeld.count) % kHeldSlots];
+        ++gHeld.count;
+    } else {
+        const uint8_t next = uint8_t((gMachine->ringTail + 1) % kKeyRingSlots);
+        if (next == gMachine->ringHead) return;  // the BIOS drops a key into a full ring
+        slot = &gMachine->ring[gMachine->ringTail];
+        gMachine->ringTail = next;
+    }
+    slot->code = key.key;
+    slot->rawLen = key.rawLen <= kRawKeyBytes ? key.rawLen : 0;
+    std::memcpy(slot->raw, key.raw, slot->rawLen);
+}
+
+void BiosTimer() {
+    if (gMachine->vectors[0x1C]) gMachine->vectors[0x1C]();
+}
+
+void BiosReturn() {}
+
+// ---- The service's own handlers ------------------------------------------------------------
+
+// The keyboard interrupt: a hot key is taken out of the stream; any other
+// key goes on to the previous handler (the BIOS, which puts it into the ring).
+void ServiceKeyboard() {
+    const MachineEvent& key = gMachine->currentKey;
+    const uint8_t shift = key.shift & 0x0F;  // the locks and Insert take no part
+    const uint8_t scan = MakeCodeOf(key.key);
+    const uint8_t number = scan >= 1 && scan <= 134 ? gService.byScan[scan] : 0;
+    if (shift != 0 && number != 0 && gService.popups[number].shiftMask == shift) {
+        Popup& popup = gService.popups[number];
+        // A pop-up whose stack group is running starts nothing, not even later.
+        const bool stackFree = !popup.stack || !popup.stack->InUse;
+        if (gService.enabled && stackFree && !popup.requested && gService.pending == 0) {
+            popup.requested = true;
+            gService.pending = number;
+            gService.countdown = kHotKeyRequestTicks;
+        }
+        return;  // swallowed, whether or not a pop-up follows
+    }
+    CallPreviousVector(kSlotKeyboard);
+}
+
+// The timer interrupt: the pending request counts down and lapses.
+void ServiceTimer() {
+    if (gService.pending) {
+        if (gService.countdown <= 1) {  // this was its last tick
+            gService.popups[gService.pending].requested = false;
+            gService.pending = 0;
+        } else {
+            --gService.countdown;
+        }
+    }
+    CallPreviousVector(kSlotTimer);
+}
+
+void PassOnIdle() { CallPreviousVector(kSlotIdle); }
+void PassOnPrintScreen() { CallPreviousVector(kSlotPrintScreen); }
+void PassOnVideo() { CallPreviousVector(kSlotVideo); }
+void PassOnDisk() { CallPreviousVector(kSlotDisk); }
+void PassOnDos() { CallPreviousVector(kSlotDos); }
+void IgnoreBreak() {}  // Ctrl-Break and Ctrl-C do nothing while we are resident
+void IgnoreCtrlC() {}
+void FailCriticalError() {}
+
+}  // namespace
+
+// ---- Set-up ------------------------------------------------------------------------------
+
+void InstallBiosVectors() {
+    for (auto& v : gMachine->vectors) v = BiosReturn;
+    gMachine->vectors[0x09] = BiosKeyboard;
+    gMachine->vectors[0x08] = BiosTimer;
+}
+
+void ResetResidentService() {
+    std::memset(&gService.popups, 0, sizeof gService.popups);
+    std::memset(gService.byScan, 0, sizeof gService.byScan);
+    std::memset(&gService.slots, 0, sizeof gService.slots);
+    gService.count = 0;
+    gService.enabled = false;
+    gService.pending = 0;
+    gService.countdown = 0;
+    gService.moduleId.Clear();
+    gService.resident = false;
+    gService.unloaded = false;
+    gService.heapUsed = 0;
+    gService.depth = 0;
+    gHeld.holding = nullptr;
+    gHeld.head = 0;
+    gHeld.count = 0;
+}
+
+bool InitResidentService() {
+    if (gMachine->ownedParagraphs == 0) gMachine->ownedParagraphs = 0x9000;  // 576 KiB, as DOS leaves
+    struct Hook {
+        uint8_t number, slot;
+        InterruptHandler handler;
+    };
+    const Hook hooks[] = {
+        {0x09, kSlotKeyboard, ServiceKeyboard}, {0x08, kSlotTimer, ServiceTimer},
+        {0x28, kSlotIdle, PassOnIdle},          {0x05, kSlotPrintScreen, PassOnPrintScreen},
+        {0x10, kSlotVideo, PassOnVideo},        {0x13, kSlotDisk, PassOnDisk},
+        {0x21, kSlotDos, PassOnDos},            {0x1B, kSlotBreak, IgnoreBreak},
+        {0x23, kSlotCtrlC, IgnoreCtrlC},        {0x24, kSlotCriticalError, FailCriticalError},
+    };
+    for (const Hook& h : hooks)
+        if (!HookInterrupt(h.number, h.slot, h.handler)) return false;
+    return true;
+}
+
+// ---- Modules -----------------------------------------------------------------------------
+
+void RegisterModule(const ShortString& identifier) { gService.moduleId = identifier; }
+
+const ShortString& RegisteredModuleId() { return gService.moduleId; }
+
+bool IsModuleLoaded(const ShortString& identifier) {
+    const char* value = gMachine->GetEnv(kModuleEnvName);
+    if (!value) return false;
+    const char* colon = std::strrchr(value, ':');
+    if (!colon) return false;
+    if (std::string_view(value, size_t(colon - value)) != identifier.View()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long pid = std::strtol(colon + 1, &end, 10);
+    if (errno || end == colon + 1 || *end != '\0' || pid <= 0) return false;
+    // The copy counts as loaded only while its process lives and has not
+    // unloaded (an unloaded copy lives on as a relay under its own name).
+    if (kill(pid_t(pid), 0) != 0 && errno != EPERM) return false;
+    char path[40];
+    std::snprintf(path, sizeof path, "/proc/%ld/comm", pid);
+    char name[32] = {};
+    if (FILE* comm = std::fopen(path, "re")) {
+        if (!std::fgets(name, sizeof name, comm)) name[0] = '\0';
+        std::fclose(comm);
+    }
+    name[std::strcspn(name, "\n")] = '\0';
+    return std::strcmp(name, kRelayProcessName) != 0;
+}
+
+// ---- Pop-ups -----------------------------------------------------------------------------
+
+bool RegisterHotKeyPopup(uint16_t key, EntryPoint entry, PopupStack* stack, bool usesDos) {
+    const uint8_t scan = uint8_t(key & 0xFF);
+    if (scan == 0 || scan > 134 || gService.byScan[scan] || gService.count >= kMaxPopups) return false;
+    const int number = ++gService.count;
+    gService.popups[number] = Popup{entry, stack, usesDos, false, true, uint8_t(key >> 8), scan};
+    gService.byScan[scan] = uint8_t(number);
+    return true;
+}
+
+bool RegisterRequestedPopup(uint8_t& handle, EntryPoint entry, PopupStack* stack) {
+    if (gService.count >= kMaxPopups) return false;
+    const int number = ++gService.count;
+    gService.popups[number] = Popup{entry, stack, true, false, false, 0, 0};
+    handle = uint8_t(number);
+    return true;
+}
+
+void RequestPopup(uint8_t handle, uint16_t ticks) {
+    if (!gService.enabled || handle == 0 || handle > gService.count) return;
+    Popup& popup = gService.popups[handle];
+    if (popup.requested) return;
+    if (gService.pending) gService.popups[gService.pending].requested = false;  // dropped
+    popup.requested = true;
+    gService.pending = handle;
+    gService.countdown = ticks;
+}
+
+void HoldUserKeysWhile(bool (*holding)()) { gHeld.holding = holding; }
+
+int HeldUserKeys() { return gHeld.count; }
+
+bool UserInputHeldBack() { return gHeld.count > 0 || Holding(); }
+
+void EnablePopups() { gService.enabled = true; }
+void DisablePopups() { gService.enabled = false; }
+bool PopupsEnabled() { return gService.enabled; }
+
+bool ReplaceHotKey(uint16_t oldKey, uint16_t newKey) {
+    const uint8_t oldScan = uint8_t(oldKey & 0xFF);
+    const uint8_t newScan = uint8_t(newKey & 0xFF);
+    const uint8_t number = gService.byScan[oldScan];
+    if (oldScan == 0 || number == 0) return false;
+    if (newScan == 0 || newScan > 134) return false;
+    if (newScan != oldScan && gService.byScan[newScan]) return false;
+    gService.byScan[oldScan] = 0;
+    gService.byScan[newScan] = number;
+    gService.popups[number].scan = newScan;
+    gService.popups[number].shiftMask = uint8_t(newKey >> 8);
+    return true;
+}
+
+bool StartPendingPopup(bool /*idle: every pop-up here uses DOS, so the idle call may start any*/) {
+    const uint8_t number = gService.pending;
+    if (number == 0 || !gService.enabled || gService.unloaded) return false;
+    Popup& popup = gService.popups[number];
+    if (popup.stack && popup.stack->InUse) return false;  // its stack group is running: wait
+    gService.pending = 0;
+    if (popup.stack) popup.stack->InUse = true;
+    ++gService.depth;
+    popup.entry(nullptr);
+    --gService.depth;
+    if (popup.stack) popup.stack->InUse = false;
+    popup.requested = false;
+    return true;
+}
+
+int EntryPointDepth() { return gService.depth; }
+
+// ---- Interrupts ----------------------------------------------------------------------------
+
+bool HookInterrupt(uint8_t number, uint8_t slot, InterruptHandler handler) {
+    if (slot < 1 || slot > kInterruptSlots || gService.slots[slot].inUse) return false;
+    Slot& s = gService.slots[slot];
+    s.inUse = true;
+    s.number = number;
+    s.previous = gMachine->vectors[number];
+    s.handler = handler;
+    gMachine->vectors[number] = handler;
+    return true;
+}
+
+void CallPreviousVector(uint8_t slot) {
+    if (slot < 1 || slot > kInterruptSlots) return;
+    const Slot& s = gService.slots[slot];
+    if (s.inUse && s.previous) s.previous();
+}
+
+void DispatchEvent(const MachineEvent& event) {
+    ReleaseHeldKeys();
+    switch (event.kind) {
+        case MachineEventKind::Key:
+            gMachine->shiftFlags = event.shift;
+            gMachine->currentKey = event;
+            gMachine->vectors[0x09]();
+            break;
+        case MachineEventKind::Tick:
+            ++gMachine->tickCount;
+            gMachine->vectors[0x08]();
+            break;
+        case MachineEventKind::HostOutput:
+            break;  // the machine has taken it up into video memory
+    }
+}
+
+void RunResidentLoop() {
+    MachineEvent event;
+    for (;;) {
+        while (StartPendingPopup(false)) {
+            // a pop-up may have left another one pending
+        }
+        if (gService.depth == 0) gMachine->RunHost();
+        gMachine->Present();
+        if (!gMachine->NextEvent(&event, true)) break;
+        DispatchEvent(event);
+    }
+}
+
+// ---- Memory, going resident, unloading ---------------------------------------------------------
+
+void* HeapAllocate(uint32_t bytes) {
+    if (bytes > kHeapBytes - gService.heapUsed) return nullptr;  // before rounding, which could wrap
+    const uint32_t rounded = (bytes + 15) & ~uint32_t(15);
+    if (rounded > kHeapBytes - gService.heapUsed) return nullptr;
+    void* p = gHeap + gService.heapUsed;
+    gService.heapUsed += rounded;
+    return p;
+}
+
+uint16_t ResidentParagraphs() { return uint16_t(kImageParagraphs + gService.heapUsed / 16 + 1); }
+
+bool GoResident(uint16_t paragraphs, uint8_t /*exitCode: the host's status is passed on instead*/) {
+    if (paragraphs < ResidentParagraphs() || paragraphs > gMachine->ownedParagraphs) return false;
+    gService.resident = true;
+    if (!gMachine->StartResident()) {
+        gService.resident = false;
+        return false;
+    }
+    return true;
+}
+
+int ResidentExitStatus() { return gMachine->ResidentExitStatus(); }
+
+bool IsResident() { return gService.resident; }
+bool IsUnloaded() { return gService.unloaded; }
+
+bool UnloadResident() {
+    if (!gService.resident) return false;
+    for (int i = 1; i <= kInterruptSlots; ++i) {
+        const Slot& s = gService.slots[i];
+        if (s.inUse && s.number != 0x05 && gMachine->vectors[s.number] != s.handler) return false;
+    }
+    gService.enabled = false;
+    gService.pending = 0;
+    for (int i = kInterruptSlots; i >= 1; --i) {
+        Slot& s = gService.slots[i];
+        if (!s.inUse) continue;
+        if (gMachine->vectors[s.number] == s.handler) gMachine->vectors[s.number] = s.previous;
+        s = Slot{};
+    }
+    std::memset(gService.byScan, 0, sizeof gService.byScan);
+    gService.resident = false;
+    gService.unloaded = true;
+    ReleaseHeldKeys();  // nothing holds them any more
+    return true;
+}

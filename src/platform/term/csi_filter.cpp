@@ -1,0 +1,420 @@
+// The CSI filter in front of libvterm. See csi_filter.h.
+//
+// The common case stays cheap: bytes pass in one piece per call, and a CSI
+// that ends inside the same call and keeps to the limits stays in that
+// piece. Only a CSI cut by the end of a call, or one that breaks the limits,
+// is copied into the filter's buffer.
+#include "platform/term/csi_filter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t kEsc = 0x1B, kCan = 0x18, kSub = 0x1A;
+
+bool IsFinal(uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+// A byte that ends a CSI without completing it (libvterm abandons the sequence).
+bool Aborts(uint8_t b) { return b == kEsc || b == kCan || b == kSub || b >= 0x80; }
+
+// Counts what a CSI holds while it is read.
+struct CsiCount {
+    int args = 1;
+    int digits = 0;
+    size_t bytes = 0;
+    bool over = false;
+    void Byte(uint8_t b) {
+        if (++bytes > 256) over = true;
+        if (b >= '0' && b <= '9') {
+            if (++digits > kMaxCsiDigits) over = true;
+        } else if (b == ';' || b == ':') {
+            if (++args > kMaxCsiArgs) over = true;
+            digits = 0;
+        }
+    }
+};
+
+// Whether an SGR's parameters (digits, ';' and ':') end in 38 or 48 as an
+// attribute of its own, with no colour after it. libvterm 0.1.4 then reads
+// the colour from the parameters of an earlier sequence, which are still in
+// its array. Its own walk through the attributes is followed here.
+bool EndsInBareColour(const char* body, size_t len) {
+    struct Arg {
+        long value;  // -1 missing
+        bool more;   // followed by ':'
+    } args[kMaxCsiArgs + 1];
+    int count = 0;
+    long value = -1;
+    for (size_t k = 0; k <= len; ++k) {
+        const char c = k < len ? body[k] : ';';
+        if (c >= '0' && c <= '9') {
+            value = (value < 0 ? 0 : value) * 10 + (c - '0');
+            if (value > 100000) value = 100000;
+        } else if (c == ';' || c == ':') {
+            if (count > kMaxCsiArgs) return false;
+            args[count++] = {value, c == ':'};
+            value = -1;
+        } else {
+            return false;  // a leader or an intermediate: not an SGR
+        }
+    }
+    int i = 0;
+    while (i < count) {
+        const long v = args[i].value;
+        if (v == 38 || v == 48) {
+            if (count - i < 2) return true;
+            const long palette = args[i + 1].value;
+            const int rest = count - i - 2;
+            i += 1 + (palette == 2 ? std::min(rest, 3) : palette == 5 ? (rest > 0 ? 1 : 0) : 0);
+        } else if (v == 4 && args[i].more) {
+            ++i;
+        }
+        while (i < count && args[i].more) ++i;
+        ++i;
+    }
+    return false;
+}
+
+}  // namespace
+
+void CsiFilter::Feed(const char* p, size_t n, Output out, void* user) {
+    size_t i = 0;
+    while (i < n) i = state_ == State::Ground ? Fast(p, n, i, out, user) : Slow(p, n, i, out, user);
+}
+
+void CsiFilter::BeginCsi() {
+    state_ = State::Csi;
+    len_ = 0;
+    args_ = 1;
+    digits_ = 0;
+    overLimit_ = false;
+}
+
+void CsiFilter::BeginDcs() {
+    state_ = State::Dcs;
+    len_ = 0;
+    overLimit_ = false;
+}
+
+// libvterm 0.1.4 answers a device control string only for DECRQSS, and
+// breaks on a request it does not know: only the requests it knows pass.
+void CsiFilter::FinishDcs(Output out, void* user) {
+    static constexpr const char* kKnown[] = {"$qm", "$qr", "$q q", "$q\"q"};
+    if (overLimit_) return;
+    for (const char* k : kKnown)
+        if (std::strlen(k) == len_ && std::memcmp(k, buf_, len_) == 0) {
+            char seq[16];
+            seq[0] = '\x1b';
+            seq[1] = 'P';
+            std::memcpy(seq + 2, buf_, len_);
+            seq[2 + len_] = '\x1b';
+            seq[3 + len_] = '\\';
+            out(seq, len_ + 4, user);
+            return;
+        }
+}
+
+// The states that hold bytes, one byte at a time, until Ground again.
+size_t CsiFilter::Slow(const char* p, size_t n, size_t i, Output out, void* user) {
+    while (i < n && state_ != State::Ground) {
+        const auto b = uint8_t(p[i]);
+        switch (state_) {
+            case State::Escape:
+                ++i;
+                if (b == '[') {
+                    BeginCsi();  // (libvterm starts a CSI here even after intermediates)
+                } else if (b == 'P') {
+                    BeginDcs();
+                } else if (b == kEsc) {
+                    escLen_ = 0;  // a new ESC replaces the held one
+                } else if (b == 0 || b == 0x7F) {
+                    // nothing
+                } else if (b == kCan || b == kSub) {
+                    state_ = State::Ground;  // the escape is cancelled
+                } else if (b < 0x20) {
+                    out(p + i - 1, 1, user);  // a control acts at once; the escape goes on
+                } else if (b >= 0x80) {
+                    state_ = State::Ground;  // not an escape: dropped, the byte read in Ground
+                    --i;
+                } else if (b < 0x30) {
+                    if (escLen_ < sizeof escInter_) escInter_[escLen_++] = char(b);
+                    else state_ = State::Ground;  // a run of intermediates: dropped
+                } else {
+                    char seq[sizeof escInter_ + 2];
+                    seq[0] = '\x1b';
+                    std::memcpy(seq + 1, escInter_, escLen_);
+                    seq[1 + escLen_] = char(b);
+                    out(seq, escLen_ + 2, user);
+                    state_ = State::Ground;
+                }
+                break;
+            case State::StringEnd:  // the ESC that ended a string: ST, or a new sequence
+                if (b == '\\') {
+                    ++i;
+                    state_ = State::Ground;
+                } else {
+                    state_ = State::Escape;
+                    escLen_ = 0;
+                }
+                break;
+            case State::Dcs:
+                ++i;
+                if (b == kEsc || b == 0x07 || (c1_ && b == 0x9C)) {
+                    FinishDcs(out, user);
+                    state_ = b == kEsc ? State::StringEnd : State::Ground;
+                } else if (b == kCan || b == kSub) {
+                    state_ = State::Ground;
+                } else if (len_ < 8) {
+                    buf_[len_++] = char(b);
+                } else {
+                    overLimit_ = true;
+                }
+                break;
+            default:  // Csi or Discard
+                if (IsFinal(b)) {
+                    ++i;
+                    if (state_ == State::Csi) Finish(char(b), out, user);
+                    state_ = State::Ground;
+                    break;
+                }
+                if (Aborts(b)) {
+                    state_ = State::Ground;  // read again in Ground
+                    break;
+                }
+                ++i;
+                if (b < 0x20) {  // a control inside a CSI acts at once
+                    out(p + i - 1, 1, user);
+                    break;
+                }
+                if (state_ == State::Discard) break;
+                if (len_ >= kMaxCsiBytes) {
+                    state_ = State::Discard;
+                    break;
+                }
+                buf_[len_++] = char(b);
+                if (b >= '0' && b <= '9') {
+                    if (++digits_ > kMaxCsiDigits) overLimit_ = true;
+                } else if (b == ';' || b == ':') {
+                    if (++args_ > kMaxCsiArgs) overLimit_ = true;
+                    digits_ = 0;
+                }
+                break;
+        }
+    }
+    return i;
+}
+
+// Ground: runs of bytes pass in one piece; returns where a held state starts, or n.
+size_t CsiFilter::Fast(const char* p, size_t n, size_t i, Output out, void* user) {
+    size_t runStart = i;
+    auto flush = [&](size_t upTo) {
+        if (upTo > runStart) out(p + runStart, upTo - runStart, user);
+    };
+    while (i < n) {
+        const char* esc;
+        if (c1_) {
+            esc = nullptr;
+            for (size_t k = i; k < n; ++k) {
+                const auto b = uint8_t(p[k]);
+                if (b == kEsc || b == 0x9B || b == 0x90) {
+                    esc = p + k;
+                    break;
+                }
+            }
+        } else {
+            esc = static_cast<const char*>(std::memchr(p + i, kEsc, n - i));
+        }
+        if (!esc) break;
+        i = size_t(esc - p);
+        const auto intro = uint8_t(p[i]);
+        if (intro == 0x90) {
+            flush(i);
+            BeginDcs();
+            return i + 1;
+        }
+        const bool c1Csi = intro == 0x9B;
+        if (!c1Csi) {
+            if (i + 1 >= n) {  // ESC at the end: wait for the next byte
+                flush(i);
+                state_ = State::Escape;
+                escLen_ = 0;
+                return n;
+            }
+            if (p[i + 1] == 'P') {
+                flush(i);
+                BeginDcs();
+                return i + 2;
+            }
+            const auto next = uint8_t(p[i + 1]);
+            if (next < 0x30 || next == 0x7F) {  // controls or intermediates: held, as the emulator reads them
+                flush(i);
+                state_ = State::Escape;
+                escLen_ = 0;
+                return i + 1;
+            }
+            if (next >= 0x80) {  // an ESC before a byte no escape has: dropped
+                flush(i);
+                runStart = i + 1;
+                ++i;
+                continue;
+            }
+            if (next != '[') {
+                ++i;
+                continue;
+            }
+        }
+        // A CSI from i: its body starts at bodyStart.
+        const size_t bodyStart = i + (c1Csi ? 1 : 2);
+        CsiCount count;
+        size_t j = bodyStart;
+        while (j < n) {
+            const auto b = uint8_t(p[j]);
+            if (IsFinal(b) || Aborts(b)) break;
+            count.Byte(b);
+            ++j;
+        }
+        if (j >= n) {  // cut by the end of the call: held, the body read again one byte at a time
+            flush(i);
+            BeginCsi();
+            return bodyStart;
+        }
+        const auto b = uint8_t(p[j]);
+        if (Aborts(b)) {  // an abandoned CSI: dropped, the byte that ended it read in Ground
+            flush(i);
+            runStart = j;
+            i = j;
+            continue;
+        }
+        if (!count.over && b != 't' && !c1Csi && !(b == 'm' && EndsInBareColour(p + bodyStart, j - bodyStart))) {
+            i = j + 1;  // a good CSI: stays in the run
+            continue;
+        }
+        // Rewrite or drop: through the buffer.
+        flush(i);
+        len_ = 0;
+        overLimit_ = count.over;
+        for (size_t k = bodyStart; k < j; ++k) {
+            const auto c = uint8_t(p[k]);
+            if (c < 0x20) {
+                out(p + k, 1, user);
+                continue;
+            }
+            if (len_ < kMaxCsiBytes) buf_[len_++] = char(c);
+            else overLimit_ = true;
+        }
+        Finish(char(b), out, user);
+        i = j + 1;
+        runStart = i;
+    }
+    flush(n);
+    return n;
+}
+
+void CsiFilter::Finish(char final, Output out, void* user) {
+    if (final == 't') return;  // window operations: not the host's business
+    if (final == 'm' && !overLimit_ && EndsInBareColour(buf_, len_)) {
+        // The bare colour attribute goes, and the SGR with it if it was alone.
+        while (len_ > 0 && buf_[len_ - 1] != ';' && buf_[len_ - 1] != ':') --len_;
+        if (len_ == 0) return;
+        --len_;
+    }
+    if (!overLimit_) {
+        char seq[kMaxCsiBytes + 3];
+        seq[0] = '\x1b';
+        seq[1] = '[';
+        std::memcpy(seq + 2, buf_, len_);
+        seq[2 + len_] = final;
+        out(seq, len_ + 3, user);
+        return;
+    }
+    if (final != 'm') return;
+    for (size_t k = 0; k < len_; ++k) {
+        const char c = buf_[k];
+        if (!(c >= '0' && c <= '9') && c != ';' && c != ':') return;  // a private SGR: dropped
+    }
+    SplitSgr(out, user);
+}
+
+// Cuts an SGR with too many parameters into several, each a run of whole
+// attributes: "38;2;r;g;b" and "38;5;n" stay together, a parameter with ':'
+// parts is one attribute; an attribute that alone breaks the limits is left out.
+void CsiFilter::SplitSgr(Output out, void* user) {
+    struct Param {
+        size_t start, end;  // its bytes in buf_
+        int parts;          // 1 + its ':' separators
+        int maxDigits;
+        long value;         // of its first part, for the colour forms
+    };
+    Param params[kMaxCsiBytes + 1];
+    int count = 0;
+    {
+        size_t start = 0;
+        int parts = 1, digits = 0, maxDigits = 0;
+        long value = 0;
+        bool first = true;
+        for (size_t k = 0; k <= len_; ++k) {
+            const char c = k < len_ ? buf_[k] : ';';
+            if (c == ';') {
+                params[count++] = {start, k, parts, maxDigits, value};
+                start = k + 1;
+                parts = 1;
+                digits = maxDigits = 0;
+                value = 0;
+                first = true;
+            } else if (c == ':') {
+                ++parts;
+                digits = 0;
+                first = false;
+            } else {
+                if (++digits > maxDigits) maxDigits = digits;
+                if (first && value < 100000) value = value * 10 + (c - '0');
+            }
+        }
+    }
+    char seq[kMaxCsiBytes + 4];
+    size_t o = 0;
+    int argsInSeq = 0;
+    auto flush = [&] {
+        if (argsInSeq > 0 && EndsInBareColour(seq + 2, o - 2)) {
+            while (o > 2 && seq[o - 1] != ';' && seq[o - 1] != ':') --o;
+            o = o > 2 ? o - 1 : 0;  // the bare colour goes, and the SGR with it if it was alone
+            if (o == 0) argsInSeq = 0;
+        }
+        if (argsInSeq > 0) {
+            seq[o++] = 'm';
+            out(seq, o, user);
+        }
+        o = 0;
+        argsInSeq = 0;
+    };
+    int i = 0;
+    while (i < count) {
+        int group = 1;
+        if (params[i].parts == 1 && (params[i].value == 38 || params[i].value == 48 ||
+                                     params[i].value == 58) && i + 1 < count) {
+            if (params[i + 1].value == 5) group = 3;
+            else if (params[i + 1].value == 2) group = 5;
+            if (i + group > count) group = count - i;
+        }
+        int parts = 0, maxDigits = 0;
+        for (int g = i; g < i + group; ++g) {
+            parts += params[g].parts;
+            if (params[g].maxDigits > maxDigits) maxDigits = params[g].maxDigits;
+        }
+        if (parts <= kMaxCsiArgs && maxDigits <= kMaxCsiDigits) {
+            if (argsInSeq + parts > kMaxCsiArgs) flush();
+            if (o == 0) {
+                seq[o++] = '\x1b';
+                seq[o++] = '[';
+            } else {
+                seq[o++] = ';';
+            }
+            const size_t from = params[i].start, to = params[i + group - 1].end;
+            std::memcpy(seq + o, buf_ + from, to - from);
+            o += to - from;
+            argsInSeq += parts;
+        }
+        i += group;
+    }
+    flush();
+}

@@ -1,0 +1,447 @@
+// The host in its pseudo-terminal: spawning it, its output read into the
+// host screen and its screen into video memory, keys and pastes written
+// into it, its exit status.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/files.h"
+#include "platform/resident_service.h"
+#include "platform/term/term_pc_internal.h"
+
+extern char** environ;
+
+namespace term_machine {
+
+namespace {
+
+constexpr const char* kHostTerm = "xterm-256color";
+
+// How long, after keys went into the pty, the host's echo is awaited by
+// polling without sleeping: a host answers a key within this time, and a
+// sleep and wake-up would add to the delay the user sees.
+constexpr int64_t kEchoWaitUs = 400;
+
+// The process's end as an exit status: its own code, 128 + the signal
+// that ended it, else 1.
+int ExitStatusOf(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
+}
+
+bool StartHost();
+
+}  // namespace
+
+void PutHostIn(const char* p, size_t n) {
+    if (!gTerm->hostIn.Put(p, n)) {
+        // The host does not read: what does not fit is lost.
+    }
+}
+
+// The emulator's answers to the host's queries (device attributes, cursor
+// reports): into the pty, and only there, as whole sequences.
+void HostAnswer(const char* bytes, size_t n, void*) { PutHostIn(bytes, n); }
+
+void ReapHost() {
+    TermPc& t = *gTerm;
+    if (t.hostPid <= 0 || t.hostExited) return;
+    int status = 0;
+    const pid_t r = waitpid(t.hostPid, &status, WNOHANG);
+    if (r != t.hostPid) return;
+    t.hostExited = true;
+    t.hostStatus = ExitStatusOf(status);
+    if (EntryPointDepth() > 0) t.exitedInPopup = true;
+}
+
+void AwaitHostExit() {
+    TermPc& t = *gTerm;
+    int status = 0;
+    if (waitpid(t.hostPid, &status, 0) == t.hostPid) {
+        t.hostExited = true;
+        t.hostStatus = ExitStatusOf(status);
+    }
+}
+
+// ---- The host's screen into video memory ------------------------------------------------------
+
+// Video memory and the cursor take up the host's screen. Host output is only
+// fed to the emulator as it comes; this runs before a frame and before the
+// system sees an event, so that a stream pays for one conversion a frame
+// rather than one a read.
+void SyncHost() {
+    TermPc& t = *gTerm;
+    if (!t.hostUnsynced) return;
+    t.hostUnsynced = false;
+    HostScreen& h = *t.host;
+    if (h.AnyDamage()) {
+        for (int r = 0; r < kHostRows; ++r) {
+            int lo, hi;
+            if (!h.Damage(r, lo, hi)) continue;
+            t.hostRowChanged[r] = true;
+            for (int c = lo; c < hi; ++c) {
+                const int i = (r * kScreenColumns + c) * 2;
+                ConvertCell(h.Cell(r, c), t.mono, t.hostConv[i], t.hostConv[i + 1]);
+                t.machine.video[i] = t.hostConv[i];
+                t.machine.video[i + 1] = t.hostConv[i + 1];
+            }
+        }
+        h.ClearDamage();
+    }
+    if (h.TakeCursorChange()) {
+        t.machine.cursorRow = uint8_t(h.CursorRow() + 1);
+        t.machine.cursorColumn = uint8_t(h.CursorColumn() + 1);
+        t.machine.cursorVisible = h.CursorVisible();
+        if (h.CursorShape() != 0) PcCursorShape(h.CursorShape(), t.mono, t.machine.cursorStart, t.machine.cursorEnd);
+    }
+    if (h.TakeBell()) UserWrite("\a", 1);
+}
+
+// Host output: while no pop-up runs. Even once only bytes are relayed, the
+// pop-up that unloaded (its farewell) finishes first: the host's screen it
+// restores would otherwise cover what the host wrote meanwhile.
+bool HostMayRun() {
+    const TermPc& t = *gTerm;
+    return t.hostStarted && !t.hostDrained && EntryPointDepth() == 0;
+}
+
+// Reads what the host wrote; false when the pty has closed (EIO).
+bool ReadHost() {
+    TermPc& t = *gTerm;
+    static char buf[64 * 1024];
+    // A stream comes a few KiB per read: the reads are taken one after the
+    // other, while the pty moves more output, and the emulator gets them
+    // together. A short first read (an echo) ends at once.
+    size_t total = 0;
+    bool closed = false;
+    t.ptyEmptied = false;
+    while (sizeof buf - total >= 4096) {
+        const ssize_t n = read(t.master, buf + total, sizeof buf - total);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0 && errno == EAGAIN) t.ptyEmptied = true;
+            else closed = true;
+            break;
+        }
+        total += size_t(n);
+        if (size_t(n) < 2048 && total < 8192) {  // the pty is empty for now
+            t.ptyEmptied = true;
+            break;
+        }
+    }
+    if (total == 0) return !closed;  // false: the pty has closed
+    t.hostReadSinceTick = true;
+    t.host->Write(buf, total);
+    t.hostBytesSinceDraw += total;
+    t.hostUnsynced = true;
+    MachineEvent e;
+    e.kind = MachineEventKind::HostOutput;
+    PushEvent(e);
+    return true;
+}
+
+void FlushHeldHostOutput() {
+    TermPc& t = *gTerm;
+    const bool quiet = !t.hostReadSinceTick;
+    t.hostReadSinceTick = false;
+    if (!quiet || !t.host || !HostMayRun() || !t.host->FlushHeld()) return;
+    t.hostUnsynced = true;
+    MachineEvent e;
+    e.kind = MachineEventKind::HostOutput;
+    PushEvent(e);
+}
+
+void FlushHostIn() {
+    TermPc& t = *gTerm;
+    while (t.hostIn.len > 0 && t.master >= 0) {
+        const char* p;
+        const size_t n = t.hostIn.Run(p);
+        const ssize_t k = write(t.master, p, n);
+        if (k <= 0) return;  // the pty is full: the rest waits for POLLOUT
+        t.hostIn.Drop(size_t(k));
+    }
+}
+
+// The host has exited: its last output, until the pty reports EIO (or
+// stays silent a while, when a process it left behind keeps it open).
+void DrainHost() {
+    TermPc& t = *gTerm;
+    if (t.hostDrained) return;
+    if (t.slave >= 0) {
+        close(t.slave);
+        t.slave = -1;
+    }
+    for (;;) {
+        pollfd pfd{t.master, POLLIN, 0};
+        if (poll(&pfd, 1, 200) <= 0) break;
+        if (!ReadHost()) break;
+    }
+    t.queueLen = 0;  // the host-output events of the drain mean nothing now
+    t.hostDrained = true;
+}
+
+// ---- Keys into the pty ----------------------------------------------------------------------
+
+void TermRunHost() {
+    TermPc& t = *gTerm;
+    if (!t.hostStarted || t.hostExited) return;
+    if (!t.relay && IsUnloaded()) EnterRelay();
+    Machine& m = t.machine;
+    if (t.popupSeen) {
+        // A pop-up ran: the cursor is the host's again.
+        t.popupSeen = false;
+        m.cursorRow = uint8_t(t.host->CursorRow() + 1);
+        m.cursorColumn = uint8_t(t.host->CursorColumn() + 1);
+        m.cursorVisible = t.host->CursorVisible();
+    }
+    if (m.ringHead != m.ringTail) t.echoWaitUntilUs = NowUs() + kEchoWaitUs;
+    while (m.ringHead != m.ringTail) {
+        const KeySlot& slot = m.ring[m.ringHead];
+        if (slot.rawLen > 0) {
+            PutHostIn(slot.raw, slot.rawLen);
+        } else {
+            char buf[kRawKeyBytes];
+            const TermKeyPress press = PressOfBiosKey(slot.code);
+            const size_t n = press.ch || press.name != TermKeyName::None ? t.host->EncodeKey(press, buf, sizeof buf) : 0;
+            PutHostIn(buf, n);
+        }
+        m.ringHead = uint8_t((m.ringHead + 1) % kKeyRingSlots);
+    }
+    // A paste goes to the host whole, with the host's markers around it;
+    // one that begins while an insertion is fed waits for its end, as keys do.
+    if ((t.paste.len > 0 || t.pasteEnded) && (t.pasteOpen || !UserInputHeldBack())) {
+        char marker[16];
+        if (!t.pasteOpen) {
+            PutHostIn(marker, t.host->PasteMarker(true, marker, sizeof marker));
+            t.pasteOpen = true;
+        }
+        while (t.paste.len > 0 && t.hostIn.Room() > 0) {
+            const char* p;
+            size_t n = std::min(t.paste.Run(p), t.hostIn.Room());
+            PutHostIn(p, n);
+            t.paste.Drop(n);
+        }
+        if (t.paste.len == 0 && t.pasteEnded && !t.decoder.InPaste()) {
+            PutHostIn(marker, t.host->PasteMarker(false, marker, sizeof marker));
+            t.pasteOpen = false;
+            t.pasteEnded = false;
+        }
+    }
+    FlushHostIn();
+}
+
+bool TermHostInputPending() {
+    const TermPc& t = *gTerm;
+    // A paste held back behind an insertion is not the host's yet.
+    if (t.hostIn.len > 0 || (t.paste.len > 0 && (t.pasteOpen || !UserInputHeldBack()))) return true;
+    int queued = 0;
+    return t.slave >= 0 && ioctl(t.slave, FIONREAD, &queued) == 0 && queued > 0;
+}
+
+// ---- Starting and ending ---------------------------------------------------------------------
+
+namespace {
+
+bool StartHost() {
+    TermPc& t = *gTerm;
+    winsize ws{};
+    ws.ws_row = kHostRows;
+    ws.ws_col = kHostColumns;
+    if (openpty(&t.master, &t.slave, nullptr, &t.saved, &ws) != 0) {
+        t.endMessage = "no pseudo-terminal can be opened";
+        return false;
+    }
+    // The host's line discipline starts as a fresh terminal's would.
+    termios modes{};
+    if (tcgetattr(t.slave, &modes) == 0) {
+        modes.c_iflag |= ICRNL | IXON | IUTF8;
+        modes.c_oflag |= OPOST | ONLCR;
+        modes.c_lflag |= ISIG | ICANON | ECHO | ECHOE | ECHOK | IEXTEN;
+        tcsetattr(t.slave, TCSANOW, &modes);
+    }
+    fcntl(t.master, F_SETFD, FD_CLOEXEC);
+    fcntl(t.slave, F_SETFD, FD_CLOEXEC);
+    fcntl(t.master, F_SETFL, fcntl(t.master, F_GETFL) | O_NONBLOCK);
+
+    char identity[64];
+    const ShortString& id = RegisteredModuleId();
+    std::snprintf(identity, sizeof identity, "%.*s:%d", int(id.len), id.s, int(getpid()));
+
+    // The child: a session of its own with the pty as its controlling
+    // terminal (opened after setsid), default signal dispositions, an
+    // empty signal mask, the user's environment with TERM and the module
+    // identity set.
+    char slavePath[128];
+    if (ptsname_r(t.master, slavePath, sizeof slavePath) != 0) {
+        t.endMessage = "no pseudo-terminal can be opened";
+        return false;
+    }
+    static char termEntry[64], identityEntry[96];
+    std::snprintf(termEntry, sizeof termEntry, "TERM=%s", kHostTerm);
+    std::snprintf(identityEntry, sizeof identityEntry, "%s=%s", kModuleEnvName, identity);
+    static char** envp = nullptr;
+    {
+        size_t count = 0;
+        while (environ[count]) ++count;
+        envp = new char*[count + 3];
+        size_t k = 0;
+        const size_t identityLen = std::strlen(kModuleEnvName);
+        for (size_t i = 0; i < count; ++i) {
+            if (std::strncmp(environ[i], "TERM=", 5) == 0) continue;
+            if (std::strncmp(environ[i], kModuleEnvName, identityLen) == 0 && environ[i][identityLen] == '=') continue;
+            envp[k++] = environ[i];
+        }
+        envp[k++] = termEntry;
+        envp[k++] = identityEntry;
+        envp[k] = nullptr;
+    }
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_init(&attr);
+    posix_spawn_file_actions_init(&actions);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawn_file_actions_addopen(&actions, 0, slavePath, O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&actions, 0, 1);
+    posix_spawn_file_actions_adddup2(&actions, 0, 2);
+    pid_t pid = -1;
+    const int err = posix_spawnp(&pid, t.hostArgv[0], &actions, &attr, t.hostArgv, envp);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (err != 0) {
+        if (pid > 0) waitpid(pid, nullptr, 0);
+        close(t.master);
+        close(t.slave);
+        t.master = t.slave = -1;
+        static char message[160];
+        std::snprintf(message, sizeof message, "cannot run %s: %s", t.hostArgv[0], std::strerror(err));
+        t.endMessage = message;
+        return false;
+    }
+    t.hostPid = pid;
+    gHostPid = pid;
+    return true;
+}
+
+}  // namespace
+
+bool TermStartResident() {
+    TermPc& t = *gTerm;
+    if (!StartHost()) return false;
+    // The host's screen starts as the PC screen start-up left.
+    t.host->Load(t.machine.video, t.machine.cursorRow, t.machine.cursorColumn, t.mono);
+    std::memcpy(t.hostConv, t.machine.video, sizeof t.hostConv);
+    for (int r = 0; r < kHostRows; ++r)
+        for (int c = 0; c < kHostColumns; ++c) {
+            const int i = (r * kScreenColumns + c) * 2;
+            ConvertCell(t.host->Cell(r, c), t.mono, t.hostConv[i], t.hostConv[i + 1]);
+        }
+    t.hostStarted = true;
+    t.screenMode = true;
+    for (bool& changed : t.hostRowChanged) changed = true;
+    RunResidentLoop();
+    if (!t.hostExited) {
+        // The session ends without the host (the terminal has gone): it is hung up.
+        kill(-t.hostPid, SIGHUP);
+        for (int i = 0; i < 50 && !t.hostExited; ++i) {
+            usleep(10000);
+            ReapHost();
+        }
+        if (!t.hostExited) {
+            kill(-t.hostPid, SIGKILL);
+            waitpid(t.hostPid, nullptr, 0);
+        }
+    }
+    gHostPid = 0;
+    return true;
+}
+
+int TermResidentExitStatus() {
+    const TermPc& t = *gTerm;
+    if (t.terminalLost || t.exitedInPopup) return 1;
+    return t.hostStatus;
+}
+
+// The host command: the one given, else $SHELL, else /bin/sh.
+char** HostCommand(char** given) {
+    if (given && given[0]) return given;
+    static char shell[4096];
+    static char* command[2] = {shell, nullptr};
+    const char* s = std::getenv("SHELL");
+    std::snprintf(shell, sizeof shell, "%s", s && *s ? s : "/bin/sh");
+    return command;
+}
+
+namespace {
+
+// What is wrong with running path, as a shell says it; nullptr when nothing.
+const char* ProblemWith(const char* path, int& status) {
+    struct stat st;
+    if (stat(path, &st) != 0) {
+        status = 127;
+        return "No such file or directory";
+    }
+    status = 126;
+    if (S_ISDIR(st.st_mode)) return "Is a directory";
+    if (access(path, X_OK) != 0) return "Permission denied";
+    return nullptr;
+}
+
+}  // namespace
+
+// The host's program looked up as posix_spawnp will look it up: a name with
+// a slash is a path, any other is searched along PATH.
+int HostProgramStatus(char** given) {
+    const char* name = HostCommand(given)[0];
+    int status = 0;
+    const char* problem = nullptr;
+    if (!*name) {
+        status = 127;
+        problem = "command not found";
+    } else if (std::strchr(name, '/')) {
+        problem = ProblemWith(name, status);
+    } else {
+        const char* path = std::getenv("PATH");
+        if (!path) path = "/bin:/usr/bin";
+        problem = "command not found";
+        status = 127;
+        char candidate[4096];
+        for (const char* p = path;; ++p) {
+            const char* end = std::strchr(p, ':');
+            const size_t n = end ? size_t(end - p) : std::strlen(p);
+            // An empty element is the current directory.
+            std::snprintf(candidate, sizeof candidate, "%.*s%s%s", int(n), n ? p : ".", "/", name);
+            // Directories along PATH are passed over; a file that is there
+            // but may not be run is the shell's answer unless one further on may.
+            struct stat st;
+            if (stat(candidate, &st) == 0 && !S_ISDIR(st.st_mode)) {
+                if (access(candidate, X_OK) == 0) return 0;
+                status = 126;
+                problem = "Permission denied";
+            }
+            if (!end) break;
+            p = end;
+        }
+    }
+    if (!problem) return 0;
+    std::fprintf(stderr, "lexivant: %s: %s\n", name, problem);
+    return status;
+}
+
+}  // namespace term_machine

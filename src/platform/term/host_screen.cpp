@@ -1,0 +1,193 @@
+// The host's screen over libvterm's state layer. See host_screen.h.
+#include "platform/term/host_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+
+
+// ---- libvterm's state callbacks ------------------------------------------------------------
+
+struct HostScreenCallbacks {
+    static HostScreen& S(void* user) { return *static_cast<HostScreen*>(user); }
+    static bool Inside(int row, int col) { return row >= 0 && row < kHostRows && col >= 0 && col < kHostColumns; }
+    static void Clip(VTermRect& r) {
+        r.start_row = std::clamp(r.start_row, 0, kHostRows);
+        r.end_row = std::clamp(r.end_row, 0, kHostRows);
+        r.start_col = std::clamp(r.start_col, 0, kHostColumns);
+        r.end_col = std::clamp(r.end_col, 0, kHostColumns);
+    }
+
+    static int PutGlyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
+        HostScreen& s = S(user);
+        if (!Inside(pos.row, pos.col)) return 1;
+        if (info->width != 2 || pos.col + 1 >= kHostColumns) {
+            s.cells_.PutNarrow(pos.row, pos.col, info->chars[0], s.pen_);
+            return 1;
+        }
+        // A wide character: its right half is the next cell.
+        s.cells_.PutWide(pos.row, pos.col, info->chars[0], s.pen_);
+        return 1;
+    }
+
+    static int MoveCursor(VTermPos pos, VTermPos, int, void* user) {
+        HostScreen& s = S(user);
+        s.cursorRow_ = std::clamp(pos.row, 0, kHostRows - 1);
+        s.cursorCol_ = std::clamp(pos.col, 0, kHostColumns - 1);
+        s.cursorChanged_ = true;
+        return 1;
+    }
+
+    static int ScrollRect(VTermRect rect, int downward, int rightward, void* user) {
+        HostScreen& s = S(user);
+        Clip(rect);
+        if (rightward != 0 || rect.start_col != 0 || rect.end_col != kHostColumns) return 0;
+        if (downward == 1 && rect.start_row == 0 && rect.end_row == kHostRows) {
+            s.cells_.ScrollWhole(s.pen_);  // a line feed on the last row: the commonest scroll
+            return 1;
+        }
+        const int height = rect.end_row - rect.start_row;
+        if (height <= 0) return 1;
+        if (downward >= height || -downward >= height) {
+            s.cells_.EraseRect(rect.start_row, rect.end_row, 0, kHostColumns, s.pen_);
+            return 1;
+        }
+        s.cells_.ScrollRows(rect.start_row, rect.end_row, downward, s.pen_);
+        return 1;
+    }
+
+    static int MoveRect(VTermRect dest, VTermRect src, void* user) {
+        HostScreen& s = S(user);
+        const int rows = std::min(dest.end_row - dest.start_row, src.end_row - src.start_row);
+        const int cols = std::min(dest.end_col - dest.start_col, src.end_col - src.start_col);
+        if (rows <= 0 || cols <= 0) return 1;
+        if (dest.start_row < 0 || src.start_row < 0 || dest.start_col < 0 || src.start_col < 0 ||
+            dest.start_row + rows > kHostRows || src.start_row + rows > kHostRows ||
+            dest.start_col + cols > kHostColumns || src.start_col + cols > kHostColumns)
+            return 1;
+        const bool down = dest.start_row > src.start_row;
+        for (int k = 0; k < rows; ++k) {
+            const int i = down ? rows - 1 - k : k;
+            std::memmove(&s.cells_.At(dest.start_row + i, dest.start_col),
+                         &s.cells_.At(src.start_row + i, src.start_col), sizeof(HostCell) * size_t(cols));
+            s.cells_.MarkDamage(dest.start_row + i, dest.start_col, dest.start_col + cols);
+        }
+        return 1;
+    }
+
+    static int Erase(VTermRect rect, int, void* user) {
+        HostScreen& s = S(user);
+        Clip(rect);
+        s.cells_.EraseRect(rect.start_row, rect.end_row, rect.start_col, rect.end_col, s.pen_);
+        return 1;
+    }
+
+    static int InitPen(void* user) {
+        HostScreen& s = S(user);
+        s.pen_.attrs = 0;
+        s.pen_.fg = DefaultColour(true);
+        s.pen_.bg = DefaultColour(false);
+        return 1;
+    }
+
+    static int SetPenAttr(VTermAttr attr, VTermValue* val, void* user) {
+        HostScreen& s = S(user);
+        auto flag = [&](uint8_t bit, bool on) {
+            s.pen_.attrs = uint8_t(on ? s.pen_.attrs | bit : s.pen_.attrs & ~bit);
+        };
+        switch (attr) {
+            case VTERM_ATTR_BOLD: flag(kCellBold, val->boolean); break;
+            case VTERM_ATTR_UNDERLINE: flag(kCellUnderline, val->number != 0); break;
+            case VTERM_ATTR_ITALIC: flag(kCellItalic, val->boolean); break;
+            case VTERM_ATTR_BLINK: flag(kCellBlink, val->boolean); break;
+            case VTERM_ATTR_REVERSE: flag(kCellReverse, val->boolean); break;
+            case VTERM_ATTR_STRIKE: flag(kCellStrike, val->boolean); break;
+            case VTERM_ATTR_FOREGROUND: s.pen_.fg = val->color; break;
+            case VTERM_ATTR_BACKGROUND: s.pen_.bg = val->color; break;
+            default: break;
+        }
+        return 1;
+    }
+
+    static int SetTermProp(VTermProp prop, VTermValue* val, void* user) {
+        HostScreen& s = S(user);
+        switch (prop) {
+            case VTERM_PROP_CURSORVISIBLE:
+                s.cursorVisible_ = val->boolean;
+                s.cursorChanged_ = true;
+                break;
+            case VTERM_PROP_CURSORBLINK:
+                if (!s.resetting_) s.cursorBlink_ = val->boolean;
+                s.cursorChanged_ = true;
+                break;
+            case VTERM_PROP_CURSORSHAPE:
+                if (!s.resetting_) s.cursorShape_ = val->number;
+                s.cursorChanged_ = true;
+                break;
+            case VTERM_PROP_ALTSCREEN:
+                s.cells_.UseAlternate(val->boolean);
+                break;
+            default: break;  // titles and the like never leave the emulator
+        }
+        return 1;
+    }
+
+    static int Bell(void* user) {
+        S(user).bell_ = true;
+        return 1;
+    }
+    static int Resize(int, int, VTermPos*, void*) { return 1; }
+    static int SetLineInfo(int, const VTermLineInfo*, const VTermLineInfo*, void*) { return 1; }
+};
+
+namespace {
+const VTermStateCallbacks kStateCallbacks = {
+    HostScreenCallbacks::PutGlyph,  HostScreenCallbacks::MoveCursor, HostScreenCallbacks::ScrollRect,
+    HostScreenCallbacks::MoveRect,  HostScreenCallbacks::Erase,      HostScreenCallbacks::InitPen,
+    HostScreenCallbacks::SetPenAttr, HostScreenCallbacks::SetTermProp, HostScreenCallbacks::Bell,
+    HostScreenCallbacks::Resize,    HostScreenCallbacks::SetLineInfo,
+};
+}  // namespace
+
+// ---- The screen ------------------------------------------------------------------------------
+
+HostScreen::HostScreen(bool utf8, Answer answer, void* user)
+    : singleBytes_(!utf8), answer_(answer), answerUser_(user), keys_(utf8), filter_(false) {
+    vt_ = vterm_new(kHostRows, kHostColumns);
+    keys_.Bind(vt_);
+    vterm_set_utf8(vt_, 1);
+    state_ = vterm_obtain_state(vt_);
+    vterm_state_set_callbacks(state_, &kStateCallbacks, this);
+    vterm_output_set_callback(vt_, Output, this);
+    pen_.fg = DefaultColour(true);
+    pen_.bg = DefaultColour(false);
+    resetting_ = true;
+    vterm_state_reset(state_, 1);
+    resetting_ = false;
+    // libvterm 0.1.4 loops for ever on a repeat (CSI b) before any character
+    // has been printed: one blank printed and the cursor back home.
+    vterm_input_write(vt_, " \r", 2);
+    ClearDamage();
+}
+
+HostScreen::~HostScreen() { vterm_free(vt_); }
+
+void HostScreen::FilteredOut(const char* bytes, size_t n, void* user) {
+    static_cast<HostScreen*>(user)->TakeUp(bytes, n);
+}
+
+void HostScreen::Load(const uint8_t* video, int cursorRow, int cursorColumn, bool mono) {
+    cells_.Load(video, mono);
+    char seq[32];
+    const int n = std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", std::clamp(cursorRow, 1, kHostRows),
+                                std::clamp(cursorColumn, 1, kHostColumns));
+    vterm_input_write(vt_, seq, size_t(n));
+    ClearDamage();
+}
+
+void HostScreen::Output(const char* bytes, size_t n, void* user) {
+    auto* s = static_cast<HostScreen*>(user);
+    if (s->keys_.Take(bytes, n)) return;                         // a key being encoded
+    if (s->answer_) s->answer_(bytes, n, s->answerUser_);  // answers to the host's queries
+}

@@ -1,0 +1,368 @@
+// The host's output on its way into the screen: plain text put directly
+// into the cells while the parser tracker says it is safe, and what goes to
+// libvterm. See host_screen.h.
+//
+// Plain text is what a stream is mostly made of: printable ASCII, the
+// Latin letters of U+00A0-U+02FF (one column, never combining), CR, LF, VT,
+// FF, TAB and BS. libvterm 0.1.4 spends most of its time on it, a callback
+// for each character. Here it is put as libvterm's state layer would put
+// it, under the conditions that make that simple: the parser between
+// sequences, autowrap on, insert and newline modes off, the whole screen as
+// the scrolling region, no left and right margins, the default tab stops,
+// ASCII in GL, no single shift, no double-size line since the last reset
+// (on a half-width line libvterm waits to wrap at column 40, and still does
+// after the line is made single width again), and the cursor short of the
+// last two columns (so that libvterm cannot be waiting to wrap).
+//
+// Afterwards libvterm is brought to the same state: its cursor is moved to
+// the cell of the last character put, and that character is given to it
+// again. It lands on itself, and leaves the cursor and the pending wrap
+// where they belong, with that character as the one a combining mark that
+// comes next would join. (libvterm's cursor has not moved since the run
+// began, away from the right edge, so it is not waiting to wrap.) A run
+// therefore ends just after a character.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/cp437.h"
+#include "platform/term/host_screen.h"
+
+namespace {
+
+// Shorter runs of plain text go to libvterm: bringing it up to date costs
+// about as much as this much text.
+constexpr size_t kMinPlainRun = 32;
+
+bool IsContinuation(uint8_t b) { return b >= 0x80 && b <= 0xBF; }
+
+// How many bytes at the start of p begin a UTF-8 character without
+// finishing it (0 when p does not begin one, or begins a whole one).
+size_t UnfinishedLength(const char* p, size_t n) {
+    char32_t c;
+    size_t k = 0;
+    while (k < n && k < 3 && DecodeUtf8(p, k + 1, c) == 0) ++k;
+    return k;
+}
+
+// A plain character at p: its length (1 or 2) and code point; 0 if none.
+int PlainCharacter(const uint8_t* p, size_t n, uint32_t& cp) {
+    const uint8_t b = p[0];
+    if (b >= 0x20 && b < 0x7F) {
+        cp = b;
+        return 1;
+    }
+    if (b < 0xC2 || b > 0xCB || n < 2 || !IsContinuation(p[1]) || (b == 0xC2 && p[1] < 0xA0)) return 0;
+    cp = uint32_t(b & 0x1F) << 6 | (p[1] & 0x3F);
+    return 2;
+}
+
+bool IsPlainControl(uint8_t b) { return b == '\r' || b == '\n' || b == '\t' || b == '\b' || b == 0x0B || b == 0x0C; }
+
+}  // namespace
+
+// ---- Host output in --------------------------------------------------------------------------
+
+void HostScreen::Write(const char* bytes, size_t n) {
+    if (heldLen_ > 0) {
+        // The character begun in the last write: its continuation bytes.
+        char whole[8];
+        std::memcpy(whole, held_, heldLen_);
+        size_t k = heldLen_, i = 0;
+        char32_t c;
+        while (i < n && DecodeUtf8(whole, k, c) == 0 && IsContinuation(uint8_t(bytes[i]))) whole[k++] = bytes[i++];
+        heldLen_ = 0;
+        if (DecodeUtf8(whole, k, c) == 0 && i == n) {  // still not whole
+            std::memcpy(held_, whole, k);
+            heldLen_ = k;
+            return;
+        }
+        Feed(whole, k);  // whole, or cut short (then malformed)
+        bytes += i;
+        n -= i;
+    }
+    if (n > 0) {
+        // A character cut by the end of this write waits for the next one.
+        size_t start = n - 1;
+        while (start > 0 && n - start < 3 && IsContinuation(uint8_t(bytes[start]))) --start;
+        const size_t have = n - start;
+        if (UnfinishedLength(bytes + start, have) == have) {
+            std::memcpy(held_, bytes + start, have);
+            heldLen_ = have;
+            n = start;
+        }
+    }
+    Feed(bytes, n);
+}
+
+bool HostScreen::FlushHeld() {
+    if (!singleBytes_ || heldLen_ == 0) return false;
+    const size_t n = heldLen_;
+    heldLen_ = 0;
+    Feed(held_, n);  // cut short, so taken byte by byte
+    return true;
+}
+
+void HostScreen::Feed(const char* bytes, size_t n) {
+    if (!singleBytes_) {
+        filter_.Feed(bytes, n, FilteredOut, this);
+        return;
+    }
+    // Valid UTF-8 as it is; any other byte as its Latin-1 character, or
+    // for 0x80 to 0x9F, the 8-bit control as ESC and its 7-bit letter.
+    char out[1024];
+    size_t len = 0;
+    size_t i = 0;
+    while (i < n) {
+        if (len + 4 > sizeof out) {
+            filter_.Feed(out, len, FilteredOut, this);
+            len = 0;
+        }
+        char32_t c;
+        const int k = DecodeUtf8(bytes + i, n - i, c);
+        if (k > 0) {
+            std::memcpy(out + len, bytes + i, size_t(k));
+            len += size_t(k);
+            i += size_t(k);
+            continue;
+        }
+        const auto b = uint8_t(bytes[i++]);
+        if (b < 0xA0) {
+            out[len++] = '\x1b';
+            out[len++] = char(b - 0x40);
+        } else {
+            len += size_t(EncodeUtf8(b, out + len));
+        }
+    }
+    filter_.Feed(out, len, FilteredOut, this);
+}
+
+// Output that has passed the filter.
+void HostScreen::TakeUp(const char* text, size_t n) {
+    const char* p = text;
+    while (n > 0) {
+        VTermPos cursor;
+        const PlainCheck check = PlainNow(cursor);
+        if (check == PlainCheck::Yes) {
+            size_t stop = 0;
+            const size_t put = PlainRun(p, n, cursor, stop);
+            if (put > 0) {
+                p += put;
+                n -= put;
+                continue;
+            }
+            if (stop > 0) {  // plain, but too short to be worth it
+                Emulate(p, stop);
+                p += stop;
+                n -= stop;
+                continue;
+            }
+        }
+        const size_t k = Emulated(p, n, check == PlainCheck::NotAtThisColumn);
+        p += k;
+        n -= k;
+    }
+}
+
+// Whether plain text may be put now; cursor is libvterm's.
+HostScreen::PlainCheck HostScreen::PlainNow(VTermPos& cursor) {
+    if (!plainText_ || !tracker_.Plain()) return PlainCheck::No;
+    vterm_state_get_cursorpos(state_, &cursor);
+    // libvterm can leave its cursor outside the screen for a moment (hostile
+    // output finds such sequences); the cells are then none of ours to write.
+    if (cursor.row < 0 || cursor.row >= kHostRows || cursor.col < 0) return PlainCheck::No;
+    return cursor.col < kHostColumns - 2 ? PlainCheck::Yes : PlainCheck::NotAtThisColumn;
+}
+
+// Puts a run of plain text at the start of p into the cells and returns its
+// length: up to its last character, so that controls after it are left to
+// libvterm; 0 when the run is shorter than kMinPlainRun. stop is where plain
+// bytes end.
+size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t& stop) {
+    const auto* p = reinterpret_cast<const uint8_t*>(text);
+    uint32_t cp;
+    for (size_t j = 0; j < kMinPlainRun;) {
+        const int length = j < n ? IsPlainControl(p[j]) ? 1 : PlainCharacter(p + j, n - j, cp) : 0;
+        if (length == 0) {
+            stop = j;
+            return 0;
+        }
+        j += size_t(length);
+    }
+
+    int row = cursor.row, col = cursor.col;
+    bool pendingWrap = false;  // libvterm's phantom column
+    HostCell* line = cells_.Row(row);
+    int damageLo = kHostColumns, damageHi = 0;  // of the current row
+    auto leaveRow = [&] {
+        if (damageLo < damageHi) cells_.MarkDamage(row, damageLo, damageHi);
+        damageLo = kHostColumns;
+        damageHi = 0;
+    };
+    auto lineFeed = [&] {
+        leaveRow();
+        if (row == kHostRows - 1) {
+            cells_.ScrollWhole(pen_);
+        } else {
+            ++row;
+            pendingWrap = false;
+        }
+        line = cells_.Row(row);
+    };
+    // Controls after a character take effect when the next one comes.
+    auto control = [&](uint8_t b) {
+        switch (b) {
+            case '\r':
+                if (col != 0) {
+                    col = 0;
+                    pendingWrap = false;
+                }
+                break;
+            case '\b':
+                if (col > 0) {
+                    --col;
+                    pendingWrap = false;
+                }
+                break;
+            case '\t':
+                if (col < kHostColumns - 1) {
+                    do ++col;
+                    while (col % 8 != 0 && col < kHostColumns - 1);
+                    pendingWrap = false;
+                }
+                break;
+            default:  // LF, VT, FF
+                lineFeed();
+                break;
+        }
+    };
+    size_t k = 0, end = 0, controlsFrom = 0, lastAt = 0;
+    int lastRow = 0, lastCol = 0;
+    while (k < n) {
+        const uint8_t b = p[k];
+        if (b >= 0x20 && b < 0x7F && controlsFrom == k && !pendingWrap) {
+            // The common case: a stretch of ASCII along the row.
+            const int room = std::min(kHostColumns - col, int(std::min(n - k, size_t(kHostColumns))));
+            HostCell cell = pen_;
+            HostCell* at = line + col;
+            int m = 0;
+            for (; m < room && p[k + m] >= 0x20 && p[k + m] < 0x7F && at[m].width == 1; ++m) {
+                cell.ch = p[k + m];
+                at[m] = cell;
+            }
+            if (m >= 1) {
+                damageLo = std::min(damageLo, col);
+                damageHi = std::max(damageHi, col + m);
+                lastRow = row;
+                lastCol = col + m - 1;
+                lastAt = k + size_t(m) - 1;
+                col += m;
+                if (col >= kHostColumns) {
+                    col = kHostColumns - 1;
+                    pendingWrap = true;
+                }
+                k += size_t(m);
+                end = controlsFrom = k;
+                continue;
+            }
+        }
+        int length = 1;
+        if (b >= 0x20 && b < 0x7F) {
+            cp = b;
+        } else if ((length = PlainCharacter(p + k, n - k, cp)) == 0) {
+            if (!IsPlainControl(b)) break;
+            ++k;
+            continue;
+        }
+        for (; controlsFrom < k; ++controlsFrom) control(p[controlsFrom]);
+        if (pendingWrap) {
+            lineFeed();
+            col = 0;
+            pendingWrap = false;
+        }
+        HostCell& cell = line[col];
+        if (cell.width == 1) {
+            cell = pen_;
+            cell.ch = cp;
+            damageLo = std::min(damageLo, col);
+            damageHi = std::max(damageHi, col + 1);
+        } else {
+            cells_.PutNarrow(row, col, cp, pen_);  // over half of a wide character
+        }
+        lastRow = row;
+        lastCol = col;
+        lastAt = k;
+        if (col + 1 >= kHostColumns) pendingWrap = true;
+        else ++col;
+        k += size_t(length);
+        end = controlsFrom = k;
+    }
+    stop = k;
+    leaveRow();
+    if (end == 0) return 0;  // controls only
+
+    // libvterm to the same state: the cursor to the last character's cell,
+    // and that character once more.
+    char sync[32];
+    const int at = std::snprintf(sync, sizeof sync - 2, "\x1b[%d;%dH", lastRow + 1, lastCol + 1);
+    const size_t last = end - lastAt;
+    std::memcpy(sync + at, p + lastAt, last);
+    vterm_input_write(vt_, sync, size_t(at) + last);
+    return end;
+}
+
+// Gives libvterm the output at the start of p, through the tracker, up to
+// where plain text might be put again, and returns how much it took.
+// stopAtAnyText: stop even inside text (the cursor is about to move away
+// from the right edge); otherwise only where a run of text begins.
+size_t HostScreen::Emulated(const char* text, size_t n, bool stopAtAnyText) {
+    const auto* p = reinterpret_cast<const uint8_t*>(text);
+    static constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
+    char out[4096 + 8];
+    size_t outLen = 0, k = 0;
+    bool afterText = false;
+    while (k < n && outLen + 8 <= sizeof out) {
+        const bool normal = tracker_.state == ParserTracker::Parse::Normal;
+        if (k > 0 && normal && (stopAtAnyText || !afterText) && plainText_ && tracker_.Plain()) {
+            uint32_t cp;
+            if (PlainCharacter(p + k, n - k, cp) > 0) break;
+        }
+        const uint8_t b = p[k];
+        if (normal && b >= 0x80) {
+            // Text libvterm decodes: whole characters only.
+            char32_t c;
+            const int length = DecodeUtf8(text + k, n - k, c);
+            if (length > 0) {
+                std::memcpy(out + outLen, p + k, size_t(length));
+                outLen += size_t(length);
+                k += size_t(length);
+            } else {  // malformed, or cut short before a sequence: one U+FFFD
+                std::memcpy(out + outLen, kReplacement, 3);
+                outLen += 3;
+                k += std::max<size_t>(UnfinishedLength(text + k, n - k), 1);
+            }
+            afterText = true;
+            continue;
+        }
+        afterText = normal && b >= 0x20 && b != 0x7F;
+        tracker_.Byte(b);
+        out[outLen++] = char(b);
+        ++k;
+    }
+    Emulate(out, outLen);
+    return k;
+}
+
+// libvterm 0.1.4 does not survive one very large write (it keeps a write's
+// characters on its stack): a few KiB at a time, cut between UTF-8
+// characters (in a single-byte charset the cut can fall anywhere).
+void HostScreen::Emulate(const char* p, size_t n) {
+    constexpr size_t kChunk = 4096;
+    while (n > 0) {
+        size_t k = std::min(n, kChunk);
+        while (k < n && k > kChunk - 4 && IsContinuation(uint8_t(p[k]))) --k;
+        vterm_input_write(vt_, p, k);
+        p += k;
+        n -= k;
+    }
+}

@@ -1,0 +1,350 @@
+// The terminal machine, TermPc: the user's terminal as the PC, the host
+// program in a pseudo-terminal of 80x25 as the host application.
+//
+// This file is the event loop, sound and time, and installing and
+// finishing; user_terminal.cpp keeps the user's terminal, host_pty.cpp the
+// host in its pty (term_pc_internal.h is what they share).
+//
+// One thread, one poll loop. NextEvent waits on the user's terminal, the
+// tick timerfd, a signalfd (SIGWINCH, SIGCHLD) and, while no pop-up runs,
+// the pty: host output is taken up only then, so during a pop-up it waits
+// in the pty as under DOS. Keys decoded from the terminal become key events
+// with the bytes the terminal sent; RunHost writes the ring into the pty.
+// Nothing the host writes reaches the user's terminal as bytes: it goes
+// through the CSI filter and libvterm into the host screen, whose cells are
+// converted into video memory, and video memory is drawn by difference.
+//
+// Nothing here allocates once the host runs: every buffer is fixed.
+#include "platform/term/term_pc.h"
+
+#include <langinfo.h>
+#include <linux/kd.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/signalfd.h>
+#include <sys/timerfd.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/files.h"
+#include "platform/machine.h"
+#include "platform/resident_service.h"
+#include "platform/term/term_pc_internal.h"
+
+namespace term_machine {
+
+TermPc* gTerm = nullptr;
+
+int64_t NowMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+int64_t NowUs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+// ---- Events ------------------------------------------------------------------------------
+
+void PushEvent(const MachineEvent& e) {
+    TermPc& t = *gTerm;
+    if (e.kind == MachineEventKind::Key && t.sizeNotice) ShowSizeNotice(false);  // said; the row is the host's again
+    if (t.queueLen == kQueueSlots) return;  // a flood of keys: the rest is lost, as a full BIOS buffer would
+    t.queue[(t.queueHead + t.queueLen) % kQueueSlots] = e;
+    ++t.queueLen;
+}
+
+namespace {
+
+bool PopEvent(MachineEvent* out) {
+    TermPc& t = *gTerm;
+    if (t.queueLen == 0) return false;
+    *out = t.queue[t.queueHead];
+    t.queueHead = (t.queueHead + 1) % kQueueSlots;
+    --t.queueLen;
+    return true;
+}
+
+void ReadTicks() {
+    uint64_t expirations = 0;
+    if (read(gTerm->timerFd, &expirations, sizeof expirations) == sizeof expirations) {
+        gTerm->pendingTicks += uint32_t(std::min<uint64_t>(expirations, 36));
+        FlushHeldHostOutput();
+    }
+}
+
+void ReadSignals() {
+    signalfd_siginfo info;
+    while (read(gTerm->signalFd, &info, sizeof info) == sizeof info) {
+        if (info.ssi_signo == SIGWINCH) Resized();
+        else if (info.ssi_signo == SIGCHLD) ReapHost();
+    }
+}
+
+}  // namespace
+
+// ---- Waiting for events -------------------------------------------------------------------------
+
+void EnterRelay() {
+    TermPc& t = *gTerm;
+    t.relay = true;
+    prctl(PR_SET_NAME, kRelayProcessName);  // a new copy may be loaded from the host now
+    if (t.kitty) {
+        UserWrite("\x1b[<u", 4);
+        t.kitty = false;
+    }
+    UserWrite("\x1b[?2004l", 8);  // pastes go to the host as the terminal sends them
+    BuildRestore();
+}
+
+namespace {
+
+// One round of poll; deadline -1 waits as long as it takes.
+void PollOnce(int64_t deadline) {
+    TermPc& t = *gTerm;
+    int64_t now = NowMs();
+    if (t.drawPending && now - t.lastDrawMs >= kFrameMs) DrawNow();
+    int64_t wake = deadline;
+    auto earliest = [&](int64_t when) {
+        if (when >= 0 && (wake < 0 || when < wake)) wake = when;
+    };
+    earliest(t.decoder.Deadline());
+    if (t.drawPending) earliest(t.lastDrawMs + kFrameMs);
+    const int timeout = wake < 0 ? -1 : int(std::max<int64_t>(0, wake - now));
+
+    pollfd fds[4];
+    int nfds = 0;
+    const bool room = t.queueLen + 512 <= kQueueSlots && t.paste.Room() >= 512 && t.hostIn.Room() >= 512;
+    const int userAt = room ? nfds : -1;
+    if (room) fds[nfds++] = {t.in, POLLIN, 0};
+    const int timerAt = nfds;
+    fds[nfds++] = {t.timerFd, POLLIN, 0};
+    const int sigAt = nfds;
+    fds[nfds++] = {t.signalFd, POLLIN, 0};
+    int hostAt = -1;
+    if (t.master >= 0 && !t.hostDrained) {
+        short ev = 0;
+        if (HostMayRun() && !t.hostExited) ev |= POLLIN;
+        if (t.hostIn.len > 0) ev |= POLLOUT;
+        if (ev) {
+            hostAt = nfds;
+            fds[nfds++] = {t.master, ev, 0};
+        }
+    }
+    int r = 0;
+    if (hostAt >= 0 && (fds[hostAt].events & POLLIN) && NowUs() < t.echoWaitUntilUs) {
+        // Right after keys: look without sleeping until something is there.
+        // (Yielding, so that a host on the same processor runs meanwhile.)
+        while ((r = poll(fds, nfds_t(nfds), 0)) == 0 && NowUs() < t.echoWaitUntilUs) sched_yield();
+        if (r != 0) t.echoWaitUntilUs = 0;
+    }
+    if (r == 0) r = poll(fds, nfds_t(nfds), timeout);
+    if (r > 0) {
+        if (sigAt >= 0 && fds[sigAt].revents) ReadSignals();
+        if (fds[timerAt].revents) ReadTicks();
+        if (userAt >= 0 && fds[userAt].revents) ReadUser();
+        if (hostAt >= 0 && fds[hostAt].revents) {
+            if (fds[hostAt].revents & POLLOUT) FlushHostIn();
+            if (fds[hostAt].revents & (POLLIN | POLLHUP | POLLERR)) {
+                if (!ReadHost() && !t.hostExited) AwaitHostExit();
+            }
+        }
+    }
+    t.decoder.Expire(NowMs(), UserInput());
+}
+
+}  // namespace
+
+// The next event, waiting until deadline (-1: without end). False when the
+// wait ran out or the machine is ending.
+bool WaitEvent(MachineEvent* out, int64_t deadline) {
+    TermPc& t = *gTerm;
+    if (EntryPointDepth() > 0) t.popupSeen = true;
+    if (!t.relay && IsUnloaded()) EnterRelay();
+    for (;;) {
+        if (PopEvent(out)) {
+            if (out->kind != MachineEventKind::HostOutput) SyncHost();
+            return true;
+        }
+        if (t.pendingTicks > 0) {
+            --t.pendingTicks;
+            *out = MachineEvent{};
+            out->kind = MachineEventKind::Tick;
+            SyncHost();
+            return true;
+        }
+        if (t.ending) return false;
+        if (t.hostStarted && t.hostExited && EntryPointDepth() == 0) {
+            // The host has ended; the machine ends with it, once the pop-up
+            // that ran meanwhile (if any) has closed.
+            DrainHost();
+            if (t.exitedInPopup) t.endMessage = "the host program ended while a pop-up was open";
+            t.ending = true;
+            return false;
+        }
+        if (deadline >= 0 && NowMs() >= deadline) return false;
+        PollOnce(deadline);
+    }
+}
+
+namespace {
+
+bool TermNextEvent(MachineEvent* out, bool wait) {
+    if (!wait) {
+        if (PopEvent(out)) return true;
+        PollOnce(NowMs());
+        return WaitEvent(out, NowMs());
+    }
+    return WaitEvent(out, -1);
+}
+
+// ---- Sound and time ---------------------------------------------------------------------------
+
+void TermToneOn(uint16_t hz) {
+    TermPc& t = *gTerm;
+    if (t.consoleTones && hz > 18) ioctl(t.out, KIOCSOUND, int(1193180 / hz));
+    t.toneOn = true;
+    t.toneBelled = false;
+}
+
+void TermToneOff() {
+    TermPc& t = *gTerm;
+    if (t.consoleTones) ioctl(t.out, KIOCSOUND, 0);
+    t.toneOn = false;
+}
+
+void TermPauseMs(uint16_t ms) {
+    TermPc& t = *gTerm;
+    // Without the console's speaker a long tone (an error tone) is a BEL;
+    // the short notes of a scale stay silent.
+    if (t.toneOn && !t.consoleTones && !t.toneBelled && ms >= 100) {
+        TermBell();
+        t.toneBelled = true;
+    }
+    TermPresent();
+    const int64_t deadline = NowMs() + ms;
+    MachineEvent e;
+    while (WaitEvent(&e, deadline)) {
+        DispatchEvent(e);
+        if (t.drawPending) TermPresent();
+    }
+}
+
+// ---- The program's surroundings ------------------------------------------------------------------
+
+const char* TermGetEnv(const char* name) { return std::getenv(name); }
+
+bool TermExecutablePath(char* out, size_t size) { return ReadProcSelfExe(out, size); }
+
+bool TermCurrentDirectory(char* out, size_t size) { return getcwd(out, size) != nullptr; }
+
+}  // namespace
+
+}  // namespace term_machine
+
+// ---- Installing and finishing --------------------------------------------------------------------
+
+using namespace term_machine;
+
+int CheckHostProgram(char** hostCommand) { return HostProgramStatus(hostCommand); }
+
+bool InstallTermPc(char** hostCommand) {
+    if (!isatty(0) || !isatty(1)) {
+        std::fprintf(stderr, "lexivant: standard input and output must be a terminal\n");
+        return false;
+    }
+    static TermPc term;
+    gTerm = &term;
+    TermPc& t = term;
+    std::setlocale(LC_CTYPE, "");
+    const char* codeset = nl_langinfo(CODESET);
+    t.utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    t.hostArgv = HostCommand(hostCommand);
+
+    Machine& m = t.machine;
+    m = Machine{};
+    for (int i = 0; i < kVideoBytes; i += 2) {
+        m.video[i] = ' ';
+        m.video[i + 1] = 0x07;
+    }
+    ChooseColours();
+    m.cursorRow = 1;
+    m.cursorColumn = 1;
+    m.cursorStart = uint8_t(t.mono ? 11 : 6);
+    m.cursorEnd = uint8_t(t.mono ? 12 : 7);
+    m.cursorVisible = true;
+    m.videoMode = t.mono ? 7 : 3;
+    m.herculesKind = 0;
+    m.ownedParagraphs = 0x9000;
+    m.NextEvent = TermNextEvent;
+    m.Present = TermPresent;
+    m.RunHost = TermRunHost;
+    m.HostInputPending = TermHostInputPending;
+    m.ToneOn = TermToneOn;
+    m.ToneOff = TermToneOff;
+    m.Bell = TermBell;
+    m.PauseMs = TermPauseMs;
+    m.GetEnv = TermGetEnv;
+    m.ExecutablePath = TermExecutablePath;
+    m.CurrentDirectory = TermCurrentDirectory;
+    m.StartResident = TermStartResident;
+    m.ResidentExitStatus = TermResidentExitStatus;
+    m.FileFault = nullptr;  // real files fail only by themselves
+    ReadTerminalSize();
+
+    t.host = new HostScreen(t.utf8, HostAnswer, nullptr);
+    t.consoleTones = ioctl(t.out, KIOCSOUND, 0) == 0;
+
+    t.timerFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    itimerspec period{};
+    period.it_interval.tv_nsec = kTickNs;
+    period.it_value.tv_nsec = kTickNs;
+    sigset_t handled;
+    sigemptyset(&handled);
+    sigaddset(&handled, SIGWINCH);
+    sigaddset(&handled, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &handled, nullptr);
+    t.signalFd = signalfd(-1, &handled, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (t.timerFd < 0 || t.signalFd < 0 || timerfd_settime(t.timerFd, 0, &period, nullptr) != 0) {
+        std::fprintf(stderr, "lexivant: the timer cannot be set up\n");
+        return false;
+    }
+
+    InstallSignalHandlers();
+    if (!EnterRawMode()) {
+        std::fprintf(stderr, "lexivant: the terminal cannot be put into raw mode\n");
+        return false;
+    }
+    std::atexit(RestoreAtExit);
+    // Bracketed paste; then the queries: the kitty keyboard protocol,
+    // synchronized output, and the device attributes that every terminal answers.
+    static constexpr char kStart[] = "\x1b[?2004h\x1b[?u\x1b[?2026$p\x1b[c";
+    UserWrite(kStart, sizeof kStart - 1);
+
+    gMachine = &m;
+    InstallBiosVectors();
+    ResetResidentService();
+    return true;
+}
+
+int FinishTermPc(int exitCode) {
+    if (!gTerm) return exitCode;
+    DrawNow();
+    AwaitQueryAnswers();
+    LeaveUserTerminal();
+    if (gTerm->endMessage) std::fprintf(stderr, "lexivant: %s\n", gTerm->endMessage);
+    return exitCode;
+}

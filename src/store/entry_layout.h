@@ -1,0 +1,18 @@
+// Layout of a parsed entry into numbered display lines, and the
+// translations in them that the user can pick.
+#pragma once
+
+#include <cstdint>
+
+#include "store/store.h"
+
+constexpr int kMaxEntryLines = 14;
+constexpr uint8_t kSenseMarker = 0x04;
+
+extern ShortString EntryLines[kMaxEntryLines + 1];  // lines 1 to LineCount (0 unused)
+extern uint8_t LineCount;
+
+extern const char* const PartOfSpeechAbbrevs[33];  // by code 1..32; [0] unused
+
+void LayOutEntry(const ShortString& headword, ParsedEntry& parsed, int width,
+                 ShortString* lines, uint8_t& lineCount);

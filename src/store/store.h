@@ -1,0 +1,114 @@
+// The dictionary store: the data of the two directions (0 English to
+// Spanish, 1 Spanish to English), read from the store's files in the
+// program directory and from the auxiliary files beside them.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/short_string.h"
+
+struct DictionaryDescriptor {
+    String<12> FileBase;      // "ENGSPAN" / "SPANENG"
+    String<20> Title;         // " English to Spanish " / " Spanish to English "
+    String<20> WordPrompt;    // "English word: " / "Spanish word: "
+    int16_t FirstVerbEntry;   // first and last Verb entries; -1 when unknown
+    int16_t LastVerbEntry;
+    int16_t EntryCount;       // entries numbered 1 to EntryCount
+    int16_t CurrentEntry;     // the entry last read or found
+};
+extern DictionaryDescriptor gDictionaries[2];
+extern uint8_t CurrentDictionary;  // selects the descriptor in use
+
+struct DictionaryRecord {
+    String<40> Headword;
+    ShortString Text;    // the entry as stored
+    uint8_t Code;        // 0 auxiliary; low five bits part of speech 1..31; 0xFF none
+    uint8_t ExtraCode;   // for the verb conjugator (conjugation model)
+};
+
+struct SelectableItem {
+    uint8_t Line;
+    uint8_t Column;
+    uint8_t Length;
+};
+
+constexpr int kMaxSenses = 4;
+constexpr int kMaxItems = 20;
+
+struct ParsedEntry {
+    uint8_t SenseCount;                  // 0 to 4
+    ShortString Senses[kMaxSenses];      // with two or more, each starts with its code
+    ShortString Examples;                // lines separated by '%', '~' the headword
+    SelectableItem Items[kMaxItems];
+    uint8_t ItemCount;
+};
+
+// Part-of-speech codes.
+enum : uint8_t {
+    kPosNoun = 1, kPosPronoun = 2, kPosVerb = 3, kPosAdjective = 4, kPosAdverb = 5,
+    kPosPreposition = 6, kPosConjunction = 7, kPosInterjection = 8, kPosArticle = 9,
+    kPosContraction = 10, kPosPhrase = 11, kPosAbbreviation = 12,
+    // Only as the code of a sense: a masculine or feminine noun ("m.", "f.").
+    kPosMasculineNoun = 13, kPosFeminineNoun = 14,
+};
+
+// A Spanish noun headword's gender, in the two high bits of its entry's
+// Code when its first sense is the noun (both: either gender, as
+// estudiante); the part of speech keeps the low five bits and kVerbFlag.
+constexpr uint8_t kMasculineFlag = 0x40, kFeminineFlag = 0x80;
+// "(m)", "(f)", "(m/f)" for a Code with gender bits, else "".
+inline const char* GenderRemarkOf(uint8_t code) {
+    if (code == 0 || code == 0xFF) return "";
+    const uint8_t g = code & (kMasculineFlag | kFeminineFlag);
+    return g == (kMasculineFlag | kFeminineFlag) ? "(m/f)" : g == kMasculineFlag ? "(m)" : g ? "(f)" : "";
+}
+// The same in words: "masculine", "feminine", "masculine or feminine", "".
+inline const char* GenderNameOf(uint8_t code) {
+    if (code == 0 || code == 0xFF) return "";
+    const uint8_t g = code & (kMasculineFlag | kFeminineFlag);
+    return g == (kMasculineFlag | kFeminineFlag) ? "masculine or feminine"
+           : g == kMasculineFlag                ? "masculine"
+           : g                                  ? "feminine"
+                                                : "";
+}
+
+void InitDictionaryStore();
+bool SelectDictionary(uint8_t direction);
+bool ReadEntry(int number, DictionaryRecord& record);
+// The entry of word: a headword spelt exactly so, then an inflected form
+// spelt exactly so (the record is then its headword's entry, whose
+// Headword differs from word), then the same without regard to accents
+// and case. Never a spelling guess. Not found: the descriptor's
+// CurrentEntry is where the word would stand.
+bool FindWord(const ShortString& word, DictionaryRecord& record);
+bool FindAlternative(String<40>& word, DictionaryRecord& record);
+// The first step of FindAlternative alone: the preferred headword of a known
+// inflected form of word (a plural, a feminine, a verb form), never a
+// spelling guess; on success word becomes that headword. For callers that
+// cannot ask the user whether a guess is meant (replace mode).
+bool FindInflectedForm(String<40>& word, DictionaryRecord& record);
+void ParseEntry(const ShortString& text, ParsedEntry& parsed);
+bool IsPartOfSpeech(uint8_t code, uint8_t partOfSpeech);
+ShortString StripAccents(const ShortString& text, int mode);
+
+// The directory the store reads its files from (a copy of ProgramDirectory).
+void SetDictionaryDirectory(const ShortString& directory);
+// Whether direction's file is in directory with a sound header for its
+// size (the Spanish-to-English file holds the verb entries and their
+// conjugation models). The rest of the file is validated on first use.
+bool DictionaryFilePresent(const ShortString& directory, uint8_t direction);
+// Whether the first bytes of a file of size bytes are a store header of
+// direction, with counts and offsets that fit the size.
+bool ValidateStoreHeader(const uint8_t* data, uint32_t size, uint8_t direction);
+// Whether a block holds a sound store file of direction (header, counts,
+// checksum, every record inside the block, the entries in order).
+bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction);
+// Auxiliary entries read for direction (at most kMaxAuxEntries words).
+constexpr int kMaxAuxEntries = 1000;
+int StoreAuxEntryCount(uint8_t direction);
+// Whether a line added for word in direction will be shown: the word is
+// among the auxiliary entries read, or there is room for one more.
+bool AuxiliaryWordShown(uint8_t direction, const ShortString& word);
+// Forgets the files of both directions (they are opened again on the next
+// SelectDictionary), and the auxiliary entries read so far.
+void CloseDictionaryStore();

@@ -1,0 +1,113 @@
+// The layout of the store's files ENGSPAN.DIC and SPANENG.DIC, shared by
+// the dictionary compiler (tools/dictc) that writes them and the store that
+// maps and reads them. All numbers are little-endian; texts are code page
+// 437 bytes.
+//
+//   header            64 bytes, below
+//   entry index       EntryCount x u32: file offset of entry record n (n = 1..)
+//   form index        FormCount x u32: file offset of form record n
+//   records           entry records, then form records
+//
+// Entry record: u8 code, u8 extraCode, u8 rank, u8 headword length (1..40),
+// the headword, u8 text length, the text. Entries are sorted by their
+// folded headword (FoldChar of each byte), then by the headword's bytes.
+// Code: low five bits the part of speech of the first sense; kVerbFlag set
+// when some sense is a verb; a Spanish noun's gender (kMasculineFlag,
+// kFeminineFlag of store.h) in the two high bits when the first sense is
+// the noun; 0xFF none. ExtraCode: the conjugation model of
+// a Spanish verb (a number of src/verbs/verb_models.h; kModelAr,
+// kModelEr, kModelIr the regular ones), otherwise 0. Rank: 0..255,
+// how common the headword is (breaks ties of the spelling search).
+//
+// Form record: u16 entry number (1-based, main entries), u8 form length
+// (1..40), the form. Forms are sorted by their folded text; the records of
+// one form are in order of preference.
+//
+// Entry text: senses separated by '|'; when there are two or more, each
+// sense starts with one byte holding its part-of-speech code (a Spanish
+// noun of one gender: kPosMasculineNoun or kPosFeminineNoun). An optional
+// '#' ends the senses; what follows is the examples text ('%' between
+// examples, '~' for the headword).
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/byte_order.h"
+
+namespace store_format {
+
+constexpr char kMagic[8] = {'L', 'X', 'V', 'D', 'I', 'C', 'T', 0x1A};
+constexpr uint16_t kVersion = 2;  // 2: the checksum mixes each lane fully
+constexpr uint32_t kHeaderSize = 64;
+constexpr uint8_t kVerbFlag = 0x20;
+constexpr uint8_t kModelAr = 1, kModelEr = 2, kModelIr = 3;
+constexpr char kSenseSeparator = '|';
+constexpr char kExamplesMark = '#';
+constexpr int kMaxHeadword = 40;
+constexpr uint32_t kMaxEntries = 31000;  // leaves room for auxiliary entries in 16-bit numbers
+
+// Byte offsets of the header's fields.
+enum HeaderField : uint32_t {
+    kMagicAt = 0,           // 8 bytes
+    kVersionAt = 8,         // u16
+    kDirectionAt = 10,      // u8
+    kEntryCountAt = 12,     // u32
+    kFormCountAt = 16,      // u32
+    kFirstVerbAt = 20,      // u32, 0 when there is no verb entry
+    kLastVerbAt = 24,       // u32
+    kEntryIndexAt = 28,     // u32 offset of the entry index
+    kFormIndexAt = 32,      // u32 offset of the form index
+    kRecordsAt = 36,        // u32 offset of the first record
+    kFileSizeAt = 40,       // u32 size of the whole file
+    kChecksumAt = 44,       // u32 FileChecksum of the whole file
+};
+
+using byte_order::Get16;
+using byte_order::Get32;
+
+// A bijective 64-bit mix in which every input bit reaches every output bit.
+inline uint64_t Mix(uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// A checksum of a block: Fletcher's sums over 64-bit words in four lanes,
+// fast enough to check a whole file each time it is mapped.
+inline uint32_t Checksum(const uint8_t* data, uint32_t size) {
+    uint64_t sum[4] = {1, 2, 3, 4}, sumOfSums[4] = {0, 0, 0, 0};
+    uint32_t i = 0;
+    for (; i + 32 <= size; i += 32)
+        for (int k = 0; k < 4; ++k) {
+            uint64_t w;
+            std::memcpy(&w, data + i + 8 * k, 8);  // the file's little-endian words
+            sum[k] += w;
+            sumOfSums[k] += sum[k];
+        }
+    // Each lane's sums go through a full mix before the next is taken in:
+    // a multiplication alone carries a change only towards the high bits,
+    // so a change in a sum's top bits and the same change in its sum of
+    // sums could cancel (one bit flipped in a file's last word went unseen).
+    uint64_t h = Mix(size);
+    for (int k = 0; k < 4; ++k) h = Mix(Mix(h ^ sum[k]) ^ sumOfSums[k]);
+    for (; i < size; ++i) h = (h ^ data[i]) * 0x100000001B3ull;
+    return uint32_t(Mix(h));
+}
+
+// The checksum a file carries at kChecksumAt: every byte of the file, the
+// header's included, with the checksum field itself read as zero.
+inline uint32_t FileChecksum(const uint8_t* data, uint32_t size) {
+    if (size < kHeaderSize) return 0;
+    uint8_t header[kHeaderSize];
+    std::memcpy(header, data, kHeaderSize);
+    std::memset(header + kChecksumAt, 0, 4);
+    const uint32_t parts[2] = {Checksum(header, kHeaderSize), Checksum(data + kHeaderSize, size - kHeaderSize)};
+    uint8_t both[8];
+    std::memcpy(both, parts, sizeof both);
+    return Checksum(both, sizeof both);
+}
+
+}  // namespace store_format
