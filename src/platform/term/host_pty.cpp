@@ -20,7 +20,8 @@
 
 #include "platform/files.h"
 #include "platform/resident_service.h"
-#include "platform/term/term_pc_internal.h"
+#include "platform/term/host_pty.h"
+#include "platform/term/term_record.h"
 
 extern char** environ;
 
@@ -194,10 +195,9 @@ void DrainHost() {
 
 // ---- Keys into the pty ----------------------------------------------------------------------
 
-void TermRunHost() {
+void WriteKeysToHost() {
     TermPc& t = *gTerm;
     if (!t.hostStarted || t.hostExited) return;
-    if (!t.relay && IsUnloaded()) EnterRelay();
     Machine& m = t.machine;
     if (t.popupSeen) {
         // A pop-up ran: the cursor is the host's again.

@@ -76,7 +76,6 @@ public:
     // The bracketed-paste marker, when the host has asked for them (else 0).
     size_t PasteMarker(bool begin, char* out, size_t capacity) { return keys_.PasteMarker(begin, out, capacity); }
 
-    VTerm* Term() { return vt_; }
     // Plain text straight into the cells (the default), or everything
     // through libvterm (tests compare the two).
     void SetPlainText(bool on) { plainText_ = on; }

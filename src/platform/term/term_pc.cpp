@@ -3,7 +3,8 @@
 //
 // This file is the event loop, sound and time, and installing and
 // finishing; user_terminal.cpp keeps the user's terminal, host_pty.cpp the
-// host in its pty (term_pc_internal.h is what they share).
+// host in its pty, term_record.h the record they share. The calls run one
+// way: this file -> the user's terminal -> the host's pty -> the record.
 //
 // One thread, one poll loop. NextEvent waits on the user's terminal, the
 // tick timerfd, a signalfd (SIGWINCH, SIGCHLD) and, while no pop-up runs,
@@ -22,7 +23,6 @@
 #include <poll.h>
 #include <sched.h>
 #include <sys/ioctl.h>
-#include <sys/prctl.h>
 #include <sys/signalfd.h>
 #include <sys/timerfd.h>
 #include <time.h>
@@ -39,33 +39,13 @@
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/resident_service.h"
-#include "platform/term/term_pc_internal.h"
+#include "platform/term/host_pty.h"
+#include "platform/term/term_record.h"
+#include "platform/term/user_terminal.h"
 
 namespace term_machine {
 
-TermPc* gTerm = nullptr;
-
-int64_t NowMs() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-int64_t NowUs() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
-
 // ---- Events ------------------------------------------------------------------------------
-
-void PushEvent(const MachineEvent& e) {
-    TermPc& t = *gTerm;
-    if (e.kind == MachineEventKind::Key && t.sizeNotice) ShowSizeNotice(false);  // said; the row is the host's again
-    if (t.queueLen == kQueueSlots) return;  // a flood of keys: the rest is lost, as a full BIOS buffer would
-    t.queue[(t.queueHead + t.queueLen) % kQueueSlots] = e;
-    ++t.queueLen;
-}
 
 namespace {
 
@@ -97,18 +77,6 @@ void ReadSignals() {
 }  // namespace
 
 // ---- Waiting for events -------------------------------------------------------------------------
-
-void EnterRelay() {
-    TermPc& t = *gTerm;
-    t.relay = true;
-    prctl(PR_SET_NAME, kRelayProcessName);  // a new copy may be loaded from the host now
-    if (t.kitty) {
-        UserWrite("\x1b[<u", 4);
-        t.kitty = false;
-    }
-    UserWrite("\x1b[?2004l", 8);  // pastes go to the host as the terminal sends them
-    BuildRestore();
-}
 
 namespace {
 
@@ -166,8 +134,6 @@ void PollOnce(int64_t deadline) {
     t.decoder.Expire(NowMs(), UserInput());
 }
 
-}  // namespace
-
 // The next event, waiting until deadline (-1: without end). False when the
 // wait ran out or the machine is ending.
 bool WaitEvent(MachineEvent* out, int64_t deadline) {
@@ -200,8 +166,6 @@ bool WaitEvent(MachineEvent* out, int64_t deadline) {
     }
 }
 
-namespace {
-
 bool TermNextEvent(MachineEvent* out, bool wait) {
     if (!wait) {
         if (PopEvent(out)) return true;
@@ -209,6 +173,13 @@ bool TermNextEvent(MachineEvent* out, bool wait) {
         return WaitEvent(out, NowMs());
     }
     return WaitEvent(out, -1);
+}
+
+// The host runs: after an unload the user's terminal is given over to the
+// relay first, then the ring's keys go into the pty.
+void TermRunHost() {
+    if (!gTerm->relay && IsUnloaded()) EnterRelay();
+    WriteKeysToHost();
 }
 
 // ---- Sound and time ---------------------------------------------------------------------------

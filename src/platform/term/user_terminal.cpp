@@ -3,6 +3,7 @@
 // video memory drawn on it by difference, and how it is left at the end.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,30 +16,14 @@
 #include <cstring>
 
 #include "platform/cp437.h"
-#include "platform/term/term_pc_internal.h"
+#include "platform/resident_service.h"
+#include "platform/term/host_pty.h"
+#include "platform/term/term_record.h"
+#include "platform/term/user_terminal.h"
 
 namespace term_machine {
 
-volatile sig_atomic_t gHostPid = 0;
-
 namespace {
-
-void WriteAll(int fd, const char* p, size_t n) {
-    while (n > 0) {
-        const ssize_t k = write(fd, p, n);
-        if (k < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN) {
-                pollfd pfd{fd, POLLOUT, 0};
-                poll(&pfd, 1, 100);
-                continue;
-            }
-            return;
-        }
-        p += k;
-        n -= size_t(k);
-    }
-}
 
 // The row (1-based) of the last character that is not blank; 0 when none.
 int LastUsedRow(const Machine& m) {
@@ -49,8 +34,6 @@ int LastUsedRow(const Machine& m) {
 }
 
 }  // namespace
-
-void UserWrite(const char* p, size_t n) { WriteAll(gTerm->out, p, n); }
 
 // ---- Modes and their restoring ---------------------------------------------------------------
 
@@ -215,6 +198,7 @@ public:
             e.rawLen = uint8_t(rawLen);
         }
         if (e.key == 0 && e.rawLen == 0) return;
+        if (t.sizeNotice) ShowSizeNotice(false);  // said; the row is the host's again
         PushEvent(e);
     }
     void PasteBegin() override {
@@ -298,12 +282,6 @@ int CursorShapeCode() {
 }
 
 }  // namespace
-
-void PcCursorShape(int vtermShape, bool mono, uint8_t& start, uint8_t& end) {
-    const bool underline = vtermShape == VTERM_PROP_CURSORSHAPE_UNDERLINE;
-    start = uint8_t(underline ? (mono ? 11 : 6) : 0);
-    end = uint8_t(mono ? (underline ? 12 : 13) : 7);
-}
 
 void DrawNow() {
     TermPc& t = *gTerm;
@@ -394,7 +372,19 @@ void TermBell() {
     ShowSizeNotice(true);
 }
 
-// ---- The end -----------------------------------------------------------------------------
+// ---- The relay and the end -----------------------------------------------------------------------------
+
+void EnterRelay() {
+    TermPc& t = *gTerm;
+    t.relay = true;
+    prctl(PR_SET_NAME, kRelayProcessName);  // a new copy may be loaded from the host now
+    if (t.kitty) {
+        UserWrite("\x1b[<u", 4);
+        t.kitty = false;
+    }
+    UserWrite("\x1b[?2004l", 8);  // pastes go to the host as the terminal sends them
+    BuildRestore();
+}
 
 void AwaitQueryAnswers() {
     TermPc& t = *gTerm;

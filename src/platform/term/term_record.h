@@ -1,9 +1,10 @@
-// What the files of the terminal machine share: its record, and what each
-// file offers the others. term_pc.cpp is the event loop and the machine's
-// operations, user_terminal.cpp the user's terminal (modes, restoring,
-// signals, colours, keys in, drawing out), host_pty.cpp the host in its
-// pty (spawn, reads and writes, exit status). Nothing outside
-// platform/term/ includes this header.
+// The terminal machine's record, shared by its three files, and the small
+// helpers every one of them uses: the record itself, the host's process
+// group for the signal handlers, the clocks, the queue of events, writing to
+// the user's terminal and the cursor shape. The calls among the files run
+// one way: the event loop (term_pc.cpp) -> the user's terminal
+// (user_terminal.cpp) -> the host's pty (host_pty.cpp) -> this record.
+// Nothing outside platform/term/ includes this header.
 #pragma once
 
 #include <sys/types.h>
@@ -116,71 +117,20 @@ struct TermPc {
 
 extern TermPc* gTerm;
 
+extern volatile sig_atomic_t gHostPid;  // for the signal handlers: the host's process group
+
 // Monotonic clocks.
 int64_t NowMs();
 int64_t NowUs();
 
-// ---- The user's terminal (user_terminal.cpp) ---------------------------------------------
+// An event for the machine's queue (a flood beyond its slots is lost, as a
+// full BIOS buffer would lose it).
+void PushEvent(const MachineEvent& e);
 
-extern volatile sig_atomic_t gHostPid;  // for the signal handlers: the host's process group
-
+// Bytes to the user's terminal, all of them (waiting while it is full).
 void UserWrite(const char* p, size_t n);
-// The restore sequence the signal handlers write, rebuilt when the modes change.
-void BuildRestore();
-void RestoreAtExit();
-void InstallSignalHandlers();
-bool EnterRawMode();
-void ReadTerminalSize();
-// True while the user's terminal is smaller than the PC's 80x25 screen.
-bool TerminalTooSmall();
-// The notice of a terminal smaller than 80x25 on its bottom row, until the
-// next key the user types (shown is false: taken away now).
-void ShowSizeNotice(bool shown);
-void ChooseColours();
-// Where the decoded keys, pastes and replies of the user's terminal go.
-TermInputSink& UserInput();
-void ReadUser();
+
 // The PC cursor's scan lines for the host's cursor shape (a VTERM_PROP_CURSORSHAPE_*).
 void PcCursorShape(int vtermShape, bool mono, uint8_t& start, uint8_t& end);
-void DrawNow();
-void Resized();
-void TermPresent();
-void TermBell();
-// Waits a little for the answer to the start-up queries, so that it does
-// not land in the user's shell after we have gone.
-void AwaitQueryAnswers();
-// The last screen left for the shell's prompt, the modes put back.
-void LeaveUserTerminal();
-
-// ---- The host in its pty (host_pty.cpp) ------------------------------------------------------
-
-// Bytes for the host, written into the pty as it takes them.
-void PutHostIn(const char* p, size_t n);
-// The emulator's answers to the host's queries.
-void HostAnswer(const char* bytes, size_t n, void*);
-void SyncHost();
-bool HostMayRun();
-bool ReadHost();
-// On a tick: output held back as an unfinished character, with nothing read
-// since the last tick, is shown as it is (see HostScreen::FlushHeld).
-void FlushHeldHostOutput();
-void FlushHostIn();
-void DrainHost();
-void ReapHost();
-// Every process of the host's has closed the pty: waits for the host's status.
-void AwaitHostExit();
-char** HostCommand(char** given);
-// 0 when the host's program can be run, else the shell's status (message printed).
-int HostProgramStatus(char** given);
-void TermRunHost();
-bool TermHostInputPending();
-bool TermStartResident();
-int TermResidentExitStatus();
-
-// ---- The event loop (term_pc.cpp) -------------------------------------------------------------
-
-void PushEvent(const MachineEvent& e);
-bool WaitEvent(MachineEvent* out, int64_t deadline);
-void EnterRelay();
 
 }  // namespace term_machine

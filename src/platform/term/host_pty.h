@@ -1,0 +1,41 @@
+// The host in its pseudo-terminal: its program looked up and spawned, its
+// output read into the host screen and the host screen into video memory,
+// keys and pastes written into it, its exit status. It stands on the
+// machine's record alone (term_record.h); the user's terminal and the event
+// loop call it.
+#pragma once
+
+#include <cstddef>
+
+namespace term_machine {
+
+// Bytes for the host, written into the pty as it takes them.
+void PutHostIn(const char* p, size_t n);
+// The emulator's answers to the host's queries.
+void HostAnswer(const char* bytes, size_t n, void*);
+// Video memory and the cursor take up what the host wrote since the last time.
+void SyncHost();
+// Host output is taken up (no pop-up runs, the host has not been drained).
+bool HostMayRun();
+// Reads what the host wrote; false when the pty has closed.
+bool ReadHost();
+// On a tick: output held back as an unfinished character, with nothing read
+// since the last tick, is shown as it is (see HostScreen::FlushHeld).
+void FlushHeldHostOutput();
+void FlushHostIn();
+// The host has exited: its last output is read.
+void DrainHost();
+void ReapHost();
+// Every process of the host's has closed the pty: waits for the host's status.
+void AwaitHostExit();
+// The host command: the one given, else $SHELL, else /bin/sh.
+char** HostCommand(char** given);
+// 0 when the host's program can be run, else the shell's status (message printed).
+int HostProgramStatus(char** given);
+// The keys of the BIOS ring and a paste that may go now, into the pty.
+void WriteKeysToHost();
+bool TermHostInputPending();
+bool TermStartResident();
+int TermResidentExitStatus();
+
+}  // namespace term_machine
