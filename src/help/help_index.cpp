@@ -1,0 +1,125 @@
+// The help viewer's index (see help_viewer.h): the topics in the order of
+// their names, moved through or chosen by typed letters, its drawing and
+// its loop.
+#include "help/help_format.h"
+#include "help/help_viewer.h"
+#include "help/help_viewer_parts.h"
+#include "platform/bios_keys.h"
+#include "platform/screen_kit.h"
+#include "platform/text_ops.h"
+#include "ui/frames.h"
+
+using namespace help_format;
+using namespace help_viewer_parts;
+
+namespace {
+
+struct IndexView {
+    int selected;        // position in the name order
+    int first;           // the position shown on the first row
+    int rows;
+    String<kMaxName> typed;  // the letters typed so far
+};
+
+enum class IndexAction : uint8_t { None, Redraw, Pick, Leave };
+
+void ShowSelected(IndexView& v) {
+    if (v.selected < 0) v.selected = 0;
+    if (v.selected >= gViewer.topicCount) v.selected = gViewer.topicCount - 1;
+    if (v.selected < v.first) v.first = v.selected;
+    if (v.selected >= v.first + v.rows) v.first = v.selected - v.rows + 1;
+}
+
+// The first position in name order whose name begins with the typed
+// letters (letter case aside); -1 when none does.
+int FindTyped(const ShortString& typed) {
+    const ShortString wanted = UpCaseText(typed);
+    for (int i = 0; i < gViewer.topicCount; ++i)
+        if (UpCaseText(NameAt(gViewer.byName[i])).Find(wanted.View()) == 1) return i;
+    return -1;
+}
+
+IndexAction HandleKey(IndexView& v, uint16_t key) {
+    uint8_t ch = CharOf(key);
+    if (ch == 0xE0) ch = 0;
+    if (ch == uint8_t(kCharEsc)) return IndexAction::Leave;
+    if (ch == uint8_t(kCharEnter)) return IndexAction::Pick;
+    if (ch == uint8_t(kCharBackspace)) {
+        if (v.typed.Empty()) return IndexAction::None;
+        v.typed.Truncate(v.typed.Length() - 1);
+        if (!v.typed.Empty()) v.selected = FindTyped(v.typed);
+        ShowSelected(v);
+        return IndexAction::Redraw;
+    }
+    if (ch >= 0x20) {
+        String<kMaxName> longer = v.typed;
+        if (longer.Length() == kMaxName) return IndexAction::None;
+        longer.Append(char(ch));
+        const int found = FindTyped(longer);
+        if (found < 0) {
+            Beep();
+            return IndexAction::None;
+        }
+        v.typed = longer;
+        v.selected = found;
+        ShowSelected(v);
+        return IndexAction::Redraw;
+    }
+    if (ch != 0) return IndexAction::None;
+    switch (ScanOf(key)) {
+        case kScanUp: --v.selected; break;
+        case kScanDown: ++v.selected; break;
+        case kScanPgUp: v.selected -= v.rows; break;
+        case kScanPgDn: v.selected += v.rows; break;
+        case kScanHome: v.selected = 0; break;
+        case kScanEnd: v.selected = gViewer.topicCount - 1; break;
+        default: return IndexAction::None;
+    }
+    v.typed.Clear();
+    ShowSelected(v);
+    return IndexAction::Redraw;
+}
+
+constexpr int kIndexWidth = kMaxName + 5;  // the name, two blanks, three digits
+
+void DrawIndexView(const IndexView& v, const WindowPlace& w) {
+    const int right = RightOf(w, kIndexWidth);
+    DrawFrame(w.left, w.top, right, w.bottom, Colour(kFrame), Colour(kTitle), " Topics ");
+    const ShortString blanks = PadRight(ShortString(), right - w.left - 1);
+    for (int r = 0; r < v.rows; ++r) {
+        const int row = w.top + 1 + r;
+        const int position = v.first + r;
+        if (position >= gViewer.topicCount) {
+            WriteAt(blanks, row, w.left + 1, Colour(kIndexLine));
+            continue;
+        }
+        const uint16_t index = gViewer.byName[position];
+        ShortString number = NumberText(NumberAt(index));
+        ShortString line = PadRight(NameAt(index), kMaxName + 5 - number.Length());
+        line.Append(number);
+        const uint8_t attr = Colour(position == v.selected ? kSelected : kIndexLine);
+        WriteAt(PadRight(ShortString(), w.margin - 1), row, w.left + 1, attr);
+        WriteAt(PadRight(line, kIndexWidth + w.margin - 1), row, w.left + w.margin, attr);
+    }
+    ShortString keys(" \x18\x19 or type a name  Enter: show  Esc: exit ");
+    if (!v.typed.Empty()) keys = " " + v.typed + " ";
+    DrawKeyLine(keys, w.left, right, w.bottom);
+}
+
+}  // namespace
+
+uint16_t PickTopic(HelpHandle handle, uint8_t left, uint8_t top, uint8_t bottom, uint8_t margin) {
+    if (!Usable(handle) || gViewer.topicCount == 0 || !TextScreenReady()) return 0;
+    const WindowPlace w = Fit(WindowPlace{left, top, bottom, margin}, kIndexWidth);
+    IndexView v{};
+    v.rows = w.bottom - w.top - 1;
+    const Backdrop backdrop = SaveBackdrop(w.left, w.top, RightOf(w, kIndexWidth), w.bottom);
+    IndexAction action = IndexAction::Redraw;
+    while (action != IndexAction::Leave && action != IndexAction::Pick) {
+        if (action == IndexAction::Redraw) DrawIndexView(v, w);
+        action = HandleKey(v, WaitKey());
+    }
+    RestoreBackdrop(backdrop);
+    return action == IndexAction::Pick ? NumberAt(gViewer.byName[v.selected]) : 0;
+}
+
