@@ -186,7 +186,6 @@ int RunStartup(int argc, char** argv) {
     if (!InitResidentService()) return End("Unable to install TSR manager");
     InitHelpViewer();
     ResetHelpAccess();
-    InitKeyNames();
     InitDictionaryStore();
     InitVerbConjugator();
     InitVocabularyLog();
