@@ -1,6 +1,8 @@
 // Text operations and the upper-case table of code page 437.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/text_ops.h"
 
 namespace {
@@ -64,6 +66,15 @@ TEST(TextOps, FindBytes) {
     EXPECT_EQ(FindBytes(block, 12, "NOPE"), 0xFFFF);
     EXPECT_EQ(FindBytes(block, 3, "SPAN"), 0xFFFF);
     EXPECT_EQ(FindBytes(block, 12, ""), 0xFFFF);
+    // Offsets are 16 bits: one at 0xFFFE is the last that can be answered,
+    // and a block that ends inside the pattern holds none of it.
+    std::string big(0x10010, 'x');
+    big.replace(0xFFFE, 4, "SPAN");
+    EXPECT_EQ(FindBytes(big.data(), uint32_t(big.size()), "SPAN"), 0xFFFE);
+    EXPECT_EQ(FindBytes(big.data(), 0xFFFE + 3, "SPAN"), 0xFFFF);
+    big.replace(0xFFFE, 4, "xSPA");
+    big.replace(0xFFFF, 4, "SPAN");
+    EXPECT_EQ(FindBytes(big.data(), uint32_t(big.size()), "SPAN"), 0xFFFF);
 }
 
 TEST(ShortString, OperationsStayInsideTheirCapacity) {

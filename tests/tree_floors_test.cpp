@@ -85,9 +85,11 @@ TEST(Floors, NoFileIncludesAHeaderFromAFloorAbove) {
         EXPECT_GE(floor, 0) << i.file << " includes " << i.header << ", on no floor";
         if (floor > own) upward += i.file + " -> " + i.header + "\n";
         // The system knows no machine: only main puts it on the real one,
-        // and only tests put it on the simulated one.
+        // and only tests put it on the simulated one; above the platform
+        // nothing reads the machine interface itself.
         const bool machine = i.header.rfind("platform/sim/", 0) == 0 ||
-                             i.header.rfind("platform/term/", 0) == 0;
+                             i.header.rfind("platform/term/", 0) == 0 ||
+                             i.header == "platform/machine.h";
         if (machine && own > 1 && i.file != "app/main.cpp")
             upward += i.file + " -> " + i.header + " (a machine)\n";
     }

@@ -186,7 +186,6 @@ int RunStartup(int argc, char** argv) {
     if (!InitResidentService()) return End("Unable to install TSR manager");
     InitHelpViewer();
     ResetHelpAccess();
-    InitKeyNames();
     InitDictionaryStore();
     InitVerbConjugator();
     InitVocabularyLog();
@@ -230,15 +229,12 @@ int RunStartup(int argc, char** argv) {
     if (gStartup.SwitchM) displayMode = 2;
     SetHelpColours(displayMode);
 
-    // 9. The verb data, with the disk prompt.
-    while (!VerbDataPresent(gStartup.ProgramDirectory)) {
-        // The verb data are the verb entries of the Spanish-to-English file.
-        const uint16_t key = MissingFilePrompt(gStartup.ProgramDirectory, "SPANENG.DIC");
-        if ((key & 0xFF) == 27) {
-            ClearScreen();
-            return End("Program terminated at your request");
-        }
-        if (!ReopenOverlayFile(gStartup.ProgramDirectory)) TimedMessage("Error reading Overlay file", 1000);
+    // 9. The verb data, with the disk prompt. The verb data are the verb
+    // entries of the Spanish-to-English file.
+    if (!AwaitDataFile(gStartup.ProgramDirectory, "SPANENG.DIC", PromptOver::HostScreen,
+                       [] { return VerbDataPresent(gStartup.ProgramDirectory); })) {
+        ClearScreen();
+        return End("Program terminated at your request");
     }
 
     // 10.

@@ -9,7 +9,6 @@
 #include "insert/key_queue.h"
 #include "insert/word_capture.h"
 #include "platform/files.h"
-#include "platform/machine.h"
 #include "platform/resident_service.h"
 #include "platform/screen_kit.h"
 #include "replace/replace_mode.h"
@@ -28,7 +27,7 @@ void ResetSystemState() {
     // The platform: pop-up table, hot keys and slots; the console. (The
     // simulated PC clears its own file faults when it is installed.)
     ResetResidentService();
-    if (gMachine) InitScreenKit();
+    InitScreenKit();
     // The store: no directory, nothing mapped, English to Spanish; no entry laid out.
     SetDictionaryDirectory(ShortString());
     InitDictionaryStore();

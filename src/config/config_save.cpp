@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/screen_kit.h"
 #include "platform/short_string.h"
+#include "platform/text_ops.h"
 #include "state/config_block.h"
 #include "ui/frames.h"
 #include "ui/prompts.h"
@@ -31,14 +32,7 @@ namespace {
 
 constexpr int kMarkerBytes = sizeof(gConfigBlock.Marker);  // 18: length byte and 17 characters
 uint8_t gSaveBuffer[kSaveBufferSize];
-
-// The 0-based offset of the first occurrence of pattern in the first n
-// bytes of buffer, or -1 (also when n is shorter than the pattern).
-int FindBytes(const uint8_t* buffer, int n, const uint8_t* pattern, int length) {
-    for (int i = 0; i + length <= n; ++i)
-        if (std::memcmp(buffer + i, pattern, size_t(length)) == 0) return i;
-    return -1;
-}
+static_assert(kSaveBufferSize < 0xFFFF, "FindBytes answers offsets below 0xFFFF");
 
 // Looks for the executable by name, then asks for its name until it is
 // found; false when the user gave up with Esc. name becomes the full name
@@ -64,22 +58,24 @@ bool FindExecutable(String<64>& name, String<12>& shortName) {
 // Searches the open file for the marker; offset is where the block lies.
 // False when a read failed; found tells whether the marker is there.
 bool SearchMarker(int file, bool& found, uint32_t& offset) {
-    const auto* marker = reinterpret_cast<const uint8_t*>(&gConfigBlock.Marker);
+    // The marker's bytes as they lie in the file: its length byte, then its characters.
+    const ShortString marker(std::string_view(reinterpret_cast<const char*>(&gConfigBlock.Marker), kMarkerBytes));
+    constexpr uint16_t kNone = 0xFFFF;  // FindBytes: no occurrence
     found = false;
     uint16_t got = 0;
     if (!ReadChunk(file, gSaveBuffer, kSaveBufferSize, got)) return false;
     int n = got;
     uint32_t total = got;
-    int pos = FindBytes(gSaveBuffer, n, marker, kMarkerBytes);
-    while (pos < 0 && n >= kMarkerBytes) {
+    uint16_t pos = FindBytes(gSaveBuffer, uint32_t(n), marker);
+    while (pos == kNone && n >= kMarkerBytes) {
         std::memmove(gSaveBuffer, gSaveBuffer + n - kMarkerBytes, kMarkerBytes);
         if (!ReadChunk(file, gSaveBuffer + kMarkerBytes, kSaveBufferSize - kMarkerBytes, got)) return false;
         total += got;
         if (got == 0) break;  // the end of the file
         n = got + kMarkerBytes;
-        pos = FindBytes(gSaveBuffer, n, marker, kMarkerBytes);
+        pos = FindBytes(gSaveBuffer, uint32_t(n), marker);
     }
-    if (pos < 0) return true;
+    if (pos == kNone) return true;
     found = true;
     offset = total - uint32_t(n) + uint32_t(pos);
     return true;

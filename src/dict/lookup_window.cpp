@@ -32,7 +32,6 @@
 #include "platform/screen_kit.h"
 #include "platform/text_ops.h"
 #include "platform/us_keyboard.h"
-#include "state/program_directory.h"
 #include "state/startup_state.h"
 #include "store/entry_layout.h"
 #include "store/store_fold.h"
@@ -118,19 +117,12 @@ ShortString KeyHelp(bool found) {
 }  // namespace
 
 bool CheckDictionaryFiles(uint8_t direction) {
-    bool retry = true;
-    while (!SelectDictionary(direction) && retry) {
-        // Nothing can be asked on a screen the message box cannot be drawn
-        // on; the lookup is given up rather than waiting for a disk blind.
-        if (!TextScreenReady()) return false;
-        const ShortString& dir = gStartup.ProgramDirectory;
-        ShortString file(gDictionaries[direction].FileBase);
-        file.Append(".DIC");
-        const uint16_t key = MissingFilePrompt(dir, file.View());
-        if (char(CharOf(key)) == kCharEsc) return false;
-        retry = ReopenOverlayFile(dir);
-    }
-    return true;
+    ShortString file(gDictionaries[direction].FileBase);
+    file.Append(".DIC");
+    // On a screen the message box cannot be drawn on the prompt gives up
+    // at once, rather than waiting for a disk blind.
+    return AwaitDataFile(gStartup.ProgramDirectory, file.View(), PromptOver::HostScreen,
+                         [direction] { return SelectDictionary(direction); });
 }
 
 void LookUpWord(uint8_t direction, ShortString word) {

@@ -8,12 +8,10 @@
 // diskettes; a key looks again, Esc gives the request up).
 #include "help/help_access.h"
 
-#include "platform/bios_keys.h"
 #include "platform/files.h"
 #include "platform/screen_kit.h"
 #include "platform/text_ops.h"
 #include "state/config_block.h"
-#include "state/program_directory.h"
 #include "state/startup_state.h"
 #include "ui/disk_prompt.h"
 #include "ui/frames.h"
@@ -37,14 +35,6 @@ constexpr uint8_t kIndexLeft = 8, kIndexTop = 2, kIndexBottom = 20, kIndexMargin
 
 ShortString HelpFilePath() { return gStartup.ProgramDirectory + std::string_view("LEXIVANT.HLP"); }
 
-// The message box closes onto the host's screen; a help request made from
-// inside a window (F1) must leave that window whole, so the rows under the
-// box are kept and put back.
-uint8_t gUnderMessageBox[3 * 160];
-
-void KeepMessageRows() { SaveScreenRect(1, MessageRow, 80, MessageRow + 2, gUnderMessageBox); }
-void PutBackMessageRows() { RestoreScreenRect(1, MessageRow, 80, MessageRow + 2, gUnderMessageBox); }
-
 // A line on the console at its cursor; the cursor is then put back where
 // the host had it, so that the host's next keys land where it expects.
 void PrintLineKeepingCursor(const ShortString& text) {
@@ -57,20 +47,12 @@ void PrintLineKeepingCursor(const ShortString& text) {
 }  // namespace
 
 bool EnsureHelpFile() {
-    ShortString path;
-    for (;;) {
-        path = HelpFilePath();
-        if (FileIsPresent(path)) break;
-        const ShortString& dir = gStartup.ProgramDirectory;
-        KeepMessageRows();
-        const uint16_t key = MissingFilePrompt(dir, "LEXIVANT.HLP");
-        PutBackMessageRows();
-        if (CharOf(key) == uint8_t(kCharEsc)) return false;
-        if (!ReopenOverlayFile(dir)) {
-            TimedMessage("Error reading Overlay file", 1000);
-            PutBackMessageRows();
-        }
-    }
+    // A help request made from inside a window (F1) must leave that window
+    // whole: the prompt stands over it.
+    if (!AwaitDataFile(gStartup.ProgramDirectory, "LEXIVANT.HLP", PromptOver::Window,
+                       [] { return FileIsPresent(HelpFilePath()); }))
+        return false;
+    const ShortString path = HelpFilePath();
     if (!gHelpAccess.HelpFileOpen) {
         const uint16_t code = OpenHelpFile(path, kTopicLeft, kTopicTop, kTopicBottom, kTopicMargin,
                                            gHelpColours, gHelpAccess.Handle);

@@ -26,8 +26,6 @@ const char* const kKeyNames[0x59] = {
 
 }  // namespace
 
-void InitKeyNames() {}
-
 ShortString HotKeyName(uint16_t key) {
     const uint8_t shift = uint8_t(key >> 8);
     // Codes past 0x58 other than F11's and F12's are the BIOS's own numbers

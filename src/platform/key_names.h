@@ -6,7 +6,6 @@
 
 #include "platform/short_string.h"
 
-void InitKeyNames();
 // "Alt-M", "Ctrl-`", "Shift-F1": at most 17 characters.
 ShortString HotKeyName(uint16_t key);
 // The BIOS key code of the key that types c: scan code high, c low.

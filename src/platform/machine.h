@@ -1,7 +1,8 @@
 // The machine interface: what a PC must offer the platform layer. The
 // platform layer (screen_kit, resident_service, files) is written once over
 // it; SimPc (tests) and TermPc (the user's terminal with the host in a pty)
-// fill one each. Nothing outside shell/console/ includes this header.
+// fill one each. Nothing above platform/ includes this header (tests do, to
+// drive a machine).
 //
 // The machine's state that the platform layer reads and writes directly
 // lives in the record itself (video memory, cursor, BIOS keyboard ring,

@@ -15,7 +15,6 @@
 #include <cstring>
 
 #include "platform/machine.h"
-#include "platform/screen_kit.h"
 #include "platform/us_keyboard.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include "platform/machine.h"
 #include "platform/resident_service.h"
 
-Machine* gMachine = nullptr;
 VideoState gVideo = {3, 80, true, 0, 25};
 uint8_t gConsoleAttr = 0x07;
 ConsoleOptions gConsoleOptions = {false, false, false, false};
@@ -55,6 +54,7 @@ void RefreshVideoState() {
 }
 
 void InitScreenKit() {
+    if (!gMachine) return;
     RefreshVideoState();
     const int at = CellOffset(gMachine->cursorRow, gMachine->cursorColumn);
     const uint8_t attr = at >= 0 ? gMachine->video[at + 1] : 0;

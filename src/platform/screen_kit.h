@@ -78,7 +78,8 @@ struct ConsoleOptions {
 extern ConsoleOptions gConsoleOptions;
 
 // Sets the ScreenKit to its state after initialisation (reads the video
-// state; the console attribute is the one under the cursor).
+// state; the console attribute is the one under the cursor). Nothing while
+// no machine is installed.
 void InitScreenKit();
 // Shows video memory to the user now (the terminal draws; the simulated PC keeps it).
 void PresentScreen();

@@ -1,6 +1,9 @@
 // Text operations on ShortStrings (see text_ops.h).
 #include "platform/text_ops.h"
 
+#include <string.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -98,8 +101,8 @@ ShortString NumberText(int32_t n) {
 uint16_t FindBytes(const void* block, uint32_t length, const ShortString& pattern) {
     const auto* bytes = static_cast<const uint8_t*>(block);
     if (pattern.len == 0 || pattern.len > length) return 0xFFFF;
-    const uint32_t last = length - pattern.len;
-    for (uint32_t i = 0; i <= last && i < 0xFFFF; ++i)
-        if (std::memcmp(bytes + i, pattern.s, pattern.len) == 0) return uint16_t(i);
-    return 0xFFFF;
+    // Only offsets up to 0xFFFE can be answered: the search stops there.
+    const size_t span = std::min<size_t>(length, size_t(0xFFFE) + pattern.len);
+    const void* hit = memmem(bytes, span, pattern.s, pattern.len);
+    return hit ? uint16_t(static_cast<const uint8_t*>(hit) - bytes) : uint16_t(0xFFFF);
 }

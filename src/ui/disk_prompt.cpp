@@ -5,7 +5,10 @@
 //   ╘════════════════════════════════════════════════════════════════╛
 #include "ui/disk_prompt.h"
 
+#include "platform/bios_keys.h"
 #include "platform/files.h"
+#include "platform/screen_kit.h"
+#include "state/program_directory.h"
 #include "ui/frames.h"
 
 const char* const kMissingFileLine = "Reinstall it, then press any key; <ESC> to exit.";
@@ -13,6 +16,12 @@ const char* const kMissingFileLine = "Reinstall it, then press any key; <ESC> to
 namespace {
 
 constexpr int kTitleWidth = 70;  // the message box's top line holds 72, and a line each side stays
+
+// The rows under the message box, kept while it stands over a window.
+uint8_t gUnderMessageBox[3 * 160];
+
+void KeepMessageRows() { SaveScreenRect(1, MessageRow, 80, MessageRow + 2, gUnderMessageBox); }
+void PutBackMessageRows() { RestoreScreenRect(1, MessageRow, 80, MessageRow + 2, gUnderMessageBox); }
 
 }  // namespace
 
@@ -36,4 +45,17 @@ ShortString MissingFileTitle(const ShortString& directory, std::string_view file
 
 uint16_t MissingFilePrompt(const ShortString& directory, std::string_view fileName) {
     return MessageReadKey(MissingFileTitle(directory, fileName), ShortString(kMissingFileLine));
+}
+
+bool RetryDataFile(const ShortString& directory, std::string_view fileName, PromptOver over) {
+    const bool overWindow = over == PromptOver::Window;
+    if (overWindow) KeepMessageRows();
+    const uint16_t key = MissingFilePrompt(directory, fileName);
+    if (overWindow) PutBackMessageRows();
+    if (CharOf(key) == uint8_t(kCharEsc)) return false;
+    if (!ReopenOverlayFile(directory)) {
+        TimedMessage("Error reading Overlay file", 1000);
+        if (overWindow) PutBackMessageRows();
+    }
+    return true;
 }

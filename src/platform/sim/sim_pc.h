@@ -118,8 +118,6 @@ public:
     // Puts a line on the host's screen with the cursor at a 1-based column
     // (the host's text becomes that line).
     void SetHostLine(const std::string& text, int cursorColumn, int row = 16);
-    // Toggles the shift flags outside any key (Caps Lock and the like).
-    uint8_t& ShiftFlags() { return machine.shiftFlags; }
 
     // ---- Inspecting -------------------------------------------------------------
     // Row r (1-based) as its 80 code page 437 characters.
