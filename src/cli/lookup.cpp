@@ -22,7 +22,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <string>
 
 #include "dict/lookup_window.h"
@@ -33,6 +32,7 @@
 #include "platform/files.h"
 #include "platform/text_ops.h"
 #include "store/entry_layout.h"
+#include "store/part_of_speech.h"
 #include "store/store.h"
 #include "store/store_fold.h"
 
@@ -55,18 +55,6 @@ int Usage() {
     return 2;
 }
 
-// The parts of speech in words, by the low five bits of a Code.
-const char* PartOfSpeechWords(uint8_t code) {
-    static const char* const kWords[] = {
-        "",          "noun",        "pronoun",     "verb",         "adjective", "adverb",
-        "preposition", "conjunction", "interjection", "article",   "contraction", "phrase",
-        "abbreviation",
-    };
-    if (code == 0 || code == 0xFF) return "";
-    const uint8_t pos = code & 0x1F;
-    return pos < std::size(kWords) ? kWords[pos] : "";
-}
-
 // The entry laid out as the window lays it out, into EntryLines; whether
 // it has one sense.
 bool LayOut(const DictionaryRecord& record, ParsedEntry& parsed) {
@@ -83,7 +71,7 @@ bool LayOut(const DictionaryRecord& record, ParsedEntry& parsed) {
 std::string Description(const DictionaryRecord& record, bool single) {
     if (record.Code == 0) return "auxiliary";
     if (!single) return "";
-    std::string d = PartOfSpeechWords(record.Code);
+    std::string d = PartOfSpeechWord(record.Code);
     if (!d.empty() && *GenderNameOf(record.Code)) d += std::string(", ") + GenderNameOf(record.Code);
     return d;
 }
@@ -130,7 +118,7 @@ std::string EntryJson(const String<40>& word, const DictionaryRecord* record, co
     j += std::string(",\"match\":\"") + match + "\"";
     j += std::string(",\"auxiliary\":") + (record->Code == 0 ? "true" : "false");
     const bool main = record->Code != 0;
-    j += ",\"part_of_speech\":" + JsonString(main && single ? PartOfSpeechWords(record->Code) : "");
+    j += ",\"part_of_speech\":" + JsonString(main && single ? PartOfSpeechWord(record->Code) : "");
     j += ",\"gender\":" + JsonString(main && single ? GenderNameOf(record->Code) : "");
     j += ",\"translations\":[";
     for (int i = 0; i < parsed.ItemCount; ++i) {

@@ -34,20 +34,12 @@
 #include "platform/us_keyboard.h"
 #include "state/startup_state.h"
 #include "store/entry_layout.h"
+#include "store/part_of_speech.h"
 #include "store/store_fold.h"
 #include "ui/disk_prompt.h"
 #include "ui/frames.h"
 #include "ui/prompts.h"
 #include "vocab/vocabulary_log.h"
-
-const char* const PartOfSpeechNames[32] = {
-    "",           "Noun",       "Pronoun",    "Verb",       "Adjective",  "Adverb",
-    "Prep.",      "Conj.",      "Interjecti", "Article",    "Contractio", "Phrase",
-    "Abbreviati", "Masculine",  "Feminine",   "Neuter",     "Intransiti", "Transitive",
-    "Singular",   "Plural",     "Masculine",  "Article",    "",           "",
-    "",           "",           "",           "Demonst. P", "Rel. Pro.",  "",
-    "Def. Art.",  "InDef. Art",
-};
 
 ParsedEntry gParsedEntry;
 
@@ -226,7 +218,7 @@ void DrawWindow(LookupWindow& w) {
     if (w.found && senseCount == 1 && code != 0xFF && (code & 0x1F) != 0) {
         // A Spanish noun's gender follows its name: "Noun (f)", at most
         // the ten characters of a name.
-        ShortString name(PartOfSpeechNames[code & 0x1F]);
+        ShortString name(PartOfSpeechName(code));
         if (!name.Empty() && *GenderRemarkOf(code)) {
             name.Append(' ');
             name.Append(GenderRemarkOf(code));

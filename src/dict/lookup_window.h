@@ -10,8 +10,6 @@
 #include "platform/short_string.h"
 #include "store/store.h"
 
-extern const char* const PartOfSpeechNames[32];  // by code 1..31; [0] unused
-
 // The entry last shown, as parsed and laid out (replace mode lays its
 // entries out into the same record).
 extern ParsedEntry gParsedEntry;
