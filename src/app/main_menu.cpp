@@ -25,6 +25,7 @@
 #include "state/config_block.h"
 #include "state/popup_state.h"
 #include "state/startup_state.h"
+#include "store/direction.h"
 #include "ui/frames.h"
 #include "ui/option_bar.h"
 #include "ui/prompts.h"
@@ -32,8 +33,6 @@
 
 namespace {
 
-constexpr uint8_t kEnglishToSpanish = 0;
-constexpr uint8_t kSpanishToEnglish = 1;
 constexpr uint16_t kMenuItems = 8;
 constexpr const char* kMenuHotLetters = "SETVRACU";
 

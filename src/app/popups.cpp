@@ -22,6 +22,7 @@
 #include "state/config_block.h"
 #include "state/popup_state.h"
 #include "state/startup_state.h"
+#include "store/direction.h"
 #include "ui/frames.h"
 #include "ui/option_bar.h"
 #include "ui/prompts.h"
@@ -29,8 +30,6 @@
 
 namespace {
 
-constexpr uint8_t kEnglishToSpanish = 0;
-constexpr uint8_t kSpanishToEnglish = 1;
 
 // The two dictionary pop-ups: a captured word goes straight to the lookup,
 // otherwise the user is asked for one.

@@ -24,6 +24,7 @@
 
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "store/direction.h"
 #include "store/store.h"
 #include "store/store_fold.h"
 #include "verbs/verb_conjugator.h"
@@ -158,14 +159,14 @@ int RunCommandLineConjugate(int argc, char** argv) {
     }
     SetDictionaryDirectory(ExecutableDirectory());
     InitDictionaryStore();
-    if (!SelectDictionary(1)) {
+    if (!SelectDictionary(kSpanishToEnglish)) {
         std::fprintf(stderr, "lexivant: the Spanish-to-English dictionary %sSPANENG.DIC is missing or damaged\n",
                      std::string(ExecutableDirectory().View()).c_str());
         return 2;
     }
     int code = 0;
     if (all) {
-        const DictionaryDescriptor& d = gDictionaries[1];
+        const DictionaryDescriptor& d = gDictionaries[kSpanishToEnglish];
         DictionaryRecord r;
         for (int n = d.FirstVerbEntry; n >= 1 && n <= d.LastVerbEntry; ++n)
             if (ReadEntry(n, r) && IsPartOfSpeech(r.Code, kPosVerb)) PrintTsv(r);

@@ -31,6 +31,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/text_ops.h"
+#include "store/direction.h"
 #include "store/entry_layout.h"
 #include "store/part_of_speech.h"
 #include "store/store.h"
@@ -215,8 +216,8 @@ int RunCommandLineLookup(int argc, char** argv) {
     if (json) ++next;
     if (argc < next + 2) return Usage();
     uint8_t direction;
-    if (std::strcmp(argv[next], "en") == 0) direction = 0;
-    else if (std::strcmp(argv[next], "es") == 0) direction = 1;
+    if (std::strcmp(argv[next], "en") == 0) direction = kEnglishToSpanish;
+    else if (std::strcmp(argv[next], "es") == 0) direction = kSpanishToEnglish;
     else return Usage();
     ++next;
     const bool dashes = next < argc && std::strcmp(argv[next], "--") == 0;
@@ -240,7 +241,7 @@ int RunCommandLineLookup(int argc, char** argv) {
     InitDictionaryStore();
     if (!SelectDictionary(direction)) {
         std::fprintf(stderr, "lexivant: the %s dictionary %s%s.DIC is missing or damaged\n",
-                     direction == 0 ? "English-to-Spanish" : "Spanish-to-English",
+                     direction == kEnglishToSpanish ? "English-to-Spanish" : "Spanish-to-English",
                      std::string(ExecutableDirectory().View()).c_str(),
                      std::string(gDictionaries[direction].FileBase.View()).c_str());
         return 2;

@@ -33,6 +33,7 @@
 #include "platform/text_ops.h"
 #include "platform/us_keyboard.h"
 #include "state/startup_state.h"
+#include "store/direction.h"
 #include "store/entry_layout.h"
 #include "store/part_of_speech.h"
 #include "store/store_fold.h"
@@ -167,7 +168,7 @@ void SearchWord(LookupWindow& w) {
         const String<40> kept(w.word);
         w.asked = w.word;
         w.found = FindWord(w.word, w.record);
-        if (!w.found && CurrentDictionary == 0) {
+        if (!w.found && CurrentDictionary == kEnglishToSpanish) {
             OpenMessageBox("", "Searching for alternatives to " + w.word);
             w.found = FindAlternative(w.word, w.record);
             if (w.found) {
@@ -313,7 +314,7 @@ bool FindAnotherWord(LookupWindow& w) {
 
 // The vocabulary log's name for the direction in use.
 VocabularySource LogSource() {
-    return CurrentDictionary == 0 ? VocabularySource::EnglishToSpanish : VocabularySource::SpanishToEnglish;
+    return CurrentDictionary == kEnglishToSpanish ? VocabularySource::EnglishToSpanish : VocabularySource::SpanishToEnglish;
 }
 
 // One key of the window into what the loop does next.

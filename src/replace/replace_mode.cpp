@@ -30,6 +30,7 @@
 #include "platform/screen_kit.h"
 #include "state/config_block.h"
 #include "state/popup_state.h"
+#include "store/direction.h"
 #include "store/entry_layout.h"
 #include "store/store.h"
 #include "ui/frames.h"
@@ -38,8 +39,6 @@ ReplaceState gReplace;
 
 namespace {
 
-constexpr uint8_t kEnglishToSpanish = 0;
-constexpr uint8_t kSpanishToEnglish = 1;
 constexpr uint8_t kLastColumn = 80;
 // Step requests in a row that find keys still waiting for the host; at one
 // request a tick at the least, about a second.

@@ -3,6 +3,8 @@
 // ExtraCode; the forms themselves come from the rules of conjugation.cpp.
 #include "verbs/verb_conjugator.h"
 
+#include "store/direction.h"
+
 const char* const TenseNames[verbs::kTenseCount + 1] = {
     "",
     "Present               ", "Preterite             ", "Imperfect             ",
@@ -16,7 +18,7 @@ const char* const PersonLabels[verbs::kPersonCount] = {"yo      ", "t\xA3      "
 
 void InitVerbConjugator() {}
 
-bool VerbDataPresent(const ShortString& directory) { return DictionaryFilePresent(directory, 1); }
+bool VerbDataPresent(const ShortString& directory) { return DictionaryFilePresent(directory, kSpanishToEnglish); }
 
 void ConjugateVerb(const DictionaryRecord& record, uint8_t, uint8_t extraCode, uint16_t tense,
                    uint8_t variant, verbs::VerbForm (&forms)[verbs::kPersonCount]) {
@@ -24,7 +26,7 @@ void ConjugateVerb(const DictionaryRecord& record, uint8_t, uint8_t extraCode, u
 }
 
 bool ReadNearestVerbEntry(DictionaryRecord& record) {
-    const DictionaryDescriptor& d = gDictionaries[1];
+    const DictionaryDescriptor& d = gDictionaries[kSpanishToEnglish];
     if (d.FirstVerbEntry < 1) return false;
     int n = d.CurrentEntry + 1;
     if (n <= d.FirstVerbEntry) return ReadEntry(d.FirstVerbEntry, record);
