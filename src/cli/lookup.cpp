@@ -25,12 +25,11 @@
 #include <string>
 
 #include "dict/lookup_window.h"
-#include "insert/key_queue.h"
 #include "insert/shaping.h"
-#include "insert/word_capture.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/text_ops.h"
+#include "state/config_block.h"
 #include "store/direction.h"
 #include "store/entry_layout.h"
 #include "store/part_of_speech.h"
@@ -61,7 +60,7 @@ int Usage() {
 bool LayOut(const DictionaryRecord& record, ParsedEntry& parsed) {
     ParseEntry(record.Text, parsed);
     const bool single = parsed.SenseCount == 1;
-    LayOutEntry(record.Headword, parsed, 74, EntryLines, LineCount);
+    LayOutEntry(record.Headword, parsed, kLookupLayoutWidth, EntryLines, LineCount);
     return single;
 }
 
@@ -123,8 +122,7 @@ std::string EntryJson(const String<40>& word, const DictionaryRecord* record, co
     j += ",\"gender\":" + JsonString(main && single ? GenderNameOf(record->Code) : "");
     j += ",\"translations\":[";
     for (int i = 0; i < parsed.ItemCount; ++i) {
-        const SelectableItem& item = parsed.Items[i];
-        const ShortString text = TrimBlanks(EntryLines[item.Line].Copy(item.Column, item.Length));
+        const ShortString text = TrimBlanks(ItemText(parsed, i + 1, EntryLines, LineCount));
         j += (i ? "," : "") + JsonString(ScreenUtf8(text.View()));
     }
     j += "],\"lines\":[";
@@ -132,26 +130,14 @@ std::string EntryJson(const String<40>& word, const DictionaryRecord* record, co
     return j + "]}";
 }
 
-// The first item of the entry, shaped as the insertion shapes it for the
-// word's capitalisation.
+// What Enter in the window would type for word: the entry's first item as
+// the window selects it, shaped for the word's capitalisation.
 std::string TranslationOf(const DictionaryRecord& record, const String<40>& word) {
     ParsedEntry parsed;
-    ParseEntry(record.Text, parsed);
-    LayOutEntry(record.Headword, parsed, 74, EntryLines, LineCount);
-    if (parsed.ItemCount == 0) return std::string();
-    const SelectableItem& item = parsed.Items[0];
-    ShortString text = EntryLines[item.Line].Copy(item.Column, item.Length);
-    text.Truncate(60);
-    CapturedWord.text = word;
-    CapturedWord.offset = uint8_t(word.Length() + 1);
-    CapturedWord.captured = false;  // nothing on a screen to erase
-    ClearKeyQueue();
-    ShapeInsertion(text);
-    std::string typed;
-    for (int i = 1; i <= KeyQueue.count; ++i)
-        if ((KeyQueue.keys[i] >> 8) == 0) typed += char(KeyQueue.keys[i] & 0xFF);
-    ClearKeyQueue();
-    return Cp437ToUtf8(typed);
+    LayOut(record, parsed);
+    ShortString text = ItemText(parsed, 1, EntryLines, LineCount);
+    text.Truncate(kMaxSelectedText);
+    return Cp437ToUtf8(ShapeText(text, word, gConfigBlock.AccentsOff != 0).View());
 }
 
 // One word looked up and answered; whether it was found.

@@ -49,9 +49,7 @@ namespace {
 constexpr int kTop = MessageRow;      // T: the window's top frame row
 constexpr int kLeft = 4;              // the frame's columns
 constexpr int kRight = 77;
-constexpr int kLayoutWidth = 74;      // the width the entry is laid out for
 constexpr int kInteriorLast = kRight - 1;  // the last column inside the frame
-constexpr int kMaxSelectedText = 60;
 
 // Writes text from column on, cut at the last column inside the frame: an
 // entry line can be longer than the window is wide (a long stretch without
@@ -104,7 +102,7 @@ ShortString KeyHelp(bool found) {
     } else {
         help.Append("\x18\x19 Next/Previous  <A> Add to Dict.");
     }
-    return PadRight(help, kLayoutWidth);
+    return PadRight(help, kLookupLayoutWidth);
 }
 
 }  // namespace
@@ -129,10 +127,9 @@ void LookUpWord(uint8_t direction, ShortString word) {
 ShortString HighlightItem(int index) {
     for (int i = 1; i <= LineCount; ++i)
         WriteInside(EntryLines[i], kTop + 1 + i, 5, gColours.TextAttr);
-    if (index < 1 || index > gParsedEntry.ItemCount) return ShortString();
+    ShortString text = ItemText(gParsedEntry, index, EntryLines, LineCount);
+    if (text.Empty()) return text;
     const SelectableItem& item = gParsedEntry.Items[index - 1];
-    if (item.Line < 1 || item.Line > LineCount) return ShortString();
-    ShortString text = EntryLines[item.Line].Copy(item.Column, item.Length);
     text.Truncate(kMaxSelectedText);
     WriteInside(text, kTop + 1 + item.Line, 4 + item.Column, gColours.HighlightAttr);
     return text;
@@ -209,7 +206,7 @@ ShortString ShownWord(const LookupWindow& w) {
 void DrawWindow(LookupWindow& w) {
     ParseEntry(w.record.Text, gParsedEntry);
     const uint8_t senseCount = gParsedEntry.SenseCount;  // the layout consumes the senses
-    LayOutEntry(w.record.Headword, gParsedEntry, kLayoutWidth, EntryLines, LineCount);
+    LayOutEntry(w.record.Headword, gParsedEntry, kLookupLayoutWidth, EntryLines, LineCount);
     if (LineCount > kMaxEntryLines) LineCount = kMaxEntryLines;
 
     w.bottom = kTop + LineCount + 2;

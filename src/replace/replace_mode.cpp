@@ -86,10 +86,7 @@ void LeaveWithoutStarting() {
 ShortString FirstTranslation(const DictionaryRecord& record) {
     ParseEntry(record.Text, gParsedEntry);
     LayOutEntry(record.Headword, gParsedEntry, kReplaceLayoutWidth, EntryLines, LineCount);
-    if (gParsedEntry.ItemCount == 0) return ShortString();
-    const SelectableItem& item = gParsedEntry.Items[0];
-    if (item.Line < 1 || item.Line > LineCount || item.Line > kMaxEntryLines) return ShortString();
-    return EntryLines[item.Line].Copy(item.Column, item.Length);
+    return ItemText(gParsedEntry, 1, EntryLines, LineCount);
 }
 
 // Keys an insertion of the shaped text needs after the captured word's

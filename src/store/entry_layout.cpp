@@ -209,3 +209,10 @@ void LayOutEntry(const ShortString& headword, ParsedEntry& parsed, int width, Sh
         FindItems(i, line, pastRule, parsed);
     }
 }
+
+ShortString ItemText(const ParsedEntry& parsed, int index, const ShortString* lines, uint8_t lineCount) {
+    if (index < 1 || index > parsed.ItemCount) return ShortString();
+    const SelectableItem& item = parsed.Items[index - 1];
+    if (item.Line < 1 || item.Line > lineCount) return ShortString();
+    return lines[item.Line].Copy(item.Column, item.Length);
+}

@@ -14,3 +14,6 @@ extern uint8_t LineCount;
 
 void LayOutEntry(const ShortString& headword, ParsedEntry& parsed, int width,
                  ShortString* lines, uint8_t& lineCount);
+// The text of item index (1-based) of an entry laid out into lines; empty
+// when the entry has no such item or its line is not among the lines.
+ShortString ItemText(const ParsedEntry& parsed, int index, const ShortString* lines, uint8_t lineCount);
