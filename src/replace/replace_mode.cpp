@@ -103,8 +103,7 @@ int KeysNeeded(const ShortString& shaped) {
 // the word's letters before the cursor).
 bool QueueTranslation(int& moves) {
     CapturedWord.captured = true;
-    const int interval = (2 - int(gConfigBlock.InsertSpeed) + 1) * 5;
-    gConfigBlock.ReplaceInterval = uint8_t(interval < 0 ? 0 : interval);
+    gConfigBlock.ReplaceInterval = ReplaceIntervalFor(gConfigBlock.InsertSpeed);
     moves = 0;
 
     // An inflected form finds its headword, but no spelling guess is taken:
