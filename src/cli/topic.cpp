@@ -59,17 +59,6 @@ void PrintList(HelpHandle h, int width) {
     }
 }
 
-// A key typed in UTF-8 as the code page holds it. The capitals that the
-// code page lacks count as their small letters: letter case does not matter
-// to the match.
-std::string KeyOf(std::string utf8) {
-    const char* capitals[][2] = {{"\u00c1", "\u00e1"}, {"\u00cd", "\u00ed"}, {"\u00d3", "\u00f3"}, {"\u00da", "\u00fa"}};
-    for (const auto& pair : capitals)
-        for (size_t at = utf8.find(pair[0]); at != std::string::npos; at = utf8.find(pair[0], at))
-            utf8.replace(at, 2, pair[1]);
-    return Utf8ToCp437(utf8);
-}
-
 }  // namespace
 
 int RunCommandLineTopic(int argc, char** argv) {
@@ -92,7 +81,8 @@ int RunCommandLineTopic(int argc, char** argv) {
     if (joined.empty()) {
         PrintList(h, width);
     } else {
-        const String<40> key(std::string_view(KeyOf(joined)));
+        // Letter case does not matter to the match (TopicKeyMatches).
+        const String<40> key(std::string_view(Utf8ToCp437(joined)));
         const uint16_t topic = FindTopic(h, key, TopicKeyMatches);
         if (topic == 0) {
             std::fflush(stdout);

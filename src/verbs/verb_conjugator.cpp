@@ -4,6 +4,7 @@
 #include "verbs/verb_conjugator.h"
 
 #include "store/direction.h"
+#include "store/store_fold.h"
 
 const char* const TenseNames[verbs::kTenseCount + 1] = {
     "",
@@ -37,28 +38,13 @@ bool ReadNearestVerbEntry(DictionaryRecord& record) {
     return IsPartOfSpeech(record.Code, kPosVerb);
 }
 
-namespace {
-char Small(char c) {
-    if (c >= 'A' && c <= 'Z') return char(c - 'A' + 'a');
-    if (uint8_t(c) == 0x90) return char(0x82);
-    if (uint8_t(c) == 0xA5) return char(0xA4);
-    return c;
-}
-bool SameSmall(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Small(a[i]) != Small(b[i])) return false;
-    return true;
-}
-}  // namespace
-
 bool IsFormOfVerb(const DictionaryRecord& record, const ShortString& word) {
     for (uint16_t t = 1; t <= verbs::kTenseCount; ++t)
         for (uint8_t v = 0; v <= 1; ++v) {
             verbs::VerbForm forms[verbs::kPersonCount];
             ConjugateVerb(record, record.Code, record.ExtraCode, t, v, forms);
             for (const auto& f : forms)
-                if (SameSmall(f.View(), word.View())) return true;
+                if (EqualIgnoringCase(f.View(), word.View())) return true;
         }
     return false;
 }
