@@ -24,10 +24,10 @@
 #include <cstring>
 #include <string>
 
+#include "cli/output.h"
 #include "dict/lookup_window.h"
 #include "insert/shaping.h"
 #include "platform/cp437.h"
-#include "platform/files.h"
 #include "platform/text_ops.h"
 #include "state/config_block.h"
 #include "store/direction.h"
@@ -47,12 +47,10 @@ std::string ScreenUtf8(std::string_view cp437) {
 }
 
 int Usage() {
-    std::fputs("usage: lexivant --lookup [--json] en|es [--] WORD|-\n"
-               "       lexivant --translate en|es [--] WORD|-\n"
-               "  en: English to Spanish, es: Spanish to English; -: the words from\n"
-               "  standard input, one a line\n",
-               stderr);
-    return 2;
+    return SayUsage("usage: lexivant --lookup [--json] en|es [--] WORD|-\n"
+                    "       lexivant --translate en|es [--] WORD|-\n"
+                    "  en: English to Spanish, es: Spanish to English; -: the words from\n"
+                    "  standard input, one a line\n");
 }
 
 // The entry laid out as the window lays it out, into EntryLines; whether
@@ -82,26 +80,8 @@ void PrintEntry(const DictionaryRecord& record) {
     std::string head = ScreenUtf8(record.Headword.View());
     const std::string description = Description(record, single);
     if (!description.empty()) head += "  " + description;
-    std::printf("%s\n", head.c_str());
-    for (int i = 1; i <= LineCount; ++i) std::printf("%s\n", ScreenUtf8(EntryLines[i].View()).c_str());
-}
-
-std::string JsonString(const std::string& utf8) {
-    std::string out = "\"";
-    for (char c : utf8) {
-        const auto u = uint8_t(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", u);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    PrintLine(head);
+    for (int i = 1; i <= LineCount; ++i) PrintLine(ScreenUtf8(EntryLines[i].View()));
 }
 
 // The entry as one JSON object: the word asked, whether it was found, the
@@ -150,27 +130,26 @@ bool Answer(const String<40>& word, bool translate, bool json) {
         const bool known = found || FindInflectedForm(alternative, record);
         const std::string text = known ? TranslationOf(record, word) : std::string();
         if (text.empty()) return false;
-        std::printf("%s\n", text.c_str());
+        PrintLine(text);
         return true;
     }
     const bool viaAlternative = !found && FindAlternative(alternative, record);
     const bool form = found && record.Code != 0 && CompareFolded(record.Headword.View(), word.View()) != 0;
     if (json) {
         const char* match = form ? "form" : found ? "headword" : "guess";
-        std::printf("%s\n", EntryJson(word, found || viaAlternative ? &record : nullptr, match).c_str());
+        PrintLine(EntryJson(word, found || viaAlternative ? &record : nullptr, match));
         return found;
     }
     if (found) {
         // An inflected form is its word: which word, then its entry.
         if (form)
-            std::printf("%s: a form of %s\n", ScreenUtf8(word.View()).c_str(),
-                        ScreenUtf8(record.Headword.View()).c_str());
+            PrintLine(ScreenUtf8(word.View()) + ": a form of " + ScreenUtf8(record.Headword.View()));
         PrintEntry(record);
         return true;
     }
-    std::printf("%s: Not in dictionary\n", ScreenUtf8(word.View()).c_str());
+    PrintLine(ScreenUtf8(word.View()) + ": Not in dictionary");
     if (viaAlternative) {
-        std::printf("Did you mean %s?\n", ScreenUtf8(alternative.View()).c_str());
+        PrintLine("Did you mean " + ScreenUtf8(alternative.View()) + "?");
         PrintEntry(record);
     }
     return false;
@@ -184,13 +163,13 @@ bool WordOfLine(const std::string& line, String<40>& word) {
     const size_t a = line.find_first_not_of(" \t\r\n"), b = line.find_last_not_of(" \t\r\n");
     if (a == std::string::npos) return true;
     const std::string text = Utf8ToCp437(line.substr(a, b - a + 1));
-    if (text.size() > size_t(String<40>::kCapacity)) return false;
+    if (!FitsHeadword(text)) return false;
     word = String<40>(std::string_view(text));
     return true;
 }
 
 void SayTooLong(const std::string& utf8) {
-    std::fprintf(stderr, "lexivant: '%s' is longer than %d characters\n", utf8.c_str(), String<40>::kCapacity);
+    Say("'%s' is longer than %d characters", utf8.c_str(), String<40>::kCapacity);
 }
 
 }  // namespace
@@ -209,13 +188,9 @@ int RunCommandLineLookup(int argc, char** argv) {
     const bool dashes = next < argc && std::strcmp(argv[next], "--") == 0;
     if (dashes) ++next;
     const bool fromInput = !dashes && argc == next + 1 && std::strcmp(argv[next], "-") == 0;
-    std::string joined;
-    for (int i = next; i < argc; ++i) {
-        if (i > next) joined += ' ';
-        joined += argv[i];
-    }
+    const std::string joined = JoinedWords(next, argc, argv);
     const ShortString trimmed = TrimBlanks(ShortString(std::string_view(Utf8ToCp437(joined))));
-    if (!fromInput && trimmed.Length() > String<40>::kCapacity) {
+    if (!fromInput && !FitsHeadword(trimmed.View())) {
         // Cut silently, it would be another word looked up.
         SayTooLong(joined);
         return 2;
@@ -223,15 +198,7 @@ int RunCommandLineLookup(int argc, char** argv) {
     String<40> word(trimmed.View());
     if (!fromInput && word.Empty()) return Usage();
 
-    SetDictionaryDirectory(ExecutableDirectory());
-    InitDictionaryStore();
-    if (!SelectDictionary(direction)) {
-        std::fprintf(stderr, "lexivant: the %s dictionary %s%s.DIC is missing or damaged\n",
-                     direction == kEnglishToSpanish ? "English-to-Spanish" : "Spanish-to-English",
-                     std::string(ExecutableDirectory().View()).c_str(),
-                     std::string(gDictionaries[direction].FileBase.View()).c_str());
-        return 2;
-    }
+    if (!OpenDictionary(direction)) return 2;
     bool all = true;
     if (fromInput) {
         char buf[1024];
@@ -240,23 +207,23 @@ int RunCommandLineLookup(int argc, char** argv) {
         while (std::fgets(buf, sizeof buf, stdin)) {
             line += buf;
             if (line.back() != '\n' && !std::feof(stdin)) continue;  // a longer line: read on
-            if (!translate && !json && !first) std::printf("\n");
+            if (!translate && !json && !first) PrintLine("");
             first = false;
             String<40> w;
             if (!WordOfLine(line, w)) SayTooLong(line.substr(0, line.find_last_not_of(" \t\r\n") + 1));
             line.clear();
             if (w.Empty()) {
                 // An empty line keeps its place in the answers.
-                if (translate) std::printf("\n");
-                else if (json) std::printf("{\"word\":\"\",\"found\":false}\n");
+                if (translate) PrintLine("");
+                else if (json) PrintLine("{\"word\":\"\",\"found\":false}");
                 all = false;
                 continue;
             }
             if (!Answer(w, translate, json)) {
-                if (translate) std::printf("\n");
+                if (translate) PrintLine("");
                 all = false;
             }
-            std::fflush(stdout);
+            FlushOutput();
         }
     } else {
         all = Answer(word, translate, json);

@@ -14,9 +14,9 @@
 // the list asked for, 1 no topic for the key, 2 no usable help file.
 #include "cli/topic.h"
 
-#include <cstdio>
 #include <string>
 
+#include "cli/output.h"
 #include "help/help_access.h"
 #include "help/help_viewer.h"
 #include "platform/cp437.h"
@@ -27,7 +27,7 @@ namespace {
 void PrintWrapped(const std::string& cp437, int width) {
     std::string line = Cp437ToUtf8(cp437);
     if (width <= 0 || int(cp437.size()) <= width) {
-        std::printf("%s\n", line.c_str());
+        PrintLine(line);
         return;
     }
     // Wrapped on the code page's characters (one byte each), then converted.
@@ -40,12 +40,12 @@ void PrintWrapped(const std::string& cp437, int width) {
         const std::string lead = first ? "" : std::string(indent, ' ');
         const size_t room = size_t(width) - lead.size();
         if (rest.size() <= room) {
-            std::printf("%s\n", Cp437ToUtf8(lead + rest).c_str());
+            PrintLine(Cp437ToUtf8(lead + rest));
             break;
         }
         size_t cut = rest.rfind(' ', room);
         if (cut == std::string::npos || cut <= (first ? indent : 0)) cut = room;
-        std::printf("%s\n", Cp437ToUtf8(lead + rest.substr(0, cut)).c_str());
+        PrintLine(Cp437ToUtf8(lead + rest.substr(0, cut)));
         rest.erase(0, cut);
         while (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
         first = false;
@@ -62,18 +62,13 @@ void PrintList(HelpHandle h, int width) {
 }  // namespace
 
 int RunCommandLineTopic(int argc, char** argv) {
-    std::string joined;
-    for (int i = 2; i < argc; ++i) {
-        if (i > 2) joined += ' ';
-        joined += argv[i];
-    }
+    const std::string joined = JoinedWords(2, argc, argv);
     const ShortString path = ExecutableDirectory() + std::string_view("LEXIVANT.HLP");
     HelpHandle h = kNoHelpFile;
     const uint8_t colours[8] = {};
     const uint16_t code = OpenHelpFile(path, 7, 2, 22, 2, colours, h);
     if (code != 0) {
-        std::fprintf(stderr, "lexivant: the help file %s is missing or damaged (error %u)\n",
-                     std::string(path.View()).c_str(), unsigned(code));
+        Say("the help file %s is missing or damaged (error %u)", std::string(path.View()).c_str(), unsigned(code));
         return 2;
     }
     const int width = OutputColumns();
@@ -85,13 +80,13 @@ int RunCommandLineTopic(int argc, char** argv) {
         const String<40> key(std::string_view(Utf8ToCp437(joined)));
         const uint16_t topic = FindTopic(h, key, TopicKeyMatches);
         if (topic == 0) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "No topic for %s.\n", joined.c_str());
+            FlushOutput();
+            SayPlain("No topic for %s.\n", joined.c_str());
             PrintList(h, width);
             result = 1;
         } else {
             PrintWrapped(std::string(HelpTopicName(h, topic).View()), width);
-            std::printf("\n");
+            PrintLine("");
             for (uint16_t l = 0; l < HelpTopicLineCount(h, topic); ++l)
                 PrintWrapped(std::string(HelpTopicText(h, topic, l).View()), width);
         }
