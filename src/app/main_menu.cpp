@@ -29,7 +29,7 @@
 #include "ui/frames.h"
 #include "ui/option_bar.h"
 #include "ui/prompts.h"
-#include "verbs/verb_conjugator.h"
+#include "verbs/verb_screen.h"
 
 namespace {
 
