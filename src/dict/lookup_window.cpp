@@ -14,7 +14,7 @@
 // which LookUpWord fills for rows T to 25 before the window opens.
 //
 // The shape every window that reads keys follows: one run keeps its state in
-// one record (LookupWindow); HandleKey turns one key into an action over the
+// one record (LookupWindow); HandleLookupKey turns one key into an action over the
 // BIOS key codes; RunLookupWindow is the small loop that draws a view, reads
 // keys until one of them ends it, and closes or rebuilds. What survives a run
 // is the store's position, the entry last laid out (gParsedEntry, EntryLines,
@@ -315,7 +315,7 @@ VocabularySource LogSource() {
 }
 
 // One key of the window into what the loop does next.
-LookupAction HandleKey(LookupWindow& w, uint16_t key) {
+LookupAction HandleLookupKey(LookupWindow& w, uint16_t key) {
     // An enhanced keyboard's grey keys carry 0xE0 where other keys without
     // a character carry 0.
     const char ch = IsExtendedKey(key) ? 0 : UpCaseKeyLetter(char(CharOf(key)));
@@ -365,7 +365,7 @@ void RunLookupWindow(String<40>& word) {
         SearchWord(w);
         DrawWindow(w);
         do {
-            action = HandleKey(w, WaitKey());
+            action = HandleLookupKey(w, WaitKey());
             if (action == LookupAction::kHighlight) w.selectedText = HighlightItem(w.selected);
         } while (action == LookupAction::kNone || action == LookupAction::kHighlight);
         RestoreRows(kTop, w.bottom + 1);

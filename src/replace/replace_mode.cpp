@@ -145,7 +145,7 @@ enum class StartAction : uint8_t {
     kLeave,  // nothing starts
 };
 
-StartAction HandleKey(StartMessage& m, uint16_t key) {
+StartAction HandleStartMessageKey(StartMessage& m, uint16_t key) {
     const char ch = char(CharOf(key));
     if (ch == kCharEsc) return StartAction::kLeave;
     if (key == kKeyF1) {
@@ -185,7 +185,7 @@ void ReplacePopup(void*) {
     HideCursor();
     StartAction action;
     do {
-        action = HandleKey(m, MessageReadKey(kTitle, m.text));
+        action = HandleStartMessageKey(m, MessageReadKey(kTitle, m.text));
     } while (action == StartAction::kAgain);
     if (action == StartAction::kLeave) {
         LeaveWithoutStarting();
