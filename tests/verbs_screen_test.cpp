@@ -170,6 +170,24 @@ TEST_F(VerbScreenTest, PersonModeKeys) {
     EXPECT_EQ(pc.host.text, "hablar");
 }
 
+// The grey arrows of an enhanced keyboard (0xE0 in the character byte) move
+// the person as the others do.
+TEST_F(VerbScreenTest, PersonModeTakesTheGreyArrows) {
+    Host("hablar");
+    pc.HotKey(VerbKey()).Key(0x3C00 /* F2 */).Key(0x48E0 /* grey Up */).Key(0x50E0 /* grey Down */).Esc().Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 5);
+    auto highlighted = [](const KeyMoment& m) {
+        for (int p = 1; p <= 6; ++p)
+            if (m.Attr(p + 8, 21) == gColours.HighlightAttr) return p;
+        return 0;
+    };
+    EXPECT_EQ(highlighted(KeyMoments::At(1)), 1);
+    EXPECT_EQ(highlighted(KeyMoments::At(2)), 6) << "grey Up from yo";
+    EXPECT_EQ(highlighted(KeyMoments::At(3)), 1) << "grey Down from ellos";
+    EXPECT_EQ(highlighted(KeyMoments::At(4)), 0) << "Esc: tense mode";
+}
+
 // Enter in person mode with 'hablar' captured and 'hablo' highlighted: the
 // host gets the keys that erase hablar, then hablo; keys still waiting from
 // an earlier insertion are dropped.

@@ -12,10 +12,14 @@
 // Rows 5 to 20 are put back from SavedScreen whenever the screen is left or
 // drawn again.
 //
-// In tense mode the option-bar chooser moves the tense and hands every other
-// key back; in person mode keys are read as characters (so ';' to '?' act as
-// F1 to F5, 'H' and 'P' as Up and Down). One key becomes one action in
-// HandleVerbKey; the loop in VerbScreen draws, reads and acts.
+// The shape of the lookup window: one use keeps its state in one record
+// (VerbScreenState); HandleVerbKey turns one BIOS key code into an action;
+// the loop in VerbScreen draws, reads a key and acts. In tense mode the key
+// comes from the option-bar chooser, which moves the tense itself and hands
+// back Esc or the scan code of a key it did not use; in person mode it is
+// read straight from the keyboard. Either way the screen acts on a key's
+// character, or on its scan code when it has none, so that in person mode
+// ';' to '?' act as F1 to F5, 'H' and 'P' as Up and Down.
 #include "dict/lookup_window.h"
 #include "help/help_access.h"
 #include "insert/key_queue.h"
@@ -43,7 +47,6 @@ namespace {
 constexpr int kTop = 5, kBottom = 20;
 constexpr int kBoxLeft = 10, kBoxRight = 47, kTenseLeft = 47, kTenseRight = 70;
 constexpr int kMeaningWidth = 35;
-constexpr char kEnter = 13;
 
 // One use of the screen.
 struct VerbScreenState {
@@ -172,10 +175,22 @@ void AnotherVerb(VerbScreenState& s, String<40>& verb) {
     s.person = 0;
 }
 
-VerbAction HandleVerbKey(VerbScreenState& s, uint8_t key, String<40>& verb) {
+// What the screen acts on in a key: its character, or the scan code of a
+// key without one (0 or 0xE0 in the character byte).
+uint8_t KeyActedOn(uint16_t key) {
+    const uint8_t ch = CharOf(key);
+    return ch == 0 || ch == 0xE0 ? ScanOf(key) : ch;
+}
+
+// The key the chooser's result stands for: Esc, or a key with that scan
+// code and no character.
+uint16_t ChooserKey(uint8_t result) { return result == kBarEscaped ? kKeyEsc : KeyCode(result); }
+
+// One BIOS key code of the screen into what the loop does next.
+VerbAction HandleVerbKey(VerbScreenState& s, uint16_t key, String<40>& verb) {
     const bool personMode = s.person != 0;
     const DictionaryDescriptor& d = gDictionaries[CurrentDictionary];
-    switch (key) {
+    switch (KeyActedOn(key)) {
         case kScanF1:
             ShowContextHelp(VerbsTopic);
             return VerbAction::Stay;
@@ -188,7 +203,7 @@ VerbAction HandleVerbKey(VerbScreenState& s, uint8_t key, String<40>& verb) {
         case kScanDown:
             if (personMode) s.person = s.person == 6 ? 1 : uint8_t(s.person + 1);
             return VerbAction::Stay;
-        case kEnter:
+        case kCharEnter:
             if (!personMode) return VerbAction::Stay;
             ClearKeyQueue();
             {
@@ -258,15 +273,14 @@ void VerbScreen(String<40>& verb) {
         while (action == VerbAction::Stay) {
             DrawForms(s);
             const uint16_t shownTense = gVerbScreen.Tense;
-            uint8_t key;
+            uint16_t key;
             if (s.person == 0) {
                 DrawKeyHelp(false);
-                key = RunOptionBar(true, true, verbs::kTenseCount, gVerbScreen.Tense, kTenseHotLetters,
-                                   HighlightTense, true);
+                key = ChooserKey(RunOptionBar(true, true, verbs::kTenseCount, gVerbScreen.Tense, kTenseHotLetters,
+                                              HighlightTense, true));
             } else {
                 DrawKeyHelp(true);
-                key = uint8_t(ReadKeyChar());
-                if (key == 0) key = uint8_t(ReadKeyChar());
+                key = WaitKey();
             }
             if (gVerbScreen.Tense != shownTense) continue;
             action = HandleVerbKey(s, key, verb);
