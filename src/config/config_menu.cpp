@@ -1,11 +1,15 @@
 // The configuration menu.
 //
-// The loop draws the box from the block, lets the option bar pick an item
-// (Up, Down, Home, End, Enter, Esc; F1 the menu's help), takes the box away
-// again (rows 4 to 17 back from the saved host screen) and acts on the item,
-// then draws the box anew with the new values and the highlight where it
-// was. Hot keys, the accent option and the speed act at once; only items 10
-// and 11 reach the executable.
+// The shape of the lookup window: one use keeps its state in one record
+// (ConfigMenu, the chooser over the items); HandleConfigMenuKey turns one
+// key into an action, the option bar's step moving the highlight (Up, Down,
+// Home, End; F1 the menu's help) and Enter choosing, Esc closing; the loop
+// in RunConfigurationMenu draws the box from the block, reads keys until
+// one chooses or closes, takes the box away again (rows 4 to 17 back from
+// the saved host screen) and acts on the item, then draws the box anew with
+// the new values and the highlight where it was. Hot keys, the accent
+// option and the speed act at once; only items 10 and 11 reach the
+// executable.
 //
 // The factory reset moves the live pop-ups too: the block's keys and the
 // keys the resident service fires on stay the same, so the factory keys work
@@ -92,6 +96,29 @@ void ActOn(uint16_t item) {
     }
 }
 
+// One use of the menu.
+struct ConfigMenu {
+    OptionBar bar;  // the chooser over the twelve items, on ConfigIndex
+};
+
+// What a key asks of the loop.
+enum class ConfigAction : uint8_t {
+    kNone,    // the highlight drawn again, the next key read
+    kChoose,  // the item at ConfigIndex acts
+    kClose,   // the menu ends
+};
+
+// One key of the menu into what the loop does next.
+ConfigAction HandleConfigMenuKey(const ConfigMenu& m, uint16_t key) {
+    const BarStep step = HandleOptionBarKey(m.bar, key);
+    if (step.helpTopic != 0) ShowContextHelp(step.helpTopic);
+    switch (step.action) {
+        case BarAction::Escape: return ConfigAction::kClose;
+        case BarAction::Choose: return ConfigAction::kChoose;
+        default: return ConfigAction::kNone;
+    }
+}
+
 // A scan code for parking a pop-up while the others move: one that no hot
 // key of the block names, old or new, nor the replace-stop key.
 bool ParkedScanFree(uint8_t scan, const uint16_t (&before)[8]) {
@@ -146,11 +173,18 @@ void RunConfigurationMenu() {
         MessageAnyKey("Configure only valid if memory-resident");
         return;
     }
-    for (;;) {
+    static const ShortString kNoHotLetters;  // the items are chosen with Enter only
+    const ConfigMenu m{{true, true, kItems, &ConfigIndex, &kNoHotLetters, false}};
+    ConfigAction action;
+    do {  // one view of the box per item acted on
         DrawConfigurationMenu();
-        const uint8_t result = RunOptionBar(true, true, kItems, ConfigIndex, ShortString(), HighlightConfigItem, false);
+        if (ConfigIndex < 1 || ConfigIndex > kItems) ConfigIndex = 1;
+        do {
+            HighlightConfigItem();
+            action = HandleConfigMenuKey(m, WaitKey());
+        } while (action == ConfigAction::kNone);
+        if (action == ConfigAction::kChoose) HighlightConfigItem();
         RestoreRows(kTop, kBottom);
-        if (result == kBarEscaped) return;
-        ActOn(ConfigIndex);
-    }
+        if (action == ConfigAction::kChoose) ActOn(ConfigIndex);
+    } while (action == ConfigAction::kChoose);
 }
