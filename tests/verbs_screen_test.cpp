@@ -39,6 +39,12 @@ protected:
         const size_t b = s.find_last_not_of(' ');
         return a == std::string::npos ? "" : s.substr(a, b - a + 1);
     }
+    // The highlighted person, 1..6; 0 in tense mode.
+    static int HighlightedPerson(const KeyMoment& m) {
+        for (int p = 1; p <= 6; ++p)
+            if (m.Attr(p + 8, 21) == gColours.HighlightAttr) return p;
+        return 0;
+    }
     // The highlighted tense's name.
     static std::string HighlightedTense(const KeyMoment& m) {
         for (int t = 1; t <= 14; ++t)
@@ -154,19 +160,14 @@ TEST_F(VerbScreenTest, PersonModeKeys) {
     pc.HotKey(VerbKey()).Type("x").Key(0x3C00 /* F2 */).Type("H").Type("P").Type("P").Esc().Esc();
     pc.Run();
     ASSERT_EQ(KeyMoments::Count(), 7);
-    auto highlighted = [](const KeyMoment& m) {
-        for (int p = 1; p <= 6; ++p)
-            if (m.Attr(p + 8, 21) == gColours.HighlightAttr) return p;
-        return 0;
-    };
-    EXPECT_EQ(highlighted(KeyMoments::At(1)), 0) << "a letter in tense mode does nothing";
-    EXPECT_EQ(highlighted(KeyMoments::At(2)), 1);
+    EXPECT_EQ(HighlightedPerson(KeyMoments::At(1)), 0) << "a letter in tense mode does nothing";
+    EXPECT_EQ(HighlightedPerson(KeyMoments::At(2)), 1);
     EXPECT_EQ(KeyMoments::At(2).Text(18, 11, 34), "  <CR> Insert  <F4> Another Verb  ");
     EXPECT_EQ(KeyMoments::At(2).Text(19, 11, 34), " <ESC> Exit     \x18\x19  Select Person ");
-    EXPECT_EQ(highlighted(KeyMoments::At(3)), 6) << "'H' from yo";
-    EXPECT_EQ(highlighted(KeyMoments::At(4)), 1) << "'P' from ellos";
-    EXPECT_EQ(highlighted(KeyMoments::At(5)), 2);
-    EXPECT_EQ(highlighted(KeyMoments::At(6)), 0) << "Esc: tense mode";
+    EXPECT_EQ(HighlightedPerson(KeyMoments::At(3)), 6) << "'H' from yo";
+    EXPECT_EQ(HighlightedPerson(KeyMoments::At(4)), 1) << "'P' from ellos";
+    EXPECT_EQ(HighlightedPerson(KeyMoments::At(5)), 2);
+    EXPECT_EQ(HighlightedPerson(KeyMoments::At(6)), 0) << "Esc: tense mode";
     EXPECT_EQ(pc.host.text, "hablar");
 }
 
@@ -177,15 +178,10 @@ TEST_F(VerbScreenTest, PersonModeTakesTheGreyArrows) {
     pc.HotKey(VerbKey()).Key(0x3C00 /* F2 */).Key(0x48E0 /* grey Up */).Key(0x50E0 /* grey Down */).Esc().Esc();
     pc.Run();
     ASSERT_EQ(KeyMoments::Count(), 5);
-    auto highlighted = [](const KeyMoment& m) {
-        for (int p = 1; p <= 6; ++p)
-            if (m.Attr(p + 8, 21) == gColours.HighlightAttr) return p;
-        return 0;
-    };
-    EXPECT_EQ(highlighted(KeyMoments::At(1)), 1);
-    EXPECT_EQ(highlighted(KeyMoments::At(2)), 6) << "grey Up from yo";
-    EXPECT_EQ(highlighted(KeyMoments::At(3)), 1) << "grey Down from ellos";
-    EXPECT_EQ(highlighted(KeyMoments::At(4)), 0) << "Esc: tense mode";
+    EXPECT_EQ(HighlightedPerson(KeyMoments::At(1)), 1);
+    EXPECT_EQ(HighlightedPerson(KeyMoments::At(2)), 6) << "grey Up from yo";
+    EXPECT_EQ(HighlightedPerson(KeyMoments::At(3)), 1) << "grey Down from ellos";
+    EXPECT_EQ(HighlightedPerson(KeyMoments::At(4)), 0) << "Esc: tense mode";
 }
 
 // Enter in person mode with 'hablar' captured and 'hablo' highlighted: the
