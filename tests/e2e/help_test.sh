@@ -36,6 +36,14 @@ settled_screen() {
     printf '%s\n' "$a"
 }
 
+# Puts "echo WORD" on the host's command line in place of what was there,
+# then presses Alt+T on it.
+alt_t_on() {
+    T send-keys -t lex C-u "echo $1"
+    wait_for "host\\\$ echo $1" || fail "$1 typed"
+    T send-keys -t lex M-t
+}
+
 T new-session -d -s lex -x 100 -y 30 \
     "env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 PS1='outer\$ ' bash --norc --noprofile"
 wait_for '^outer\$' || fail "the outer shell's prompt never came"
@@ -73,9 +81,7 @@ wait_for 'host\$ echo ser' || fail "the host's line is back"
 # The subjunctive's topic by the name the help file gives it.
 subj=$("$LEX" --topic subjuntivo | head -1)
 [ -n "$subj" ] || fail "lexivant --topic subjuntivo names no topic"
-T send-keys -t lex C-u 'echo subjuntivo'
-wait_for 'host\$ echo subjuntivo' || fail "the second word typed"
-T send-keys -t lex M-t
+alt_t_on subjuntivo
 if wait_for "═ $subj ═"; then
     pass "Alt+T on subjuntivo opens $subj"
 else
@@ -92,9 +98,7 @@ wait_for 'host\$ echo subjuntivo' || fail "the host's line is back after the top
 
 # ---- An exact key before a longer one; a key two topics share -------------------------------
 # "vos" begins "vosotros" (Subject pronouns) but is a key of its own topic.
-T send-keys -t lex C-u 'echo vos'
-wait_for 'host\$ echo vos' || fail "vos typed"
-T send-keys -t lex M-t
+alt_t_on vos
 if wait_for '═ Vos and voseo ═'; then
     pass "Alt+T on vos opens Vos and voseo, not the topic of vosotros"
 else
@@ -103,9 +107,7 @@ fi
 T send-keys -t lex Escape
 wait_gone '═ Vos and voseo ═' || fail "Esc leaves Vos and voseo"
 # "que" is que and qué: the index of the two topics, and only those.
-T send-keys -t lex C-u 'echo que'
-wait_for 'host\$ echo que' || fail "que typed"
-T send-keys -t lex M-t
+alt_t_on que
 if wait_for '═ Topics ═' && wait_for '│ Question words  *35 │' && wait_for '│ Relative pronouns  *55 │'; then
     rows=$(screen | grep -c '│ [^ ].* [0-9][0-9]* │')
     [ "$rows" -eq 2 ] && pass "Alt+T on que offers Question words and Relative pronouns" \
