@@ -10,17 +10,27 @@
 // every form where model and generator still disagree goes to the report
 // with its reason: a known fault of the reference, or, when none explains
 // it, ours.
+//
+// Reads: the Spanish-to-English entries (headwords, texts, codes), the
+// Spanish analyser's verb tags, WordNet's English verbs, the generator
+// eng-spa.autogen.bin (run through lt-proc).
+// Writes: each verb entry's model (its extra byte), the code of
+// infinitives without a part of speech (made verbs), and the report of
+// disagreements (build/verbs-report.txt).
 #include "verb_pass.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unordered_map>
 #include <unistd.h>
 
 #include "platform/cp437.h"
+#include "sources.h"
 #include "verbs/conjugation.h"
 #include "verbs/verb_models.h"
 
@@ -375,3 +385,35 @@ bool RunVerbPass(vector<VerbPassEntry>& entries, const VerbPassSources& sources,
     }
     return bool(report);
 }
+
+namespace dictc {
+
+bool AssignVerbModels(vector<OutEntry>& entries, const Morphology& spa, const string& apertium,
+                      const string& reportPath) {
+    std::unordered_map<string, string> tags;  // lemma -> its verb tag
+    for (const auto& [surface, a] : spa.forms)
+        if (a.Pos().rfind("vb", 0) == 0) tags.emplace(a.lemma, a.Pos());
+    VerbPassSources sources;
+    sources.generator = apertium + "/eng-spa.autogen.bin";
+    sources.verbTag = [&](const string& lemma) {
+        const auto it = tags.find(lemma);
+        return it == tags.end() ? string() : it->second;
+    };
+    sources.englishVerb = [](const string& word) { return WordNetKnows(word, kPosVerb); };
+    vector<VerbPassEntry> view;
+    for (OutEntry& e : entries) view.push_back({&e.headword, &e.text, &e.code, &e.extra});
+    VerbPassResult r;
+    const auto start = std::chrono::steady_clock::now();
+    if (!RunVerbPass(view, sources, reportPath, r)) return false;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double compared = r.compared ? double(r.compared) : 1.0;
+    std::printf("dictc: %zu verbs (%zu infinitives made verbs); %zu of %zu simple forms as the generator "
+                "gives them (%.3f%%), %zu more where the generator is wrong (%.3f%% together), %zu ours; "
+                "listed in %s (%.1f s)\n",
+                r.verbs, r.marked, r.agreeing, r.compared, 100.0 * r.agreeing / compared, r.referenceFaults,
+                100.0 * (r.agreeing + r.referenceFaults) / compared, r.disagreements - r.referenceFaults,
+                reportPath.c_str(), seconds);
+    return true;
+}
+
+}  // namespace dictc

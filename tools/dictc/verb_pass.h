@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model.h"
+
 // One Spanish entry as the pass sees it (texts in code page 437).
 struct VerbPassEntry {
     const std::string* headword;
@@ -45,3 +47,14 @@ bool Generate(const std::string& generator, const std::vector<std::string>& unit
 // cannot be run or the report not written.
 bool RunVerbPass(std::vector<VerbPassEntry>& entries, const VerbPassSources& sources,
                  const std::string& reportPath, VerbPassResult& result);
+
+namespace dictc {
+
+// The pass over the compiler's Spanish-to-English entries: runs
+// RunVerbPass with the Spanish analyser's verb tags (spa), the generator
+// of apertium (the directory) and WordNet's English verbs, and prints its
+// figures. False when the pass fails.
+bool AssignVerbModels(vector<OutEntry>& entries, const Morphology& spa, const string& apertium,
+                      const string& reportPath);
+
+}  // namespace dictc
