@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "pairs_pass.h"
 
@@ -27,9 +26,7 @@ bool ReadCurated(const string& path, vector<CuratedLine>& lines) {
     while (std::getline(in, line)) {
         ++number;
         if (Trim(line).empty() || Trim(line)[0] == '#') continue;
-        vector<string> f;
-        std::stringstream fields(line);
-        for (string x; std::getline(fields, x, '|');) f.push_back(Trim(x));
+        const vector<string> f = SplitTrimmed(line, '|');
         const bool known = f.size() == 6 && (f[0] == "en" || f[0] == "es") &&
                            (f[2] == "first" || f[2] == "wrong" || f[2] == "misspelt" || f[2] == "drop") && !f[1].empty() &&
                            !f[4].empty() && !f[5].empty() && (f[2] != "first" || PosCode(f[3]) != 0);

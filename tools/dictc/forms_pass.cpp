@@ -23,6 +23,8 @@ namespace dictc {
 
 namespace {
 
+bool Vowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
+
 // A Spanish verb form ending in a vowel, stressed on its last but one
 // syllable, spelt as it is when a pronoun is written onto it: the accent
 // goes on that syllable (sienta: siénta-te, cuida: cuída-te, sigue:
@@ -33,15 +35,14 @@ namespace {
 string StressedBeforePronoun(const string& utf8) {
     string w;
     if (!ToCp437(utf8, w) || w.empty()) return "";
-    auto vowel = [](char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; };
     auto strong = [](char c) { return c == 'a' || c == 'e' || c == 'o'; };
     for (char c : w)
         if (uint8_t(c) >= 0x80) return "";  // an accent already, or a letter we leave alone
-    if (!vowel(w.back())) return "";
+    if (!Vowel(w.back())) return "";
     // The syllables' vowel groups, as [first, last] positions.
     vector<std::pair<size_t, size_t>> nuclei;
     for (size_t i = 0; i < w.size(); ++i) {
-        if (!vowel(w[i])) continue;
+        if (!Vowel(w[i])) continue;
         const bool silent = w[i] == 'u' && i > 0 && (w[i - 1] == 'q' || w[i - 1] == 'g') && i + 1 < w.size() &&
                             (w[i + 1] == 'e' || w[i + 1] == 'i');
         if (silent) continue;
@@ -74,8 +75,7 @@ void AddConjugatedForms(const vector<OutEntry>& entries, const Morphology& m,
     for (const OutEntry& e : entries) {
         if (!IsPartOfSpeech(e.code, kPosVerb) || !e.extra || e.headword.find(' ') != string::npos) continue;
         string bare = e.headword;
-        const bool pronominal = bare.size() > 4 && bare.compare(bare.size() - 2, 2, "se") == 0;
-        if (pronominal) bare.resize(bare.size() - 2);
+        const bool pronominal = DropPronoun(bare);
         if (pronominal && byHeadword.count(bare)) continue;
         // A verb the analyser knows keeps its forms, and gains those of its
         // model where the two differ: the analyser conjugates a few verbs
@@ -117,7 +117,6 @@ void AddConjugatedForms(const vector<OutEntry>& entries, const Morphology& m,
 template <typename Add>
 void AddEnglishVerbForms(const vector<OutEntry>& entries, const Morphology& m, Add add) {
     FaultCount& fault = gFaults["English verbs without inflected forms (the analyser lacks the verb: lie, stare)"];
-    auto vowel = [](char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; };
     // A headword that is itself a form of another verb (washing, broken:
     // the derived headwords) takes no forms.
     std::unordered_set<string> verbForms;
@@ -134,10 +133,10 @@ void AddEnglishVerbForms(const vector<OutEntry>& entries, const Morphology& m, A
         const size_t n = w.size();
         const char last = w[n - 1];
         int vowelGroups = 0;
-        for (size_t i = 0; i < n; ++i) vowelGroups += vowel(w[i]) && (i == 0 || !vowel(w[i - 1]));
-        const bool doubles = vowelGroups == 1 && n >= 3 && !vowel(last) && last != 'w' && last != 'x' &&
-                             last != 'y' && vowel(w[n - 2]) && !vowel(w[n - 3]);
-        const bool consonantY = last == 'y' && !vowel(w[n - 2]);
+        for (size_t i = 0; i < n; ++i) vowelGroups += Vowel(w[i]) && (i == 0 || !Vowel(w[i - 1]));
+        const bool doubles = vowelGroups == 1 && n >= 3 && !Vowel(last) && last != 'w' && last != 'x' &&
+                             last != 'y' && Vowel(w[n - 2]) && !Vowel(w[n - 3]);
+        const bool consonantY = last == 'y' && !Vowel(w[n - 2]);
         string s = w, ed = w, ing = w;
         if (consonantY) s = w.substr(0, n - 1) + "ies";
         else if (last == 's' || last == 'x' || last == 'z' || w.compare(n - 2, 2, "ch") == 0 || w.compare(n - 2, 2, "sh") == 0)

@@ -82,10 +82,8 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morph
         return true;
     };
     for (const FreeDictEntry& e : entries) {
-        string dummy;
-        if (!ToCp437(e.headword, dummy) || !SoundText(dummy, 40) || Squashed(e.headword) ||
-            HasDigit(e.headword))
-            continue;
+        string cpHead;
+        if (!SoundCp437(e.headword, 40, cpHead) || Squashed(e.headword) || HasDigit(e.headword)) continue;
         auto it = d.heads.find(e.headword);
         if (it == d.heads.end()) {
             const string lower = Lower(e.headword);
@@ -100,8 +98,7 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morph
             // A single Spanish word the analyser does not know is taken
             // unless it is a known word without its accents (FreeDict's
             // "dificil" for difícil).
-            string cpHead;
-            if (d.toEnglish && !known && e.headword.find(' ') == string::npos && ToCp437(e.headword, cpHead) &&
+            if (d.toEnglish && !known && e.headword.find(' ') == string::npos &&
                 !sourceFolded.count(FoldKey(cpHead)))
                 known = true;
             if (!known) continue;
@@ -121,7 +118,7 @@ void AddFreeDict(Direction& d, const vector<FreeDictEntry>& entries, const Morph
         const string word = it == d.heads.end() ? e.headword : it->first;
         for (const string& t : e.translations) {
             string cp;
-            if (!ToCp437(t, cp) || !SoundText(cp, 40) || Squashed(t) || HasDigit(t)) continue;
+            if (!SoundCp437(t, 40, cp) || Squashed(t) || HasDigit(t)) continue;
             if (!knownTarget(t) && !proper) continue;
             if (proper && Lower(t) == Lower(e.headword)) continue;
             uint8_t pos = headPos;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 
 #include "platform/cp437.h"
 #include "store/entry_layout.h"
@@ -16,6 +17,11 @@ namespace dictc {
 const Morphology* gSpanish = nullptr;
 const Morphology* gEnglish = nullptr;
 std::map<string, FaultCount> gFaults;
+
+FaultCount& UntaggedHeadwords(bool spanish) {
+    return gFaults[spanish ? "Spanish headwords without a part of speech"
+                           : "English headwords without a part of speech"];
+}
 
 // ---------------------------------------------------------------------------
 // Parts of speech
@@ -114,6 +120,23 @@ string Trim(const string& s) {
     while (a < b && uint8_t(s[a]) <= ' ') ++a;
     while (b > a && uint8_t(s[b - 1]) <= ' ') --b;
     return s.substr(a, b - a);
+}
+
+vector<string> SplitTrimmed(const string& text, char separator) {
+    vector<string> fields;
+    std::istringstream in(text);
+    for (string field; std::getline(in, field, separator);) fields.push_back(Trim(field));
+    return fields;
+}
+
+bool SoundCp437(const string& utf8, size_t maxLength, string& cp437) {
+    return ToCp437(utf8, cp437) && SoundText(cp437, maxLength);
+}
+
+bool DropPronoun(string& infinitive) {
+    if (infinitive.size() <= 4 || infinitive.compare(infinitive.size() - 2, 2, "se") != 0) return false;
+    infinitive.resize(infinitive.size() - 2);
+    return true;
 }
 
 bool FitsWindow(const string& headword, const string& text, bool multi) {

@@ -58,6 +58,13 @@ bool SoundText(const string& cp437, size_t maxLength);
 // A word that FreeDict squashed together ("StraitofGibraltar", "theFarEast").
 bool Squashed(const string& s);
 string Trim(const string& s);
+// The fields of text between separators, each trimmed (as std::getline
+// splits: nothing after a last separator is no field).
+vector<string> SplitTrimmed(const string& text, char separator);
+// ToCp437 and SoundText of the result at once.
+bool SoundCp437(const string& utf8, size_t maxLength, string& cp437);
+// A pronominal infinitive (lavarse) without its -se; true when it had one.
+bool DropPronoun(string& infinitive);
 // Whether an entry text lays out within the narrower window (replace
 // mode's), every line inside its frame and no line lost.
 bool FitsWindow(const string& headword, const string& text, bool multi);
@@ -106,6 +113,8 @@ struct FaultCount {
     const char* why = "";  // why what is left after stays
 };
 extern std::map<string, FaultCount> gFaults;  // by category, as the report lists them
+// The count of a direction's headwords without a part of speech.
+FaultCount& UntaggedHeadwords(bool spanish);
 
 // ---------------------------------------------------------------------------
 // One direction as it is gathered

@@ -341,10 +341,7 @@ bool ReadFreeDict(const string& base, vector<FreeDictEntry>& entries) {
             size_t p = 0;
             while (p < tl.size() && tl[p] >= '0' && tl[p] <= '9') ++p;
             if (p > 0 && p < tl.size() && tl[p] == '.') tl = Trim(tl.substr(p + 1));
-            std::istringstream parts(tl);
-            string part;
-            while (std::getline(parts, part, ',')) {
-                part = Trim(part);
+            for (string part : SplitTrimmed(tl, ',')) {
                 // FreeDict writes some hyphens as U+2010.
                 for (size_t h; (h = part.find("\u2010")) != string::npos;) part.replace(h, 3, "-");
                 if (!part.empty()) e.translations.push_back(part);

@@ -7,7 +7,6 @@
 #include "tables_pass.h"
 
 #include <iterator>
-#include <sstream>
 #include <unordered_set>
 #include <utility>
 
@@ -46,10 +45,7 @@ const char* const kSpanishDeterminers[][2] = {
 
 void AddTable(Direction& d, const char* const (*table)[2], size_t n, uint8_t pos) {
     for (size_t i = 0; i < n; ++i) {
-        std::istringstream parts(table[i][1]);
-        string part;
-        while (std::getline(parts, part, ',')) {
-            part = Trim(part);
+        for (string part : SplitTrimmed(table[i][1], ',')) {
             string remark;
             const size_t paren = part.find(" (");
             if (paren != string::npos) {

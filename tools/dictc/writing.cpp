@@ -19,6 +19,14 @@ namespace {
 
 void Put32(string& s, uint32_t at, uint32_t v) { byte_order::Put32(reinterpret_cast<uint8_t*>(&s[at]), v); }
 
+// Closes a text file written to path; false, with a message, when any
+// of it could not be written.
+bool Closed(std::ofstream& out, const string& path) {
+    out.close();
+    if (!out) std::fprintf(stderr, "dictc: cannot write %s\n", path.c_str());
+    return bool(out);
+}
+
 }  // namespace
 
 bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& entries,
@@ -43,9 +51,7 @@ bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& e
         file += e.headword;
         file += char(e.text.size());
         file += e.text;
-        if (e.code == 0xFF)
-            ++gFaults[direction == 1 ? "Spanish headwords without a part of speech"
-                                     : "English headwords without a part of speech"].after;
+        if (e.code == 0xFF) ++UntaggedHeadwords(direction == 1).after;
         if (IsPartOfSpeech(e.code, kPosVerb)) {
             if (!firstVerb) firstVerb = uint32_t(i + 1);
             lastVerb = uint32_t(i + 1);
@@ -90,9 +96,7 @@ bool WriteListing(const string& path, const vector<OutEntry>& entries, const vec
     }
     for (const OutForm& f : forms)
         out << Cp437ToUtf8(f.form) << " -> " << Cp437ToUtf8(entries[f.entry - 1].headword) << '\n';
-    out.close();
-    if (!out) std::fprintf(stderr, "dictc: cannot write %s\n", path.c_str());
-    return bool(out);
+    return Closed(out, path);
 }
 
 bool WriteFaultReport(const string& path) {
@@ -103,9 +107,7 @@ bool WriteFaultReport(const string& path) {
         out << name << '\t' << c.before << '\t' << c.after << '\t' << why << '\n';
         std::printf("dictc: %s: %zu before, %zu after%s%s\n", name.c_str(), c.before, c.after, *why ? ": " : "", why);
     }
-    out.close();
-    if (!out) std::fprintf(stderr, "dictc: cannot write %s\n", path.c_str());
-    return bool(out);
+    return Closed(out, path);
 }
 
 }  // namespace dictc
