@@ -41,22 +41,27 @@ uint8_t PosCode(const string& tag);
 bool ClosedClass(uint8_t pos);
 // WordNet's part-of-speech digit in a sense key for a code; 0 none.
 int WordNetPos(uint8_t pos);
-// The code byte heading a sense of a multi-sense entry (see model.cpp).
+// The code byte heading a sense of a multi-sense entry: the part of speech,
+// or for a Spanish noun of one gender (gender kMasculineFlag or
+// kFeminineFlag) the layout's "m." or "f.".
 char SenseCode(uint8_t pos, uint8_t gender);
 
 // ---------------------------------------------------------------------------
 // Text helpers
 
+// Lower case, by ICU (UTF-8).
 string Lower(const string& s);
 // The code page 437 form of a text; false when it has characters the code
 // page lacks.
 bool ToCp437(const string& utf8, string& out);
+// A code page 437 text folded as the store's dictionary order folds it.
 string FoldKey(const string& cp437);
 bool HasDigit(const string& s);
 // A translation or headword that the entry conventions can carry.
 bool SoundText(const string& cp437, size_t maxLength);
 // A word that FreeDict squashed together ("StraitofGibraltar", "theFarEast").
 bool Squashed(const string& s);
+// Without leading and trailing blanks and control characters.
 string Trim(const string& s);
 // The fields of text between separators, each trimmed (as std::getline
 // splits: nothing after a last separator is no field).
@@ -131,25 +136,24 @@ struct Translation {
 };
 
 struct Sense {
-    uint8_t pos;
-    int order;
-    double weight;
-    vector<Translation> translations;
+    uint8_t pos;      // part of speech (kPos*), 0 when the source gives none
+    int order;        // first appearance
+    double weight;    // its place among the headword's senses (the ranking pass's)
+    vector<Translation> translations;  // in order once ranked
     bool preferred = false;  // holds the curated table's first translation
 };
 
 struct Head {
-    string word;                  // UTF-8
-    std::map<uint8_t, Sense> senses;
-    uint8_t gender = 0;           // Spanish noun headword: kMasculineFlag, kFeminineFlag
-    double rank = 0;
-    bool fromBilingual = false;
+    string word;                      // UTF-8
+    std::map<uint8_t, Sense> senses;  // by part of speech
+    uint8_t gender = 0;               // Spanish noun headword: kMasculineFlag, kFeminineFlag
+    bool fromBilingual = false;       // a headword of the bilingual files or our own (ranks higher)
 };
 
 struct Direction {
-    bool toEnglish;  // 1: Spanish to English
-    std::map<string, Head> heads;
-    int order = 0;
+    bool toEnglish;                // 1: Spanish to English
+    std::map<string, Head> heads;  // by headword (UTF-8)
+    int order = 0;                 // the last order number given to a sense or translation
 
     Head& HeadFor(const string& word) {
         Head& h = heads[word];
@@ -166,6 +170,9 @@ struct Direction {
         }
         return s;
     }
+    // Adds translation text of word in part of speech pos, from the
+    // direction's own file (primary) or the other's; a translation there
+    // already (letter case aside) only gains the mark.
     void Add(const string& word, uint8_t pos, const string& text, const string& remark,
              bool primary, double count) {
         Sense& s = SenseOf(HeadFor(word), pos);
@@ -184,8 +191,10 @@ struct Direction {
 
 struct OutEntry {
     string headword;  // code page 437
-    string text;
-    uint8_t code, extra, rank;
+    string text;      // the entry text (store_format.h), code page 437
+    uint8_t code;     // part of speech, verb flag and gender; 0xFF none
+    uint8_t extra;    // a Spanish verb's conjugation model
+    uint8_t rank;     // usage, 0-255: a form of two entries finds the higher first
 };
 
 struct OutForm {

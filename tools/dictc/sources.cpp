@@ -1,17 +1,19 @@
 // Reading the sources (see sources.h).
 //
 // Reads: the compiled transducers of apertium-eng-spa (walked path by path
-// with lttoolbox), WordNet's cntlist.rev, index.* and *.exc, FreeDict's
-// .dict.dz and .index files.
-// Writes: the Pairs and Morphologies the caller holds, FreeDict's entries,
-// WordNet's tables here (asked through WordNetCount and its kin),
-// gEnglishSurfaces, gIrregularVerbForms, and the FreeDict fault count.
+// with lttoolbox; its generators run through lt-proc), WordNet's
+// cntlist.rev, index.* and *.exc, FreeDict's .dict.dz and .index files.
+// Writes: the Pairs and Morphologies the caller holds (with the Spanish
+// comparatives' pairs), FreeDict's entries, WordNet's tables here (asked
+// through WordNetCount and its kin), gEnglishSurfaces, gIrregularVerbForms,
+// and the fault counts of FreeDict's cut compounds and of comparatives.
 #include "sources.h"
 
 #include <lttoolbox/alphabet.h>
 #include <lttoolbox/file_utils.h>
 #include <lttoolbox/transducer.h>
 #include <unicode/unistr.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -23,7 +25,6 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "verb_pass.h"
 
 namespace dictc {
 
@@ -284,6 +285,33 @@ void AddDegreePairs(const string& apertium, vector<Pair>& spaEng) {
             p.tgt.tags = {"adj"};
             spaEng.push_back(p);
         }
+}
+
+// The units go to four lt-proc processes side by side, a quarter each.
+bool Generate(const string& generator, const vector<string>& units, vector<string>& out) {
+    constexpr size_t kParts = 4;
+    char dirName[] = "/tmp/dictc-verbs-XXXXXX";
+    if (!mkdtemp(dirName)) return false;
+    const string dir = dirName;
+    const size_t per = (units.size() + kParts - 1) / kParts;
+    string command;
+    for (size_t k = 0; k < kParts; ++k) {
+        std::ofstream in(dir + "/in" + std::to_string(k));
+        for (size_t i = k * per; i < units.size() && i < (k + 1) * per; ++i) in << units[i] << '\n';
+        command += "lt-proc -g '" + generator + "' < '" + dir + "/in" + std::to_string(k) + "' > '" + dir +
+                   "/out" + std::to_string(k) + "' & ";
+    }
+    command += "wait";
+    const int status = std::system(command.c_str());
+    for (size_t k = 0; k < kParts; ++k) {
+        std::ifstream result(dir + "/out" + std::to_string(k));
+        string line;
+        while (std::getline(result, line)) out.push_back(line);
+        std::remove((dir + "/in" + std::to_string(k)).c_str());
+        std::remove((dir + "/out" + std::to_string(k)).c_str());
+    }
+    ::rmdir(dir.c_str());
+    return status == 0 && out.size() == units.size();
 }
 
 // ---------------------------------------------------------------------------

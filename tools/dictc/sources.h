@@ -52,6 +52,9 @@ extern std::unordered_set<string> gEnglishSurfaces;
 // worse), set aside by ReadBilingual, as pairs of spaEng with the English
 // comparative that the American generator of apertium gives.
 void AddDegreePairs(const string& apertium, vector<Pair>& spaEng);
+// Runs an Apertium generator (lt-proc -g) over lines of lexical units
+// ("^theatre<n><sg>$"); one output line each. False when it cannot be run.
+bool Generate(const string& generator, const vector<string>& units, vector<string>& out);
 
 // ---------------------------------------------------------------------------
 // FreeDict

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "verb_pass.h"
+#include "sources.h"
 
 namespace dictc {
 

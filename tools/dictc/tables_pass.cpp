@@ -1,6 +1,7 @@
 // Our own tables (see tables_pass.h).
 //
-// Reads: nothing but the tables below.
+// Reads: the tables below; for the count of compound numbers, a finished
+// direction's headwords.
 // Writes: the Direction's pronoun, article and possessive senses (marked
 // as ours by a count of 1e9, which the ranking pass puts first), the
 // compound numbers' pairs, and the fault count of compound numbers.

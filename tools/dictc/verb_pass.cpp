@@ -21,13 +21,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <unordered_map>
-#include <unistd.h>
 
 #include "platform/cp437.h"
 #include "sources.h"
@@ -255,40 +253,8 @@ bool VerbTranslations(const string& text, const VerbPassSources& sources) {
 
 }  // namespace
 
-// The units go to four lt-proc processes side by side, a quarter each.
-bool Generate(const string& generator, const vector<string>& units, vector<string>& out) {
-    constexpr size_t kParts = 4;
-    char dirName[] = "/tmp/dictc-verbs-XXXXXX";
-    if (!mkdtemp(dirName)) return false;
-    const string dir = dirName;
-    const size_t per = (units.size() + kParts - 1) / kParts;
-    string command;
-    for (size_t k = 0; k < kParts; ++k) {
-        std::ofstream in(dir + "/in" + std::to_string(k));
-        for (size_t i = k * per; i < units.size() && i < (k + 1) * per; ++i) in << units[i] << '\n';
-        command += "lt-proc -g '" + generator + "' < '" + dir + "/in" + std::to_string(k) + "' > '" + dir +
-                   "/out" + std::to_string(k) + "' & ";
-    }
-    command += "wait";
-    const int status = std::system(command.c_str());
-    for (size_t k = 0; k < kParts; ++k) {
-        std::ifstream result(dir + "/out" + std::to_string(k));
-        string line;
-        while (std::getline(result, line)) out.push_back(line);
-        std::remove((dir + "/in" + std::to_string(k)).c_str());
-        std::remove((dir + "/out" + std::to_string(k)).c_str());
-    }
-    ::rmdir(dir.c_str());
-    return status == 0 && out.size() == units.size();
-}
-
-
 bool RunVerbPass(vector<VerbPassEntry>& entries, const VerbPassSources& sources, const string& reportPath,
                  VerbPassResult& result) {
-    constexpr uint8_t kVerb = 3, kVerbFlag = 0x20;
-    auto isVerb = [&](const VerbPassEntry& e) {
-        return *e.code != 0xFF && ((*e.code & 0x1F) == kVerb || (*e.code & kVerbFlag));
-    };
     // Infinitives without a part of speech whose translations are verbs.
     for (VerbPassEntry& e : entries) {
         if (*e.code != 0xFF || e.headword->find(' ') != string::npos) continue;
@@ -296,14 +262,14 @@ bool RunVerbPass(vector<VerbPassEntry>& entries, const VerbPassSources& sources,
         if (!verbs::RegularModelOf(bare)) continue;
         const string lemma = Cp437ToUtf8(bare);
         if (sources.verbTag(lemma).empty() && !VerbTranslations(*e.text, sources)) continue;
-        *e.code = kVerb;
+        *e.code = kPosVerb;
         ++result.marked;
     }
     // The reference forms of every verb.
     vector<size_t> verbIndex;
     vector<string> units, tags;
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (!isVerb(entries[i])) continue;
+        if (!IsPartOfSpeech(*entries[i].code, kPosVerb)) continue;
         verbIndex.push_back(i);
         const string lemma = Cp437ToUtf8(BareInfinitive(*entries[i].headword));
         string tag = sources.verbTag(lemma);
@@ -314,7 +280,7 @@ bool RunVerbPass(vector<VerbPassEntry>& entries, const VerbPassSources& sources,
                                                     : string("^-$"));
     }
     vector<string> reference;
-    if (!Generate(sources.generator, units, reference)) {
+    if (!dictc::Generate(sources.generator, units, reference)) {
         std::fprintf(stderr, "dictc: the Spanish generator could not be run (lt-proc -g %s)\n",
                      sources.generator.c_str());
         return false;

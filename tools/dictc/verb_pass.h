@@ -36,11 +36,6 @@ struct VerbPassResult {
     size_t referenceFaults = 0; // of them, explained by a known fault of the reference
 };
 
-// Runs an Apertium generator (lt-proc -g) over lines of lexical units
-// ("^theatre<n><sg>$"); one output line each. False when it cannot be run.
-bool Generate(const std::string& generator, const std::vector<std::string>& units,
-              std::vector<std::string>& out);
-
 // Marks infinitive headwords whose translations are verbs as verb entries,
 // sets every verb entry's model, and writes the report of every form where
 // model and generator disagree, with the reason. False when the generator
