@@ -46,12 +46,13 @@
 //                            analysers, headwords, senses, translations,
 //                            entries, forms), the fault counts, and the
 //                            helpers of parts of speech and text
-//   sources.{h,cpp}          reading Apertium, WordNet and FreeDict
+//   sources.{h,cpp}          reading Apertium, WordNet and FreeDict, and
+//                            running Apertium's generators
 //   tables_pass.{h,cpp}      our own tables: pronouns, articles,
 //                            possessives, compound numbers, women's words
 //   pairs_pass.{h,cpp}       the bilingual pairs made headwords, both files
 //   derived_pass.{h,cpp}     headwords made from verb forms (running,
-//                            broken; preocupado)
+//                            broken; preocupado, after FreeDict's)
 //   freedict_pass.{h,cpp}    FreeDict's extra headwords and translations
 //   curated_pass.{h,cpp}     the curated table applied
 //   spelling_pass.{h,cpp}    American spelling throughout
@@ -112,7 +113,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
-    vector<std::pair<string, string>> irregular;
+    // The sources, read once for both directions.
+    vector<std::pair<string, string>> irregular;  // WordNet's irregular forms, form then lemma
     ReadWordNet(wordnet, irregular);
     vector<Pair> engSpa, spaEng;
     Morphology eng, spa;
@@ -136,6 +138,8 @@ int main(int argc, char** argv) {
         !ReadFreeDict(freedict + "/freedict-spa-eng", fdSpaEng))
         return 1;
     IndexEnglishTranslations(engSpa, spaEng, spa);
+    // Each direction (0 English to Spanish, 1 Spanish to English), pass by
+    // pass as the table above lists them.
     for (uint8_t dir = 0; dir < 2; ++dir) {
         Direction d;
         d.toEnglish = dir == 1;
