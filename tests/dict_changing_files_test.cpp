@@ -12,7 +12,6 @@
 #include <iterator>
 #include <string>
 
-#include "dict/lookup_window.h"
 #include "state/config_block.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"

@@ -166,4 +166,36 @@ TEST_F(ShapingTest, AccentsOffStripsTheTextBeforeTheCapitalsAreCopied) {
     EXPECT_EQ(QueuedKeys(), Repeat("<BS>", 5) + "Facil");
 }
 
+// ShapeText is the text the insertion types, for the command line's
+// --translate: the same cleaning, accents and capitals, with nothing queued
+// and the captured word left as it was.
+TEST_F(ShapingTest, ShapeTextIsWhatTheInsertionTypesAndQueuesNothing) {
+    struct {
+        const char* word;
+        bool accentsOff;
+        const char* text;
+    } kCases[] = {
+        {"casa", false, "house (building)"}, {"Casa", false, "house"},  {"CASA", false, "house - a home"},
+        {"-Casa", false, "house"},           {"Facil", true, "f\xA0" "cil"}, {"TREE", false, "\xA0rbol"},
+        {"", false, "(nada)"},               {"", true, "ni\xA4o: child"},
+    };
+    for (const auto& c : kCases) {
+        gConfigBlock.AccentsOff = c.accentsOff ? 1 : 0;
+        ResetKeyQueue();
+        CapturedWord.text = c.word;
+        CapturedWord.offset = 1;
+        CapturedWord.captured = false;
+        ShortString inserted(c.text);
+        ShapeInsertion(inserted);
+        const std::string typed = QueuedKeys();
+
+        ResetKeyQueue();
+        CapturedWord.text = "other";
+        const ShortString shaped = ShapeText(ShortString(c.text), String<40>(c.word), c.accentsOff);
+        EXPECT_EQ(std::string(shaped.View()), typed) << "word '" << c.word << "' text '" << c.text << "'";
+        EXPECT_EQ(KeyQueue.count, 0) << "word '" << c.word << "'";
+        EXPECT_EQ(std::string(CapturedWord.text.View()), "other") << "word '" << c.word << "'";
+    }
+}
+
 }  // namespace

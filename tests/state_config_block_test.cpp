@@ -146,4 +146,14 @@ TEST(ConfigBlock, FactoryConfigurationChangesOnlyItsFields) {
     gConfigBlock = saved;
 }
 
+// The configuration menu and replace mode both set the interval from the
+// speed; a damaged speed gives a step every tick, never a wrapped byte.
+TEST(ConfigBlock, ReplaceIntervalFollowsTheSpeed) {
+    const struct { uint8_t speed, interval; } kCases[] = {
+        {kSpeedSlow, 15}, {kSpeedNormal, 10}, {kSpeedFast, 5}, {3, 0}, {4, 0}, {255, 0},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(ReplaceIntervalFor(c.speed), c.interval) << "speed " << int(c.speed);
+}
+
 }  // namespace

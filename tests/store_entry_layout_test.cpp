@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "store/entry_layout.h"
+#include "store/part_of_speech.h"
 #include "store/store.h"
 
 namespace {
@@ -156,7 +157,7 @@ TEST(EntryLayout, Abbreviations) {
         "Phr",  "Abbr", "m.",   "f.",   "n.",   "Intr", "Tr",   "s.",   "pl.",  "m.",   "art.",
     };
     for (int code = 1; code <= 32; ++code)
-        EXPECT_STREQ(PartOfSpeechAbbrevs[code], code <= 21 ? kLabels[code] : "") << "code " << code;
+        EXPECT_STREQ(PartOfSpeechAbbreviation(uint8_t(code)), code <= 21 ? kLabels[code] : "") << "code " << code;
 }
 
 }  // namespace

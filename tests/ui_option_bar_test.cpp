@@ -124,7 +124,7 @@ TEST_F(OptionBarTest, F1AsksForTheHelpOfTheMenuThatIsOpen) {
         const OptionBar bar{c.chooser->vertical, c.chooser->wrap, c.chooser->count, &index, &letters,
                             c.chooser->returnOnMove};
         gPopup.PopupMode = c.mode;
-        const BarStep step = HandleKey(bar, kKeyF1);
+        const BarStep step = HandleOptionBarKey(bar, kKeyF1);
         const std::string what = std::string(c.chooser->name) + " in mode " + std::to_string(c.mode);
         EXPECT_EQ(step.helpTopic, c.topic) << what;
         EXPECT_EQ(index, 2) << what << ": F1 moves nothing";

@@ -639,6 +639,8 @@ TEST(Conjugation, BadInputStillFillsTheForms) {
     } kCases[] = {
         {"HABLAR", 1, 1, "hablo, hablas, habla, hablamos, habláis, hablan"},
         {"Hablár", 1, 2, "hablé, hablaste, habló, hablamos, hablasteis, hablaron"},
+        {"HABLÁR", 1, 1, "hablo, hablas, habla, hablamos, habláis, hablan"},  // Á in small letters too
+        {"VIVÍR", 0, 2, "viví, viviste, vivió, vivimos, vivisteis, vivieron"},  // Í as well
         {"OÍR", 0, 1, nullptr},
         {"buscar", 0, 2, "busqué, buscaste, buscó, buscamos, buscasteis, buscaron"},
         {"buscar", 250, 6, "busque, busques, busque, busquemos, busquéis, busquen"},

@@ -79,7 +79,7 @@ void SoundTone() {
 
 }  // namespace
 
-AccentAction HandleKey(AccentEntryState& state, uint16_t key) {
+AccentAction HandleAccentKey(AccentEntryState& state, uint16_t key) {
     if (key == kKeyF1) return AccentAction::Help;
     state.accented = AccentedCharacter(state.letter, CharOf(key));
     return state.accented != 0 ? AccentAction::Type : AccentAction::Tone;
@@ -99,7 +99,7 @@ void AccentPopup(void*) {
     const uint16_t key = WaitKey();
     KeyQueue.feeding = state.feedingBefore;
 
-    switch (HandleKey(state, key)) {
+    switch (HandleAccentKey(state, key)) {
         case AccentAction::Help:
             // The help viewer may open the message box (a missing help
             // file), which takes a copy of the screen; that copy belongs to

@@ -30,7 +30,7 @@ enum class AccentAction : uint8_t {
 };
 // The action for key, with state.letter before the cursor; for Type it sets
 // state.accented to the character to type.
-AccentAction HandleKey(AccentEntryState& state, uint16_t key);
+AccentAction HandleAccentKey(AccentEntryState& state, uint16_t key);
 
 // The entry point of the Accent hot key.
 void AccentPopup(void*);

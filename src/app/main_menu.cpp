@@ -25,16 +25,15 @@
 #include "state/config_block.h"
 #include "state/popup_state.h"
 #include "state/startup_state.h"
+#include "store/direction.h"
 #include "ui/frames.h"
 #include "ui/menu_layout.h"
 #include "ui/option_bar.h"
 #include "ui/prompts.h"
-#include "verbs/verb_conjugator.h"
+#include "verbs/verb_screen.h"
 
 namespace {
 
-constexpr uint8_t kEnglishToSpanish = 0;
-constexpr uint8_t kSpanishToEnglish = 1;
 constexpr const char* kMenuHotLetters = "SETVRACU";
 
 // A word asked for with the prompt; false when the user backed out.

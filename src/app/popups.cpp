@@ -22,15 +22,14 @@
 #include "state/config_block.h"
 #include "state/popup_state.h"
 #include "state/startup_state.h"
+#include "store/direction.h"
 #include "ui/frames.h"
 #include "ui/option_bar.h"
 #include "ui/prompts.h"
-#include "verbs/verb_conjugator.h"
+#include "verbs/verb_screen.h"
 
 namespace {
 
-constexpr uint8_t kEnglishToSpanish = 0;
-constexpr uint8_t kSpanishToEnglish = 1;
 
 // The two dictionary pop-ups: a captured word goes straight to the lookup,
 // otherwise the user is asked for one.
@@ -73,7 +72,7 @@ void LeavePopup() {
 
 void MainMenuPopup(void*) {
     // The main-menu key ends replace mode, then opens the menu.
-    if (gPopup.ReplaceRunning) ReplaceStop();
+    if (gPopup.ReplaceRunning) EndReplaceMode();
     if (gPopup.PopupBusy) return;
     // The colours follow the video mode the host is in now.
     RefreshVideoState();

@@ -4,10 +4,11 @@
 
 #include "platform/short_string.h"
 
-// --help, -h, --version, and the command-line lookups (--lookup, --translate),
-// as the first parameter; and the command lines refused with a message on
-// standard error and code 2: an unknown option, a word after the switch word
-// that is not "--". True when argv was one of these; code is the exit code.
+// An option of the option table (--help, --version, the lookups,
+// --conjugate, --topic, --history) as the first parameter, run; and the
+// command lines refused with a message on standard error and code 2: an
+// unknown option, a word after the switch word that is not "--". True when
+// argv was one of these; code is the exit code.
 bool HandleInformationalOptions(int argc, char** argv, int& code);
 
 // The switch word: the first parameter unless it is "--"; empty when none.

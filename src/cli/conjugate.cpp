@@ -17,13 +17,13 @@
 // missing data.
 #include "cli/conjugate.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "cli/output.h"
 #include "platform/cp437.h"
-#include "platform/files.h"
+#include "store/direction.h"
 #include "store/store.h"
 #include "store/store_fold.h"
 #include "verbs/verb_conjugator.h"
@@ -31,11 +31,9 @@
 namespace {
 
 int Usage() {
-    std::fputs("usage: lexivant --conjugate VERB\n"
-               "       lexivant --conjugate --tsv VERB...\n"
-               "       lexivant --conjugate --tsv --all\n",
-               stderr);
-    return 2;
+    return SayUsage("usage: lexivant --conjugate VERB\n"
+                    "       lexivant --conjugate --tsv VERB...\n"
+                    "       lexivant --conjugate --tsv --all\n");
 }
 
 std::string Utf8(std::string_view cp437) { return Cp437ToUtf8(cp437); }
@@ -85,17 +83,17 @@ bool FindVerb(const ShortString& word, DictionaryRecord& record, bool& viaForm, 
 }
 
 void PrintTable(const DictionaryRecord& r) {
-    std::printf("%s\n", Utf8(r.Headword.View()).c_str());
+    PrintLine(Utf8(r.Headword.View()));
     for (uint16_t t = 1; t <= verbs::kTenseCount; ++t) {
         verbs::VerbForm ra[verbs::kPersonCount], se[verbs::kPersonCount];
         ConjugateVerb(r, r.Code, r.ExtraCode, t, 1, ra);
         const bool both = t == verbs::kPastSubjunctive || t == verbs::kPastPerfectSubjunctive;
         if (both) ConjugateVerb(r, r.Code, r.ExtraCode, t, 0, se);
-        std::printf("\n%s\n", Trimmed(TenseNames[t]).c_str());
+        PrintLine("\n" + Trimmed(TenseNames[t]));
         for (int p = 0; p < verbs::kPersonCount; ++p) {
             std::string line = "  " + Utf8(PersonLabels[p]) + "  " + Utf8(ra[p].View());
             if (both) line += " / " + Utf8(se[p].View());
-            std::printf("%s\n", line.c_str());
+            PrintLine(line);
         }
     }
 }
@@ -109,10 +107,10 @@ void PrintTsv(const DictionaryRecord& r) {
         if (both) ConjugateVerb(r, r.Code, r.ExtraCode, t, 0, se);
         for (int p = 0; p < verbs::kPersonCount; ++p) {
             if (both) {
-                std::printf("%s\t%d\t%d\tra\t%s\n", head.c_str(), t, p + 1, Utf8(ra[p].View()).c_str());
-                std::printf("%s\t%d\t%d\tse\t%s\n", head.c_str(), t, p + 1, Utf8(se[p].View()).c_str());
+                Print("%s\t%d\t%d\tra\t%s\n", head.c_str(), t, p + 1, Utf8(ra[p].View()).c_str());
+                Print("%s\t%d\t%d\tse\t%s\n", head.c_str(), t, p + 1, Utf8(se[p].View()).c_str());
             } else {
-                std::printf("%s\t%d\t%d\t-\t%s\n", head.c_str(), t, p + 1, Utf8(ra[p].View()).c_str());
+                Print("%s\t%d\t%d\t-\t%s\n", head.c_str(), t, p + 1, Utf8(ra[p].View()).c_str());
             }
         }
     }
@@ -123,15 +121,17 @@ int ConjugateWord(const std::string& utf8, bool tsv) {
     const ShortString word(std::string_view(Utf8ToCp437(utf8)));
     DictionaryRecord record, nearest;
     bool viaForm = false;
-    if (word.Empty() || word.Length() > 40 || !FindVerb(word, record, viaForm, nearest)) {
-        std::fprintf(stderr, "lexivant: %s is not a verb of the dictionary", utf8.c_str());
-        if (!nearest.Headword.Empty()) std::fprintf(stderr, "; the nearest verb is %s", Utf8(nearest.Headword.View()).c_str());
-        std::fputc('\n', stderr);
+    if (word.Empty() || !FitsHeadword(word.View()) || !FindVerb(word, record, viaForm, nearest)) {
+        std::string nearestVerb;
+        if (!nearest.Headword.Empty()) nearestVerb = "; the nearest verb is " + Utf8(nearest.Headword.View());
+        Say("%s is not a verb of the dictionary%s", utf8.c_str(), nearestVerb.c_str());
         return 1;
     }
     if (viaForm) {
-        std::fprintf(tsv ? stderr : stdout, "%s is a form of %s\n", utf8.c_str(), Utf8(record.Headword.View()).c_str());
-        if (!tsv) std::fputc('\n', stdout);
+        // With --tsv the note stays out of the lines a script reads.
+        const std::string note = utf8 + " is a form of " + Utf8(record.Headword.View());
+        if (tsv) SayPlain("%s\n", note.c_str());
+        else PrintLine(note + "\n");
     }
     if (tsv) PrintTsv(record);
     else PrintTable(record);
@@ -150,22 +150,12 @@ int RunCommandLineConjugate(int argc, char** argv) {
         else words.push_back(argv[i]);
     }
     if (all ? (!tsv || !words.empty()) : words.empty()) return Usage();
-    if (!tsv) {
-        // The table's words make one verb (echar de menos).
-        std::string joined;
-        for (const auto& w : words) joined += (joined.empty() ? "" : " ") + w;
-        words.assign(1, joined);
-    }
-    SetDictionaryDirectory(ExecutableDirectory());
-    InitDictionaryStore();
-    if (!SelectDictionary(1)) {
-        std::fprintf(stderr, "lexivant: the Spanish-to-English dictionary %sSPANENG.DIC is missing or damaged\n",
-                     std::string(ExecutableDirectory().View()).c_str());
-        return 2;
-    }
+    // The table's words make one verb (echar de menos).
+    if (!tsv) words.assign(1, JoinedWords(argc - int(words.size()), argc, argv));
+    if (!OpenDictionary(kSpanishToEnglish)) return 2;
     int code = 0;
     if (all) {
-        const DictionaryDescriptor& d = gDictionaries[1];
+        const DictionaryDescriptor& d = gDictionaries[kSpanishToEnglish];
         DictionaryRecord r;
         for (int n = d.FirstVerbEntry; n >= 1 && n <= d.LastVerbEntry; ++n)
             if (ReadEntry(n, r) && IsPartOfSpeech(r.Code, kPosVerb)) PrintTsv(r);
@@ -173,6 +163,6 @@ int RunCommandLineConjugate(int argc, char** argv) {
         for (const auto& w : words) code |= ConjugateWord(w, tsv);
     }
     CloseDictionaryStore();
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return 2;
+    if (!FlushOutput()) return 2;
     return code;
 }

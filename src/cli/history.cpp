@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/output.h"
 #include "platform/files.h"
 #include "vocab/vocabulary_log.h"
 
@@ -32,8 +33,7 @@ struct LoggedWord {
 };
 
 int Usage() {
-    std::fputs("usage: lexivant --history [--anki | --clear [--yes]]\n", stderr);
-    return 2;
+    return SayUsage("usage: lexivant --history [--anki | --clear [--yes]]\n");
 }
 
 // The whole of a file; false when it is missing or cannot be read.
@@ -92,15 +92,15 @@ void ReportFailures(const ShortString& directory) {
         for (const std::string& line : Split(note, '\n')) {
             const size_t tab = line.find('\t');
             if (line.empty() || tab == std::string::npos) continue;
-            std::fprintf(stderr, "lexivant: a lookup at %s was not kept in the vocabulary log: %s\n",
-                         line.substr(0, tab).c_str(), line.substr(tab + 1).c_str());
+            Say("a lookup at %s was not kept in the vocabulary log: %s", line.substr(0, tab).c_str(),
+                line.substr(tab + 1).c_str());
             told = true;
         }
     }
     FileDelete(notePath);
     if (!told && !gVocabularyLog.Failure.Empty()) {
         const std::string failure(gVocabularyLog.Failure.View());
-        std::fprintf(stderr, "lexivant: a lookup was not kept in the vocabulary log: %s\n", failure.c_str());
+        Say("a lookup was not kept in the vocabulary log: %s", failure.c_str());
     }
     gVocabularyLog.Failure.Clear();
 }
@@ -145,7 +145,7 @@ void PrintWords(const std::vector<LoggedWord>& words) {
             line.append(7 - s.last->source.size(), ' ');
             line += s.translation;
         }
-        std::printf("%4d  %s\n", s.count, line.c_str());
+        Print("%4d  %s\n", s.count, line.c_str());
     }
 }
 
@@ -206,11 +206,11 @@ void PrintDeck(const std::vector<LoggedWord>& words) {
     }
     bool withContext = false;
     for (const Card& c : cards) withContext = withContext || !c.context.empty();
-    std::printf("#separator:tab\n#html:false\n#tags column:%d\n", withContext ? 4 : 3);
+    Print("#separator:tab\n#html:false\n#tags column:%d\n", withContext ? 4 : 3);
     for (const Card& c : cards) {
         std::string line = AnkiField(c.front) + '\t' + AnkiField(c.back);
         if (withContext) line += '\t' + AnkiField(c.context);
-        std::printf("%s\tlexivante\n", line.c_str());
+        PrintLine(line + "\tlexivante");
     }
     // A word without a translation makes no card; say which, so that none
     // goes missing unnoticed.
@@ -218,17 +218,16 @@ void PrintDeck(const std::vector<LoggedWord>& words) {
     for (const std::string& n : leftOut)
         if (!index.count(n)) names += (names.empty() ? "" : ", ") + n;
     if (!names.empty())
-        std::fprintf(stderr, "lexivant: no translation was typed for %s; no card made\n", names.c_str());
+        Say("no translation was typed for %s; no card made", names.c_str());
 }
 
 // Asks on the terminal (or whatever the standard input is) whether to go
 // on; only y or yes means yes.
 bool Confirm(const std::string& question) {
-    std::fprintf(stderr, "%s [y/N] ", question.c_str());
-    std::fflush(stderr);
+    SayPlain("%s [y/N] ", question.c_str());
     char answer[16];
     if (!std::fgets(answer, sizeof answer, stdin)) {
-        std::fputc('\n', stderr);
+        SayPlain("\n");
         return false;
     }
     // The answer without its line end (none at the end of the input, CR LF
@@ -241,13 +240,13 @@ bool Confirm(const std::string& question) {
 
 int Clear(const ShortString& path, const std::string& shownPath, size_t lines, bool yes) {
     if (lines == 0 && !FileIsPresent(path)) {
-        std::fprintf(stderr, "lexivant: the vocabulary log is empty\n");
+        Say("the vocabulary log is empty");
         return 0;
     }
     const std::string question =
         "Empty the vocabulary log " + shownPath + " (" + std::to_string(lines) + (lines == 1 ? " line)?" : " lines)?");
     if (!yes && !Confirm(question)) {
-        std::fprintf(stderr, "lexivant: the vocabulary log is kept\n");
+        Say("the vocabulary log is kept");
         return 1;
     }
     // Emptied in place, so that the file keeps its mode.
@@ -256,10 +255,10 @@ int Clear(const ShortString& path, const std::string& shownPath, size_t lines, b
     const uint16_t status = FileIoStatus();
     if (handle >= 0) FileClose(handle);
     if (!emptied) {
-        std::fprintf(stderr, "lexivant: cannot empty %s: %s\n", shownPath.c_str(), FileStatusText(status));
+        Say("cannot empty %s: %s", shownPath.c_str(), FileStatusText(status));
         return 1;
     }
-    std::fprintf(stderr, "lexivant: the vocabulary log is emptied\n");
+    Say("the vocabulary log is emptied");
     return 0;
 }
 
@@ -277,13 +276,13 @@ int RunCommandLineHistory(int argc, char** argv) {
 
     const ShortString directory = VocabularyDirectory();
     if (directory.Empty()) {
-        std::fprintf(stderr, "lexivant: no vocabulary log: neither XDG_DATA_HOME nor HOME names a directory\n");
+        Say("no vocabulary log: neither XDG_DATA_HOME nor HOME names a directory");
         return 1;
     }
     ReportFailures(directory);
     const char* setting = EnvironmentValue("LEXIVANT_LOG");
     if (setting && std::strcmp(setting, "0") == 0)
-        std::fprintf(stderr, "lexivant: LEXIVANT_LOG=0: lookups are not being logged\n");
+        Say("LEXIVANT_LOG=0: lookups are not being logged");
 
     const ShortString path = VocabularyLogPath(directory);
     const std::string shownPath(path.View());
@@ -291,29 +290,27 @@ int RunCommandLineHistory(int argc, char** argv) {
     if (!ReadWhole(path, text)) {
         const uint16_t status = FileIoStatus();
         if ((status & 0xFF) != 2 && (status & 0xFF) != 3) {
-            std::fprintf(stderr, "lexivant: cannot read %s: %s\n", shownPath.c_str(), FileStatusText(status));
+            Say("cannot read %s: %s", shownPath.c_str(), FileStatusText(status));
             return 1;
         }
         // No log yet: say so, and whether one can be kept at all.
         if (!MakeDirectories(directory, kVocabularyDirectoryMode)) {
             const std::string shownDirectory(directory.View());
-            std::fprintf(stderr, "lexivant: no lookup can be kept: cannot create %s: %s\n", shownDirectory.c_str(),
-                         FileStatusText(FileIoStatus()));
+            Say("no lookup can be kept: cannot create %s: %s", shownDirectory.c_str(), FileStatusText(FileIoStatus()));
             return 1;
         }
     }
     int damaged = 0;
     const std::vector<LoggedWord> words = ParseLog(text, damaged);
     if (damaged > 0)
-        std::fprintf(stderr, "lexivant: %d damaged line%s of %s passed over\n", damaged, damaged == 1 ? "" : "s",
-                     shownPath.c_str());
+        Say("%d damaged line%s of %s passed over", damaged, damaged == 1 ? "" : "s", shownPath.c_str());
 
     if (clear) return Clear(path, shownPath, words.size() + size_t(damaged), yes);
     if (anki) {
         PrintDeck(words);
         return 0;
     }
-    if (words.empty()) std::fprintf(stderr, "lexivant: the vocabulary log is empty\n");
+    if (words.empty()) Say("the vocabulary log is empty");
     PrintWords(words);
     return 0;
 }

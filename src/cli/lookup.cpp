@@ -22,17 +22,17 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <string>
 
+#include "cli/output.h"
 #include "dict/lookup_window.h"
-#include "insert/key_queue.h"
 #include "insert/shaping.h"
-#include "insert/word_capture.h"
 #include "platform/cp437.h"
-#include "platform/files.h"
 #include "platform/text_ops.h"
+#include "state/config_block.h"
+#include "store/direction.h"
 #include "store/entry_layout.h"
+#include "store/part_of_speech.h"
 #include "store/store.h"
 #include "store/store_fold.h"
 
@@ -47,24 +47,10 @@ std::string ScreenUtf8(std::string_view cp437) {
 }
 
 int Usage() {
-    std::fputs("usage: lexivant --lookup [--json] en|es [--] WORD|-\n"
-               "       lexivant --translate en|es [--] WORD|-\n"
-               "  en: English to Spanish, es: Spanish to English; -: the words from\n"
-               "  standard input, one a line\n",
-               stderr);
-    return 2;
-}
-
-// The parts of speech in words, by the low five bits of a Code.
-const char* PartOfSpeechWords(uint8_t code) {
-    static const char* const kWords[] = {
-        "",          "noun",        "pronoun",     "verb",         "adjective", "adverb",
-        "preposition", "conjunction", "interjection", "article",   "contraction", "phrase",
-        "abbreviation",
-    };
-    if (code == 0 || code == 0xFF) return "";
-    const uint8_t pos = code & 0x1F;
-    return pos < std::size(kWords) ? kWords[pos] : "";
+    return SayUsage("usage: lexivant --lookup [--json] en|es [--] WORD|-\n"
+                    "       lexivant --translate en|es [--] WORD|-\n"
+                    "  en: English to Spanish, es: Spanish to English; -: the words from\n"
+                    "  standard input, one a line\n");
 }
 
 // The entry laid out as the window lays it out, into EntryLines; whether
@@ -72,7 +58,7 @@ const char* PartOfSpeechWords(uint8_t code) {
 bool LayOut(const DictionaryRecord& record, ParsedEntry& parsed) {
     ParseEntry(record.Text, parsed);
     const bool single = parsed.SenseCount == 1;
-    LayOutEntry(record.Headword, parsed, 74, EntryLines, LineCount);
+    LayOutEntry(record.Headword, parsed, kLookupLayoutWidth, EntryLines, LineCount);
     return single;
 }
 
@@ -83,7 +69,7 @@ bool LayOut(const DictionaryRecord& record, ParsedEntry& parsed) {
 std::string Description(const DictionaryRecord& record, bool single) {
     if (record.Code == 0) return "auxiliary";
     if (!single) return "";
-    std::string d = PartOfSpeechWords(record.Code);
+    std::string d = PartOfSpeechWord(record.Code);
     if (!d.empty() && *GenderNameOf(record.Code)) d += std::string(", ") + GenderNameOf(record.Code);
     return d;
 }
@@ -94,26 +80,8 @@ void PrintEntry(const DictionaryRecord& record) {
     std::string head = ScreenUtf8(record.Headword.View());
     const std::string description = Description(record, single);
     if (!description.empty()) head += "  " + description;
-    std::printf("%s\n", head.c_str());
-    for (int i = 1; i <= LineCount; ++i) std::printf("%s\n", ScreenUtf8(EntryLines[i].View()).c_str());
-}
-
-std::string JsonString(const std::string& utf8) {
-    std::string out = "\"";
-    for (char c : utf8) {
-        const auto u = uint8_t(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", u);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    PrintLine(head);
+    for (int i = 1; i <= LineCount; ++i) PrintLine(ScreenUtf8(EntryLines[i].View()));
 }
 
 // The entry as one JSON object: the word asked, whether it was found, the
@@ -130,12 +98,11 @@ std::string EntryJson(const String<40>& word, const DictionaryRecord* record, co
     j += std::string(",\"match\":\"") + match + "\"";
     j += std::string(",\"auxiliary\":") + (record->Code == 0 ? "true" : "false");
     const bool main = record->Code != 0;
-    j += ",\"part_of_speech\":" + JsonString(main && single ? PartOfSpeechWords(record->Code) : "");
+    j += ",\"part_of_speech\":" + JsonString(main && single ? PartOfSpeechWord(record->Code) : "");
     j += ",\"gender\":" + JsonString(main && single ? GenderNameOf(record->Code) : "");
     j += ",\"translations\":[";
     for (int i = 0; i < parsed.ItemCount; ++i) {
-        const SelectableItem& item = parsed.Items[i];
-        const ShortString text = TrimBlanks(EntryLines[item.Line].Copy(item.Column, item.Length));
+        const ShortString text = TrimBlanks(ItemText(parsed, i + 1, EntryLines, LineCount));
         j += (i ? "," : "") + JsonString(ScreenUtf8(text.View()));
     }
     j += "],\"lines\":[";
@@ -143,26 +110,14 @@ std::string EntryJson(const String<40>& word, const DictionaryRecord* record, co
     return j + "]}";
 }
 
-// The first item of the entry, shaped as the insertion shapes it for the
-// word's capitalisation.
+// What Enter in the window would type for word: the entry's first item as
+// the window selects it, shaped for the word's capitalisation.
 std::string TranslationOf(const DictionaryRecord& record, const String<40>& word) {
     ParsedEntry parsed;
-    ParseEntry(record.Text, parsed);
-    LayOutEntry(record.Headword, parsed, 74, EntryLines, LineCount);
-    if (parsed.ItemCount == 0) return std::string();
-    const SelectableItem& item = parsed.Items[0];
-    ShortString text = EntryLines[item.Line].Copy(item.Column, item.Length);
-    text.Truncate(60);
-    CapturedWord.text = word;
-    CapturedWord.offset = uint8_t(word.Length() + 1);
-    CapturedWord.captured = false;  // nothing on a screen to erase
-    ClearKeyQueue();
-    ShapeInsertion(text);
-    std::string typed;
-    for (int i = 1; i <= KeyQueue.count; ++i)
-        if ((KeyQueue.keys[i] >> 8) == 0) typed += char(KeyQueue.keys[i] & 0xFF);
-    ClearKeyQueue();
-    return Cp437ToUtf8(typed);
+    LayOut(record, parsed);
+    ShortString text = ItemText(parsed, 1, EntryLines, LineCount);
+    text.Truncate(kMaxSelectedText);
+    return Cp437ToUtf8(ShapeText(text, word, gConfigBlock.AccentsOff != 0).View());
 }
 
 // One word looked up and answered; whether it was found.
@@ -175,27 +130,26 @@ bool Answer(const String<40>& word, bool translate, bool json) {
         const bool known = found || FindInflectedForm(alternative, record);
         const std::string text = known ? TranslationOf(record, word) : std::string();
         if (text.empty()) return false;
-        std::printf("%s\n", text.c_str());
+        PrintLine(text);
         return true;
     }
     const bool viaAlternative = !found && FindAlternative(alternative, record);
     const bool form = found && record.Code != 0 && CompareFolded(record.Headword.View(), word.View()) != 0;
     if (json) {
         const char* match = form ? "form" : found ? "headword" : "guess";
-        std::printf("%s\n", EntryJson(word, found || viaAlternative ? &record : nullptr, match).c_str());
+        PrintLine(EntryJson(word, found || viaAlternative ? &record : nullptr, match));
         return found;
     }
     if (found) {
         // An inflected form is its word: which word, then its entry.
         if (form)
-            std::printf("%s: a form of %s\n", ScreenUtf8(word.View()).c_str(),
-                        ScreenUtf8(record.Headword.View()).c_str());
+            PrintLine(ScreenUtf8(word.View()) + ": a form of " + ScreenUtf8(record.Headword.View()));
         PrintEntry(record);
         return true;
     }
-    std::printf("%s: Not in dictionary\n", ScreenUtf8(word.View()).c_str());
+    PrintLine(ScreenUtf8(word.View()) + ": Not in dictionary");
     if (viaAlternative) {
-        std::printf("Did you mean %s?\n", ScreenUtf8(alternative.View()).c_str());
+        PrintLine("Did you mean " + ScreenUtf8(alternative.View()) + "?");
         PrintEntry(record);
     }
     return false;
@@ -209,13 +163,13 @@ bool WordOfLine(const std::string& line, String<40>& word) {
     const size_t a = line.find_first_not_of(" \t\r\n"), b = line.find_last_not_of(" \t\r\n");
     if (a == std::string::npos) return true;
     const std::string text = Utf8ToCp437(line.substr(a, b - a + 1));
-    if (text.size() > size_t(String<40>::kCapacity)) return false;
+    if (!FitsHeadword(text)) return false;
     word = String<40>(std::string_view(text));
     return true;
 }
 
 void SayTooLong(const std::string& utf8) {
-    std::fprintf(stderr, "lexivant: '%s' is longer than %d characters\n", utf8.c_str(), String<40>::kCapacity);
+    Say("'%s' is longer than %d characters", utf8.c_str(), String<40>::kCapacity);
 }
 
 }  // namespace
@@ -227,20 +181,16 @@ int RunCommandLineLookup(int argc, char** argv) {
     if (json) ++next;
     if (argc < next + 2) return Usage();
     uint8_t direction;
-    if (std::strcmp(argv[next], "en") == 0) direction = 0;
-    else if (std::strcmp(argv[next], "es") == 0) direction = 1;
+    if (std::strcmp(argv[next], "en") == 0) direction = kEnglishToSpanish;
+    else if (std::strcmp(argv[next], "es") == 0) direction = kSpanishToEnglish;
     else return Usage();
     ++next;
     const bool dashes = next < argc && std::strcmp(argv[next], "--") == 0;
     if (dashes) ++next;
     const bool fromInput = !dashes && argc == next + 1 && std::strcmp(argv[next], "-") == 0;
-    std::string joined;
-    for (int i = next; i < argc; ++i) {
-        if (i > next) joined += ' ';
-        joined += argv[i];
-    }
+    const std::string joined = JoinedWords(next, argc, argv);
     const ShortString trimmed = TrimBlanks(ShortString(std::string_view(Utf8ToCp437(joined))));
-    if (!fromInput && trimmed.Length() > String<40>::kCapacity) {
+    if (!fromInput && !FitsHeadword(trimmed.View())) {
         // Cut silently, it would be another word looked up.
         SayTooLong(joined);
         return 2;
@@ -248,15 +198,7 @@ int RunCommandLineLookup(int argc, char** argv) {
     String<40> word(trimmed.View());
     if (!fromInput && word.Empty()) return Usage();
 
-    SetDictionaryDirectory(ExecutableDirectory());
-    InitDictionaryStore();
-    if (!SelectDictionary(direction)) {
-        std::fprintf(stderr, "lexivant: the %s dictionary %s%s.DIC is missing or damaged\n",
-                     direction == 0 ? "English-to-Spanish" : "Spanish-to-English",
-                     std::string(ExecutableDirectory().View()).c_str(),
-                     std::string(gDictionaries[direction].FileBase.View()).c_str());
-        return 2;
-    }
+    if (!OpenDictionary(direction)) return 2;
     bool all = true;
     if (fromInput) {
         char buf[1024];
@@ -265,23 +207,23 @@ int RunCommandLineLookup(int argc, char** argv) {
         while (std::fgets(buf, sizeof buf, stdin)) {
             line += buf;
             if (line.back() != '\n' && !std::feof(stdin)) continue;  // a longer line: read on
-            if (!translate && !json && !first) std::printf("\n");
+            if (!translate && !json && !first) PrintLine("");
             first = false;
             String<40> w;
             if (!WordOfLine(line, w)) SayTooLong(line.substr(0, line.find_last_not_of(" \t\r\n") + 1));
             line.clear();
             if (w.Empty()) {
                 // An empty line keeps its place in the answers.
-                if (translate) std::printf("\n");
-                else if (json) std::printf("{\"word\":\"\",\"found\":false}\n");
+                if (translate) PrintLine("");
+                else if (json) PrintLine("{\"word\":\"\",\"found\":false}");
                 all = false;
                 continue;
             }
             if (!Answer(w, translate, json)) {
-                if (translate) std::printf("\n");
+                if (translate) PrintLine("");
                 all = false;
             }
-            std::fflush(stdout);
+            FlushOutput();
         }
     } else {
         all = Answer(word, translate, json);

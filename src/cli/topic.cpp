@@ -16,9 +16,9 @@
 // the list asked for, 1 no topic for the key, 2 no usable help file.
 #include "cli/topic.h"
 
-#include <cstdio>
 #include <string>
 
+#include "cli/output.h"
 #include "help/help_access.h"
 #include "help/help_viewer.h"
 #include "platform/cp437.h"
@@ -29,7 +29,7 @@ namespace {
 void PrintWrapped(const std::string& cp437, int width) {
     std::string line = Cp437ToUtf8(cp437);
     if (width <= 0 || int(cp437.size()) <= width) {
-        std::printf("%s\n", line.c_str());
+        PrintLine(line);
         return;
     }
     // Wrapped on the code page's characters (one byte each), then converted.
@@ -42,12 +42,12 @@ void PrintWrapped(const std::string& cp437, int width) {
         const std::string lead = first ? "" : std::string(indent, ' ');
         const size_t room = size_t(width) - lead.size();
         if (rest.size() <= room) {
-            std::printf("%s\n", Cp437ToUtf8(lead + rest).c_str());
+            PrintLine(Cp437ToUtf8(lead + rest));
             break;
         }
         size_t cut = rest.rfind(' ', room);
         if (cut == std::string::npos || cut <= (first ? indent : 0)) cut = room;
-        std::printf("%s\n", Cp437ToUtf8(lead + rest.substr(0, cut)).c_str());
+        PrintLine(Cp437ToUtf8(lead + rest.substr(0, cut)));
         rest.erase(0, cut);
         while (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
         first = false;
@@ -62,32 +62,16 @@ void PrintList(HelpHandle h, int width) {
     for (uint16_t i = 0; i < HelpTopicCount(h); ++i) PrintListLine(h, HelpTopicNumberAt(h, i), width);
 }
 
-// A key typed in UTF-8 as the code page holds it. The capitals that the
-// code page lacks count as their small letters: letter case does not matter
-// to the match.
-std::string KeyOf(std::string utf8) {
-    const char* capitals[][2] = {{"\u00c1", "\u00e1"}, {"\u00cd", "\u00ed"}, {"\u00d3", "\u00f3"}, {"\u00da", "\u00fa"}};
-    for (const auto& pair : capitals)
-        for (size_t at = utf8.find(pair[0]); at != std::string::npos; at = utf8.find(pair[0], at))
-            utf8.replace(at, 2, pair[1]);
-    return Utf8ToCp437(utf8);
-}
-
 }  // namespace
 
 int RunCommandLineTopic(int argc, char** argv) {
-    std::string joined;
-    for (int i = 2; i < argc; ++i) {
-        if (i > 2) joined += ' ';
-        joined += argv[i];
-    }
+    const std::string joined = JoinedWords(2, argc, argv);
     const ShortString path = ExecutableDirectory() + std::string_view("LEXIVANT.HLP");
     HelpHandle h = kNoHelpFile;
     const uint8_t colours[8] = {};
     const uint16_t code = OpenHelpFile(path, 7, 2, 22, 2, colours, h);
     if (code != 0) {
-        std::fprintf(stderr, "lexivant: the help file %s is missing or damaged (error %u)\n",
-                     std::string(path.View()).c_str(), unsigned(code));
+        Say("the help file %s is missing or damaged (error %u)", std::string(path.View()).c_str(), unsigned(code));
         return 2;
     }
     const int width = OutputColumns();
@@ -95,20 +79,21 @@ int RunCommandLineTopic(int argc, char** argv) {
     if (joined.empty()) {
         PrintList(h, width);
     } else {
-        const String<40> key(std::string_view(KeyOf(joined)));
+        // Letter case and accents do not matter to the match (TopicsForKey).
+        const String<40> key(std::string_view(Utf8ToCp437(joined)));
         uint16_t found[kMaxTopicsForKey];
         const uint16_t count = TopicsForKey(h, key, found);
         if (count > 1) {
             for (uint16_t i = 0; i < count; ++i) PrintListLine(h, found[i], width);
         } else if (count == 0) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "No topic for %s.\n", joined.c_str());
+            FlushOutput();
+            SayPlain("No topic for %s.\n", joined.c_str());
             PrintList(h, width);
             result = 1;
         } else {
             const uint16_t topic = found[0];
             PrintWrapped(std::string(HelpTopicName(h, topic).View()), width);
-            std::printf("\n");
+            PrintLine("");
             for (uint16_t l = 0; l < HelpTopicLineCount(h, topic); ++l)
                 PrintWrapped(std::string(HelpTopicText(h, topic, l).View()), width);
         }

@@ -63,7 +63,7 @@ ShortString SpeedText(uint8_t speed) {
 void NextSpeed() {
     ConfigBlock& b = gConfigBlock;
     b.InsertSpeed = b.InsertSpeed >= kSpeedFast ? uint8_t(kSpeedSlow) : uint8_t(b.InsertSpeed + 1);
-    b.ReplaceInterval = uint8_t(15 - 5 * b.InsertSpeed);
+    b.ReplaceInterval = ReplaceIntervalFor(b.InsertSpeed);
 }
 
 void CaptureItem(uint16_t item) {

@@ -31,7 +31,7 @@ const uint8_t ExtendedKeyScanCodes[166] = {
     0x50, 0x51, 0x52, 0x53, 0x00, 0x0F,                                                              // 0xA0
 };
 
-CaptureStep HandleKey(uint16_t key, uint8_t shift) {
+CaptureStep HandleCaptureKey(uint16_t key, uint8_t shift) {
     if (key == kKeyEsc) return {CaptureAction::Cancel, 0};
     if (shift == 0) return {key == kKeyF1 ? CaptureAction::Help : CaptureAction::Wait, 0};
     const uint8_t character = uint8_t(key & 0xFF);
@@ -56,7 +56,7 @@ void CaptureHotKey(HotKeyField& key, const ShortString& label) {
     OpenMessageBox(title, "Press new hot key or <ESC> to cancel");
     for (;;) {
         const uint16_t pressed = WaitKey();
-        const CaptureStep step = HandleKey(pressed, ShiftState());
+        const CaptureStep step = HandleCaptureKey(pressed, ShiftState());
         if (step.action == CaptureAction::Cancel) break;
         if (step.action == CaptureAction::Help) ShowContextHelp(ConfigBarTopic);
         if (step.action == CaptureAction::Offer && ReplaceHotKey(key.Get(), step.newKey)) {

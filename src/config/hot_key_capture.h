@@ -32,7 +32,7 @@ struct CaptureStep {
 
 // One key of the capture: the BIOS key word and the shift state read right
 // after it arrived.
-CaptureStep HandleKey(uint16_t key, uint8_t shift);
+CaptureStep HandleCaptureKey(uint16_t key, uint8_t shift);
 
 // Asks for a new key for the pop-up on key and, when the resident service
 // moves the pop-up onto it, stores it in key; Esc leaves key as it was.

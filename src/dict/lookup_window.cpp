@@ -14,7 +14,7 @@
 // which LookUpWord fills for rows T to 25 before the window opens.
 //
 // The shape every window that reads keys follows: one run keeps its state in
-// one record (LookupWindow); HandleKey turns one key into an action over the
+// one record (LookupWindow); HandleLookupKey turns one key into an action over the
 // BIOS key codes; RunLookupWindow is the small loop that draws a view, reads
 // keys until one of them ends it, and closes or rebuilds. What survives a run
 // is the store's position, the entry last laid out (gParsedEntry, EntryLines,
@@ -33,21 +33,14 @@
 #include "platform/text_ops.h"
 #include "platform/us_keyboard.h"
 #include "state/startup_state.h"
+#include "store/direction.h"
 #include "store/entry_layout.h"
+#include "store/part_of_speech.h"
 #include "store/store_fold.h"
 #include "ui/disk_prompt.h"
 #include "ui/frames.h"
 #include "ui/prompts.h"
 #include "vocab/vocabulary_log.h"
-
-const char* const PartOfSpeechNames[32] = {
-    "",           "Noun",       "Pronoun",    "Verb",       "Adjective",  "Adverb",
-    "Prep.",      "Conj.",      "Interjecti", "Article",    "Contractio", "Phrase",
-    "Abbreviati", "Masculine",  "Feminine",   "Neuter",     "Intransiti", "Transitive",
-    "Singular",   "Plural",     "Masculine",  "Article",    "",           "",
-    "",           "",           "",           "Demonst. P", "Rel. Pro.",  "",
-    "Def. Art.",  "InDef. Art",
-};
 
 ParsedEntry gParsedEntry;
 
@@ -56,9 +49,7 @@ namespace {
 constexpr int kTop = MessageRow;      // T: the window's top frame row
 constexpr int kLeft = 4;              // the frame's columns
 constexpr int kRight = 77;
-constexpr int kLayoutWidth = 74;      // the width the entry is laid out for
 constexpr int kInteriorLast = kRight - 1;  // the last column inside the frame
-constexpr int kMaxSelectedText = 60;
 
 // Writes text from column on, cut at the last column inside the frame: an
 // entry line can be longer than the window is wide (a long stretch without
@@ -111,7 +102,7 @@ ShortString KeyHelp(bool found) {
     } else {
         help.Append("\x18\x19 Next/Previous  <A> Add to Dict.");
     }
-    return PadRight(help, kLayoutWidth);
+    return PadRight(help, kLookupLayoutWidth);
 }
 
 }  // namespace
@@ -136,10 +127,9 @@ void LookUpWord(uint8_t direction, ShortString word) {
 ShortString HighlightItem(int index) {
     for (int i = 1; i <= LineCount; ++i)
         WriteInside(EntryLines[i], kTop + 1 + i, 5, gColours.TextAttr);
-    if (index < 1 || index > gParsedEntry.ItemCount) return ShortString();
+    ShortString text = ItemText(gParsedEntry, index, EntryLines, LineCount);
+    if (text.Empty()) return text;
     const SelectableItem& item = gParsedEntry.Items[index - 1];
-    if (item.Line < 1 || item.Line > LineCount) return ShortString();
-    ShortString text = EntryLines[item.Line].Copy(item.Column, item.Length);
     text.Truncate(kMaxSelectedText);
     WriteInside(text, kTop + 1 + item.Line, 4 + item.Column, gColours.HighlightAttr);
     return text;
@@ -175,7 +165,7 @@ void SearchWord(LookupWindow& w) {
         const String<40> kept(w.word);
         w.asked = w.word;
         w.found = FindWord(w.word, w.record);
-        if (!w.found && CurrentDictionary == 0) {
+        if (!w.found && CurrentDictionary == kEnglishToSpanish) {
             OpenMessageBox("", "Searching for alternatives to " + w.word);
             w.found = FindAlternative(w.word, w.record);
             if (w.found) {
@@ -216,7 +206,7 @@ ShortString ShownWord(const LookupWindow& w) {
 void DrawWindow(LookupWindow& w) {
     ParseEntry(w.record.Text, gParsedEntry);
     const uint8_t senseCount = gParsedEntry.SenseCount;  // the layout consumes the senses
-    LayOutEntry(w.record.Headword, gParsedEntry, kLayoutWidth, EntryLines, LineCount);
+    LayOutEntry(w.record.Headword, gParsedEntry, kLookupLayoutWidth, EntryLines, LineCount);
     if (LineCount > kMaxEntryLines) LineCount = kMaxEntryLines;
 
     w.bottom = kTop + LineCount + 2;
@@ -226,7 +216,7 @@ void DrawWindow(LookupWindow& w) {
     if (w.found && senseCount == 1 && code != 0xFF && (code & 0x1F) != 0) {
         // A Spanish noun's gender follows its name: "Noun (f)", at most
         // the ten characters of a name.
-        ShortString name(PartOfSpeechNames[code & 0x1F]);
+        ShortString name(PartOfSpeechName(code));
         if (!name.Empty() && *GenderRemarkOf(code)) {
             name.Append(' ');
             name.Append(GenderRemarkOf(code));
@@ -321,11 +311,11 @@ bool FindAnotherWord(LookupWindow& w) {
 
 // The vocabulary log's name for the direction in use.
 VocabularySource LogSource() {
-    return CurrentDictionary == 0 ? VocabularySource::EnglishToSpanish : VocabularySource::SpanishToEnglish;
+    return CurrentDictionary == kEnglishToSpanish ? VocabularySource::EnglishToSpanish : VocabularySource::SpanishToEnglish;
 }
 
 // One key of the window into what the loop does next.
-LookupAction HandleKey(LookupWindow& w, uint16_t key) {
+LookupAction HandleLookupKey(LookupWindow& w, uint16_t key) {
     // An enhanced keyboard's grey keys carry 0xE0 where other keys without
     // a character carry 0.
     const char ch = IsExtendedKey(key) ? 0 : UpCaseKeyLetter(char(CharOf(key)));
@@ -375,7 +365,7 @@ void RunLookupWindow(String<40>& word) {
         SearchWord(w);
         DrawWindow(w);
         do {
-            action = HandleKey(w, WaitKey());
+            action = HandleLookupKey(w, WaitKey());
             if (action == LookupAction::kHighlight) w.selectedText = HighlightItem(w.selected);
         } while (action == LookupAction::kNone || action == LookupAction::kHighlight);
         RestoreRows(kTop, w.bottom + 1);

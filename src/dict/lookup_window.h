@@ -10,7 +10,10 @@
 #include "platform/short_string.h"
 #include "store/store.h"
 
-extern const char* const PartOfSpeechNames[32];  // by code 1..31; [0] unused
+// The width the window lays an entry out for, and the most of a selected
+// item's text that it shows and Enter types.
+constexpr int kLookupLayoutWidth = 74;
+constexpr int kMaxSelectedText = 60;
 
 // The entry last shown, as parsed and laid out (replace mode lays its
 // entries out into the same record).

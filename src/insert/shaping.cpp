@@ -1,6 +1,6 @@
-// Shaping of an inserted text: dictionary annotations removed, the keys
-// that erase the captured word queued, accents and capitalisation applied,
-// then the text's own keys queued.
+// Shaping of an inserted text: dictionary annotations removed, accents and
+// capitalisation applied (ShapeText, which touches no state), then the keys
+// that erase the captured word and the text's own keys queued.
 #include "insert/shaping.h"
 
 #include "insert/key_queue.h"
@@ -45,17 +45,9 @@ void CleanText(ShortString& text) {
 
 void CleanInsertion(ShortString& text) { CleanText(text); }
 
-void ShapeInsertion(ShortString& text) {
+ShortString ShapeText(ShortString text, const String<40>& word, bool accentsOff) {
     CleanText(text);
-
-    const String<40>& word = CapturedWord.text;
-    if (CapturedWord.captured) {
-        for (int i = CapturedWord.offset; i <= word.Length(); ++i) PushKey(kKeyRight);
-        const uint16_t erase = gStartup.SwitchW ? kKeyDelete : kKeyBackspace;
-        for (int i = 0; i < word.Length(); ++i) PushKey(erase);
-    }
-
-    if (gConfigBlock.AccentsOff != 0) {
+    if (accentsOff) {
         text = StripAccents(text, 0);
         text.Truncate(kLongestInsertion);
     }
@@ -63,7 +55,17 @@ void ShapeInsertion(ShortString& text) {
         text[0] = UpCaseChar(text[0]);
     if (word.Length() >= 2 && IsPlainCapital(word.At(2)) && word.At(1) != '-')
         text = UpCaseText(text);
+    return text;
+}
 
+void ShapeInsertion(ShortString& text) {
+    const String<40>& word = CapturedWord.text;
+    text = ShapeText(text, word, gConfigBlock.AccentsOff != 0);
+    if (CapturedWord.captured) {
+        for (int i = CapturedWord.offset; i <= word.Length(); ++i) PushKey(kKeyRight);
+        const uint16_t erase = gStartup.SwitchW ? kKeyDelete : kKeyBackspace;
+        for (int i = 0; i < word.Length(); ++i) PushKey(erase);
+    }
     for (int i = 0; i < text.Length(); ++i) PushKey(uint16_t(uint8_t(text[i])));
     KeyQueue.readPosition = 0;
 }

@@ -4,7 +4,16 @@
 
 #include "platform/short_string.h"
 
+// The text shaped and queued: the keys that erase the captured word (when
+// one was captured), then the keys of ShapeText of it for the captured
+// word, with the accents removed when AccentsOff is set; text becomes the
+// text typed.
 void ShapeInsertion(ShortString& text);
+// The text an insertion types for word, without queueing anything: cleaned
+// (CleanInsertion), its accents removed when accentsOff, and capitalised
+// after word (a word that starts with a capital: the text's first letter
+// too; two capitals: the whole text).
+ShortString ShapeText(ShortString text, const String<40>& word, bool accentsOff);
 // Only the first step: the dictionary's annotations and stray blanks
 // removed, accents and capitals left as the dictionary has them.
 void CleanInsertion(ShortString& text);

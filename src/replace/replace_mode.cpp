@@ -30,6 +30,7 @@
 #include "platform/screen_kit.h"
 #include "state/config_block.h"
 #include "state/popup_state.h"
+#include "store/direction.h"
 #include "store/entry_layout.h"
 #include "store/store.h"
 #include "ui/frames.h"
@@ -38,8 +39,6 @@ ReplaceState gReplace;
 
 namespace {
 
-constexpr uint8_t kEnglishToSpanish = 0;
-constexpr uint8_t kSpanishToEnglish = 1;
 constexpr uint8_t kLastColumn = 80;
 // Step requests in a row that find keys still waiting for the host; at one
 // request a tick at the least, about a second.
@@ -87,10 +86,7 @@ void LeaveWithoutStarting() {
 ShortString FirstTranslation(const DictionaryRecord& record) {
     ParseEntry(record.Text, gParsedEntry);
     LayOutEntry(record.Headword, gParsedEntry, kReplaceLayoutWidth, EntryLines, LineCount);
-    if (gParsedEntry.ItemCount == 0) return ShortString();
-    const SelectableItem& item = gParsedEntry.Items[0];
-    if (item.Line < 1 || item.Line > LineCount || item.Line > kMaxEntryLines) return ShortString();
-    return EntryLines[item.Line].Copy(item.Column, item.Length);
+    return ItemText(gParsedEntry, 1, EntryLines, LineCount);
 }
 
 // Keys an insertion of the shaped text needs after the captured word's
@@ -107,8 +103,7 @@ int KeysNeeded(const ShortString& shaped) {
 // the word's letters before the cursor).
 bool QueueTranslation(int& moves) {
     CapturedWord.captured = true;
-    const int interval = (2 - int(gConfigBlock.InsertSpeed) + 1) * 5;
-    gConfigBlock.ReplaceInterval = uint8_t(interval < 0 ? 0 : interval);
+    gConfigBlock.ReplaceInterval = ReplaceIntervalFor(gConfigBlock.InsertSpeed);
     moves = 0;
 
     // An inflected form finds its headword, but no spelling guess is taken:
@@ -150,7 +145,7 @@ enum class StartAction : uint8_t {
     kLeave,  // nothing starts
 };
 
-StartAction HandleKey(StartMessage& m, uint16_t key) {
+StartAction HandleStartMessageKey(StartMessage& m, uint16_t key) {
     const char ch = char(CharOf(key));
     if (ch == kCharEsc) return StartAction::kLeave;
     if (key == kKeyF1) {
@@ -174,7 +169,7 @@ void ResetReplaceMode() { gReplace = ReplaceState{}; }
 
 void ReplacePopup(void*) {
     if (gPopup.ReplaceRunning) {  // the Replace key toggles
-        ReplaceStop();
+        EndReplaceMode();
         return;
     }
     if (gPopup.PopupBusy && gPopup.PopupMode != kModeMainMenu) return;
@@ -190,7 +185,7 @@ void ReplacePopup(void*) {
     HideCursor();
     StartAction action;
     do {
-        action = HandleKey(m, MessageReadKey(kTitle, m.text));
+        action = HandleStartMessageKey(m, MessageReadKey(kTitle, m.text));
     } while (action == StartAction::kAgain);
     if (action == StartAction::kLeave) {
         LeaveWithoutStarting();
@@ -214,7 +209,7 @@ void ReplaceStep() {
         // not show them yet. A host that leaves them unread this long has
         // stopped reading.
         gReplace.unreadRequests = uint8_t(gReplace.unreadRequests + 1);
-        if (gReplace.unreadRequests >= kUnreadRequestLimit) ReplaceStop();
+        if (gReplace.unreadRequests >= kUnreadRequestLimit) EndReplaceMode();
         return;
     }
     gReplace.unreadRequests = 0;
@@ -222,7 +217,7 @@ void ReplaceStep() {
     const uint8_t column = CursorColumn();
     const uint8_t row = CursorRow();
     if (column == gReplace.rememberedColumn && row == gReplace.rememberedRow) {
-        ReplaceStop();  // the host did not move its cursor as the last step asked
+        EndReplaceMode();  // the host did not move its cursor as the last step asked
         return;
     }
     ClearKeyQueue();
@@ -231,7 +226,7 @@ void ReplaceStep() {
     if (CaptureWord(true)) {
         int moves = 0;
         if (!QueueTranslation(moves)) {
-            ReplaceStop();
+            EndReplaceMode();
             return;
         }
         // A host that takes none of the keys (its cursor stays) is caught
@@ -251,14 +246,14 @@ void ReplaceStep() {
     }
 
     if (CursorColumn() >= kLastColumn) {
-        ReplaceStop();  // what this step queued is not typed
+        EndReplaceMode();  // what this step queued is not typed
         return;
     }
     StartFeeding();
     gPopup.PopupMode = kModeReplace;
 }
 
-void ReplaceStop() {
+void EndReplaceMode() {
     KeyQueue.feeding = false;
     gPopup.PopupMode = kModeIdle;
     ScreenSaved = false;
@@ -272,7 +267,7 @@ void ReplaceStop() {
 
 void StopReplace(void*) {
     if (!gPopup.ReplaceRunning) return;
-    ReplaceStop();
+    EndReplaceMode();
     gPopup.PopupBusy = false;
     gPopup.PopupMode = kModeIdle;
     gPopup.AccentEntryAllowed = true;

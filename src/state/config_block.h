@@ -57,6 +57,10 @@ struct ConfigBlock {
 static_assert(sizeof(ConfigBlock) == 189, "the configuration block is 189 bytes");
 
 enum : uint8_t { kSpeedSlow = 0, kSpeedNormal = 1, kSpeedFast = 2 };
+// Replace mode's step interval at a speed, in ticks: 15 at SLOW, 10 at
+// NORMAL, 5 at FAST, and 0 (a step every tick) for a value above FAST,
+// which only a damaged executable holds.
+constexpr uint8_t ReplaceIntervalFor(uint8_t speed) { return speed > kSpeedFast ? 0 : uint8_t(15 - 5 * speed); }
 
 // The live configuration: the block as it lies in the executable's data.
 extern ConfigBlock gConfigBlock;

@@ -18,15 +18,10 @@
 #include "store/entry_layout.h"
 
 #include "platform/text_ops.h"
+#include "store/part_of_speech.h"
 
 ShortString EntryLines[kMaxEntryLines + 1];
 uint8_t LineCount = 0;
-
-const char* const PartOfSpeechAbbrevs[33] = {
-    "",     "Noun", "Pron", "Verb", "Adj.", "Adv.", "Prep", "Con.", "Inte", "Art.", "Cont",
-    "Phr",  "Abbr", "m.",   "f.",   "n.",   "Intr", "Tr",   "s.",   "pl.",  "m.",   "art.",
-    "",     "",     "",     "",     "",     "",     "",     "",     "",     "",     "",
-};
 
 namespace {
 
@@ -53,10 +48,6 @@ int FallbackBreak(const ShortString& s, int limit) {
     return limit;
 }
 
-const char* Abbreviation(uint8_t code) {
-    return code >= 1 && code <= 32 ? PartOfSpeechAbbrevs[code] : "";
-}
-
 // The next line, or false when the table is full.
 bool NewLine(ShortString* lines, uint8_t& lineCount, const ShortString& text) {
     if (lineCount >= kMaxEntryLines) return false;
@@ -77,7 +68,7 @@ void LayOutSense(ShortString& sense, int width, ShortString* lines, uint8_t& lin
         }
     }
     ShortString head("  ");
-    head.Append(PadRight(ShortString(Abbreviation(code)), 8));
+    head.Append(PadRight(ShortString(PartOfSpeechAbbreviation(code)), 8));
     head.Append(char(kSenseMarker));
     head.Append(' ');
     if (!NewLine(lines, lineCount, head)) return;
@@ -217,4 +208,11 @@ void LayOutEntry(const ShortString& headword, ParsedEntry& parsed, int width, Sh
         }
         FindItems(i, line, pastRule, parsed);
     }
+}
+
+ShortString ItemText(const ParsedEntry& parsed, int index, const ShortString* lines, uint8_t lineCount) {
+    if (index < 1 || index > parsed.ItemCount) return ShortString();
+    const SelectableItem& item = parsed.Items[index - 1];
+    if (item.Line < 1 || item.Line > lineCount) return ShortString();
+    return lines[item.Line].Copy(item.Column, item.Length);
 }

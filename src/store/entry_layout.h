@@ -12,7 +12,8 @@ constexpr uint8_t kSenseMarker = 0x04;
 extern ShortString EntryLines[kMaxEntryLines + 1];  // lines 1 to LineCount (0 unused)
 extern uint8_t LineCount;
 
-extern const char* const PartOfSpeechAbbrevs[33];  // by code 1..32; [0] unused
-
 void LayOutEntry(const ShortString& headword, ParsedEntry& parsed, int width,
                  ShortString* lines, uint8_t& lineCount);
+// The text of item index (1-based) of an entry laid out into lines; empty
+// when the entry has no such item or its line is not among the lines.
+ShortString ItemText(const ParsedEntry& parsed, int index, const ShortString* lines, uint8_t lineCount);

@@ -1,7 +1,7 @@
 // The option-bar chooser and the redraw routines of the main menu and the
 // configuration menu.
 //
-// One key at a time: HandleKey upper-cases the key's character (a to z and
+// One key at a time: HandleOptionBarKey upper-cases the key's character (a to z and
 // the accented small letters of code page 437, so that "á" picks the A
 // item), looks it up among the hot letters, and otherwise moves the index
 // with the cursor keys of the bar's direction; F1 asks for the context help
@@ -64,7 +64,7 @@ void PaintConfigItem(uint16_t item, uint8_t attr) {
 
 void (*gOptionBarHelp)(uint16_t topic) = nullptr;
 
-BarStep HandleKey(const OptionBar& bar, uint16_t key) {
+BarStep HandleOptionBarKey(const OptionBar& bar, uint16_t key) {
     uint16_t& index = *bar.index;
     const uint16_t old = index;
     BarStep step{BarAction::Stay, 0, 0};
@@ -126,7 +126,7 @@ uint8_t RunOptionBar(bool vertical, bool wrap, uint16_t count, uint16_t& index,
     const OptionBar bar{vertical, wrap, count, &index, &hotLetters, returnOnMove};
     for (;;) {
         redraw();
-        const BarStep step = HandleKey(bar, WaitKey());
+        const BarStep step = HandleOptionBarKey(bar, WaitKey());
         if (step.helpTopic != 0 && gOptionBarHelp) gOptionBarHelp(step.helpTopic);
         switch (step.action) {
             case BarAction::Stay: break;

@@ -59,7 +59,7 @@ struct BarStep {
 };
 
 // Turns one BIOS key code into the chooser's action, moving the index.
-BarStep HandleKey(const OptionBar& bar, uint16_t key);
+BarStep HandleOptionBarKey(const OptionBar& bar, uint16_t key);
 // What the chooser returns for the current item: its hot letter, 2 for a
 // backquote, Enter (13) for an item without a letter.
 uint8_t ChosenResult(const OptionBar& bar);

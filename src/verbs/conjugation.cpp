@@ -13,6 +13,7 @@
 // Everything works on code page 437 bytes in fixed buffers.
 #include "verbs/conjugation.h"
 
+#include "store/store_fold.h"
 #include "verbs/verb_models.h"
 
 namespace verbs {
@@ -86,16 +87,6 @@ bool IsVowel(char c) {
 bool IsStrong(char c) {
     const char p = Plain(c);
     return p == 'a' || p == 'e' || p == 'o';
-}
-
-char Lower(char c) {
-    if (c >= 'A' && c <= 'Z') return char(c - 'A' + 'a');
-    switch (uint8_t(c)) {
-        case 0x90: return kEAcute;       // É
-        case 0xA5: return kNTilde;       // Ñ
-        case 0x9A: return kUDiaeresis;   // Ü
-        default: return c;
-    }
 }
 
 bool EndsWith(std::string_view s, std::string_view end) {
@@ -454,7 +445,7 @@ bool ReadVerb(std::string_view text, uint8_t model, Verb& v) {
     v.tail.Clear();
     size_t i = 0;
     while (i < text.size() && uint8_t(text[i]) <= ' ') ++i;
-    for (; i < text.size() && uint8_t(text[i]) > ' '; ++i) v.inf.Append(Lower(text[i]));
+    for (; i < text.size() && uint8_t(text[i]) > ' '; ++i) v.inf.Append(char(LowerChar(uint8_t(text[i]))));
     if (i < text.size()) {
         // The rest as typed, one blank before it.
         size_t end = text.size();

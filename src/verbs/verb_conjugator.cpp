@@ -3,6 +3,9 @@
 // ExtraCode; the forms themselves come from the rules of conjugation.cpp.
 #include "verbs/verb_conjugator.h"
 
+#include "store/direction.h"
+#include "store/store_fold.h"
+
 const char* const TenseNames[verbs::kTenseCount + 1] = {
     "",
     "Present               ", "Preterite             ", "Imperfect             ",
@@ -16,7 +19,7 @@ const char* const PersonLabels[verbs::kPersonCount] = {"yo      ", "t\xA3      "
 
 void InitVerbConjugator() {}
 
-bool VerbDataPresent(const ShortString& directory) { return DictionaryFilePresent(directory, 1); }
+bool VerbDataPresent(const ShortString& directory) { return DictionaryFilePresent(directory, kSpanishToEnglish); }
 
 void ConjugateVerb(const DictionaryRecord& record, uint8_t, uint8_t extraCode, uint16_t tense,
                    uint8_t variant, verbs::VerbForm (&forms)[verbs::kPersonCount]) {
@@ -24,7 +27,7 @@ void ConjugateVerb(const DictionaryRecord& record, uint8_t, uint8_t extraCode, u
 }
 
 bool ReadNearestVerbEntry(DictionaryRecord& record) {
-    const DictionaryDescriptor& d = gDictionaries[1];
+    const DictionaryDescriptor& d = gDictionaries[kSpanishToEnglish];
     if (d.FirstVerbEntry < 1) return false;
     int n = d.CurrentEntry + 1;
     if (n <= d.FirstVerbEntry) return ReadEntry(d.FirstVerbEntry, record);
@@ -35,28 +38,13 @@ bool ReadNearestVerbEntry(DictionaryRecord& record) {
     return IsPartOfSpeech(record.Code, kPosVerb);
 }
 
-namespace {
-char Small(char c) {
-    if (c >= 'A' && c <= 'Z') return char(c - 'A' + 'a');
-    if (uint8_t(c) == 0x90) return char(0x82);
-    if (uint8_t(c) == 0xA5) return char(0xA4);
-    return c;
-}
-bool SameSmall(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Small(a[i]) != Small(b[i])) return false;
-    return true;
-}
-}  // namespace
-
 bool IsFormOfVerb(const DictionaryRecord& record, const ShortString& word) {
     for (uint16_t t = 1; t <= verbs::kTenseCount; ++t)
         for (uint8_t v = 0; v <= 1; ++v) {
             verbs::VerbForm forms[verbs::kPersonCount];
             ConjugateVerb(record, record.Code, record.ExtraCode, t, v, forms);
             for (const auto& f : forms)
-                if (SameSmall(f.View(), word.View())) return true;
+                if (EqualIgnoringCase(f.View(), word.View())) return true;
         }
     return false;
 }

@@ -1,4 +1,5 @@
-// The verb conjugator and the verb screen.
+// The verb conjugator: the forms of a verb entry of the Spanish-to-English
+// dictionary.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,6 @@ bool VerbDataPresent(const ShortString& directory);
 // gives the regular forms of the verb's ending.
 void ConjugateVerb(const DictionaryRecord& record, uint8_t code, uint8_t extraCode, uint16_t tense,
                    uint8_t variant, verbs::VerbForm (&forms)[verbs::kPersonCount]);
-void VerbScreen(String<40>& verb);
 
 // Tense names (stored 22 wide, shown cut to 20) and person labels, code page 437.
 extern const char* const TenseNames[verbs::kTenseCount + 1];   // [1..14]

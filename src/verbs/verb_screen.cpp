@@ -26,6 +26,7 @@
 #include "state/config_block.h"
 #include "state/popup_state.h"
 #include "state/startup_state.h"
+#include "store/direction.h"
 #include "ui/frames.h"
 #include "ui/option_bar.h"
 #include "ui/prompts.h"
@@ -230,7 +231,7 @@ void VerbScreen(String<40>& verb) {
     static VerbScreenState s;  // one screen at a time; no heap, no big stack frame
     gPopup.PopupMode = kModeVerb;
     SaveRows(kTop, kBottom);
-    if (!CheckDictionaryFiles(1)) return;
+    if (!CheckDictionaryFiles(kSpanishToEnglish)) return;
     uint16_t cursorPosition, cursorShape;
     GetCursorState(cursorPosition, cursorShape);
     HideCursor();

@@ -1,8 +1,16 @@
-// What the verb screen keeps from one use to the next.
+// The verb screen: a Spanish verb in fourteen tenses and six persons, and
+// what it keeps from one use to the next.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/short_string.h"
+
+// Runs the screen for verb (the headword of the entry shown once it has
+// run); returns when the user leaves it, a form queued after Enter.
+void VerbScreen(String<40>& verb);
+
+// What the screen keeps from one use to the next.
 struct VerbScreenMemory {
     uint16_t Tense = 1;          // the selected tense, 1..14
     uint16_t PreviousTense = 1;  // the tense row last highlighted

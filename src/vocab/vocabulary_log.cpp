@@ -24,6 +24,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/text_ops.h"
+#include "store/part_of_speech.h"
 
 VocabularyLogState gVocabularyLog;
 
@@ -66,12 +67,6 @@ const char* SourceName(VocabularySource source) {
     }
     return "";
 }
-
-constexpr const char* kPartNames[] = {
-    "",           "noun",        "pronoun",     "verb",         "adjective",
-    "adverb",     "preposition", "conjunction", "interjection", "article",
-    "contraction", "phrase",     "abbreviation",
-};
 
 // A character of a Spanish word in code page 437: a letter, an accented
 // letter (0x80 to 0xA5), an apostrophe or a hyphen.
@@ -149,8 +144,7 @@ void InitVocabularyLog() {
 ShortString PartOfSpeechText(VocabularySource source, const DictionaryRecord& entry,
                              const ShortString& translation) {
     const uint8_t part = entry.Code == 0xFF ? 0 : uint8_t(entry.Code & 0x1F);
-    if (part >= sizeof kPartNames / sizeof kPartNames[0]) return ShortString();
-    ShortString text(kPartNames[part]);
+    ShortString text(PartOfSpeechWord(entry.Code));
     if (part != kPosNoun) return text;
     std::string_view remark;
     if (source == VocabularySource::SpanishToEnglish) {
