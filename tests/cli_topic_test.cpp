@@ -1,6 +1,6 @@
 // lexivant --topic of the built program with the fixture topics beside a
-// copy of it: the topic a word names, the list, a word that names none,
-// and no help file. Output goes into a pipe, as from a script.
+// copy of it: the topic a word names, the topics a word two of them share,
+// the list, a word that names none, and no help file. Output goes into a pipe, as from a script.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -51,6 +51,9 @@ TEST_F(HelpCommandLineTest, PrintsTheTopicTheWordNamesOrTheList) {
         {"--topic SUBJUNCTIVE", 0, "The subjunctive\n\nQuiero que vengas: I want you to come.\n", ""},
         {"--topic 'ser and'", 0, "", ""},
         {"--topic PRET\u00c9RITO", 0, "Preterite\n\nThe preterite tells of a finished action: habl\u00e9, I spoke.\nBack to Present tense.\n", ""},
+        {"--topic es", 0, "", ""},  // an exact key before the prefix of "estuve"
+        {"--topic estu", 0, "Preterite\n\nThe preterite tells of a finished action: habl\u00e9, I spoke.\nBack to Present tense.\n", ""},
+        {"--topic Tense", 0, "1 Present tense\n5 Preterite\n", ""},
         {"--topic", 0, kList, ""},
         {"--topic zapato", 1, kList, "No topic for zapato.\n"},
         {"--topic ser y estar", 1, kList, "No topic for ser y estar.\n"},

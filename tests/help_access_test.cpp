@@ -1,6 +1,7 @@
-// Help access in the simulated PC with the fixture topics: the match
-// function, the grammar-topics pop-up with and without a word, a key-word
-// lookup before and after the file has been opened, context help from the
+// Help access in the simulated PC with the fixture topics: the two match
+// functions, the grammar-topics pop-up with and without a word, a key-word
+// lookup before and after the file has been opened (an exact key before a
+// prefix, a key two topics share offering both), context help from the
 // lookup window, the disk prompt while the file is missing, a damaged
 // file, and the file opened again after it was released.
 #include <gtest/gtest.h>
@@ -40,6 +41,28 @@ TEST(TopicKeyMatches, TheSecondBeginsTheFirstTrimmed) {
         EXPECT_EQ(TopicKeyMatches(c.first, c.second), c.matches) << "'" << c.first << "', '" << c.second << "'";
 }
 
+TEST(TopicKeyEquals, TheSecondIsTheFirstTrimmedCaseAndAccentsAside) {
+    struct Case {
+        const char* first;
+        const char* second;
+        bool equal;
+    } cases[] = {
+        {"  Subjunctive ", "subjunctive", true},
+        {"ser", "SER", true},
+        {"pret\x82rito", "preterito", true},   // é
+        {"preterito", "PRET\x90RITO", true},   // É
+        {"a\xA4o", "ano", true},                // ñ folds to n, as the dictionary's search has it
+        {"ser", "se", false},                   // a prefix is no exact key
+        {"se", "ser", false},
+        {"ser", " ser", false},                 // the second keeps its blank
+        {"   ", "", false},
+        {"ser", "", false},
+        {"por qu\x82", "por que", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TopicKeyEquals(c.first, c.second), c.equal) << "'" << c.first << "', '" << c.second << "'";
+}
+
 class HelpAccessTest : public ResidentFixture {
 protected:
     void SetUp() override {
@@ -73,7 +96,8 @@ protected:
 // The grammar key with the word under the host's cursor: before the help
 // file has been opened in this run nothing is found and the index opens
 // (which opens the file); from then on words find their topics, by name
-// or by key word, Spanish or English.
+// or by key word, Spanish or English: an exact key (accents and case
+// aside) first, and only when no topic has it, the first that it begins.
 TEST_F(HelpAccessTest, AKeyWordFindsItsTopicOnceTheFileIsOpen) {
     pc.SetHostLine("es subjuntivo", 14);
     KeyMoments::Forget();
@@ -90,6 +114,9 @@ TEST_F(HelpAccessTest, AKeyWordFindsItsTopicOnceTheFileIsOpen) {
         {"es subjuntivo", " The subjunctive "}, {"subjunctive", " The subjunctive "},
         {"ser", " Ser and estar "},                 {"ESTAR", " Ser and estar "},
         {"diccionario", " The dictionary window "}, {"pres", " Present tense "},
+        // "es" begins the Preterite's key "estuve", but is a key of Ser and estar.
+        {"es", " Ser and estar "},                  {"estu", " Preterite "},
+        {"preterito", " Preterite "},               {"PRET\x90RITO", " Preterite "},
         {"zapato", ""},                              {"", ""},
     };
     for (const auto& c : cases) {
@@ -104,6 +131,33 @@ TEST_F(HelpAccessTest, AKeyWordFindsItsTopicOnceTheFileIsOpen) {
         EXPECT_EQ(gPopup.PopupMode, 0) << c.host;
         EXPECT_FALSE(gPopup.PopupBusy) << c.host;
     }
+}
+
+// "tense" is a key of Present tense and of Preterite: the index of those
+// two, in the order of their names, and the one picked is shown. A prefix
+// of it ("tens") names the first topic that has it.
+TEST_F(HelpAccessTest, AKeyTwoTopicsShareOffersBoth) {
+    ASSERT_TRUE(EnsureHelpFile());
+    pc.SetHostLine("tense", 6);
+    KeyMoments::Forget();
+    pc.HotKey(TopicKey()).Down().Enter().Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 3);
+    const KeyMoment& index = KeyMoments::At(0);
+    EXPECT_TRUE(index.Shows(" Topics "));
+    EXPECT_EQ(index.Text(3, 10, 16), "Present tense   ");
+    EXPECT_EQ(index.Text(4, 10, 16), "Preterite       ");
+    EXPECT_FALSE(index.Shows("Ser and estar")) << "only the topics that share the key";
+    EXPECT_EQ(index.Text(5, 10, 16), std::string(16, ' '));
+    EXPECT_EQ(Title(KeyMoments::At(2)), " Preterite ") << "Down, Enter: the second shown";
+
+    uint16_t found[kMaxTopicsForKey];
+    EXPECT_EQ(TopicsForKey(gHelpAccess.Handle, "TENSE", found), 2);
+    EXPECT_EQ(found[0], 1);
+    EXPECT_EQ(found[1], 5);
+    EXPECT_EQ(TopicsForKey(gHelpAccess.Handle, "tens", found), 1);
+    EXPECT_EQ(found[0], 1);
+    EXPECT_EQ(TopicsForKey(gHelpAccess.Handle, "", found), 0);
 }
 
 TEST_F(HelpAccessTest, TheGrammarKeyWithNoWordGoesStraightToTheIndex) {

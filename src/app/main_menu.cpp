@@ -2,10 +2,10 @@
 //
 // Layout: a box on rows 1 to 3, columns 4 to 77; " " + ProgramTitle + " "
 // on its top line, centred, in HighlightAttr; the bar text on row 2 from
-// column 5 in TextAttr, its eight words at the places the option bar knows
-// (MainMenuItemPlaces). The box is drawn once: the features run from here
-// restore only the rows they cover below it, so the bar stays between
-// choices.
+// column 5 in TextAttr, its eight words at the places the option bar
+// highlights (all of them in ui/menu_layout.h). The box is drawn once: the
+// features run from here restore only the rows they cover below it, so the
+// bar stays between choices.
 //
 // The items answer to the letters SETVRACU in bar order. The menu reads no
 // keys itself: the option bar turns keys into a choice, RunMainMenuItem
@@ -27,13 +27,13 @@
 #include "state/startup_state.h"
 #include "store/direction.h"
 #include "ui/frames.h"
+#include "ui/menu_layout.h"
 #include "ui/option_bar.h"
 #include "ui/prompts.h"
 #include "verbs/verb_screen.h"
 
 namespace {
 
-constexpr uint16_t kMenuItems = 8;
 constexpr const char* kMenuHotLetters = "SETVRACU";
 
 // A word asked for with the prompt; false when the user backed out.
@@ -43,10 +43,10 @@ bool AskForWord(const ShortString& prompt) {
 }
 
 void DrawMainMenu() {
-    DrawBox("", 1, 3, 4, 77);
+    DrawBox("", kMainMenuTop, kMainMenuBottom, kMainMenuLeft, kMainMenuRight);
     const ShortString title(TextOf(gConfigBlock.ProgramTitle));
-    WriteAt(" " + title + " ", 1, (80 - title.Length()) / 2, gColours.HighlightAttr);
-    WriteAt(TextOf(gConfigBlock.MenuBarText), 2, 5, gColours.TextAttr);
+    WriteAt(" " + title + " ", kMainMenuTop, (80 - title.Length()) / 2, gColours.HighlightAttr);
+    WriteAt(TextOf(gConfigBlock.MenuBarText), kMainMenuBarRow, kMainMenuBarColumn, gColours.TextAttr);
 }
 
 // Runs the item the bar returned (its hot letter, or 27 for Esc); true when
@@ -95,7 +95,7 @@ void RunMainMenu() {
     DrawMainMenu();
     bool finished = false;
     do {
-        const uint8_t choice = RunOptionBar(false, true, kMenuItems, MainMenuIndex, kMenuHotLetters,
+        const uint8_t choice = RunOptionBar(false, true, kMainMenuItems, MainMenuIndex, kMenuHotLetters,
                                             HighlightMainMenuItem, false);
         gPopup.PromptWord.Clear();  // the menu's prompts always start empty
         finished = RunMainMenuItem(choice);

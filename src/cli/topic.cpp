@@ -1,7 +1,9 @@
 // The command-line topics, for people and scripts:
 //
 //   lexivant --topic WORD...   the topic the words name, as the grammar key
-//                              would find it: its name, a blank line, its text
+//                              would find it: its name, a blank line, its text;
+//                              when several topics share the key, their lines
+//                              of the list below
 //   lexivant --topic           the list of topics, one a line: its number,
 //                              a blank, its name (in the order of numbers)
 //
@@ -52,11 +54,12 @@ void PrintWrapped(const std::string& cp437, int width) {
     }
 }
 
+void PrintListLine(HelpHandle h, uint16_t n, int width) {
+    PrintWrapped(std::to_string(n) + " " + std::string(HelpTopicName(h, n).View()), width);
+}
+
 void PrintList(HelpHandle h, int width) {
-    for (uint16_t i = 0; i < HelpTopicCount(h); ++i) {
-        const uint16_t n = HelpTopicNumberAt(h, i);
-        PrintWrapped(std::to_string(n) + " " + std::string(HelpTopicName(h, n).View()), width);
-    }
+    for (uint16_t i = 0; i < HelpTopicCount(h); ++i) PrintListLine(h, HelpTopicNumberAt(h, i), width);
 }
 
 }  // namespace
@@ -76,15 +79,19 @@ int RunCommandLineTopic(int argc, char** argv) {
     if (joined.empty()) {
         PrintList(h, width);
     } else {
-        // Letter case does not matter to the match (TopicKeyMatches).
+        // Letter case and accents do not matter to the match (TopicsForKey).
         const String<40> key(std::string_view(Utf8ToCp437(joined)));
-        const uint16_t topic = FindTopic(h, key, TopicKeyMatches);
-        if (topic == 0) {
+        uint16_t found[kMaxTopicsForKey];
+        const uint16_t count = TopicsForKey(h, key, found);
+        if (count > 1) {
+            for (uint16_t i = 0; i < count; ++i) PrintListLine(h, found[i], width);
+        } else if (count == 0) {
             FlushOutput();
             SayPlain("No topic for %s.\n", joined.c_str());
             PrintList(h, width);
             result = 1;
         } else {
+            const uint16_t topic = found[0];
             PrintWrapped(std::string(HelpTopicName(h, topic).View()), width);
             PrintLine("");
             for (uint16_t l = 0; l < HelpTopicLineCount(h, topic); ++l)

@@ -26,6 +26,7 @@
 #include "state/startup_state.h"
 #include "store/store.h"
 #include "ui/frames.h"
+#include "ui/menu_layout.h"
 #include "ui/option_bar.h"
 #include "ui/prompts.h"
 
@@ -42,13 +43,9 @@ const ConfigHotKeyItem kConfigHotKeyItems[8] = {
 
 namespace {
 
-constexpr int kTop = 4, kBottom = 17, kLeft = 38, kRight = 80;
-constexpr int kLabelColumn = 40, kValueColumn = 62;
-constexpr uint16_t kItems = 12;
-
 // The menu's rows: the label of item i (row i + 4); items 2 and 3 show the
 // dictionaries' titles from column 39 instead.
-constexpr const char* kLabels[kItems + 1] = {
+constexpr const char* kLabels[kConfigItems + 1] = {
     "", "Main menu", nullptr, nullptr, "Topic Help", "Verb Conjugations", "Replace Word-For-Word",
     "Accents", "Enable Accents", "Character Insert", "Save configuration",
     "Restore to Factory Configuration", "General Program Information",
@@ -156,15 +153,16 @@ void RestoreFactoryConfigurationLive() {
 }
 
 void DrawConfigurationMenu() {
-    DrawBox(" Configuration Menu ", kTop, kBottom, kLeft, kRight);
+    DrawBox(" Configuration Menu ", kConfigTop, kConfigBottom, kConfigLeft, kConfigRight);
     const uint8_t attr = gColours.TextAttr;
-    for (uint16_t item = 1; item <= kItems; ++item) {
-        const int row = item + 4;
-        if (item == 2 || item == 3) WriteAt(gDictionaries[item - 2].Title, row, kLabelColumn - 1, attr);
-        else WriteAt(kLabels[item], row, kLabelColumn, attr);
-        if (item <= 7) WriteAt(HotKeyName((gConfigBlock.*kConfigHotKeyItems[item].field).Get()), row, kValueColumn, attr);
-        if (item == 8) WriteAt(gConfigBlock.AccentsOff == 0 ? "ON " : "OFF", row, kValueColumn, attr);
-        if (item == 9) WriteAt(SpeedText(gConfigBlock.InsertSpeed), row, kValueColumn, attr);
+    for (uint16_t item = 1; item <= kConfigItems; ++item) {
+        const int row = ConfigItemRow(item);
+        if (item == 2 || item == 3) WriteAt(gDictionaries[item - 2].Title, row, kConfigItemColumn, attr);
+        else WriteAt(kLabels[item], row, kConfigLabelColumn, attr);
+        const int value = kConfigValueColumn;
+        if (item <= 7) WriteAt(HotKeyName((gConfigBlock.*kConfigHotKeyItems[item].field).Get()), row, value, attr);
+        if (item == 8) WriteAt(gConfigBlock.AccentsOff == 0 ? "ON " : "OFF", row, value, attr);
+        if (item == 9) WriteAt(SpeedText(gConfigBlock.InsertSpeed), row, value, attr);
     }
 }
 
@@ -174,17 +172,17 @@ void RunConfigurationMenu() {
         return;
     }
     static const ShortString kNoHotLetters;  // the items are chosen with Enter only
-    const ConfigMenu m{{true, true, kItems, &ConfigIndex, &kNoHotLetters, false}};
+    const ConfigMenu m{{true, true, kConfigItems, &ConfigIndex, &kNoHotLetters, false}};
     ConfigAction action;
     do {  // one view of the box per item acted on
         DrawConfigurationMenu();
-        if (ConfigIndex < 1 || ConfigIndex > kItems) ConfigIndex = 1;
+        if (ConfigIndex < 1 || ConfigIndex > kConfigItems) ConfigIndex = 1;
         do {
             HighlightConfigItem();
             action = HandleConfigMenuKey(m, WaitKey());
         } while (action == ConfigAction::kNone);
         if (action == ConfigAction::kChoose) HighlightConfigItem();
-        RestoreRows(kTop, kBottom);
+        RestoreRows(kConfigTop, kConfigBottom);
         if (action == ConfigAction::kChoose) ActOn(ConfigIndex);
     } while (action == ConfigAction::kChoose);
 }

@@ -13,6 +13,7 @@
 #include "platform/text_ops.h"
 #include "state/config_block.h"
 #include "state/startup_state.h"
+#include "store/store_fold.h"
 #include "ui/disk_prompt.h"
 #include "ui/frames.h"
 #include "ui/option_bar.h"
@@ -73,20 +74,48 @@ void ShowContextHelp(uint16_t topic) {
     EndContextHelp();
 }
 
-void ShowTopicIndex() {
-    if (!EnsureHelpFile()) return;
-    const uint16_t t = PickTopic(gHelpAccess.Handle, kIndexLeft, kIndexTop, kIndexBottom, kIndexMargin);
+namespace {
+
+// A topic chosen from an index, shown.
+void ShowPicked(uint16_t t) {
     if (t == 0) return;
     if (!ShowHelpTopic(t)) PrintLineKeepingCursor("Unable to display help topic " + NumberText(t));
+}
+
+}  // namespace
+
+void ShowTopicIndex() {
+    if (!EnsureHelpFile()) return;
+    ShowPicked(PickTopic(gHelpAccess.Handle, kIndexLeft, kIndexTop, kIndexBottom, kIndexMargin));
 }
 
 void ShowTopicForKey(const ShortString& key) {
     String<40> word(key);
     // Not EnsureHelpFile first: before the file has been opened in this run
     // the handle is empty, nothing is found, and the index opens the file.
-    const uint16_t t = word.Empty() ? 0 : FindTopic(gHelpAccess.Handle, word, TopicKeyMatches);
-    if (t > 0) ShowHelpTopic(t);
-    else ShowTopicIndex();
+    uint16_t found[kMaxTopicsForKey];
+    const uint16_t count = TopicsForKey(gHelpAccess.Handle, word, found);
+    if (count == 1) {
+        ShowHelpTopic(found[0]);
+    } else if (count > 1) {
+        if (!EnsureHelpFile()) return;
+        ShowPicked(PickTopicAmong(gHelpAccess.Handle, kIndexLeft, kIndexTop, kIndexBottom, kIndexMargin, found, count));
+    } else {
+        ShowTopicIndex();
+    }
+}
+
+uint16_t TopicsForKey(HelpHandle handle, const ShortString& key, uint16_t* topics) {
+    if (key.Empty()) return 0;
+    const uint16_t exact = FindTopics(handle, key, TopicKeyEquals, topics, kMaxTopicsForKey);
+    if (exact > 0) return exact;
+    topics[0] = FindTopic(handle, key, TopicKeyMatches);
+    return topics[0] > 0 ? 1 : 0;
+}
+
+bool TopicKeyEquals(const ShortString& first, const ShortString& second) {
+    const ShortString trimmed = TrimBlanks(first);
+    return !trimmed.Empty() && CompareFolded(trimmed.View(), second.View()) == 0;
 }
 
 bool TopicKeyMatches(const ShortString& first, const ShortString& second) {

@@ -36,10 +36,25 @@ bool ShowHelpTopic(uint16_t topic);
 void ShowContextHelp(uint16_t topic);
 // The index of topics; shows the topic picked.
 void ShowTopicIndex();
-// The topic key (at most 40 characters) names, or the index.
+// The topic key (at most 40 characters) names; the index of the topics
+// it names when there are several; the index of all topics when it names
+// none.
 void ShowTopicForKey(const ShortString& key);
-// The match handed to FindTopic: second, letter case aside, begins first
-// stripped of blanks at both ends.
+
+// How many topics one key can name at most (a key shared by more names
+// the first of them).
+constexpr uint16_t kMaxTopicsForKey = 16;
+// The topics key names in the open file handle: every topic that has it
+// as its name or one of its key words (TopicKeyEquals), in topic order;
+// only when none has, the first topic whose name, else whose key word, it
+// begins (TopicKeyMatches). Into topics (room for kMaxTopicsForKey); how
+// many, 0 for none or an empty key.
+uint16_t TopicsForKey(HelpHandle handle, const ShortString& key, uint16_t* topics);
+// The exact match: second equals first stripped of blanks at both ends,
+// letter case and accents aside (the store's fold: Á a, é E, ñ n).
+bool TopicKeyEquals(const ShortString& first, const ShortString& second);
+// The prefix match: second, letter case aside, begins first stripped of
+// blanks at both ends.
 bool TopicKeyMatches(const ShortString& first, const ShortString& second);
 // Closes the help file (end of a foreground run, before unloading).
 void ReleaseHelpFile();

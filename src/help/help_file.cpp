@@ -307,6 +307,17 @@ uint16_t FindTopic(HelpHandle handle, const ShortString& key, TopicMatch match) 
     return 0;
 }
 
+uint16_t FindTopics(HelpHandle handle, const ShortString& key, TopicMatch match, uint16_t* topics, uint16_t max) {
+    if (!Usable(handle) || match == nullptr) return 0;
+    uint16_t found = 0;
+    for (uint16_t i = 0; i < gViewer.topicCount && found < max; ++i) {
+        bool matches = match(NameAt(i), key);
+        for (int k = 0; k < KeyWordCount(i) && !matches; ++k) matches = match(KeyWordAt(i, k), key);
+        if (matches) topics[found++] = NumberAt(i);
+    }
+    return found;
+}
+
 void BeginContextHelp() {}
 void EndContextHelp() {}
 
@@ -319,6 +330,16 @@ uint16_t HelpTopicNumberAt(HelpHandle handle, uint16_t index) {
 ShortString HelpTopicName(HelpHandle handle, uint16_t number) {
     const int index = Usable(handle) ? IndexOf(number) : -1;
     return index < 0 ? ShortString() : NameAt(uint16_t(index));
+}
+
+uint8_t HelpTopicKeyCount(HelpHandle handle, uint16_t number) {
+    const int index = Usable(handle) ? IndexOf(number) : -1;
+    return index < 0 ? 0 : KeyWordCount(uint16_t(index));
+}
+
+ShortString HelpTopicKey(HelpHandle handle, uint16_t number, uint8_t k) {
+    const int index = Usable(handle) ? IndexOf(number) : -1;
+    return index < 0 || k >= KeyWordCount(uint16_t(index)) ? ShortString() : KeyWordAt(uint16_t(index), k);
 }
 
 uint16_t HelpTopicLineCount(HelpHandle handle, uint16_t number) {

@@ -1,6 +1,6 @@
-// The help viewer's index (see help_viewer.h): the topics in the order of
-// their names, moved through or chosen by typed letters, its drawing and
-// its loop.
+// The help viewer's index (see help_viewer.h): the topics, all of them or
+// those a key names, in the order of their names, moved through or chosen
+// by typed letters, its drawing and its loop.
 #include "help/help_format.h"
 #include "help/help_viewer.h"
 #include "help/help_viewer_parts.h"
@@ -15,27 +15,32 @@ using namespace help_viewer_parts;
 namespace {
 
 struct IndexView {
-    int selected;        // position in the name order
-    int first;           // the position shown on the first row
+    const uint16_t* order;   // the table indexes shown, in the order of their names
+    int count;               // how many
+    int selected;            // position in that order
+    int first;               // the position shown on the first row
     int rows;
     String<kMaxName> typed;  // the letters typed so far
 };
+
+// The table indexes of an index of some topics only, in name order.
+uint16_t gAmong[kMaxTopics];
 
 enum class IndexAction : uint8_t { None, Redraw, Pick, Leave };
 
 void ShowSelected(IndexView& v) {
     if (v.selected < 0) v.selected = 0;
-    if (v.selected >= gViewer.topicCount) v.selected = gViewer.topicCount - 1;
+    if (v.selected >= v.count) v.selected = v.count - 1;
     if (v.selected < v.first) v.first = v.selected;
     if (v.selected >= v.first + v.rows) v.first = v.selected - v.rows + 1;
 }
 
 // The first position in name order whose name begins with the typed
 // letters (letter case aside); -1 when none does.
-int FindTyped(const ShortString& typed) {
+int FindTyped(const IndexView& v, const ShortString& typed) {
     const ShortString wanted = UpCaseText(typed);
-    for (int i = 0; i < gViewer.topicCount; ++i)
-        if (UpCaseText(NameAt(gViewer.byName[i])).Find(wanted.View()) == 1) return i;
+    for (int i = 0; i < v.count; ++i)
+        if (UpCaseText(NameAt(v.order[i])).Find(wanted.View()) == 1) return i;
     return -1;
 }
 
@@ -47,7 +52,7 @@ IndexAction HandleKey(IndexView& v, uint16_t key) {
     if (ch == uint8_t(kCharBackspace)) {
         if (v.typed.Empty()) return IndexAction::None;
         v.typed.Truncate(v.typed.Length() - 1);
-        if (!v.typed.Empty()) v.selected = FindTyped(v.typed);
+        if (!v.typed.Empty()) v.selected = FindTyped(v, v.typed);
         ShowSelected(v);
         return IndexAction::Redraw;
     }
@@ -55,7 +60,7 @@ IndexAction HandleKey(IndexView& v, uint16_t key) {
         String<kMaxName> longer = v.typed;
         if (longer.Length() == kMaxName) return IndexAction::None;
         longer.Append(char(ch));
-        const int found = FindTyped(longer);
+        const int found = FindTyped(v, longer);
         if (found < 0) {
             Beep();
             return IndexAction::None;
@@ -72,7 +77,7 @@ IndexAction HandleKey(IndexView& v, uint16_t key) {
         case kScanPgUp: v.selected -= v.rows; break;
         case kScanPgDn: v.selected += v.rows; break;
         case kScanHome: v.selected = 0; break;
-        case kScanEnd: v.selected = gViewer.topicCount - 1; break;
+        case kScanEnd: v.selected = v.count - 1; break;
         default: return IndexAction::None;
     }
     v.typed.Clear();
@@ -89,11 +94,11 @@ void DrawIndexView(const IndexView& v, const WindowPlace& w) {
     for (int r = 0; r < v.rows; ++r) {
         const int row = w.top + 1 + r;
         const int position = v.first + r;
-        if (position >= gViewer.topicCount) {
+        if (position >= v.count) {
             WriteAt(blanks, row, w.left + 1, Colour(kIndexLine));
             continue;
         }
-        const uint16_t index = gViewer.byName[position];
+        const uint16_t index = v.order[position];
         ShortString number = NumberText(NumberAt(index));
         ShortString line = PadRight(NameAt(index), kMaxName + 5 - number.Length());
         line.Append(number);
@@ -106,12 +111,9 @@ void DrawIndexView(const IndexView& v, const WindowPlace& w) {
     DrawKeyLine(keys, w.left, right, w.bottom);
 }
 
-}  // namespace
-
-uint16_t PickTopic(HelpHandle handle, uint8_t left, uint8_t top, uint8_t bottom, uint8_t margin) {
-    if (!Usable(handle) || gViewer.topicCount == 0 || !TextScreenReady()) return 0;
-    const WindowPlace w = Fit(WindowPlace{left, top, bottom, margin}, kIndexWidth);
-    IndexView v{};
+// The index window over v's topics; the topic chosen, 0 when none.
+uint16_t RunIndex(IndexView& v, WindowPlace place) {
+    const WindowPlace w = Fit(place, kIndexWidth);
     v.rows = w.bottom - w.top - 1;
     const Backdrop backdrop = SaveBackdrop(w.left, w.top, RightOf(w, kIndexWidth), w.bottom);
     IndexAction action = IndexAction::Redraw;
@@ -120,6 +122,30 @@ uint16_t PickTopic(HelpHandle handle, uint8_t left, uint8_t top, uint8_t bottom,
         action = HandleKey(v, WaitKey());
     }
     RestoreBackdrop(backdrop);
-    return action == IndexAction::Pick ? NumberAt(gViewer.byName[v.selected]) : 0;
+    return action == IndexAction::Pick ? NumberAt(v.order[v.selected]) : 0;
 }
 
+}  // namespace
+
+uint16_t PickTopic(HelpHandle handle, uint8_t left, uint8_t top, uint8_t bottom, uint8_t margin) {
+    if (!Usable(handle) || gViewer.topicCount == 0 || !TextScreenReady()) return 0;
+    IndexView v{};
+    v.order = gViewer.byName;
+    v.count = gViewer.topicCount;
+    return RunIndex(v, WindowPlace{left, top, bottom, margin});
+}
+
+uint16_t PickTopicAmong(HelpHandle handle, uint8_t left, uint8_t top, uint8_t bottom, uint8_t margin,
+                        const uint16_t* topics, uint16_t count) {
+    if (!Usable(handle) || !TextScreenReady()) return 0;
+    IndexView v{};
+    v.order = gAmong;
+    for (int i = 0; i < gViewer.topicCount; ++i) {
+        const uint16_t number = NumberAt(gViewer.byName[i]);
+        bool wanted = false;
+        for (uint16_t k = 0; k < count && !wanted; ++k) wanted = topics[k] == number;
+        if (wanted) gAmong[v.count++] = gViewer.byName[i];
+    }
+    if (v.count == 0) return 0;
+    return RunIndex(v, WindowPlace{left, top, bottom, margin});
+}

@@ -9,7 +9,8 @@
 // PgUp, PgDn, Home, End scroll; Tab and Shift+Tab move between the
 // cross-references, Enter follows the selected one; Backspace or Alt+F1
 // goes back to the topic before; Esc leaves.
-// The index: the topics by name; Up, Down, PgUp, PgDn, Home, End move,
+// The index: the topics by name (all of them, or those a key names); Up,
+// Down, PgUp, PgDn, Home, End move,
 // typed letters go to the first name that begins with them (Backspace
 // takes the last one back), Enter picks, Esc leaves without a choice.
 //
@@ -56,8 +57,16 @@ bool ShowTopic(HelpHandle handle, uint16_t topic);
 // The first topic whose name matches key, else the first whose key word
 // does (each in topic order); 0 when none does or the handle is empty.
 uint16_t FindTopic(HelpHandle handle, const ShortString& key, TopicMatch match);
+// Every topic whose name or one of whose key words matches key, each once
+// and in topic order, into topics (at most max of them); how many were
+// written, 0 when the handle is empty.
+uint16_t FindTopics(HelpHandle handle, const ShortString& key, TopicMatch match, uint16_t* topics, uint16_t max);
 // The index window, placed as OpenHelpFile's window is; the topic chosen, 0 when none.
 uint16_t PickTopic(HelpHandle handle, uint8_t left, uint8_t top, uint8_t bottom, uint8_t margin);
+// The index of the count topics numbered in topics only (numbers that name
+// no topic left out); the topic chosen, 0 when none.
+uint16_t PickTopicAmong(HelpHandle handle, uint8_t left, uint8_t top, uint8_t bottom, uint8_t margin,
+                        const uint16_t* topics, uint16_t count);
 // Around each context topic; the viewer keeps nothing between them.
 void BeginContextHelp();
 void EndContextHelp();
@@ -68,6 +77,9 @@ uint16_t HelpTopicCount(HelpHandle handle);
 uint16_t HelpTopicNumberAt(HelpHandle handle, uint16_t index);
 // The name of topic number; empty when there is none.
 ShortString HelpTopicName(HelpHandle handle, uint16_t number);
+// The key words of topic number (0-based); empty outside.
+uint8_t HelpTopicKeyCount(HelpHandle handle, uint16_t number);
+ShortString HelpTopicKey(HelpHandle handle, uint16_t number, uint8_t k);
 uint16_t HelpTopicLineCount(HelpHandle handle, uint16_t number);
 // Line (0-based) of topic number as it shows, without its marks.
 ShortString HelpTopicText(HelpHandle handle, uint16_t number, uint16_t line);

@@ -7,28 +7,13 @@
 
 #include "platform/short_string.h"
 
-bool FileIsPresent(const ShortString& name);
-bool FindProgramFile(const ShortString& name, ShortString& found);
-ShortString FullPath(const ShortString& name);
-ShortString DirectoryOf(const ShortString& path);
-ShortString FileNameOf(const ShortString& path);
-// The directory of the running executable, ending in '/' (the machine's
-// ExecutablePath, or /proc/self/exe before a machine is installed, as for
-// the command-line lookups); empty when it cannot be known.
-ShortString ExecutableDirectory();
-// path with the user's home directory at its start written "~" (for
-// messages); other paths unchanged.
-ShortString HomeAbbreviated(const ShortString& path);
-// The running executable's full name from /proc/self/exe, NUL-terminated;
-// false when it cannot be read or does not fit.
-bool ReadProcSelfExe(char* out, size_t size);
-// The width of the terminal the standard output goes to; 0 when it goes
-// to no terminal (a pipe, a file).
-int OutputColumns();
+// ---- The status word and the file services (files.cpp) --------------------------------------
 // Status of the last file operation: low byte the error code (0 success),
 // high byte the critical-error code (13 for a write-protected medium) or 0.
 // Reading it clears the critical-error mark.
 uint16_t FileIoStatus();
+// What a FileIoStatus word means, in a few words ("disk full").
+const char* FileStatusText(uint16_t status);
 
 // The ordinary file services. Handles are small integers, -1 on failure;
 // every call sets FileIoStatus. Append opens for reading and writing with
@@ -51,11 +36,37 @@ bool FileDelete(const ShortString& name);
 // Creates the directory name and the parents it lacks, each with mode;
 // true when name is a directory afterwards (also when it was already).
 bool MakeDirectories(const ShortString& name, uint16_t mode);
-// What a FileIoStatus word means, in a few words ("disk full").
-const char* FileStatusText(uint16_t status);
+bool FileIsPresent(const ShortString& name);  // a file, not a directory, is there
+
+// ---- Paths (paths.cpp) ----------------------------------------------------------------------
+ShortString FullPath(const ShortString& name);
+ShortString DirectoryOf(const ShortString& path);
+ShortString FileNameOf(const ShortString& path);
+// The directory of the running executable, ending in '/' (the machine's
+// ExecutablePath, or /proc/self/exe before a machine is installed, as for
+// the command-line lookups); empty when it cannot be known.
+ShortString ExecutableDirectory();
+// path with the user's home directory at its start written "~" (for
+// messages); other paths unchanged.
+ShortString HomeAbbreviated(const ShortString& path);
+// The running executable's full name from /proc/self/exe, NUL-terminated;
+// false when it cannot be read or does not fit.
+bool ReadProcSelfExe(char* out, size_t size);
+
+// ---- The program-file search (program_search.cpp) -------------------------------------------
+// name as given, else in the running program's directory, else in each
+// directory of PATH; found is then its full name.
+bool FindProgramFile(const ShortString& name, ShortString& found);
+
+// ---- What the program runs in (environment.cpp) ---------------------------------------------
 // An environment variable the program was started with: the machine's,
 // or the process's own before a machine is installed. nullptr when unset.
 const char* EnvironmentValue(const char* name);
+// The width of the terminal the standard output goes to; 0 when it goes
+// to no terminal (a pipe, a file).
+int OutputColumns();
+
+// ---- The local time (local_time.cpp) --------------------------------------------------------
 // The local wall-clock time in ISO 8601 with its offset from UTC,
 // "2026-12-24T07:05:09+01:00"; false when the clock cannot be read.
 // PrepareLocalTime reads the time zone once, before any pop-up runs, so
@@ -63,6 +74,8 @@ const char* EnvironmentValue(const char* name);
 constexpr int kLocalTimeChars = 25;
 bool LocalTimeText(char (&out)[kLocalTimeChars + 1]);
 void PrepareLocalTime();
+
+// ---- A file rewritten under a lock (locked_rewrite.cpp) -------------------------------------
 // Rewriting a file in steps (how a running executable is rewritten: it
 // cannot be opened for writing). Under the lock, a copy is created beside
 // the file, written with FileWrite, flushed with FileFlush and closed, then
@@ -85,6 +98,7 @@ bool FileCommitCopy(const ShortString& name);
 // Removes the copy of name (after a failed step); nothing when there is none.
 void FileDiscardCopy(const ShortString& name);
 
+// ---- Stamps and private copies of files (file_copy.cpp) -------------------------------------
 // What identifies the contents of a file on disk: a file replaced, written
 // to, truncated or touched has another stamp.
 struct FileStamp {

@@ -15,30 +15,14 @@
 #include "platform/us_keyboard.h"
 #include "state/popup_state.h"
 #include "ui/frames.h"
+#include "ui/menu_layout.h"
 
 uint16_t MainMenuIndex = 1;
 uint16_t ConfigIndex = 1;
 
-const MenuItemPlace MainMenuItemPlaces[9] = {
-    {0, 0, 0},
-    {2, 7, 7},   // Spanish
-    {2, 16, 7},  // English
-    {2, 25, 6},  // Topics
-    {2, 33, 5},  // Verbs
-    {2, 40, 7},  // Replace
-    {2, 49, 7},  // Accents
-    {2, 58, 9},  // Configure
-    {2, 69, 6},  // Unload
-};
-
 namespace {
 
 constexpr uint8_t kEnter = 13;
-constexpr uint16_t kMainMenuItems = 8;
-constexpr uint16_t kConfigItems = 12;
-constexpr int kConfigFirstRow = 4;    // item i is on row i + 4
-constexpr int kConfigColumn = 39;
-constexpr int kConfigWidth = 41;
 
 // The item each redraw routine painted last.
 struct HighlightState {
@@ -73,7 +57,7 @@ void PaintMainMenuItem(uint16_t item, uint8_t attr) {
 
 void PaintConfigItem(uint16_t item, uint8_t attr) {
     if (item < 1 || item > kConfigItems) return;
-    PaintAttrs(kConfigWidth, item + kConfigFirstRow, kConfigColumn, attr);
+    PaintAttrs(kConfigItemWidth, ConfigItemRow(item), kConfigItemColumn, attr);
 }
 
 }  // namespace

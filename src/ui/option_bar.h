@@ -69,16 +69,11 @@ extern uint16_t MainMenuIndex;  // the main menu's item, 1 to 8
 extern uint16_t ConfigIndex;    // the configuration menu's item, 1 to 12
 
 // The main menu bar (row 2): the previous item and then the current one
-// repainted with a blank either side of its word.
+// repainted with a blank either side of its word (ui/menu_layout.h's
+// MainMenuItemPlaces).
 void HighlightMainMenuItem();
 // The configuration menu: item i is the 41 cells of row i + 4 from column 39.
 void HighlightConfigItem();
-
-// Row, column and length of each word on the main menu bar (1 to 8).
-struct MenuItemPlace {
-    uint8_t Row, Column, Length;
-};
-extern const MenuItemPlace MainMenuItemPlaces[9];
 
 // The menus' items back to 1, as when the program starts (tests).
 void ResetOptionBarState();

@@ -4,7 +4,8 @@
 # the index the first time in the run (the help file is not open yet), and
 # from then on the word's own topic: "ser" finds "Ser and estar",
 # "subjuntivo" the subjunctive's topic. A cross-reference is followed and Backspace
-# comes back. F1 in the lookup window shows topic 72 and Esc returns to the
+# comes back. "vos" opens its own topic though "vosotros" begins with it;
+# "que" (que and qué) offers the two topics that have it. F1 in the lookup window shows topic 72 and Esc returns to the
 # window as it was. Last, lexivant --topic prints a topic, wrapped on a
 # narrow terminal and as it stands into a pipe. Every check reads the
 # user-side screen; every step waits for what it must show.
@@ -33,6 +34,14 @@ settled_screen() {
         a=$b
     done
     printf '%s\n' "$a"
+}
+
+# Puts "echo WORD" on the host's command line in place of what was there,
+# then presses Alt+T on it.
+alt_t_on() {
+    T send-keys -t lex C-u "echo $1"
+    wait_for "host\\\$ echo $1" || fail "$1 typed"
+    T send-keys -t lex M-t
 }
 
 T new-session -d -s lex -x 100 -y 30 \
@@ -72,9 +81,7 @@ wait_for 'host\$ echo ser' || fail "the host's line is back"
 # The subjunctive's topic by the name the help file gives it.
 subj=$("$LEX" --topic subjuntivo | head -1)
 [ -n "$subj" ] || fail "lexivant --topic subjuntivo names no topic"
-T send-keys -t lex C-u 'echo subjuntivo'
-wait_for 'host\$ echo subjuntivo' || fail "the second word typed"
-T send-keys -t lex M-t
+alt_t_on subjuntivo
 if wait_for "═ $subj ═"; then
     pass "Alt+T on subjuntivo opens $subj"
 else
@@ -88,6 +95,34 @@ wait_for "═ $subj ═" && pass "Backspace goes back" || fail "Backspace did no
 T send-keys -t lex Escape
 wait_gone "═ $subj ═" || fail "Esc leaves the subjunctive"
 wait_for 'host\$ echo subjuntivo' || fail "the host's line is back after the topic"
+
+# ---- An exact key before a longer one; a key two topics share -------------------------------
+# "vos" begins "vosotros" (Subject pronouns) but is a key of its own topic.
+alt_t_on vos
+if wait_for '═ Vos and voseo ═'; then
+    pass "Alt+T on vos opens Vos and voseo, not the topic of vosotros"
+else
+    fail "Alt+T on vos"
+fi
+T send-keys -t lex Escape
+wait_gone '═ Vos and voseo ═' || fail "Esc leaves Vos and voseo"
+# "que" is que and qué: the index of the two topics, and only those.
+alt_t_on que
+if wait_for '═ Topics ═' && wait_for '│ Question words  *35 │' && wait_for '│ Relative pronouns  *55 │'; then
+    rows=$(screen | grep -c '│ [^ ].* [0-9][0-9]* │')
+    [ "$rows" -eq 2 ] && pass "Alt+T on que offers Question words and Relative pronouns" \
+        || fail "the index of que has $rows rows"
+else
+    fail "Alt+T on que"
+fi
+T send-keys -t lex Down Enter
+wait_for '═ Relative pronouns ═' && pass "the topic picked from them is shown" || fail "Down Enter on the two"
+T send-keys -t lex Escape
+wait_gone '═ Relative pronouns ═' || fail "Esc leaves Relative pronouns"
+wait_for 'host\$ echo que' || fail "the host's line is back after the shared key"
+shared=$("$LEX" --topic que)
+[ "$shared" = "$(printf '35 Question words\n55 Relative pronouns')" ] \
+    && pass "--topic que lists the two topics" || fail "--topic que: $shared"
 
 # ---- F1 in the lookup window ----------------------------------------------------------------
 T send-keys -t lex C-u 'echo casa'

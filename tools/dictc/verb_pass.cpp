@@ -10,17 +10,25 @@
 // every form where model and generator still disagree goes to the report
 // with its reason: a known fault of the reference, or, when none explains
 // it, ours.
+//
+// Reads: the Spanish-to-English entries (headwords, texts, codes), the
+// Spanish analyser's verb tags, WordNet's English verbs, the generator
+// eng-spa.autogen.bin (run through lt-proc).
+// Writes: each verb entry's model (its extra byte), the code of
+// infinitives without a part of speech (made verbs), and the report of
+// disagreements (build/verbs-report.txt).
 #include "verb_pass.h"
 
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <unistd.h>
+#include <unordered_map>
 
 #include "platform/cp437.h"
+#include "sources.h"
 #include "verbs/conjugation.h"
 #include "verbs/verb_models.h"
 
@@ -245,40 +253,8 @@ bool VerbTranslations(const string& text, const VerbPassSources& sources) {
 
 }  // namespace
 
-// The units go to four lt-proc processes side by side, a quarter each.
-bool Generate(const string& generator, const vector<string>& units, vector<string>& out) {
-    constexpr size_t kParts = 4;
-    char dirName[] = "/tmp/dictc-verbs-XXXXXX";
-    if (!mkdtemp(dirName)) return false;
-    const string dir = dirName;
-    const size_t per = (units.size() + kParts - 1) / kParts;
-    string command;
-    for (size_t k = 0; k < kParts; ++k) {
-        std::ofstream in(dir + "/in" + std::to_string(k));
-        for (size_t i = k * per; i < units.size() && i < (k + 1) * per; ++i) in << units[i] << '\n';
-        command += "lt-proc -g '" + generator + "' < '" + dir + "/in" + std::to_string(k) + "' > '" + dir +
-                   "/out" + std::to_string(k) + "' & ";
-    }
-    command += "wait";
-    const int status = std::system(command.c_str());
-    for (size_t k = 0; k < kParts; ++k) {
-        std::ifstream result(dir + "/out" + std::to_string(k));
-        string line;
-        while (std::getline(result, line)) out.push_back(line);
-        std::remove((dir + "/in" + std::to_string(k)).c_str());
-        std::remove((dir + "/out" + std::to_string(k)).c_str());
-    }
-    ::rmdir(dir.c_str());
-    return status == 0 && out.size() == units.size();
-}
-
-
 bool RunVerbPass(vector<VerbPassEntry>& entries, const VerbPassSources& sources, const string& reportPath,
                  VerbPassResult& result) {
-    constexpr uint8_t kVerb = 3, kVerbFlag = 0x20;
-    auto isVerb = [&](const VerbPassEntry& e) {
-        return *e.code != 0xFF && ((*e.code & 0x1F) == kVerb || (*e.code & kVerbFlag));
-    };
     // Infinitives without a part of speech whose translations are verbs.
     for (VerbPassEntry& e : entries) {
         if (*e.code != 0xFF || e.headword->find(' ') != string::npos) continue;
@@ -286,14 +262,14 @@ bool RunVerbPass(vector<VerbPassEntry>& entries, const VerbPassSources& sources,
         if (!verbs::RegularModelOf(bare)) continue;
         const string lemma = Cp437ToUtf8(bare);
         if (sources.verbTag(lemma).empty() && !VerbTranslations(*e.text, sources)) continue;
-        *e.code = kVerb;
+        *e.code = kPosVerb;
         ++result.marked;
     }
     // The reference forms of every verb.
     vector<size_t> verbIndex;
     vector<string> units, tags;
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (!isVerb(entries[i])) continue;
+        if (!IsPartOfSpeech(*entries[i].code, kPosVerb)) continue;
         verbIndex.push_back(i);
         const string lemma = Cp437ToUtf8(BareInfinitive(*entries[i].headword));
         string tag = sources.verbTag(lemma);
@@ -304,7 +280,7 @@ bool RunVerbPass(vector<VerbPassEntry>& entries, const VerbPassSources& sources,
                                                     : string("^-$"));
     }
     vector<string> reference;
-    if (!Generate(sources.generator, units, reference)) {
+    if (!dictc::Generate(sources.generator, units, reference)) {
         std::fprintf(stderr, "dictc: the Spanish generator could not be run (lt-proc -g %s)\n",
                      sources.generator.c_str());
         return false;
@@ -375,3 +351,35 @@ bool RunVerbPass(vector<VerbPassEntry>& entries, const VerbPassSources& sources,
     }
     return bool(report);
 }
+
+namespace dictc {
+
+bool AssignVerbModels(vector<OutEntry>& entries, const Morphology& spa, const string& apertium,
+                      const string& reportPath) {
+    std::unordered_map<string, string> tags;  // lemma -> its verb tag
+    for (const auto& [surface, a] : spa.forms)
+        if (a.Pos().rfind("vb", 0) == 0) tags.emplace(a.lemma, a.Pos());
+    VerbPassSources sources;
+    sources.generator = apertium + "/eng-spa.autogen.bin";
+    sources.verbTag = [&](const string& lemma) {
+        const auto it = tags.find(lemma);
+        return it == tags.end() ? string() : it->second;
+    };
+    sources.englishVerb = [](const string& word) { return WordNetKnows(word, kPosVerb); };
+    vector<VerbPassEntry> view;
+    for (OutEntry& e : entries) view.push_back({&e.headword, &e.text, &e.code, &e.extra});
+    VerbPassResult r;
+    const auto start = std::chrono::steady_clock::now();
+    if (!RunVerbPass(view, sources, reportPath, r)) return false;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double compared = r.compared ? double(r.compared) : 1.0;
+    std::printf("dictc: %zu verbs (%zu infinitives made verbs); %zu of %zu simple forms as the generator "
+                "gives them (%.3f%%), %zu more where the generator is wrong (%.3f%% together), %zu ours; "
+                "listed in %s (%.1f s)\n",
+                r.verbs, r.marked, r.agreeing, r.compared, 100.0 * r.agreeing / compared, r.referenceFaults,
+                100.0 * (r.agreeing + r.referenceFaults) / compared, r.disagreements - r.referenceFaults,
+                reportPath.c_str(), seconds);
+    return true;
+}
+
+}  // namespace dictc

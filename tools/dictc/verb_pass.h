@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model.h"
+
 // One Spanish entry as the pass sees it (texts in code page 437).
 struct VerbPassEntry {
     const std::string* headword;
@@ -34,14 +36,20 @@ struct VerbPassResult {
     size_t referenceFaults = 0; // of them, explained by a known fault of the reference
 };
 
-// Runs an Apertium generator (lt-proc -g) over lines of lexical units
-// ("^theatre<n><sg>$"); one output line each. False when it cannot be run.
-bool Generate(const std::string& generator, const std::vector<std::string>& units,
-              std::vector<std::string>& out);
-
 // Marks infinitive headwords whose translations are verbs as verb entries,
 // sets every verb entry's model, and writes the report of every form where
 // model and generator disagree, with the reason. False when the generator
 // cannot be run or the report not written.
 bool RunVerbPass(std::vector<VerbPassEntry>& entries, const VerbPassSources& sources,
                  const std::string& reportPath, VerbPassResult& result);
+
+namespace dictc {
+
+// The pass over the compiler's Spanish-to-English entries: runs
+// RunVerbPass with the Spanish analyser's verb tags (spa), the generator
+// of apertium (the directory) and WordNet's English verbs, and prints its
+// figures. False when the pass fails.
+bool AssignVerbModels(vector<OutEntry>& entries, const Morphology& spa, const string& apertium,
+                      const string& reportPath);
+
+}  // namespace dictc

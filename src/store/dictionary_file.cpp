@@ -1,0 +1,153 @@
+// The store's file: a direction's compiled file (layout in store_format.h)
+// read whole into memory reserved at start-up, validated before use and
+// read again whenever its stamp on disk changes, so that nothing outside
+// what was validated is ever read.
+#include "store/store.h"
+
+#include <cstdint>
+
+#include "platform/files.h"
+#include "store/store_format.h"
+#include "store/store_internal.h"
+
+namespace fmt = store_format;
+using namespace store_internal;
+
+namespace {
+
+// Room for a store file's copy: the built files are 1 to 3 MB, and the
+// largest one the format allows (31,000 entries of 300 bytes and their
+// forms) stays below it.
+constexpr uint32_t kFileCapacity = 24u << 20;
+
+// Reads the file at path into d's copy and validates it; d then describes
+// it. On failure d holds nothing.
+bool ReadAndValidate(const ShortString& path, uint8_t direction, DirectionState& d) {
+    Unmap(d);
+    if (!ReserveFileCopy(d.file, kFileCapacity) || !ReadFileCopy(path, d.file)) {
+        Unmap(d);
+        return false;
+    }
+    if (!ValidateStoreFile(d.file.data, d.file.size, direction)) {
+        Unmap(d);
+        return false;
+    }
+    d.valid = true;
+    d.entryCount = fmt::Get32(d.file.data + fmt::kEntryCountAt);
+    d.formCount = fmt::Get32(d.file.data + fmt::kFormCountAt);
+    d.firstVerb = fmt::Get32(d.file.data + fmt::kFirstVerbAt);
+    d.lastVerb = fmt::Get32(d.file.data + fmt::kLastVerbAt);
+    return true;
+}
+
+}  // namespace
+
+// ---- Validation -----------------------------------------------------------------------------
+
+bool ValidateStoreHeader(const uint8_t* data, uint32_t size, uint8_t direction) {
+    if (!data || size < fmt::kHeaderSize) return false;
+    for (int i = 0; i < 8; ++i)
+        if (char(data[i]) != fmt::kMagic[i]) return false;
+    if (fmt::Get16(data + fmt::kVersionAt) != fmt::kVersion) return false;
+    if (data[fmt::kDirectionAt] != direction) return false;
+    if (fmt::Get32(data + fmt::kFileSizeAt) != size) return false;
+    const uint32_t entries = fmt::Get32(data + fmt::kEntryCountAt);
+    const uint32_t forms = fmt::Get32(data + fmt::kFormCountAt);
+    if (entries < 1 || entries > fmt::kMaxEntries || forms > size / 4) return false;
+    const uint32_t entryIndex = fmt::Get32(data + fmt::kEntryIndexAt);
+    const uint32_t formIndex = fmt::Get32(data + fmt::kFormIndexAt);
+    const uint32_t records = fmt::Get32(data + fmt::kRecordsAt);
+    if (entryIndex != fmt::kHeaderSize || formIndex != entryIndex + 4 * entries ||
+        uint64_t(records) != uint64_t(formIndex) + 4ull * forms || records > size)
+        return false;
+    const uint32_t firstVerb = fmt::Get32(data + fmt::kFirstVerbAt);
+    const uint32_t lastVerb = fmt::Get32(data + fmt::kLastVerbAt);
+    return firstVerb <= lastVerb && lastVerb <= entries && (firstVerb == 0) == (lastVerb == 0);
+}
+
+bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction) {
+    if (!ValidateStoreHeader(data, size, direction)) return false;
+    const uint32_t entries = fmt::Get32(data + fmt::kEntryCountAt);
+    const uint32_t entryIndex = fmt::Get32(data + fmt::kEntryIndexAt);
+    const uint32_t records = fmt::Get32(data + fmt::kRecordsAt);
+    if (fmt::FileChecksum(data, size) != fmt::Get32(data + fmt::kChecksumAt))
+        return false;
+    // Every entry record inside the file. (Their order is the compiler's,
+    // which the checksum vouches for.)
+    for (uint32_t i = 0; i < entries; ++i) {
+        const uint32_t at = fmt::Get32(data + entryIndex + 4 * i);
+        if (at < records || uint64_t(at) + 5 > size) return false;
+        const uint8_t hw = data[at + 3];
+        if (hw < 1 || hw > fmt::kMaxHeadword || uint64_t(at) + 5 + hw > size) return false;
+        const uint8_t text = data[at + 4 + hw];
+        if (uint64_t(at) + 5 + hw + text > size) return false;
+    }
+    // The form records are checked where they are read (FormText).
+    return true;
+}
+
+bool DictionaryFilePresent(const ShortString& directory, uint8_t direction) {
+    if (direction > 1) return false;
+    // The header and the size only: reading the whole file is left to its
+    // first use, which validates it all (this runs before the host starts).
+    const int h = FileOpen(FilePath(directory, direction, ".DIC"), FileMode::Read);
+    if (h < 0) return false;
+    uint8_t header[fmt::kHeaderSize];
+    const int32_t size = FileSize(h);
+    const bool ok = size >= 0 && FileRead(h, header, sizeof header) == int32_t(sizeof header) &&
+                    ValidateStoreHeader(header, uint32_t(size), direction);
+    FileClose(h);
+    return ok;
+}
+
+// ---- The copy -------------------------------------------------------------------------------
+
+namespace store_internal {
+
+ShortString FilePath(const ShortString& directory, uint8_t direction, const char* extension) {
+    ShortString path = directory;
+    path.Append(gDictionaries[direction].FileBase);
+    path.Append(extension);
+    return path;
+}
+
+int32_t SizeOfFile(const ShortString& path) {
+    const int h = FileOpen(path, FileMode::Read);
+    if (h < 0) return -1;
+    const int32_t size = FileSize(h);
+    FileClose(h);
+    return size;
+}
+
+void Unmap(DirectionState& d) {
+    ForgetFileCopy(d.file);
+    d.valid = false;
+    d.entryCount = d.formCount = d.firstVerb = d.lastVerb = 0;
+}
+
+// Reads and validates a direction's file in the store's directory, unless
+// the copy held is of that file as it is on disk now. A file that has gone
+// or changed in any way (replaced, written to, truncated) is read and
+// validated again; until then the copy read before is what is used, so
+// nothing outside what was validated is ever read.
+bool OpenDirection(uint8_t direction) {
+    DirectionState& d = gState[direction];
+    const ShortString path = FilePath(gDirectory, direction, ".DIC");
+    FileStamp stamp;
+    if (!FileStampOf(path, stamp)) {
+        Unmap(d);
+        return false;
+    }
+    if (!d.valid || !(stamp == d.file.stamp)) {
+        if (!ReadAndValidate(path, direction, d)) return false;
+        d.auxSize = -2;  // place the auxiliary entries again
+    }
+    return true;
+}
+
+// The copies' memory, reserved at start-up, never in a pop-up.
+void ReserveStoreCopies() {
+    for (DirectionState& d : gState) ReserveFileCopy(d.file, kFileCapacity);
+}
+
+}  // namespace store_internal

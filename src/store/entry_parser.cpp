@@ -1,0 +1,61 @@
+// An entry's text: its senses and examples (ParseEntry), its part of
+// speech (IsPartOfSpeech), its accents stripped (StripAccents).
+#include "store/store.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "store/store_fold.h"
+#include "store/store_format.h"
+
+namespace fmt = store_format;
+
+void ParseEntry(const ShortString& text, ParsedEntry& parsed) {
+    parsed.SenseCount = 0;
+    parsed.Examples.Clear();
+    parsed.ItemCount = 0;
+    for (auto& s : parsed.Senses) s.Clear();
+    const int mark = text.Find(fmt::kExamplesMark);
+    const int sensesEnd = mark ? mark - 1 : text.Length();
+    if (mark) parsed.Examples = text.View().substr(size_t(mark));
+    if (sensesEnd == 0) return;
+    const std::string_view senses = text.View().substr(0, size_t(sensesEnd));
+    // Several senses only when every piece starts with its code; otherwise
+    // the whole text is one sense.
+    int pieces = 1;
+    bool coded = true;
+    for (size_t i = 0; i < senses.size(); ++i)
+        if (senses[i] == fmt::kSenseSeparator) ++pieces;
+    if (pieces > 1) {
+        size_t start = 0;
+        for (int p = 0; p < pieces; ++p) {
+            const size_t end = std::min(senses.find(fmt::kSenseSeparator, start), senses.size());
+            if (end == start || uint8_t(senses[start]) < 1 || uint8_t(senses[start]) > 31) coded = false;
+            start = end + 1;
+        }
+    }
+    if (pieces == 1 || !coded) {
+        parsed.SenseCount = 1;
+        parsed.Senses[0] = senses;
+        return;
+    }
+    size_t start = 0;
+    for (int p = 0; p < pieces && p < kMaxSenses; ++p) {
+        const size_t end = std::min(senses.find(fmt::kSenseSeparator, start), senses.size());
+        parsed.Senses[p] = senses.substr(start, end - start);
+        ++parsed.SenseCount;
+        start = end + 1;
+    }
+}
+
+bool IsPartOfSpeech(uint8_t code, uint8_t partOfSpeech) {
+    if (code == 0 || code == 0xFF) return false;
+    if ((code & 0x1F) == partOfSpeech) return true;
+    return partOfSpeech == kPosVerb && (code & fmt::kVerbFlag) != 0;
+}
+
+ShortString StripAccents(const ShortString& text, int) {
+    ShortString out = text;
+    for (int i = 0; i < out.len; ++i) out.s[i] = char(PlainChar(uint8_t(out.s[i])));
+    return out;
+}

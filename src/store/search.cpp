@@ -1,0 +1,340 @@
+// The store's search: a word by its spelling (exactly, then letter case
+// aside, then folded), by an inflected form of it (with Spanish pronouns
+// written onto a verb), and the nearest headword by spelling for a word
+// the dictionary lacks.
+#include "store/store.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include "store/store_fold.h"
+#include "store/store_format.h"
+#include "store/store_internal.h"
+
+namespace fmt = store_format;
+using namespace store_internal;
+
+namespace {
+
+// Form n (0-based): its text and the main entry number (1-based) it names.
+// A record outside the file, or naming no entry, reads as an empty form
+// naming entry 0, which no search accepts.
+std::string_view FormText(const DirectionState& d, uint32_t n, uint16_t& entry) {
+    const uint8_t* index0 = d.file.data + fmt::Get32(d.file.data + fmt::kFormIndexAt);
+    const uint32_t at = fmt::Get32(index0 + 4 * n);
+    entry = 0;
+    if (uint64_t(at) + 3 > d.file.size) return std::string_view();
+    const uint8_t* r = d.file.data + at;
+    if (uint64_t(at) + 3 + r[2] > d.file.size) return std::string_view();
+    const uint16_t e = fmt::Get16(r);
+    if (e >= 1 && e <= d.entryCount) entry = e;
+    return std::string_view(reinterpret_cast<const char*>(r + 3), r[2]);
+}
+
+// The first form record whose text, folded, is not before w.
+uint32_t FormLowerBound(const DirectionState& d, std::string_view w) {
+    uint32_t lo = 0, hi = d.formCount;
+    while (lo < hi) {
+        const uint32_t mid = lo + (hi - lo) / 2;
+        uint16_t entry;
+        if (CompareFolded(FormText(d, mid, entry), w) < 0) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
+// Spanish pronouns written onto a verb (dámelo, hablándole, ponte), longest first.
+constexpr std::string_view kEnclitics[] = {
+    "melos", "melas", "telos", "telas", "selos", "selas", "noslos", "noslas", "oslos", "oslas",
+    "melo", "mela", "telo", "tela", "selo", "sela", "noslo", "nosla", "oslo", "osla",
+    "nos", "los", "las", "les", "me", "te", "se", "lo", "la", "le", "os",
+};
+
+bool MainIsVerb(const DirectionState& d, uint32_t entry) {
+    return IsPartOfSpeech(EntryRecord(d, entry - 1)[0], kPosVerb);
+}
+
+// The main entry number (1-based) of the preferred headword of an
+// inflected form spelt exactly as w, accents and (unless ignoringCase)
+// letter case included; 0 none.
+// ("est\xA0" is a form of estar although "esta" folded is one of este.)
+uint32_t FindExactlySpeltForm(const DirectionState& d, std::string_view w, bool ignoringCase = false) {
+    for (uint32_t i = FormLowerBound(d, w); i < d.formCount; ++i) {
+        uint16_t entry = 0;
+        const std::string_view f = FormText(d, i, entry);
+        if (CompareFolded(f, w) != 0) break;
+        if (entry && (ignoringCase ? EqualIgnoringCase(f, w) : f == w)) return entry;
+    }
+    return 0;
+}
+
+// The main entry number (1-based) of the preferred headword of an
+// inflected form: one spelt exactly as w first, else the first whose
+// spelling matches folded; 0 when the form is not known. One search for
+// both.
+uint32_t FindFormSpeltFirst(const DirectionState& d, std::string_view w) {
+    const uint32_t lo = FormLowerBound(d, w);
+    uint32_t first = 0;
+    for (uint32_t i = lo; i < d.formCount; ++i) {
+        uint16_t entry = 0;
+        const std::string_view f = FormText(d, i, entry);
+        if (CompareFolded(f, w) != 0) break;
+        if (entry && f == w) return entry;
+        if (i == lo) first = entry;
+    }
+    return first;
+}
+
+// An inflected form; in Spanish also a verb form with pronouns written
+// onto it (the verb part compared without its accents, as always).
+uint32_t FindForm(const DirectionState& d, uint8_t direction, std::string_view w) {
+    if (const uint32_t entry = FindFormSpeltFirst(d, w)) return entry;
+    if (direction != 1) return 0;
+    for (std::string_view clitic : kEnclitics) {
+        if (w.size() < clitic.size() + 2 || CompareFolded(w.substr(w.size() - clitic.size()), clitic) != 0)
+            continue;
+        const std::string_view verb = w.substr(0, w.size() - clitic.size());
+        // Spelt as before a pronoun first (siénta: sentar's, not sentir's).
+        uint32_t entry = FindFormSpeltFirst(d, verb);
+        if (!entry) {
+            // A verb headword itself (ponerse, verlo: the infinitive).
+            const uint32_t i = MainLowerBound(d, verb, true);
+            if (i < d.entryCount && CompareFolded(MainHeadword(d, i), verb) == 0) entry = i + 1;
+        }
+        if (entry && MainIsVerb(d, entry)) return entry;
+    }
+    return 0;
+}
+
+// The word, folded, into a fixed buffer; its length.
+int FoldInto(std::string_view word, uint8_t* out, int capacity) {
+    int n = 0;
+    for (char c : word) {
+        if (n >= capacity) break;
+        out[n++] = FoldChar(uint8_t(c));
+    }
+    return n;
+}
+
+// The restricted edit distance of a pattern (its folded characters' bit
+// masks in peq, n of them, 1 to 64) and a text, computed a column at a
+// time with bit vectors (Hyyro's algorithm with transpositions).
+int BitDistance(const uint64_t* peq, int n, std::string_view text) {
+    uint64_t pv = n == 64 ? ~0ull : (1ull << n) - 1, mv = 0, d0 = 0, prevEq = 0;
+    const uint64_t last = 1ull << (n - 1);
+    int score = n;
+    for (char ch : text) {
+        const uint64_t eq = peq[FoldChar(uint8_t(ch))];
+        const uint64_t tr = (((~d0) & eq) << 1) & prevEq;
+        d0 = (((eq & pv) + pv) ^ pv) | eq | mv | tr;
+        uint64_t hp = mv | ~(d0 | pv);
+        uint64_t hm = d0 & pv;
+        if (hp & last) ++score;
+        else if (hm & last) --score;
+        hp = (hp << 1) | 1;
+        hm <<= 1;
+        pv = hm | ~(d0 | hp);
+        mv = hp & d0;
+        prevEq = eq;
+    }
+    return score;
+}
+
+// Letters that are easily written for one another: they sound alike in
+// Spanish (b/v, c/s/z, g/j, c/k, i/y).
+bool SoundAlike(uint8_t a, uint8_t b) {
+    auto pair = [&](char x, char y) { return (a == x && b == y) || (a == y && b == x); };
+    return pair('b', 'v') || pair('c', 's') || pair('s', 'z') || pair('c', 'z') || pair('g', 'j') ||
+           pair('c', 'k') || pair('i', 'y');
+}
+
+// Restricted edit distance (a transposition of neighbours counts one) of
+// a and b, or limit + 1 when it exceeds limit. With weighted set, every
+// edit costs 2 except the usual slips, which cost 1: a transposition, a
+// doubled letter inserted or deleted, a silent 'h' inserted or deleted, and
+// one sound-alike letter for another.
+int EditDistance(const uint8_t* a, int n, const uint8_t* b, int m, int limit, bool weighted) {
+    constexpr int kMax = 48;
+    if (n > kMax - 2 || m > kMax - 2) return limit + 1;
+    const int big = limit + 1;
+    const int step = weighted ? 2 : 1;
+    auto doubled = [](const uint8_t* s, int len, int i) {  // s[i] repeats a neighbour
+        return (i > 0 && s[i] == s[i - 1]) || (i + 1 < len && s[i] == s[i + 1]);
+    };
+    auto delCost = [&](int i) { return weighted && (doubled(a, n, i - 1) || a[i - 1] == 'h') ? 1 : step; };
+    auto insCost = [&](int j) { return weighted && (doubled(b, m, j - 1) || b[j - 1] == 'h') ? 1 : step; };
+    int rows[3][kMax];
+    int* prev2 = rows[0];
+    int* prev = rows[1];
+    int* cur = rows[2];
+    // Only cells within limit of the diagonal can stay within limit: each
+    // step off it costs at least one.
+    const int band = limit;
+    prev[0] = 0;
+    for (int j = 1; j <= m; ++j) prev[j] = j <= band ? std::min(big, prev[j - 1] + insCost(j)) : big;
+    for (int i = 1; i <= n; ++i) {
+        cur[0] = i <= band ? std::min(big, prev[0] + delCost(i)) : big;
+        const int from = std::max(1, i - band), to = std::min(m, i + band);
+        if (from > 1) cur[from - 1] = big;
+        if (to < m) cur[to + 1] = big;
+        int rowMin = cur[0];
+        for (int j = from; j <= to; ++j) {
+            int best = prev[j - 1] + (a[i - 1] == b[j - 1]                      ? 0
+                                      : weighted && SoundAlike(a[i - 1], b[j - 1]) ? 1
+                                                                                  : step);
+            best = std::min(best, prev[j] + delCost(i));
+            best = std::min(best, cur[j - 1] + insCost(j));
+            if (i >= 2 && j >= 2 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1] && a[i - 1] != a[i - 2])
+                best = std::min(best, prev2[j - 2] + 1);
+            if (best > big) best = big;
+            cur[j] = best;
+            if (best < rowMin) rowMin = best;
+        }
+        if (rowMin > limit) return big;
+        if (to < m)
+            for (int j = to + 1; j <= m; ++j) cur[j] = big;
+        int* t = prev2;
+        prev2 = prev;
+        prev = cur;
+        cur = t;
+    }
+    return prev[m] > limit ? big : prev[m];
+}
+
+}  // namespace
+
+// First main entry whose headword is not before word (folded comparison
+// when folded, else dictionary order).
+uint32_t store_internal::MainLowerBound(const DirectionState& d, std::string_view word, bool folded) {
+    uint32_t lo = 0, hi = d.entryCount;
+    while (lo < hi) {
+        const uint32_t mid = lo + (hi - lo) / 2;
+        const std::string_view h = MainHeadword(d, mid);
+        const int c = folded ? CompareFolded(h, word) : CompareDictionaryOrder(h, word);
+        if (c < 0) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
+bool FindWord(const ShortString& word, DictionaryRecord& record) {
+    if (CurrentDictionary > 1 || word.Empty()) return false;
+    const DirectionState& d = gState[CurrentDictionary];
+    DictionaryDescriptor& desc = gDictionaries[CurrentDictionary];
+    if (!d.valid) return false;
+    const std::string_view w = word.View();
+    // The run of main entries equal to the word when folded.
+    const uint32_t first = MainLowerBound(d, w, true);
+    uint32_t last = first;
+    while (last < d.entryCount && CompareFolded(MainHeadword(d, last), w) == 0) ++last;
+    auto foundMain = [&](uint32_t index) {
+        FillMain(d, index, record);
+        desc.CurrentEntry = int16_t(MainNumber(d, index));
+        return true;
+    };
+    // Exact; then letter case aside, accents counting (Él finds él, not
+    // el); then folded. Each pass: auxiliary, then main; after each of the
+    // first two, an inflected form spelt so (an inflected form is its word,
+    // the record its headword's entry: Está finds estar, not esta); then
+    // any inflected form.
+    auto matches = [w](int pass, std::string_view h) {
+        if (pass == 0) return h == w;
+        if (pass == 1) return EqualIgnoringCase(h, w);
+        return CompareFolded(h, w) == 0;
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int k = 0; k < d.auxCount; ++k) {
+            const int a = d.auxOrder[k];
+            if (matches(pass, d.aux[a].Headword.View())) {
+                FillAux(d, a, record);
+                desc.CurrentEntry = int16_t(AuxNumber(d, k));
+                return true;
+            }
+        }
+        for (uint32_t i = first; i < last; ++i)
+            if (matches(pass, MainHeadword(d, i))) return foundMain(i);
+        if (pass < 2)
+            if (const uint32_t entry = FindExactlySpeltForm(d, w, pass == 1)) return foundMain(entry - 1u);
+    }
+    if (const uint32_t entry = FindForm(d, CurrentDictionary, w)) return foundMain(entry - 1u);
+    // Not found: where the word would stand.
+    int auxBefore = 0;
+    for (int k = 0; k < d.auxCount; ++k)
+        if (CompareDictionaryOrder(d.aux[d.auxOrder[k]].Headword.View(), w) < 0) ++auxBefore;
+    int n = int(MainLowerBound(d, w, false)) + auxBefore + 1;
+    if (n > desc.EntryCount) n = desc.EntryCount;
+    desc.CurrentEntry = int16_t(n);
+    return false;
+}
+
+bool FindInflectedForm(String<40>& word, DictionaryRecord& record) {
+    if (CurrentDictionary > 1 || word.Empty()) return false;
+    const DirectionState& d = gState[CurrentDictionary];
+    if (!d.valid) return false;
+    const uint32_t entry = FindForm(d, CurrentDictionary, word.View());
+    if (!entry) return false;
+    FillMain(d, entry - 1u, record);
+    gDictionaries[CurrentDictionary].CurrentEntry = int16_t(MainNumber(d, entry - 1u));
+    word = record.Headword;
+    return true;
+}
+
+bool FindAlternative(String<40>& word, DictionaryRecord& record) {
+    if (CurrentDictionary > 1 || word.Empty()) return false;
+    const DirectionState& d = gState[CurrentDictionary];
+    DictionaryDescriptor& desc = gDictionaries[CurrentDictionary];
+    if (!d.valid) return false;
+    if (FindInflectedForm(word, record)) return true;
+    const std::string_view w = word.View();
+    // The nearest headword by spelling, accents and case ignored: fewest
+    // edits (at most 2); then the smaller weighted distance (the usual
+    // slips count half an edit: see EditDistance); then the more common
+    // headword (its rank); then the first in dictionary order.
+    uint8_t key[48], other[48];
+    const int n = FoldInto(w, key, 40);
+    constexpr int kLimit = 2;
+    int bestEdits = kLimit + 1, bestWeighted = 0, bestRank = -1;
+    int64_t bestMain = -1;
+    int bestAux = -1;
+    uint64_t peq[256] = {};
+    for (int i = 0; i < n; ++i) peq[key[i]] |= 1ull << i;
+    auto consider = [&](std::string_view h, int rank, int64_t mainIndex, int auxIndex) {
+        const int m = int(h.size());
+        if (m - n > kLimit || n - m > kLimit) return;
+        const int edits = BitDistance(peq, n, h);
+#ifdef LEX_CHECK_BIT_DISTANCE
+        FoldInto(h, other, 48);
+        if (std::min(edits, kLimit + 1) != EditDistance(key, n, other, m, kLimit, false)) __builtin_trap();
+#endif
+        if (edits == 0 || edits > bestEdits) return;
+        FoldInto(h, other, 48);
+        const int weighted = EditDistance(key, n, other, m, 2 * kLimit, true);
+        if (edits == bestEdits &&
+            (weighted > bestWeighted || (weighted == bestWeighted && rank <= bestRank)))
+            return;
+        bestEdits = edits;
+        bestWeighted = weighted;
+        bestRank = rank;
+        bestMain = mainIndex;
+        bestAux = auxIndex;
+    };
+    for (int k = 0; k < d.auxCount; ++k)
+        consider(d.aux[d.auxOrder[k]].Headword.View(), 128, -1, k);
+    for (uint32_t i = 0; i < d.entryCount; ++i) {
+        const uint8_t* r = EntryRecord(d, i);
+        const int m = r[3];
+        if (m - n > kLimit || n - m > kLimit) continue;
+        consider(std::string_view(reinterpret_cast<const char*>(r + 4), size_t(m)), r[2], i, -1);
+    }
+    if (bestEdits > kLimit) return false;
+    if (bestAux >= 0) {
+        FillAux(d, d.auxOrder[bestAux], record);
+        desc.CurrentEntry = int16_t(AuxNumber(d, bestAux));
+    } else {
+        FillMain(d, uint32_t(bestMain), record);
+        desc.CurrentEntry = int16_t(MainNumber(d, uint32_t(bestMain)));
+    }
+    word = record.Headword;
+    return true;
+}

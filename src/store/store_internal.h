@@ -1,0 +1,111 @@
+// What the store's files share (store.cpp, dictionary_file.cpp,
+// search.cpp, aux_entries.cpp): the state of each direction and the
+// records of its file's copy. Not for use outside store/.
+//
+// Nothing in the store allocates: the files are read into their reserved
+// copies and everything else lives in static tables.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/short_string.h"
+#include "store/store.h"
+#include "store/store_format.h"
+
+namespace store_internal {
+
+struct AuxEntry {
+    String<40> Headword;
+    ShortString Text;
+};
+
+struct DirectionState {
+    FileCopy file;            // a private copy of the store file; size 0 when not in use
+    bool valid = false;       // file passed ValidateStoreFile
+    uint32_t entryCount = 0;  // main entries
+    uint32_t formCount = 0;
+    uint32_t firstVerb = 0, lastVerb = 0;  // main entry numbers, 0 none
+    AuxEntry aux[kMaxAuxEntries];
+    int auxCount = 0;
+    int32_t auxSize = -1;     // size of the auxiliary file when read; -1 none, -2 to be placed again
+    uint16_t auxOrder[kMaxAuxEntries] = {};   // aux indices in dictionary order
+    uint16_t auxInsert[kMaxAuxEntries] = {};  // by order: main entries before it
+};
+
+// The two directions' state (store.cpp).
+extern DirectionState gState[2];
+// The directory the files are read from: ends in '/'; empty: the current directory.
+extern ShortString gDirectory;
+
+// ---- The records of the file's copy (validated: see ValidateStoreFile) -------------------
+
+struct EntryView {
+    uint8_t code, extra, rank;
+    std::string_view headword, text;
+};
+
+inline const uint8_t* EntryRecord(const DirectionState& d, uint32_t index) {
+    const uint8_t* index0 = d.file.data + store_format::kHeaderSize;
+    return d.file.data + store_format::Get32(index0 + 4 * index);
+}
+
+inline EntryView MainEntry(const DirectionState& d, uint32_t index) {
+    const uint8_t* r = EntryRecord(d, index);
+    EntryView v;
+    v.code = r[0];
+    v.extra = r[1];
+    v.rank = r[2];
+    v.headword = std::string_view(reinterpret_cast<const char*>(r + 4), r[3]);
+    v.text = std::string_view(reinterpret_cast<const char*>(r + 5 + r[3]), r[4 + r[3]]);
+    return v;
+}
+
+inline std::string_view MainHeadword(const DirectionState& d, uint32_t index) {
+    const uint8_t* r = EntryRecord(d, index);
+    return std::string_view(reinterpret_cast<const char*>(r + 4), r[3]);
+}
+
+// The record of main entry index (0-based), or of auxiliary entry aux (an
+// index into aux), filled in (store.cpp).
+void FillMain(const DirectionState& d, uint32_t index, DictionaryRecord& record);
+void FillAux(const DirectionState& d, int aux, DictionaryRecord& record);
+
+// ---- The file (dictionary_file.cpp) --------------------------------------------------------
+
+// directory + the direction's file base + extension (".DIC", ".AUX").
+ShortString FilePath(const ShortString& directory, uint8_t direction, const char* extension);
+// The size of the file at path; -1 when it cannot be opened.
+int32_t SizeOfFile(const ShortString& path);
+// Reserves both directions' copies (InitDictionaryStore, at start-up).
+void ReserveStoreCopies();
+// The direction's file forgotten: no copy held, nothing valid.
+void Unmap(DirectionState& d);
+// Reads and validates a direction's file in the store's directory, unless
+// the copy held is of that file as it is on disk now (its stamp). False
+// when the file cannot be used.
+bool OpenDirection(uint8_t direction);
+
+// ---- The search (search.cpp) ---------------------------------------------------------------
+
+// First main entry whose headword is not before word (folded comparison
+// when folded, else dictionary order).
+uint32_t MainLowerBound(const DirectionState& d, std::string_view word, bool folded);
+
+// ---- The auxiliary entries among the main ones (aux_entries.cpp) ---------------------------
+
+// Reads the auxiliary file at path into d's table (none when it is missing).
+void ReadAuxFile(DirectionState& d, const ShortString& path);
+// Sorts the auxiliary entries into dictionary order and finds where each
+// stands among the main entries.
+void PlaceAuxEntries(DirectionState& d);
+// The number of main entry index (0-based).
+int MainNumber(const DirectionState& d, uint32_t index);
+// The number of the auxiliary entry at position k of auxOrder.
+inline int AuxNumber(const DirectionState& d, int k) { return d.auxInsert[k] + k + 1; }
+// What entry number n is: an auxiliary entry (aux >= 0, an index into aux)
+// or main entry mainIndex; false when there is no entry n.
+bool ResolveNumber(const DirectionState& d, int n, int& aux, uint32_t& mainIndex);
+
+}  // namespace store_internal

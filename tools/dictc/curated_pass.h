@@ -1,0 +1,32 @@
+// The curated pass: the curated table (tools/dictc/curated.txt) applied to
+// a direction, after every source has been added.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model.h"
+
+namespace dictc {
+
+// The curated table: lexicography of our own for the most frequent words,
+// one line each,
+//   DIRECTION | HEADWORD | KIND | PART OF SPEECH | TEXT | why
+// DIRECTION en (English to Spanish) or es; KIND "first" (TEXT is the first
+// translation: moved to the front of its sense, that sense first, added
+// when the sources lack it), "wrong" (the pair is dropped from every sense)
+// "misspelt" (the headword is dropped; TEXT is its right spelling) or
+// "drop" (a phrase headword nobody looks up as a unit: a usage example or
+// broken data; dropped as a headword, TEXT is "-").
+struct CuratedLine {
+    string direction, headword, kind, pos, text, why;
+};
+
+// Reads the table; false, with a message naming the line, when a line is
+// not one of the table's.
+bool ReadCurated(const string& path, vector<CuratedLine>& lines);
+// Applies the lines of d's direction to d (and a misspelt headword of the
+// other direction to d's translations).
+void ApplyCurated(Direction& d, const vector<CuratedLine>& lines, const Morphology& spa);
+
+}  // namespace dictc

@@ -1,0 +1,92 @@
+// The derived pass (see derived_pass.h).
+//
+// Reads: both analysers' verb forms (the Spanish gerunds and participles,
+// the English participles), WordNet's lemmas, the Direction's verb senses.
+// Writes: new headwords of the Direction (each with one sense), and the
+// fault count of participles opening their verb.
+#include "derived_pass.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "sources.h"
+
+namespace dictc {
+
+// English -ing and past-participle words that WordNet holds as nouns or
+// adjectives ("running", "broken") become headwords of their own, with the
+// Spanish gerunds and participles of their verb's translations.
+void AddDerivedForms(Direction& d, const Morphology& eng, const Morphology& spa) {
+    for (const auto& [surface, a] : eng.forms) {
+        if (a.Pos() != "vblex" || a.tags.size() != 2) continue;
+        const bool gerund = a.tags[1] == "ger", participle = a.tags[1] == "pp";
+        if ((!gerund && !participle) || d.heads.count(surface)) continue;
+        if (!WordNetHas(surface)) continue;
+        const auto verb = d.heads.find(a.lemma);
+        if (verb == d.heads.end()) continue;
+        const auto sense = verb->second.senses.find(kPosVerb);
+        if (sense == verb->second.senses.end()) continue;
+        int added = 0;
+        for (const Translation& t : sense->second.translations) {
+            const auto g = spa.generated.find(t.text + (gerund ? "<ger>" : "<pp>"));
+            if (g == spa.generated.end()) continue;
+            d.Add(surface, gerund ? kPosVerb : kPosAdjective, g->second, "", true, 0);
+            if (++added == 4) break;
+        }
+        if (added) d.heads[surface].fromBilingual = true;
+    }
+}
+
+// A Spanish past participle used as an adjective (preocupado, enfadado,
+// sorprendido) that is no headword would open its verb's entry, whose
+// first translation is the bare verb: "worry" typed for preocupado. It
+// becomes a headword of its own, an adjective translated by the English
+// participles of its verb's translations that WordNet holds as adjectives
+// (worried, angered, surprised); its verb stays reachable as a last sense
+// ("(participle of preocupar) worry"), and its feminine and plural forms
+// find it.
+void AddSpanishParticiples(Direction& d, const Morphology& eng, const Morphology& spa) {
+    FaultCount& fault = gFaults["Spanish participles used as adjectives opening their verb (preocupado: worry)"];
+    std::unordered_map<string, string> englishParticiple;  // English verb -> its past participle
+    for (const auto& [surface, a] : eng.forms)
+        if (a.Pos() == "vblex" && a.tags.size() == 2 && a.tags[1] == "pp") englishParticiple.emplace(a.lemma, surface);
+    for (const auto& [key, surface] : spa.generated) {
+        if (key.size() < 4 || key.compare(key.size() - 4, 4, "<pp>") != 0) continue;
+        const string verb = key.substr(0, key.size() - 4);
+        if (d.heads.count(surface)) continue;
+        // The pronominal verb's first: the state the participle names is
+        // mostly its (preocuparse: worried, cansarse: tired).
+        vector<Translation> participles;
+        std::unordered_set<string> taken;
+        for (const string& lemma : {verb + "se", verb}) {
+            const auto head = d.heads.find(lemma);
+            if (head == d.heads.end()) continue;
+            const auto sense = head->second.senses.find(kPosVerb);
+            if (sense == head->second.senses.end()) continue;
+            // The leading translations only: past the first whose
+            // participle is no adjective the senses drift (seguir: follow,
+            // track would make seguido "tracked").
+            for (const Translation& t : sense->second.translations) {
+                const auto pp = englishParticiple.find(t.text);
+                if (pp == englishParticiple.end()) continue;  // a phrase (wake up)
+                if (!WordNetKnows(pp->second, kPosAdjective)) break;
+                if (participles.size() == 4 || !taken.insert(pp->second).second) continue;
+                Translation x = t;
+                x.text = pp->second;
+                x.remark.clear();
+                participles.push_back(x);
+            }
+        }
+        if (participles.empty()) continue;
+        ++fault.before;
+        Head& h = d.HeadFor(surface);
+        h.fromBilingual = true;
+        Sense& s = h.senses[kPosAdjective];
+        s.pos = kPosAdjective;
+        s.order = ++d.order;
+        s.translations = std::move(participles);
+    }
+}
+
+}  // namespace dictc

@@ -1,0 +1,125 @@
+// The form-senses pass (see form_senses_pass.h).
+//
+// Reads: the OutEntry records and their OutForm records, the analyser's
+// verb forms and their tags, WordNet's irregular verb forms.
+// Writes: the texts of the entries given the sense (codes unchanged), and
+// the fault count of headwords left without it.
+#include "form_senses_pass.h"
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "platform/cp437.h"
+#include "sources.h"
+
+namespace dictc {
+
+namespace {
+
+// The items of the verb sense of an entry's text, at most max of them.
+vector<string> VerbItems(const OutEntry& e, size_t max) {
+    const string senses = e.text.substr(0, e.text.find(fmt::kExamplesMark));
+    string verb;
+    if (senses.find(fmt::kSenseSeparator) == string::npos) {
+        if (e.code != 0xFF && (e.code & 0x1F) == kPosVerb) verb = senses;
+    } else {
+        std::stringstream in(senses);
+        string piece;
+        while (std::getline(in, piece, fmt::kSenseSeparator))
+            if (!piece.empty() && uint8_t(piece[0]) == kPosVerb) {
+                verb = piece.substr(1);
+                break;
+            }
+    }
+    vector<string> items;
+    size_t start = 0;
+    while (start < verb.size() && items.size() < max) {
+        const size_t end = std::min(verb.find(", ", start), verb.size());
+        if (end > start && verb[start] != '(') items.push_back(verb.substr(start, end - start));
+        start = end + 2;
+    }
+    return items;
+}
+
+}  // namespace
+
+// A headword that is also a form of another word's verb (English found,
+// left, saw; Spanish vino, como, era, fuera) gets one more sense, last: that
+// verb's first translations, the first opened by a remark naming the verb
+// ("(past of find) encontrar", "(form of venir) come"), so that both words
+// show at once. The sense
+// is a Verb sense of the entry's text only: the entry does not become a
+// verb of the conjugator (its code keeps its verb flag as it was).
+void AddFormSenses(vector<OutEntry>& entries, const vector<OutForm>& forms, const Morphology& m,
+                   bool spanish) {
+    FaultCount& fault = gFaults[spanish ? "Spanish headwords without the sense of the verb they are a form of"
+                                        : "English headwords without the sense of the verb they are a form of"];
+    std::unordered_map<string, size_t> byHeadword;
+    for (size_t i = 0; i < entries.size(); ++i) byHeadword.emplace(entries[i].headword, i);
+    // What each form is of its verb, by (form, lemma), from the analyser.
+    std::map<std::pair<string, string>, std::set<string>> tagsOf;
+    for (const auto& [surface, a] : m.forms) {
+        if (a.Pos().rfind("vb", 0) != 0 || a.lemma == surface) continue;
+        const string cp = Utf8ToCp437(surface);
+        if (!byHeadword.count(cp)) continue;
+        std::set<string>& tags = tagsOf[{cp, Utf8ToCp437(a.lemma)}];
+        for (const string& t : a.tags) tags.insert(t);
+    }
+    // English irregular forms the analyser lacks: a past, or an -ing form.
+    for (const auto& [formUtf8, lemma] : spanish ? vector<std::pair<string, string>>{} : gIrregularVerbForms) {
+        const string cp = Utf8ToCp437(formUtf8);
+        if (!byHeadword.count(cp) || formUtf8 == lemma) continue;
+        const bool ing = formUtf8.size() > 3 && formUtf8.compare(formUtf8.size() - 3, 3, "ing") == 0;
+        tagsOf[{cp, Utf8ToCp437(lemma)}].insert(ing ? "ger" : "past");
+    }
+    std::unordered_set<string> done;  // headwords given their sense
+    for (const OutForm& form : forms) {
+        // The records of a form come in order of preference: the first
+        // that names another word's verb is the one.
+        if (form.rare || done.count(form.form)) continue;
+        const auto self = byHeadword.find(form.form);
+        if (self == byHeadword.end()) continue;
+        OutEntry& e = entries[self->second];
+        const OutEntry& verb = entries[form.entry - 1];
+        if (size_t(form.entry - 1) == self->second || !IsPartOfSpeech(verb.code, kPosVerb)) continue;
+        const auto tags = tagsOf.find({form.form, verb.headword});
+        if (tags == tagsOf.end()) continue;  // a plural or feminine, no verb form
+        done.insert(form.form);
+        ++fault.before;
+        const vector<string> items = VerbItems(verb, 3);
+        const string senses = e.text.substr(0, e.text.find(fmt::kExamplesMark));
+        const string examples = e.text.size() > senses.size() ? e.text.substr(senses.size()) : string();
+        const bool multi = senses.find(fmt::kSenseSeparator) != string::npos;
+        size_t senseCount = 1;
+        for (char c : senses) senseCount += c == fmt::kSenseSeparator;
+        if (items.empty() || senseCount >= size_t(kMaxSenses) || (!multi && e.code == 0xFF)) {
+            ++fault.after;
+            continue;
+        }
+        const std::set<string>& t = tags->second;
+        const char* label = spanish ? "form of " : t.count("past") ? "past of " : t.count("pp") ? "past participle of "
+                                                  : t.count("ger") ? "-ing form of " : "form of ";
+        // A single sense becomes the first of two, headed by its code.
+        const string head =
+            multi ? senses : SenseCode(e.code & 0x1F, e.code & (kMasculineFlag | kFeminineFlag)) + senses;
+        bool added = false;
+        for (size_t n = items.size(); n >= 1 && !added; --n) {
+            // The remark opens the first translation ("(past of find)
+            // encontrar"), never an item of its own that would read as one.
+            string text = head + fmt::kSenseSeparator + char(kPosVerb) + "(" + label + verb.headword + ") " + items[0];
+            for (size_t i = 1; i < n; ++i) text += ", " + items[i];
+            if (text.size() + examples.size() <= 255 && FitsWindow(e.headword, text, true)) {
+                e.text = text + examples;
+                added = true;
+            }
+        }
+        if (!added) ++fault.after;
+    }
+}
+
+}  // namespace dictc

@@ -1,0 +1,263 @@
+// The forms pass (see forms_pass.h).
+//
+// Reads: the OutEntry records (headwords, codes, ranks, a Spanish verb's
+// model), the analyser's forms, feminines, gerunds and participles,
+// WordNet's irregular forms, the British-to-American table (gAmerican),
+// the conjugation models of src/verbs/.
+// Writes: the OutForm records, sorted as the store searches them (folded
+// spelling, then common before rare and subjunctive, then rank), and the
+// fault counts of forms lost to a headword and of verbs without forms.
+#include "forms_pass.h"
+
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/cp437.h"
+#include "spelling_pass.h"
+#include "store/store_fold.h"
+#include "verbs/conjugation.h"
+
+namespace dictc {
+
+namespace {
+
+bool Vowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
+
+// A Spanish verb form ending in a vowel, stressed on its last but one
+// syllable, spelt as it is when a pronoun is written onto it: the accent
+// goes on that syllable (sienta: siénta-te, cuida: cuída-te, sigue:
+// sígue-me). Empty for a word of one syllable or one that has an accent.
+// Vowels next to each other are one syllable unless both are strong
+// (a, e, o); in one of two weak vowels the second is stressed (cuida);
+// the u of qu and gu before e or i is silent.
+string StressedBeforePronoun(const string& utf8) {
+    string w;
+    if (!ToCp437(utf8, w) || w.empty()) return "";
+    auto strong = [](char c) { return c == 'a' || c == 'e' || c == 'o'; };
+    for (char c : w)
+        if (uint8_t(c) >= 0x80) return "";  // an accent already, or a letter we leave alone
+    if (!Vowel(w.back())) return "";
+    // The syllables' vowel groups, as [first, last] positions.
+    vector<std::pair<size_t, size_t>> nuclei;
+    for (size_t i = 0; i < w.size(); ++i) {
+        if (!Vowel(w[i])) continue;
+        const bool silent = w[i] == 'u' && i > 0 && (w[i - 1] == 'q' || w[i - 1] == 'g') && i + 1 < w.size() &&
+                            (w[i + 1] == 'e' || w[i + 1] == 'i');
+        if (silent) continue;
+        if (!nuclei.empty() && nuclei.back().second + 1 == i && !(strong(w[i]) && strong(w[i - 1])))
+            nuclei.back().second = i;
+        else
+            nuclei.push_back({i, i});
+    }
+    if (nuclei.size() < 2) return "";
+    const auto [first, last] = nuclei[nuclei.size() - 2];
+    size_t at = last;
+    for (size_t i = first; i <= last; ++i)
+        if (strong(w[i])) at = i;
+    static const std::map<char, char> kAccented = {
+        {'a', '\xA0'}, {'e', '\x82'}, {'i', '\xA1'}, {'o', '\xA2'}, {'u', '\xA3'}};
+    w[at] = kAccented.at(w[at]);
+    return Cp437ToUtf8(w);
+}
+
+// A Spanish verb the analyser does not know (besar, callar, desayunar:
+// FreeDict's or the curated table's) has no forms of its own, so "besó" or
+// "cállate" found nothing. Its simple tenses, participle and gerund come
+// from its conjugation model instead (the verb screen's own conjugator).
+// A pronominal verb whose plain verb is a headword is left to it (llamo
+// is llamar's).
+template <typename Add>
+void AddConjugatedForms(const vector<OutEntry>& entries, const Morphology& m,
+                        const std::unordered_map<string, size_t>& byHeadword, Add add) {
+    FaultCount& fault = gFaults["Spanish verbs without inflected forms (the analyser lacks them: besar)"];
+    for (const OutEntry& e : entries) {
+        if (!IsPartOfSpeech(e.code, kPosVerb) || !e.extra || e.headword.find(' ') != string::npos) continue;
+        string bare = e.headword;
+        const bool pronominal = DropPronoun(bare);
+        if (pronominal && byHeadword.count(bare)) continue;
+        // A verb the analyser knows keeps its forms, and gains those of its
+        // model where the two differ: the analyser conjugates a few verbs
+        // as regular (acostar: acosto), which their model does not.
+        if (!m.lemmaPos.count(Cp437ToUtf8(bare))) ++fault.before;
+        const string lemma = Cp437ToUtf8(e.headword);
+        auto last = [](const verbs::VerbForm& f) {
+            const std::string_view v = f.View();
+            const size_t blank = v.rfind(' ');
+            return Cp437ToUtf8(blank == std::string_view::npos ? v : v.substr(blank + 1));
+        };
+        for (uint16_t tense = 1; tense <= verbs::kSimpleTenseCount; ++tense)
+            for (const bool ra : {true, false}) {
+                if (!ra && tense != verbs::kPastSubjunctive) continue;
+                verbs::VerbForm forms[verbs::kPersonCount];
+                verbs::ConjugateInfinitive(bare, e.extra, tense, ra, forms);
+                // Tenses 6 and 7 are the subjunctives, marked as the analyser's are (see Forms).
+                for (const verbs::VerbForm& f : forms) add(last(f), lemma, false, tense >= 6);
+            }
+        // The participle from a compound tense (he hablado); the gerund by
+        // rule, as the analyser knows every verb of an irregular one.
+        verbs::VerbForm perfect[verbs::kPersonCount];
+        verbs::ConjugateInfinitive(bare, e.extra, verbs::kSimpleTenseCount + 1, true, perfect);
+        add(last(perfect[0]), lemma, false);
+        const string stem = Cp437ToUtf8(bare.substr(0, bare.size() - 2));
+        const bool ar = bare.compare(bare.size() - 2, 2, "ar") == 0;
+        add(stem + (ar ? "ando" : "iendo"), lemma, false);
+        // The vosotros imperative (callad), the one the tenses lack.
+        add(Cp437ToUtf8(bare.substr(0, bare.size() - 1)) + "d", lemma, false);
+    }
+}
+
+// An English verb the analyser knows only as a noun, or not at all (lie:
+// mentir, stare, oppose: the curated table's; lift: FreeDict's), had no
+// forms, so "lied" or "staring" found nothing. Its regular forms are made
+// by the spelling rules: -s/-es/-ies, -ed/-d/-ied, -ing (dropping a final
+// e, lie: lying), a final consonant doubled after one vowel in a word of
+// one syllable (stop: stopped). Irregular forms come from WordNet's lists.
+template <typename Add>
+void AddEnglishVerbForms(const vector<OutEntry>& entries, const Morphology& m, Add add) {
+    FaultCount& fault = gFaults["English verbs without inflected forms (the analyser lacks the verb: lie, stare)"];
+    // A headword that is itself a form of another verb (washing, broken:
+    // the derived headwords) takes no forms.
+    std::unordered_set<string> verbForms;
+    for (const auto& [surface, a] : m.forms)
+        if (a.Pos() == "vblex" && a.lemma != surface) verbForms.insert(surface);
+    for (const OutEntry& e : entries) {
+        const string& w = e.headword;
+        if (!IsPartOfSpeech(e.code, kPosVerb) || w.size() < 2 || !std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; }) ||
+            verbForms.count(w))
+            continue;
+        const auto known = m.lemmaPos.find(w);
+        if (known != m.lemmaPos.end() && known->second.count(kPosVerb)) continue;
+        ++fault.before;
+        const size_t n = w.size();
+        const char last = w[n - 1];
+        int vowelGroups = 0;
+        for (size_t i = 0; i < n; ++i) vowelGroups += Vowel(w[i]) && (i == 0 || !Vowel(w[i - 1]));
+        const bool doubles = vowelGroups == 1 && n >= 3 && !Vowel(last) && last != 'w' && last != 'x' &&
+                             last != 'y' && Vowel(w[n - 2]) && !Vowel(w[n - 3]);
+        const bool consonantY = last == 'y' && !Vowel(w[n - 2]);
+        string s = w, ed = w, ing = w;
+        if (consonantY) s = w.substr(0, n - 1) + "ies";
+        else if (last == 's' || last == 'x' || last == 'z' || w.compare(n - 2, 2, "ch") == 0 || w.compare(n - 2, 2, "sh") == 0)
+            s += "es";
+        else s += "s";
+        if (consonantY) ed = w.substr(0, n - 1) + "ied";
+        else if (last == 'e') ed += "d";
+        else if (doubles) ed += string(1, last) + "ed";
+        else ed += "ed";
+        if (w.compare(n - 2, 2, "ie") == 0) ing = w.substr(0, n - 2) + "ying";
+        else if (last == 'e' && w[n - 2] != 'e' && w[n - 2] != 'y' && w[n - 2] != 'o') ing = w.substr(0, n - 1) + "ing";
+        else if (doubles) ing += string(1, last) + "ing";
+        else ing += "ing";
+        for (const string& form : {s, ed, ing}) add(form, w, false);
+    }
+}
+
+}  // namespace
+
+vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool spanish,
+                      const vector<std::pair<string, string>>& irregular) {
+    std::unordered_map<string, size_t> byHeadword;  // exact headword -> index
+    std::unordered_set<string> folded;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        byHeadword.emplace(entries[i].headword, i);
+        folded.insert(FoldKey(entries[i].headword));
+    }
+    std::map<std::pair<string, size_t>, size_t> seen;  // (form, entry) -> index in out
+    vector<OutForm> out;
+    // A form whose spelling without accents is a headword is kept: the
+    // search takes an exact spelling first (est\xA0 is estar's, not este's).
+    // A form spelt exactly as its own headword adds nothing.
+    FaultCount& lost = gFaults[spanish ? "Spanish forms lost to a headword" : "English forms lost to a headword"];
+    std::set<std::pair<string, size_t>> lostBefore;
+    auto add = [&](const string& formUtf8, const string& lemmaUtf8, bool rare, bool subjunctive = false) {
+        string form, lemma;
+        if (!ToCp437(formUtf8, form) || !ToCp437(lemmaUtf8, lemma)) return;
+        if (form.empty() || form.size() > size_t(fmt::kMaxHeadword)) return;
+        auto it = byHeadword.find(lemma);
+        if (it == byHeadword.end()) it = byHeadword.find(FoldKey(lemma));
+        // A British lemma's forms (theatres) find its American headword.
+        if (it == byHeadword.end() && !spanish && gAmerican) it = byHeadword.find(American(lemma, *gAmerican));
+        if (it == byHeadword.end()) return;
+        if (form == entries[it->second].headword) return;
+        if (folded.count(FoldKey(form)) && FoldKey(form) != FoldKey(entries[it->second].headword))
+            if (lostBefore.insert({FoldKey(form), it->second}).second) ++lost.before;
+        const auto [at, fresh] = seen.emplace(std::make_pair(form, it->second), out.size());
+        if (!fresh) {
+            out[at->second].rare &= rare;
+            out[at->second].subjunctive &= subjunctive;
+            return;
+        }
+        out.push_back({form, uint16_t(it->second + 1), entries[it->second].rank, rare, subjunctive});
+    };
+    for (const auto& [surface, a] : m.forms) {
+        string lemma = a.lemma;
+        if (spanish && a.Pos() == "n" && a.Has("f")) {
+            const auto f = m.feminine.find(a.lemma + "<n><f>");
+            if (f != m.feminine.end() && byHeadword.count(Utf8ToCp437(f->second))) lemma = f->second;
+        }
+        // A participle's feminine and plural (preocupadas) find the
+        // participle when it is a headword (preocupado); the masculine
+        // singular stays a form of its verb, which gives the headword its
+        // verb sense.
+        if (spanish && a.Pos() == "vblex" && a.Has("pp") && !(a.Has("m") && a.Has("sg"))) {
+            const auto pp = m.generated.find(a.lemma + "<pp>");
+            const auto at = pp == m.generated.end() ? byHeadword.end() : byHeadword.find(Utf8ToCp437(pp->second));
+            if (at != byHeadword.end() && (entries[at->second].code & 0x1F) == kPosAdjective) lemma = pp->second;
+        }
+        // An accented imperative yields to another verb's form spelt the
+        // same (s\x82 is saber's before ser's); unaccented ones keep their
+        // rank, as the verb part of di-me-lo needs decir's di.
+        const bool rare = a.Has("imp") && std::any_of(surface.begin(), surface.end(),
+                                                      [](char c) { return uint8_t(c) >= 0x80; });
+        // So may a subjunctive (below).
+        const bool subjunctive = spanish && (a.Has("prs") || a.Has("pis"));
+        add(surface, lemma, rare, subjunctive);
+        if (!spanish) add(Lower(surface), lemma, rare);
+        // A tú imperative as it is spelt before a pronoun written onto it
+        // (sienta in siéntate, levanta in levántate): the search finds the
+        // verb part of siéntate spelt so, sentar's and not sentir's (whose
+        // sienta is the usted imperative). Marked rare, so never before
+        // another word.
+        if (spanish && a.Has("imp") && a.Has("p2") && a.Has("sg")) {
+            const string stressed = StressedBeforePronoun(surface);
+            if (!stressed.empty()) add(stressed, lemma, true);
+        }
+    }
+    for (const auto& [form, lemma] : irregular) add(form, lemma, false);
+    if (spanish) AddConjugatedForms(entries, m, byHeadword, add);
+    else AddEnglishVerbForms(entries, m, add);
+    // A subjunctive yields only to a word that is no verb (mejores is
+    // mejor's plural before mejorar's subjunctive); between verbs the rank
+    // decides as before (vayamos stays ir's).
+    {
+        std::unordered_set<string> withOtherWord;
+        for (const OutForm& f : out)
+            if (!IsPartOfSpeech(entries[f.entry - 1].code, kPosVerb)) withOtherWord.insert(FoldKey(f.form));
+        for (OutForm& f : out) f.subjunctive &= withOtherWord.count(FoldKey(f.form)) > 0;
+    }
+    std::sort(out.begin(), out.end(), [](const OutForm& a, const OutForm& b) {
+        const int c = CompareFolded(a.form, b.form);
+        if (c) return c < 0;
+        if (a.rare != b.rare) return b.rare;
+        if (a.subjunctive != b.subjunctive) return b.subjunctive;
+        if (a.rank != b.rank) return a.rank > b.rank;
+        return a.entry < b.entry;
+    });
+    return out;
+}
+
+vector<std::pair<string, string>> IrregularForms(bool spanish, const vector<std::pair<string, string>>& wordnet,
+                                                 const std::map<string, string>& american,
+                                                 const vector<std::pair<string, string>>& britishForms) {
+    // The analyser makes impersonal "hay" a lemma of its own; it is
+    // haber's present.
+    if (spanish) return {{"hay", "haber"}};
+    vector<std::pair<string, string>> english = wordnet;
+    for (const auto& [form, lemma] : wordnet) english.emplace_back(form, American(lemma, american));
+    english.insert(english.end(), britishForms.begin(), britishForms.end());
+    return english;
+}
+
+}  // namespace dictc

@@ -1,0 +1,30 @@
+// The forms pass: every inflected form that finds an entry, from the
+// analyser of the entries' language, WordNet's irregular forms, the
+// conjugation models (Spanish verbs the analyser lacks or conjugates
+// wrongly) and the English spelling rules (English verbs it lacks).
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model.h"
+
+namespace dictc {
+
+// The forms of entries (in dictionary order; spanish when their headwords
+// are Spanish), from the analyser m of their language and the irregular forms (form, lemma) beside it, in the order
+// the store searches them.
+vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool spanish,
+                      const vector<std::pair<string, string>>& irregular);
+
+// The irregular forms that Forms takes besides the analyser's. Of English
+// headwords (spanish false): WordNet's (wordnet), again with their lemmas
+// in American spelling, and the British headwords that the spelling pass
+// moved; of Spanish ones, impersonal "hay".
+vector<std::pair<string, string>> IrregularForms(bool spanish, const vector<std::pair<string, string>>& wordnet,
+                                                 const std::map<string, string>& american,
+                                                 const vector<std::pair<string, string>>& britishForms);
+
+}  // namespace dictc

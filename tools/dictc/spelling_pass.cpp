@@ -1,0 +1,126 @@
+// The spelling pass (see spelling_pass.h).
+//
+// Reads: the English analyser's lemmas, the generators spa-eng.autogen.bin
+// and spa-eng_US.autogen.bin.
+// Writes: the British-to-American table, the English-to-Spanish Direction's
+// headwords (British ones moved onto the American), the Spanish-to-English
+// Direction's translations (respelt, and merged where two become one), and
+// the fault counts of British spellings.
+#include "spelling_pass.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "sources.h"
+
+namespace dictc {
+
+const std::map<string, string>* gAmerican = nullptr;
+
+// British spellings and their American ones (theatre: theater, colour:
+// color, organise: organize), from the packaged English generators: the
+// analyser's lemmas are British, spa-eng_US.autogen.bin spells them the
+// American way. Where a generator is silent (grey, aeroplane) nothing is
+// known.
+bool AmericanSpellings(const Morphology& eng, const string& apertium, std::map<string, string>& american) {
+    vector<string> lemmas, units;
+    for (const auto& [lemma, kinds] : eng.lemmaPos) {
+        if (lemma.empty() || lemma.find_first_of("^$/<>@\\[]{}* ") != string::npos) continue;
+        for (uint8_t k : kinds) {
+            const char* tags = k == kPosNoun ? "<n><sg>" : k == kPosVerb ? "<vblex><inf>" : k == kPosAdjective ? "<adj>"
+                               : k == kPosAdverb ? "<adv>" : nullptr;
+            if (!tags) continue;
+            lemmas.push_back(lemma);
+            units.push_back("^" + lemma + tags + "$");
+        }
+    }
+    vector<string> british, us;
+    if (!Generate(apertium + "/spa-eng.autogen.bin", units, british) ||
+        !Generate(apertium + "/spa-eng_US.autogen.bin", units, us)) {
+        std::fprintf(stderr, "dictc: the English generators could not be run\n");
+        return false;
+    }
+    for (size_t i = 0; i < lemmas.size(); ++i)
+        if (british[i] == lemmas[i] && us[i] != british[i] && !us[i].empty() && us[i][0] != '#' &&
+            us[i].find_first_of("#@*") == string::npos)
+            american.emplace(lemmas[i], us[i]);
+    return true;
+}
+
+// Each word of an English text in its American spelling.
+string American(const string& text, const std::map<string, string>& american) {
+    string out, word;
+    auto flush = [&] {
+        const auto it = american.find(word);
+        out += it == american.end() ? word : it->second;
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == '-') {
+            flush();
+            out += c;
+        } else {
+            word += c;
+        }
+    }
+    flush();
+    return out;
+}
+
+// American spelling throughout: a British headword of English to Spanish
+// joins (or becomes) its American one, and its British spelling is kept as a
+// form that finds it; Spanish to English translations are spelt the American
+// way (the same translation twice becomes one).
+void UseAmericanSpelling(Direction& d, const std::map<string, string>& american,
+                         vector<std::pair<string, string>>& britishForms) {
+    if (!d.toEnglish) {
+        FaultCount& heads = gFaults["British English headwords"];
+        vector<string> british;
+        for (const auto& [word, h] : d.heads)
+            if (American(word, american) != word) british.push_back(word);
+        for (const string& word : british) {
+            ++heads.before;
+            const string us = American(word, american);
+            Head moved = std::move(d.heads[word]);
+            d.heads.erase(word);
+            Head& h = d.HeadFor(us);
+            h.fromBilingual |= moved.fromBilingual;
+            for (auto& [pos, sense] : moved.senses) {
+                Sense& s = h.senses[pos];
+                if (s.translations.empty() && s.order == 0) s = sense;
+                else
+                    for (Translation& t : sense.translations) {
+                        bool present = false;
+                        for (const Translation& x : s.translations) present |= Lower(x.text) == Lower(t.text);
+                        if (!present) s.translations.push_back(t);
+                    }
+            }
+            britishForms.emplace_back(word, us);
+        }
+        return;
+    }
+    FaultCount& translations = gFaults["British spellings in Spanish-to-English translations"];
+    for (auto& [word, h] : d.heads)
+        for (auto& [pos, sense] : h.senses) {
+            vector<Translation> kept;
+            for (Translation t : sense.translations) {
+                const string us = American(t.text, american);
+                if (us != t.text) ++translations.before;
+                t.text = us;
+                bool merged = false;
+                for (Translation& x : kept)
+                    if (Lower(x.text) == Lower(t.text)) {
+                        x.primary |= t.primary;
+                        x.inverse |= t.inverse;
+                        x.confirmed |= t.confirmed;
+                        x.preferred |= t.preferred;
+                        x.count = std::max(x.count, t.count);
+                        merged = true;
+                    }
+                if (!merged) kept.push_back(t);
+            }
+            sense.translations.swap(kept);
+        }
+}
+
+}  // namespace dictc
