@@ -72,7 +72,7 @@ void LeavePopup() {
 
 void MainMenuPopup(void*) {
     // The main-menu key ends replace mode, then opens the menu.
-    if (gPopup.ReplaceRunning) EndReplaceMode();
+    if (gPopup.ReplaceRunning) ReplaceStop();
     if (gPopup.PopupBusy) return;
     // The colours follow the video mode the host is in now.
     RefreshVideoState();

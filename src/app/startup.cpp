@@ -261,6 +261,6 @@ int RunStartup(int argc, char** argv) {
     if (!GoResident(paragraphs, 0)) return End(kUnableToInstall);
     // A host that ended while replace mode ran leaves its last screen on
     // the terminal: it shows the host's own status cells, not ours.
-    if (gPopup.ReplaceRunning) EndReplaceMode();
+    if (gPopup.ReplaceRunning) ReplaceStop();
     return ResidentExitStatus();
 }

@@ -169,7 +169,7 @@ void ResetReplaceMode() { gReplace = ReplaceState{}; }
 
 void ReplacePopup(void*) {
     if (gPopup.ReplaceRunning) {  // the Replace key toggles
-        EndReplaceMode();
+        ReplaceStop();
         return;
     }
     if (gPopup.PopupBusy && gPopup.PopupMode != kModeMainMenu) return;
@@ -209,7 +209,7 @@ void ReplaceStep() {
         // not show them yet. A host that leaves them unread this long has
         // stopped reading.
         gReplace.unreadRequests = uint8_t(gReplace.unreadRequests + 1);
-        if (gReplace.unreadRequests >= kUnreadRequestLimit) EndReplaceMode();
+        if (gReplace.unreadRequests >= kUnreadRequestLimit) ReplaceStop();
         return;
     }
     gReplace.unreadRequests = 0;
@@ -217,7 +217,7 @@ void ReplaceStep() {
     const uint8_t column = CursorColumn();
     const uint8_t row = CursorRow();
     if (column == gReplace.rememberedColumn && row == gReplace.rememberedRow) {
-        EndReplaceMode();  // the host did not move its cursor as the last step asked
+        ReplaceStop();  // the host did not move its cursor as the last step asked
         return;
     }
     ClearKeyQueue();
@@ -226,7 +226,7 @@ void ReplaceStep() {
     if (CaptureWord(true)) {
         int moves = 0;
         if (!QueueTranslation(moves)) {
-            EndReplaceMode();
+            ReplaceStop();
             return;
         }
         // A host that takes none of the keys (its cursor stays) is caught
@@ -246,14 +246,14 @@ void ReplaceStep() {
     }
 
     if (CursorColumn() >= kLastColumn) {
-        EndReplaceMode();  // what this step queued is not typed
+        ReplaceStop();  // what this step queued is not typed
         return;
     }
     StartFeeding();
     gPopup.PopupMode = kModeReplace;
 }
 
-void EndReplaceMode() {
+void ReplaceStop() {
     KeyQueue.feeding = false;
     gPopup.PopupMode = kModeIdle;
     ScreenSaved = false;
@@ -267,7 +267,7 @@ void EndReplaceMode() {
 
 void StopReplace(void*) {
     if (!gPopup.ReplaceRunning) return;
-    EndReplaceMode();
+    ReplaceStop();
     gPopup.PopupBusy = false;
     gPopup.PopupMode = kModeIdle;
     gPopup.AccentEntryAllowed = true;

@@ -27,11 +27,13 @@ void ResetReplaceMode();
 // The Replace hot key's pop-up, which the main menu's Replace item calls too
 // (PopupMode 1): it stops replace mode when it runs, else offers to start it.
 void ReplacePopup(void*);
-// The replace-stop hot key's pop-up (Alt-X as shipped): ends replace mode
-// and allows accent entry again.
+// The replace-stop hot key's pop-up (Alt-X as shipped): an entry point, run
+// by the resident service; it ends replace mode with ReplaceStop and then
+// gives the frame's state back (accent entry allowed again).
 void StopReplace(void*);
-// Ends replace mode (status cells back, queue emptied); called by both
-// pop-ups above, the main-menu pop-up and ReplaceStep.
-void EndReplaceMode();
+// The routine that ends replace mode (status cells back, queue emptied),
+// not an entry point: called by both pop-ups above, the main-menu pop-up
+// and ReplaceStep.
+void ReplaceStop();
 // One step at the host's cursor; StuffPop runs it when no key waits to be fed.
 void ReplaceStep();
