@@ -166,6 +166,31 @@ TEST_F(ReplaceTest, LaCasaBlancaBecomesItsTranslationWordByWord) {
     EXPECT_FALSE(KeyQueue.feeding);
 }
 
+// Replace mode that ends by itself (the end of the text, column 80, a word
+// it cannot retype whole) leaves the state every stop leaves: accent entry
+// works again at once, in a fresh session as after a stop key.
+TEST_F(ReplaceTest, AccentEntryWorksAfterReplaceModeEndsByItself) {
+    const struct {
+        const char* what;
+        std::string line;
+    } kCases[] = {
+        {"end_of_the_text", "el perro"},
+        {"column_80", std::string(75, ' ') + "perro"},
+        {"a word too long to retype", "casa " + std::string(45, 'x')},
+    };
+    for (const auto& c : kCases) {
+        Start(c.line, c.what[0] == 'c' ? 76 : 1, "F\r");
+        ASSERT_TRUE(gPopup.ReplaceRunning) << c.what;
+        RunUntilStopped();
+        ASSERT_FALSE(gPopup.ReplaceRunning) << c.what;
+        ExpectIdle(c.what);
+        pc.SetHostLine("cafe", 5, kHostRow);
+        pc.HotKey(gConfigBlock.AccentKey.Get()).Type("'").Ticks(10);
+        pc.Run();
+        EXPECT_EQ(pc.host.text, "caf\x82") << c.what;
+    }
+}
+
 struct LineCase {
     const char* what;
     std::string line;

@@ -268,12 +268,11 @@ void ReplaceStop() {
     ClearKeyQueue();
     RestoreStatusCells();
     gPopup.PopupBusy = false;
+    // Every end of replace mode leaves the same state, whichever way it
+    // came: by a key, or by itself at the end of the host's text.
+    gPopup.AccentEntryAllowed = true;
 }
 
 void StopReplace(void*) {
-    if (!gPopup.ReplaceRunning) return;
-    ReplaceStop();
-    gPopup.PopupBusy = false;
-    gPopup.PopupMode = kModeIdle;
-    gPopup.AccentEntryAllowed = true;
+    if (gPopup.ReplaceRunning) ReplaceStop();
 }
