@@ -123,19 +123,21 @@ TEST_F(LookupWindowTest, TypicalRequestTypesTheTranslationInPlaceOfTheWord) {
     }
 }
 
-// Enter starts a new insertion: what was still queued from an earlier one
-// is dropped, and only the new translation reaches the host.
-TEST_F(LookupWindowTest, EnterReplacesAnInsertionStillBeingFed) {
-    Host("la casa", 8);
-    for (char c : std::string("zzz")) PushKey(uint16_t(uint8_t(c)));
-    StartFeeding();
-    pc.HotKey(SpanishKey()).Esc();
-    pc.Run();
-    const int house = ItemNamed("house");
-    ASSERT_GT(house, 0);
+// The dictionary key pressed while an insertion is still being fed opens
+// the window once the insertion has reached the host, on the word it typed.
+TEST_F(LookupWindowTest, AHotKeyDuringAnInsertionOpensOnTheWordTyped) {
+    Host("la ", 4);
     ClearKeyQueue();
-    for (char c : std::string("zzz")) PushKey(uint16_t(uint8_t(c)));
+    for (char c : std::string("casa")) PushKey(uint16_t(uint8_t(c)));
     StartFeeding();
+    pc.HotKey(SpanishKey());
+    pc.Run();
+    EXPECT_EQ(KeyMoments::Count(), 0) << "no window before the insertion is typed";
+    pc.Ticks(10).Esc();
+    pc.Run();
+    EXPECT_FALSE(pc.Starved());
+    const int house = ItemNamed("house");
+    ASSERT_GT(house, 0) << "the window opened on casa";
     pc.HotKey(SpanishKey());
     for (int i = 1; i < house; ++i) pc.Right();
     pc.Enter();
