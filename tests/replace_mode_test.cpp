@@ -446,7 +446,8 @@ TEST_F(ReplaceTest, CalledFromTheMainMenuItRunsInsideTheMenusFrame) {
         KeyMoments::Watch(pc, true);
         if (c.key == 27) pc.Esc();
         if (c.key == '\r') pc.Enter();
-        ReplacePopup(nullptr);
+        if (c.mode == kModeMainMenu) ReplaceFromMainMenu();
+        else ReplacePopup(nullptr);
         EXPECT_EQ(KeyMoments::Count(), c.key ? 1 : 0) << c.what;
         if (c.key) {
             EXPECT_TRUE(KeyMoments::At(0).Shows(" Replace Word-For-Word ")) << c.what;

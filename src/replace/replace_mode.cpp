@@ -74,8 +74,8 @@ void RestoreStatusCells() {
 }
 
 // The start message given up (Esc, or Esc at the disk prompt).
-void LeaveWithoutStarting() {
-    if (gPopup.PopupMode != kModeMainMenu) {
+void LeaveWithoutStarting(bool fromMenu) {
+    if (!fromMenu) {
         ShowLineCursor();
         ScreenSaved = false;
     }
@@ -172,16 +172,15 @@ StartAction HandleKey(StartMessage& m, uint16_t key) {
 
 void ResetReplaceMode() { gReplace = ReplaceState{}; }
 
-void ReplacePopup(void*) {
-    if (gPopup.ReplaceRunning) {  // the Replace key toggles
-        ReplaceStop();
-        return;
-    }
-    if (gPopup.PopupBusy && gPopup.PopupMode != kModeMainMenu) return;
-    if (gPopup.PopupMode != kModeMainMenu && !ScreenFitsWindows()) return;
+namespace {
+
+// The start message and, on a key other than Esc, F1 and 'F', the start;
+// fromMenu: inside the main menu's frame, which keeps its own screen copy.
+void OfferReplace(bool fromMenu) {
+    if (!fromMenu && !ScreenFitsWindows()) return;
     if (!CheckDictionaryFiles(kEnglishToSpanish)) {
         // The disk prompt drew over the host: its copy is of no later use.
-        if (gPopup.PopupMode != kModeMainMenu) ScreenSaved = false;
+        if (!fromMenu) ScreenSaved = false;
         return;
     }
 
@@ -193,7 +192,7 @@ void ReplacePopup(void*) {
         action = HandleKey(m, MessageReadKey(kTitle, m.text));
     } while (action == StartAction::kAgain);
     if (action == StartAction::kLeave) {
-        LeaveWithoutStarting();
+        LeaveWithoutStarting(fromMenu);
         return;
     }
     EnablePopups();
@@ -206,6 +205,24 @@ void ReplacePopup(void*) {
     gPopup.ReplaceRunning = true;
     gPopup.PopupBusy = true;
     gPopup.AccentEntryAllowed = false;
+}
+
+}  // namespace
+
+void ReplacePopup(void*) {
+    if (gPopup.ReplaceRunning) {  // the Replace key toggles
+        ReplaceStop();
+        return;
+    }
+    // Over an open frame (the main menu's included, whose hot keys are on
+    // once its Replace item was given up) the key does nothing.
+    if (gPopup.PopupBusy) return;
+    OfferReplace(false);
+}
+
+void ReplaceFromMainMenu() {
+    if (gPopup.ReplaceRunning) return;  // the menu's frame never opens over replace mode
+    OfferReplace(true);
 }
 
 void ReplaceStep() {
