@@ -504,7 +504,7 @@ TEST_F(LookupWindowTest, UnwritableAuxiliaryFileIsReportedAndTheWindowCloses) {
     ExpectIdle("after the error");
 }
 
-TEST_F(LookupWindowTest, EntryWithoutItemsHighlightsNothingAndEnterErasesOnly) {
+TEST_F(LookupWindowTest, EntryWithoutItemsHighlightsNothingAndEnterLeavesTheWord) {
     pc.WriteFile(pc.PathIn("SPANENG.AUX"), "zzqqx/(fam.)\\\r\n");
     Host("zzqqx", 6);
     pc.HotKey(SpanishKey()).Left().Right().Enter();
@@ -514,10 +514,35 @@ TEST_F(LookupWindowTest, EntryWithoutItemsHighlightsNothingAndEnterErasesOnly) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Highlighted(KeyMoments::At(i)), "") << "nothing to highlight, key " << i;
     EXPECT_EQ(gParsedEntry.ItemCount, 0);
-    // The empty text replaces the captured word: it is erased, nothing typed.
+    // Nothing to type: the captured word stays as it is.
+    EXPECT_EQ(KeyQueue.count, 0);
     pc.RunTicks(60);
-    EXPECT_EQ(pc.host.text, "");
+    EXPECT_EQ(pc.host.text, "zzqqx");
     ExpectIdle("after Enter");
+}
+
+// A long word with the host's cursor at its start: its Right arrows, erase
+// keys and translation (28 + 28 + 29) exceed the key queue. The insertion is
+// not started, the window says why and stays; with the cursor after the
+// word (28 + 29 keys) it is typed whole.
+TEST_F(LookupWindowTest, AnInsertionTheQueueCannotHoldIsNotStarted) {
+    const std::string word = "hexakosioihexekontahexafobia";
+    Host(word, 1);
+    pc.HotKey(SpanishKey()).Enter().Enter().Esc();
+    pc.Run();
+    EXPECT_FALSE(pc.Starved());
+    ASSERT_NE(KeyMoments::Showing("Too long to type; put the cursor after the word. Press any key..."), nullptr);
+    EXPECT_TRUE(KeyMoments::Last().Shows("hexakosioihexekontahexaphobia")) << "the window again, after the message";
+    EXPECT_EQ(KeyQueue.count, 0);
+    pc.RunTicks(100);
+    EXPECT_EQ(pc.host.text, word) << "the word whole";
+    ExpectIdle("after Esc");
+
+    Host(word, int(word.size()) + 1);
+    pc.HotKey(SpanishKey()).Enter();
+    pc.Run();
+    pc.RunTicks(100);
+    EXPECT_EQ(pc.host.text, "hexakosioihexekontahexaphobia");
 }
 
 // An entry line can be longer than the window is wide (an example without

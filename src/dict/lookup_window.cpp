@@ -27,6 +27,7 @@
 #include "help/help_access.h"
 #include "insert/key_queue.h"
 #include "insert/shaping.h"
+#include "insert/word_capture.h"
 #include "platform/bios_keys.h"
 #include "platform/resident_service.h"
 #include "platform/screen_kit.h"
@@ -324,6 +325,35 @@ VocabularySource LogSource() {
     return CurrentDictionary == 0 ? VocabularySource::EnglishToSpanish : VocabularySource::SpanishToEnglish;
 }
 
+// Enter on a found entry: the selected translation typed in place of the
+// captured word. With nothing to type (no item, or only a remark) the word
+// is left as it is. An insertion the key queue cannot hold whole is not
+// started: typed in part it would leave the word half erased; the window
+// says why and stays for another choice.
+LookupAction InsertSelected(LookupWindow& w) {
+    ShortString text(w.selectedText);
+    CleanInsertion(text);
+    if (text.Empty()) {
+        LogLookup(LogSource(), w.asked, w.record, ShortString());
+        return LookupAction::kClose;
+    }
+    if (InsertionKeyCount(w.selectedText) > kKeyQueueSize) {
+        const int atTheEnd = CapturedWord.text.Length() + text.Length();
+        MessageAnyKey(atTheEnd <= kKeyQueueSize ? "Too long to type; put the cursor after the word"
+                                                : "Too long to type in place of the word");
+        const int selected = w.selected;
+        DrawWindow(w);  // the message box covered its top rows
+        w.selected = selected;
+        return LookupAction::kHighlight;
+    }
+    ClearKeyQueue();
+    // Logged as the dictionary has it, before the host's accents and
+    // capitals are applied.
+    LogLookup(LogSource(), w.asked, w.record, w.selectedText);
+    ShapeInsertion(w.selectedText);
+    return LookupAction::kClose;
+}
+
 // One key of the window into what the loop does next.
 LookupAction HandleKey(LookupWindow& w, uint16_t key) {
     // An enhanced keyboard's grey keys carry 0xE0 where other keys without
@@ -341,14 +371,7 @@ LookupAction HandleKey(LookupWindow& w, uint16_t key) {
         if (w.found) LogLookup(LogSource(), w.asked, w.record, ShortString());
         action = FindAnotherWord(w) ? LookupAction::kRebuild : LookupAction::kClose;
     } else if (ch == kCharEnter) {
-        if (w.found) {
-            ClearKeyQueue();
-            // Logged as the dictionary has it, before the host's accents
-            // and capitals are applied.
-            LogLookup(LogSource(), w.asked, w.record, w.selectedText);
-            ShapeInsertion(w.selectedText);
-        }
-        action = LookupAction::kClose;
+        action = w.found ? InsertSelected(w) : LookupAction::kClose;
     } else if (ch == kCharEsc) {
         if (w.found) LogLookup(LogSource(), w.asked, w.record, ShortString());
         action = LookupAction::kClose;

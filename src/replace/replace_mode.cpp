@@ -93,14 +93,6 @@ ShortString FirstTranslation(const DictionaryRecord& record) {
     return EntryLines[item.Line].Copy(item.Column, item.Length);
 }
 
-// Keys an insertion of the shaped text needs after the captured word's
-// Right arrows and erase keys.
-int KeysNeeded(const ShortString& shaped) {
-    const String<40>& word = CapturedWord.text;
-    const int rights = word.Length() - CapturedWord.offset + 1;
-    return (rights > 0 ? rights : 0) + word.Length() + shaped.Length();
-}
-
 // Queues the translation of the captured word; false when the queue could
 // not hold it whole (nothing is left queued then). moves: the columns the
 // host's cursor goes right once the keys are typed (the text's length less
@@ -131,7 +123,7 @@ bool QueueTranslation(int& moves) {
     // Typed in part, the insertion would leave the host's text corrupt. A
     // word of more than the 40 characters a capture holds never fits: its
     // erase keys and its bracketed form alone need 83 keys or more.
-    if (KeysNeeded(text) > kKeyQueueSize) {
+    if (InsertionKeyCount(text) > kKeyQueueSize) {
         ClearKeyQueue();
         return false;
     }
