@@ -459,6 +459,54 @@ TEST_F(LookupWindowTest, AddOnAFoundWordWritesTheLineAndTheStoreShowsIt) {
     EXPECT_TRUE(KeyMoments::At(0).Shows("cat"));
 }
 
+// Alter on an entry of several senses: the prompt shows it as the user
+// reads it, the senses named; accepted as it is, it is written without a
+// control byte and comes back from the auxiliary file laid out as before;
+// edited, it keeps its senses.
+TEST_F(LookupWindowTest, AlterOnAnEntryOfSeveralSensesComesBackAsItWas) {
+    Host("casa", 5);
+    pc.HotKey(SpanishKey()).Esc();
+    pc.Run();
+    ASSERT_EQ(LineCount, 2);
+    const std::string line1(EntryLines[1].View()), line2(EntryLines[2].View());
+    EXPECT_EQ(line2, "  Verb    \x04 (form of casar) marry");
+
+    const struct {
+        const char* what;
+        const char* edit;       // keys after 'a': End and more, or none
+        const char* written;    // the definition in the file
+        const char* lastLine;   // the entry's second line afterwards
+    } kCases[] = {
+        {"accepted unchanged", "", "f. house, home, household | Verb (form of casar) marry",
+         "  Verb    \x04 (form of casar) marry"},
+        {"edited", ", wed", "f. house, home, household | Verb (form of casar) marry, wed",
+         "  Verb    \x04 (form of casar) marry; wed"},
+    };
+    for (const auto& c : kCases) {
+        std::filesystem::remove(pc.PathIn("SPANENG.AUX"));
+        KeyMoments::Forget();
+        pc.HotKey(SpanishKey()).Key('a');
+        if (*c.edit) pc.End().Type(c.edit);
+        pc.Enter();
+        pc.Run();
+        const KeyMoment* prompt = KeyMoments::Showing("casa: ");
+        ASSERT_NE(prompt, nullptr) << c.what;
+        EXPECT_NE(prompt->Text(9, 1).find("Verb (form of casar) marry"), std::string::npos)
+            << c.what << ": the senses as text, " << prompt->Text(9, 1);
+        EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")), std::string("casa/") + c.written + "\\\r\n") << c.what;
+
+        KeyMoments::Forget();
+        pc.HotKey(SpanishKey()).Esc();
+        pc.Run();
+        ASSERT_EQ(KeyMoments::Count(), 1) << c.what;
+        EXPECT_NE(KeyMoments::At(0).Text(kTop, 1).find(" Auxiliary" + kSpanishTitle), std::string::npos) << c.what;
+        ASSERT_EQ(LineCount, 2) << c.what;
+        EXPECT_EQ(std::string(EntryLines[1].View()), line1) << c.what;
+        EXPECT_EQ(std::string(EntryLines[2].View()), c.lastLine) << c.what;
+        ExpectIdle(c.what);
+    }
+}
+
 TEST_F(LookupWindowTest, AddOnAMissingWordStartsEmptyAndTheNextLookupFindsIt) {
     Host("", 1);
     pc.HotKey(SpanishKey()).Type("zzgatoq").Enter().Key('A').Type("odd cat").Enter();

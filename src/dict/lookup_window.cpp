@@ -35,6 +35,7 @@
 #include "platform/us_keyboard.h"
 #include "state/startup_state.h"
 #include "store/entry_layout.h"
+#include "store/entry_text.h"
 #include "store/store_fold.h"
 #include "ui/disk_prompt.h"
 #include "ui/frames.h"
@@ -296,16 +297,23 @@ LookupAction HandleMoveKey(LookupWindow& w, uint8_t scan) {
 }
 
 // 'A': the window gives way to a prompt for the definition, filled with the
-// entry's stored text (empty when nothing was found). Hot keys are on around
-// it so that accent entry can act on the text being typed.
+// entry's text as the user reads it, its senses named by their abbreviations
+// (empty when nothing was found). What is accepted is written as such a text,
+// which the store reads back into an entry laid out as this one was; no
+// control byte goes into the file. Hot keys are on around the prompt so that
+// accent entry can act on the text being typed.
 void AddDefinition(LookupWindow& w) {
     RestoreRows(kTop, w.bottom + 1);
-    if (!w.found) w.record.Text.Clear();
+    ShortString text;
+    if (w.found && !EditableEntryText(w.record.Text, text)) {
+        MessageAnyKey("The entry is too long to alter");
+        return;
+    }
     bool cancelled = false;
     EnablePopups();
-    PromptForText(" Adding to Auxiliary Dictionary ", w.word + ": ", w.record.Text, cancelled);
+    PromptForText(" Adding to Auxiliary Dictionary ", w.word + ": ", text, cancelled);
     DisablePopups();
-    if (!cancelled && !w.record.Text.Empty()) AppendAuxiliaryEntry(w.word, w.record.Text);
+    if (!cancelled && !text.Empty()) AppendAuxiliaryEntry(w.word, text);
 }
 
 // 'F': another word to search; after a failed search the prompt starts with
