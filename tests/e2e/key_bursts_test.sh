@@ -9,14 +9,17 @@
 # (the insertion is typed first, the next window opens on it and its prompt
 # gets none of the fed keys); 200 letters and the end of the command line
 # in one write while an insertion is fed (nothing lost, nothing ahead of
-# the insertion). Around vim in insert mode: the accent bursts and a word
+# the insertion); in a definition prompt, nin + Alt+A + ~os in one write
+# stores niños. Around vim in insert mode: the accent bursts and a word
 # typed with its hot key and Enter. Then a host whose echo lags 150 ms: the
-# window still opens on the word typed 50 ms before its hot key.
+# window still opens on the word typed 50 ms before its hot key. Runs on a
+# copy of the program directory (the definition is written there).
 # Usage: key_bursts_test.sh BIN_DIR
 set -u
 source "$(dirname "$0")/harness.sh"
 
-need_dictionaries
+copy_program_dir
+LEX="$PROG/LEXIVANT.EXE"
 command -v vim >/dev/null || { echo "FAIL: vim is not installed"; exit 1; }
 command -v python3 >/dev/null || { echo "FAIL: python3 is not installed"; exit 1; }
 
@@ -84,6 +87,23 @@ wait_file "$WORK/long.txt" && wait_until 5 test "$(cat "$WORK/long.txt" 2>/dev/n
     || fail "the long burst: '$(cat "$WORK/long.txt" 2>/dev/null)'"
 T send-keys -t lex 'clear' Enter
 wait_for '^host\$ *$' || fail "cleared after the long burst"
+
+# ---- Accent entry in a definition prompt, in one write -------------------------------------------------
+T send-keys -t lex C-u \; send-keys -t lex -l 'echo zzqq'
+wait_for '^host\$ echo zzqq$' || fail "the line for the definition"
+T send-keys -t lex M-s
+wait_for 'Not in dictionary' || fail "zzqq not found"
+T send-keys -t lex a
+wait_for ' Adding to Auxiliary Dictionary ' || fail "the definition prompt for zzqq"
+T send-keys -t lex -l 'nin' \; send-keys -t lex M-a \; send-keys -t lex -l '~os'
+wait_for '│ zzqq: niños *│' && pass "the prompt: the accented letter before the letters typed after it" \
+    || fail "the definition prompt's burst"
+T send-keys -t lex Enter
+wait_gone ' Adding to Auxiliary Dictionary ' || fail "the definition prompt closes"
+wait_until 5 test "$(od -An -tx1 "$PROG/SPANENG.AUX" 2>/dev/null | tr -d ' \n')" = 7a7a71712f6e69a46f735c0d0a \
+    && pass "SPANENG.AUX holds zzqq/niños" || fail "SPANENG.AUX: $(od -c "$PROG/SPANENG.AUX" 2>&1 | head -3)"
+T send-keys -t lex C-u \; send-keys -t lex 'clear' Enter
+wait_for '^host\$ *$' || fail "cleared after the definition"
 
 # ---- vim: the same in insert mode -------------------------------------------------------------------------
 T send-keys -t lex 'clear; vim -u NONE -N -i NONE v.txt' Enter
