@@ -273,29 +273,32 @@ TEST_F(AccentEntryTest, BusyWhileItRunsAndNothingWhenNotAllowed) {
     gPopup.AccentEntryAllowed = true;
 }
 
-// An insertion still being fed: a match drops its unfed keys; a pair not in
-// the table leaves it to be fed as it was. Ticks while the pop-up waits feed
-// nothing, so the wait takes the user's mark and not a fed key.
-TEST_F(AccentEntryTest, InsertionStillBeingFedIsReplacedOrLeftAlone) {
+// The Accent key pressed while an insertion is still being fed waits for
+// it: the pop-up opens once the last fed key has reached the host, and the
+// letter before the cursor is the insertion's last one.
+TEST_F(AccentEntryTest, AnInsertionStillBeingFedIsTypedBeforeThePopupOpens) {
     struct Case {
-        const char* line;
+        const char* fed;
         const char* mark;
         const char* shown;
         const char* name;
     } cases[] = {
-        {"cafe", "'", "caf\x82", "a match: the rest of the insertion is dropped"},
-        {"cafE", "\"", "cafExyz", "no match: the insertion goes on"},
+        {"fe", "'", "caf\x82", "a match on the fed letter"},
+        {"fE", "\"", "cafE", "no match: the fed letters stay"},
     };
     for (const Case& c : cases) {
-        pc.SetHostLine(c.line, 5, kHostRow);
+        pc.SetHostLine("ca", 3, kHostRow);
         ClearKeyQueue();
-        for (char k : std::string("xyz")) PushKey(uint16_t(uint8_t(k)));
+        for (char k : std::string(c.fed)) PushKey(uint16_t(uint8_t(k)));
         StartFeeding();
-        pc.HotKey(AccentKey()).Ticks(5).Type(c.mark);
+        pc.HotKey(AccentKey()).Type(c.mark);
         pc.Run();
+        EXPECT_EQ(HeldUserKeys(), 2) << c.name << ": the hot key and the mark wait for the insertion";
         pc.RunTicks(20);
+        EXPECT_EQ(gAccentEntry.letter, uint8_t(c.fed[1])) << c.name << ": the letter before the cursor";
         EXPECT_EQ(pc.host.text, c.shown) << c.name;
         ExpectIdleAndFed(c.name);
+        pc.speaker.clear();
     }
 }
 

@@ -161,6 +161,31 @@ TEST_F(MainMenuTest, ReplaceGivenUpReturnsToTheBar) {
     }
 }
 
+// Once the Replace item has been given up, hot keys are on while the menu
+// stays open; the Replace key then opens nothing over the menu (nor does any
+// other frame pop-up), and the menu's keys stay the menu's.
+TEST_F(MainMenuTest, TheReplaceKeyOverTheMenuDoesNothing) {
+    const auto before = pc.Video();
+    OpenMenu();
+    pc.Key(KeyCode(0x13, 'r')).Esc();
+    pc.HotKey(gConfigBlock.ReplaceKey.Get()).Type("f ");
+    pc.HotKey(gConfigBlock.SpanishDictionaryKey.Get());
+    pc.Right().Esc();
+    pc.Run();
+    EXPECT_FALSE(pc.Starved());
+    EXPECT_FALSE(gPopup.ReplaceRunning);
+    // r, Esc, Alt+R, f, blank, Alt+S, Right, Esc: every one taken with the menu alone on the screen.
+    ASSERT_EQ(KeyMoments::Count(), 8);
+    for (int i = 2; i < 8; ++i) {
+        EXPECT_FALSE(KeyMoments::At(i).Shows("hit any key to begin Replacement")) << "key " << i;
+        EXPECT_FALSE(KeyMoments::At(i).Shows("Spanish word:")) << "key " << i;
+        EXPECT_EQ(KeyMoments::At(i).Text(2, 4), kRow2) << "key " << i;
+    }
+    EXPECT_EQ(Highlighted(KeyMoments::At(7)), " Accents ") << "Right moved the bar from Replace";
+    EXPECT_EQ(pc.Video(), before) << "the menu's rows are the host's again";
+    ExpectIdle("after the menu");
+}
+
 TEST_F(MainMenuTest, ReopensOnTheItemLastChosen) {
     OpenMenu();
     pc.Key(KeyCode(0x2F, 'v')).Esc().Esc();

@@ -174,14 +174,15 @@ TEST_F(ConfigSaveTest, FileWithoutTheMarkerIsLeftAlone) {
     }
 }
 
-// An executable under another name: not found, the prompt (typed letters
-// in capitals), then the block written there naming the new file.
+// An executable under another name: not found, the prompt, then the block
+// written there naming the new file. What is typed keeps its case, as a
+// Linux path must: the name is found only spelt so.
 TEST_F(ConfigSaveTest, RenamedExecutableIsAskedForAndNamedInTheBlock) {
     const std::string head = Filler(1000);
-    WriteExe(head + BlockBytes(ShippedConfigBlock()) + "tail", fs::perms(0755), "LEXI2.EXE");
-    pc.exePath = pc.PathIn("LEXI2.EXE");
+    WriteExe(head + BlockBytes(ShippedConfigBlock()) + "tail", fs::perms(0755), "Lex2.exe");
+    pc.exePath = pc.PathIn("Lex2.exe");
     pc.Key(kKeyEnter);  // the not-found message
-    pc.Type("lexi2.exe").Key(kKeyEnter);
+    pc.Type("Lex2.exe").Key(kKeyEnter);
 
     SaveConfiguration();
 
@@ -189,20 +190,19 @@ TEST_F(ConfigSaveTest, RenamedExecutableIsAskedForAndNamedInTheBlock) {
               "LEXIVANT.EXE not found. Press any key...\n"
               "File name: LEXIVANT.EXE\n"
               "File name: L\n"
-              "File name: LE\n"
-              "File name: LEX\n"
-              "File name: LEXI\n"
-              "File name: LEXI2\n"
-              "File name: LEXI2.\n"
-              "File name: LEXI2.E\n"
-              "File name: LEXI2.EX\n"
-              "File name: LEXI2.EXE\n" +
+              "File name: Le\n"
+              "File name: Lex\n"
+              "File name: Lex2\n"
+              "File name: Lex2.\n"
+              "File name: Lex2.e\n"
+              "File name: Lex2.ex\n"
+              "File name: Lex2.exe\n" +
                   kSaved);
-    EXPECT_EQ(TextOf(gConfigBlock.ExeName), "LEXI2.EXE");
-    const std::string file = pc.ReadFile(pc.PathIn("LEXI2.EXE"));
+    EXPECT_EQ(TextOf(gConfigBlock.ExeName), "Lex2.exe");
+    const std::string file = pc.ReadFile(pc.PathIn("Lex2.exe"));
     EXPECT_EQ(file.substr(head.size(), 189), BlockBytes(gConfigBlock));
-    EXPECT_EQ(file.substr(head.size() + 18, 10), "\x09LEXI2.EXE");
-    EXPECT_FALSE(gConsoleOptions.UpCaseInput) << "the upper-case option is switched off again";
+    EXPECT_EQ(file.substr(head.size() + 18, 9), "\x08Lex2.exe");
+    EXPECT_FALSE(gConsoleOptions.UpCaseInput) << "typed letters are never made capitals";
 }
 
 // The prompt shows the name just searched for; Esc there ends the save
@@ -212,7 +212,7 @@ TEST_F(ConfigSaveTest, EscAtTheFileNamePromptEndsTheSave) {
     const std::string before = BlockBytes(gConfigBlock);
     pc.Key(kKeyEnter);
     pc.Type("nowhere.exe").Key(kKeyEnter);
-    pc.Key(kKeyEnter);  // "NOWHERE.EXE not found"
+    pc.Key(kKeyEnter);  // "nowhere.exe not found"
     pc.Key(kKeyEsc);
 
     SaveConfiguration();
@@ -220,11 +220,11 @@ TEST_F(ConfigSaveTest, EscAtTheFileNamePromptEndsTheSave) {
     EXPECT_EQ(MessageLog::Text(),
               "LEXIVANT.EXE not found. Press any key...\n"
               "File name: LEXIVANT.EXE\n"
-              "File name: N\nFile name: NO\nFile name: NOW\nFile name: NOWH\nFile name: NOWHE\n"
-              "File name: NOWHER\nFile name: NOWHERE\nFile name: NOWHERE.\nFile name: NOWHERE.E\n"
-              "File name: NOWHERE.EX\nFile name: NOWHERE.EXE\n"
-              "NOWHERE.EXE not found. Press any key...\n"
-              "File name: NOWHERE.EXE\n");
+              "File name: n\nFile name: no\nFile name: now\nFile name: nowh\nFile name: nowhe\n"
+              "File name: nowher\nFile name: nowhere\nFile name: nowhere.\nFile name: nowhere.e\n"
+              "File name: nowhere.ex\nFile name: nowhere.exe\n"
+              "nowhere.exe not found. Press any key...\n"
+              "File name: nowhere.exe\n");
     EXPECT_EQ(BlockBytes(gConfigBlock), before);
     EXPECT_TRUE(fs::is_empty(pc.programDir));
     EXPECT_FALSE(pc.Starved());

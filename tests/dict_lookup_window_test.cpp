@@ -123,19 +123,21 @@ TEST_F(LookupWindowTest, TypicalRequestTypesTheTranslationInPlaceOfTheWord) {
     }
 }
 
-// Enter starts a new insertion: what was still queued from an earlier one
-// is dropped, and only the new translation reaches the host.
-TEST_F(LookupWindowTest, EnterReplacesAnInsertionStillBeingFed) {
-    Host("la casa", 8);
-    for (char c : std::string("zzz")) PushKey(uint16_t(uint8_t(c)));
-    StartFeeding();
-    pc.HotKey(SpanishKey()).Esc();
-    pc.Run();
-    const int house = ItemNamed("house");
-    ASSERT_GT(house, 0);
+// The dictionary key pressed while an insertion is still being fed opens
+// the window once the insertion has reached the host, on the word it typed.
+TEST_F(LookupWindowTest, AHotKeyDuringAnInsertionOpensOnTheWordTyped) {
+    Host("la ", 4);
     ClearKeyQueue();
-    for (char c : std::string("zzz")) PushKey(uint16_t(uint8_t(c)));
+    for (char c : std::string("casa")) PushKey(uint16_t(uint8_t(c)));
     StartFeeding();
+    pc.HotKey(SpanishKey());
+    pc.Run();
+    EXPECT_EQ(KeyMoments::Count(), 0) << "no window before the insertion is typed";
+    pc.Ticks(10).Esc();
+    pc.Run();
+    EXPECT_FALSE(pc.Starved());
+    const int house = ItemNamed("house");
+    ASSERT_GT(house, 0) << "the window opened on casa";
     pc.HotKey(SpanishKey());
     for (int i = 1; i < house; ++i) pc.Right();
     pc.Enter();
@@ -457,6 +459,54 @@ TEST_F(LookupWindowTest, AddOnAFoundWordWritesTheLineAndTheStoreShowsIt) {
     EXPECT_TRUE(KeyMoments::At(0).Shows("cat"));
 }
 
+// Alter on an entry of several senses: the prompt shows it as the user
+// reads it, the senses named; accepted as it is, it is written without a
+// control byte and comes back from the auxiliary file laid out as before;
+// edited, it keeps its senses.
+TEST_F(LookupWindowTest, AlterOnAnEntryOfSeveralSensesComesBackAsItWas) {
+    Host("casa", 5);
+    pc.HotKey(SpanishKey()).Esc();
+    pc.Run();
+    ASSERT_EQ(LineCount, 2);
+    const std::string line1(EntryLines[1].View()), line2(EntryLines[2].View());
+    EXPECT_EQ(line2, "  Verb    \x04 (form of casar) marry");
+
+    const struct {
+        const char* what;
+        const char* edit;       // keys after 'a': End and more, or none
+        const char* written;    // the definition in the file
+        const char* lastLine;   // the entry's second line afterwards
+    } kCases[] = {
+        {"accepted unchanged", "", "f. house, home, household | Verb (form of casar) marry",
+         "  Verb    \x04 (form of casar) marry"},
+        {"edited", ", wed", "f. house, home, household | Verb (form of casar) marry, wed",
+         "  Verb    \x04 (form of casar) marry; wed"},
+    };
+    for (const auto& c : kCases) {
+        std::filesystem::remove(pc.PathIn("SPANENG.AUX"));
+        KeyMoments::Forget();
+        pc.HotKey(SpanishKey()).Key('a');
+        if (*c.edit) pc.End().Type(c.edit);
+        pc.Enter();
+        pc.Run();
+        const KeyMoment* prompt = KeyMoments::Showing("casa: ");
+        ASSERT_NE(prompt, nullptr) << c.what;
+        EXPECT_NE(prompt->Text(9, 1).find("Verb (form of casar) marry"), std::string::npos)
+            << c.what << ": the senses as text, " << prompt->Text(9, 1);
+        EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")), std::string("casa/") + c.written + "\\\r\n") << c.what;
+
+        KeyMoments::Forget();
+        pc.HotKey(SpanishKey()).Esc();
+        pc.Run();
+        ASSERT_EQ(KeyMoments::Count(), 1) << c.what;
+        EXPECT_NE(KeyMoments::At(0).Text(kTop, 1).find(" Auxiliary" + kSpanishTitle), std::string::npos) << c.what;
+        ASSERT_EQ(LineCount, 2) << c.what;
+        EXPECT_EQ(std::string(EntryLines[1].View()), line1) << c.what;
+        EXPECT_EQ(std::string(EntryLines[2].View()), c.lastLine) << c.what;
+        ExpectIdle(c.what);
+    }
+}
+
 TEST_F(LookupWindowTest, AddOnAMissingWordStartsEmptyAndTheNextLookupFindsIt) {
     Host("", 1);
     pc.HotKey(SpanishKey()).Type("zzgatoq").Enter().Key('A').Type("odd cat").Enter();
@@ -502,7 +552,7 @@ TEST_F(LookupWindowTest, UnwritableAuxiliaryFileIsReportedAndTheWindowCloses) {
     ExpectIdle("after the error");
 }
 
-TEST_F(LookupWindowTest, EntryWithoutItemsHighlightsNothingAndEnterErasesOnly) {
+TEST_F(LookupWindowTest, EntryWithoutItemsHighlightsNothingAndEnterLeavesTheWord) {
     pc.WriteFile(pc.PathIn("SPANENG.AUX"), "zzqqx/(fam.)\\\r\n");
     Host("zzqqx", 6);
     pc.HotKey(SpanishKey()).Left().Right().Enter();
@@ -512,10 +562,35 @@ TEST_F(LookupWindowTest, EntryWithoutItemsHighlightsNothingAndEnterErasesOnly) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Highlighted(KeyMoments::At(i)), "") << "nothing to highlight, key " << i;
     EXPECT_EQ(gParsedEntry.ItemCount, 0);
-    // The empty text replaces the captured word: it is erased, nothing typed.
+    // Nothing to type: the captured word stays as it is.
+    EXPECT_EQ(KeyQueue.count, 0);
     pc.RunTicks(60);
-    EXPECT_EQ(pc.host.text, "");
+    EXPECT_EQ(pc.host.text, "zzqqx");
     ExpectIdle("after Enter");
+}
+
+// A long word with the host's cursor at its start: its Right arrows, erase
+// keys and translation (28 + 28 + 29) exceed the key queue. The insertion is
+// not started, the window says why and stays; with the cursor after the
+// word (28 + 29 keys) it is typed whole.
+TEST_F(LookupWindowTest, AnInsertionTheQueueCannotHoldIsNotStarted) {
+    const std::string word = "hexakosioihexekontahexafobia";
+    Host(word, 1);
+    pc.HotKey(SpanishKey()).Enter().Enter().Esc();
+    pc.Run();
+    EXPECT_FALSE(pc.Starved());
+    ASSERT_NE(KeyMoments::Showing("Too long to type; put the cursor after the word. Press any key..."), nullptr);
+    EXPECT_TRUE(KeyMoments::Last().Shows("hexakosioihexekontahexaphobia")) << "the window again, after the message";
+    EXPECT_EQ(KeyQueue.count, 0);
+    pc.RunTicks(100);
+    EXPECT_EQ(pc.host.text, word) << "the word whole";
+    ExpectIdle("after Esc");
+
+    Host(word, int(word.size()) + 1);
+    pc.HotKey(SpanishKey()).Enter();
+    pc.Run();
+    pc.RunTicks(100);
+    EXPECT_EQ(pc.host.text, "hexakosioihexekontahexaphobia");
 }
 
 // An entry line can be longer than the window is wide (an example without

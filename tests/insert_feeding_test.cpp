@@ -257,41 +257,36 @@ TEST_P(TypedDuringFeedingTest, TheTypedKeysFollowTheInsertion) {
 INSTANTIATE_TEST_SUITE_P(Cases, TypedDuringFeedingTest, ::testing::ValuesIn(kTypedCases),
                          [](const auto& param) { return std::string(param.param.what); });
 
-// A hot key pressed while keys are held acts at once: its pop-up opens over
-// the insertion, and the keys typed inside it are the pop-up's.
-TEST_F(FeedingTest, AHotKeyActsAtOnceWhileTypedKeysAreHeld) {
+// A hot key pressed while an insertion is fed waits with the typed keys:
+// what was typed before it reaches the host after the insertion, then its
+// pop-up opens and reads what was typed after it.
+TEST_F(FeedingTest, AHotKeyWaitsForTheInsertionAndReadsTheKeysTypedAfterIt) {
     StartResident({}, kSpeedNormal);
     const size_t mark = Insert("una casa", 9, "house");
     pc.RunTicks(2);
     gFeatureIsFrame = true;
     pc.Type("ab").HotKey(kFeatureKey).Type("zz").Esc();
     pc.Run();
-    EXPECT_FALSE(pc.Starved()) << "the frame read zz and Esc";
-    EXPECT_EQ(ReadSince(mark), "<BS><BS>");
+    EXPECT_EQ(ReadSince(mark), "<BS><BS>") << "nothing overtakes the insertion";
+    EXPECT_FALSE(gFeatureStack.InUse);
     pc.RunTicks(30);
+    EXPECT_FALSE(pc.Starved()) << "the frame read zz and Esc";
     EXPECT_EQ(ReadSince(mark), "<BS><BS><BS><BS>houseab");
     EXPECT_EQ(pc.host.text, "una houseab");
+    EXPECT_EQ(HeldUserKeys(), 0);
 }
 
+// While pop-ups are disabled nothing is fed; the first tick after they are
+// enabled again feeds the next unfed key.
 TEST_F(FeedingTest, FeedingPausesWhilePopupsAreDisabled) {
     StartResident({}, kSpeedNormal);
     const size_t mark = Insert("la casa blanca", 4, "house");
-    pc.RunTicks(3);
-    ASSERT_EQ(ReadSince(mark), "<R><R><R>");
-    // A frame opens: ticks pass, nothing is fed; the first tick after it
-    // closes feeds the next unfed key.
-    gFeatureIsFrame = true;
-    pc.HotKey(kFeatureKey).Ticks(10).Esc();
-    pc.Run();
-    EXPECT_FALSE(pc.Starved());
-    EXPECT_EQ(ReadSince(mark), "<R><R><R>");
-    EXPECT_TRUE(KeyQueue.feeding);
-    pc.RunTicks(1);
-    EXPECT_EQ(ReadSince(mark), "<R><R><R><R>");
-    // The same with pop-ups disabled directly.
+    pc.RunTicks(4);
+    ASSERT_EQ(ReadSince(mark), "<R><R><R><R>");
     DisablePopups();
     pc.RunTicks(10);
     EXPECT_EQ(ReadSince(mark), "<R><R><R><R>");
+    EXPECT_TRUE(KeyQueue.feeding);
     EnablePopups();
     pc.RunTicks(1);
     EXPECT_EQ(ReadSince(mark), "<R><R><R><R><BS>");

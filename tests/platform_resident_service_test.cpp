@@ -196,8 +196,16 @@ TEST_F(ResidentServiceTest, KeyRingHoldsFifteenKeys) {
     ASSERT_EQ(pc.host.keysRead.size(), 15u);
     EXPECT_EQ(pc.host.keysRead.back(), 0x1E61 + 14) << "the sixteenth key was dropped";
 
-    pc.Type(std::string(16, 'x')).Run();  // typed keys: the BIOS drops the sixteenth as well
+    // Typed keys are not dropped: the sixteenth waits for room in the ring.
+    pc.host.keysRead.clear();
+    pc.Type(std::string(16, 'x')).Run();
     EXPECT_EQ(KeysInRing(), 15);
+    EXPECT_EQ(HeldUserKeys(), 1);
+    pc.RunHostUntilEmpty();
+    pc.Run();
+    EXPECT_EQ(HeldUserKeys(), 0);
+    pc.RunHostUntilEmpty();
+    EXPECT_EQ(pc.host.keysRead.size(), 16u);
 }
 
 TEST_F(ResidentServiceTest, UnloadRefusedWhileALaterProgramHoldsAVector) {

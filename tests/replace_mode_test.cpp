@@ -166,6 +166,31 @@ TEST_F(ReplaceTest, LaCasaBlancaBecomesItsTranslationWordByWord) {
     EXPECT_FALSE(KeyQueue.feeding);
 }
 
+// Replace mode that ends by itself (the end of the text, column 80, a word
+// it cannot retype whole) leaves the state every stop leaves: accent entry
+// works again at once, in a fresh session as after a stop key.
+TEST_F(ReplaceTest, AccentEntryWorksAfterReplaceModeEndsByItself) {
+    const struct {
+        const char* what;
+        std::string line;
+    } kCases[] = {
+        {"end_of_the_text", "el perro"},
+        {"column_80", std::string(75, ' ') + "perro"},
+        {"a word too long to retype", "casa " + std::string(45, 'x')},
+    };
+    for (const auto& c : kCases) {
+        Start(c.line, c.what[0] == 'c' ? 76 : 1, "F\r");
+        ASSERT_TRUE(gPopup.ReplaceRunning) << c.what;
+        RunUntilStopped();
+        ASSERT_FALSE(gPopup.ReplaceRunning) << c.what;
+        ExpectIdle(c.what);
+        pc.SetHostLine("cafe", 5, kHostRow);
+        pc.HotKey(gConfigBlock.AccentKey.Get()).Type("'").Ticks(10);
+        pc.Run();
+        EXPECT_EQ(pc.host.text, "caf\x82") << c.what;
+    }
+}
+
 struct LineCase {
     const char* what;
     std::string line;
@@ -342,15 +367,17 @@ TEST_F(ReplaceTest, AHostThatDoesNotTakeTheKeysStopsReplaceMode) {
     }
 }
 
-TEST_F(ReplaceTest, EachStopKeyEndsReplaceModeWhileATranslationIsFed) {
+// A stop pressed while a word is being retyped lets the word be finished,
+// then stops: no word is left half erased or half typed, and no next step
+// begins. Every way of stopping leaves the same state.
+TEST_F(ReplaceTest, EachStopKeyFinishesTheWordBeingTypedThenStops) {
     const struct {
         const char* what;
         uint16_t key;
-        bool accentAllowed;  // at once; the other keys allow it when a frame closes
     } kCases[] = {
-        {"stop_key", kStopKey, true},
-        {"replace_key", kReplaceKey, false},
-        {"main_menu_key", kMainMenuKey, true},  // its frame opens and closes
+        {"stop_key", kStopKey},
+        {"replace_key", kReplaceKey},
+        {"main_menu_key", kMainMenuKey},  // its frame opens and closes
     };
     for (const auto& c : kCases) {
         gStepCount = 0;
@@ -362,17 +389,22 @@ TEST_F(ReplaceTest, EachStopKeyEndsReplaceModeWhileATranslationIsFed) {
         ASSERT_EQ(KeysReadSince(mark), "<R><R>") << c.what;
         ASSERT_TRUE(KeyQueue.feeding) << c.what;
         pc.HotKey(c.key);
+        if (c.key == kMainMenuKey) pc.Ticks(20).Esc();
         pc.Run();
+        RunUntilStopped(100);
         EXPECT_FALSE(gPopup.ReplaceRunning) << c.what;
         EXPECT_FALSE(KeyQueue.feeding) << c.what;
         EXPECT_EQ(KeyQueue.count, 0) << c.what;
         EXPECT_FALSE(gPopup.PopupBusy) << c.what;
-        EXPECT_EQ(gPopup.AccentEntryAllowed, c.accentAllowed) << c.what;
+        EXPECT_TRUE(gPopup.AccentEntryAllowed) << c.what;
+        EXPECT_EQ(gPopup.PopupMode, kModeIdle) << c.what;
         EXPECT_EQ(Row25(), before25_) << c.what;
         pc.RunTicks(60);
-        EXPECT_EQ(KeysReadSince(mark), "<R><R>") << c.what << ": the rest is not fed";
-        EXPECT_EQ(pc.host.text, "la casa blanca") << c.what;
+        EXPECT_EQ(KeysReadSince(mark), "<R><R><BS><BS>her") << c.what << ": the word finished";
+        EXPECT_EQ(pc.host.text, "her casa blanca") << c.what;
         EXPECT_EQ(StepColumns(), "1") << c.what << ": no step after the stop";
+        EXPECT_FALSE(pc.Starved()) << c.what;
+        pc.SetHostLine("", 1, kHostRow);
     }
 }
 
@@ -414,7 +446,8 @@ TEST_F(ReplaceTest, CalledFromTheMainMenuItRunsInsideTheMenusFrame) {
         KeyMoments::Watch(pc, true);
         if (c.key == 27) pc.Esc();
         if (c.key == '\r') pc.Enter();
-        ReplacePopup(nullptr);
+        if (c.mode == kModeMainMenu) ReplaceFromMainMenu();
+        else ReplacePopup(nullptr);
         EXPECT_EQ(KeyMoments::Count(), c.key ? 1 : 0) << c.what;
         if (c.key) {
             EXPECT_TRUE(KeyMoments::At(0).Shows(" Replace Word-For-Word ")) << c.what;

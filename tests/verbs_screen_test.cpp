@@ -9,6 +9,7 @@
 #include "state/config_block.h"
 #include "store/store.h"
 #include "support/key_moments.h"
+#include "insert/key_queue.h"
 #include "support/sim_fixture.h"
 #include "ui/frames.h"
 #include "verbs/verb_screen.h"
@@ -248,11 +249,13 @@ TEST_F(VerbScreenTest, TheEndsOfTheVerbEntriesBeep) {
 
 namespace {
 
-// Keys of an earlier insertion that have not reached the host yet are
-// dropped when the verb screen queues its form.
-TEST_F(VerbScreenTest, EnterDropsKeysStillWaitingFromAnEarlierInsertion) {
-    Host("yo hablar");
-    pc.HotKey(gConfigBlock.SpanishDictionaryKey.Get()).Enter();  // "speak" queued, not yet fed
+// The verb key pressed while an insertion is still being fed waits for
+// it, and the verb screen then takes the word it typed.
+TEST_F(VerbScreenTest, AVerbKeyDuringAnInsertionTakesTheWordItTyped) {
+    Host("yo ");
+    ClearKeyQueue();
+    for (char c : std::string("hablar")) PushKey(uint16_t(uint8_t(c)));
+    StartFeeding();
     pc.HotKey(VerbKey()).Key(0x3C00 /* F2 */).Enter();
     pc.Run();
     pc.RunTicks(120);

@@ -68,8 +68,7 @@ bool RunMainMenuItem(uint8_t choice) {
             gPopup.PopupMode = kModeMainMenu;  // the verb screen sets its own
             return false;
         case 'R':
-            // In mode 1 the Replace pop-up runs although the frame is busy.
-            if (gStartup.ResidentMode) ReplacePopup(nullptr);
+            if (gStartup.ResidentMode) ReplaceFromMainMenu();
             else TimedMessage("Replace only valid if memory-resident...", 1000);
             return false;
         case 'A':

@@ -21,7 +21,6 @@
 #include <cstring>
 
 #include "platform/files.h"
-#include "platform/screen_kit.h"
 #include "platform/short_string.h"
 #include "platform/text_ops.h"
 #include "state/config_block.h"
@@ -48,9 +47,8 @@ bool FindExecutable(String<64>& name, String<12>& shortName) {
         MessageAnyKey(shortName + " not found");
         KeepMessageBox = false;
         bool escaped = false;
-        gConsoleOptions.UpCaseInput = true;
+        // What is typed keeps its case: a Linux path is spelt exactly.
         PromptForText(" Enter full name of executable file ", "File name: ", name, escaped);
-        gConsoleOptions.UpCaseInput = false;
         if (escaped) return false;
     }
 }

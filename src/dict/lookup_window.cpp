@@ -27,6 +27,7 @@
 #include "help/help_access.h"
 #include "insert/key_queue.h"
 #include "insert/shaping.h"
+#include "insert/word_capture.h"
 #include "platform/bios_keys.h"
 #include "platform/resident_service.h"
 #include "platform/screen_kit.h"
@@ -35,6 +36,7 @@
 #include "state/startup_state.h"
 #include "store/direction.h"
 #include "store/entry_layout.h"
+#include "store/entry_text.h"
 #include "store/part_of_speech.h"
 #include "store/store_fold.h"
 #include "ui/disk_prompt.h"
@@ -285,16 +287,23 @@ LookupAction HandleMoveKey(LookupWindow& w, uint8_t scan) {
 }
 
 // 'A': the window gives way to a prompt for the definition, filled with the
-// entry's stored text (empty when nothing was found). Hot keys are on around
-// it so that accent entry can act on the text being typed.
+// entry's text as the user reads it, its senses named by their abbreviations
+// (empty when nothing was found). What is accepted is written as such a text,
+// which the store reads back into an entry laid out as this one was; no
+// control byte goes into the file. Hot keys are on around the prompt so that
+// accent entry can act on the text being typed.
 void AddDefinition(LookupWindow& w) {
     RestoreRows(kTop, w.bottom + 1);
-    if (!w.found) w.record.Text.Clear();
+    ShortString text;
+    if (w.found && !EditableEntryText(w.record.Text, text)) {
+        MessageAnyKey("The entry is too long to alter");
+        return;
+    }
     bool cancelled = false;
     EnablePopups();
-    PromptForText(" Adding to Auxiliary Dictionary ", w.word + ": ", w.record.Text, cancelled);
+    PromptForText(" Adding to Auxiliary Dictionary ", w.word + ": ", text, cancelled);
     DisablePopups();
-    if (!cancelled && !w.record.Text.Empty()) AppendAuxiliaryEntry(w.word, w.record.Text);
+    if (!cancelled && !text.Empty()) AppendAuxiliaryEntry(w.word, text);
 }
 
 // 'F': another word to search; after a failed search the prompt starts with
@@ -314,6 +323,35 @@ VocabularySource LogSource() {
     return CurrentDictionary == kEnglishToSpanish ? VocabularySource::EnglishToSpanish : VocabularySource::SpanishToEnglish;
 }
 
+// Enter on a found entry: the selected translation typed in place of the
+// captured word. With nothing to type (no item, or only a remark) the word
+// is left as it is. An insertion the key queue cannot hold whole is not
+// started: typed in part it would leave the word half erased; the window
+// says why and stays for another choice.
+LookupAction InsertSelected(LookupWindow& w) {
+    ShortString text(w.selectedText);
+    CleanInsertion(text);
+    if (text.Empty()) {
+        LogLookup(LogSource(), w.asked, w.record, ShortString());
+        return LookupAction::kClose;
+    }
+    if (InsertionKeyCount(w.selectedText) > kKeyQueueSize) {
+        const int atTheEnd = CapturedWord.text.Length() + text.Length();
+        MessageAnyKey(atTheEnd <= kKeyQueueSize ? "Too long to type; put the cursor after the word"
+                                                : "Too long to type in place of the word");
+        const int selected = w.selected;
+        DrawWindow(w);  // the message box covered its top rows
+        w.selected = selected;
+        return LookupAction::kHighlight;
+    }
+    ClearKeyQueue();
+    // Logged as the dictionary has it, before the host's accents and
+    // capitals are applied.
+    LogLookup(LogSource(), w.asked, w.record, w.selectedText);
+    ShapeInsertion(w.selectedText);
+    return LookupAction::kClose;
+}
+
 // One key of the window into what the loop does next.
 LookupAction HandleLookupKey(LookupWindow& w, uint16_t key) {
     // An enhanced keyboard's grey keys carry 0xE0 where other keys without
@@ -331,14 +369,7 @@ LookupAction HandleLookupKey(LookupWindow& w, uint16_t key) {
         if (w.found) LogLookup(LogSource(), w.asked, w.record, ShortString());
         action = FindAnotherWord(w) ? LookupAction::kRebuild : LookupAction::kClose;
     } else if (ch == kCharEnter) {
-        if (w.found) {
-            ClearKeyQueue();
-            // Logged as the dictionary has it, before the host's accents
-            // and capitals are applied.
-            LogLookup(LogSource(), w.asked, w.record, w.selectedText);
-            ShapeInsertion(w.selectedText);
-        }
-        action = LookupAction::kClose;
+        action = w.found ? InsertSelected(w) : LookupAction::kClose;
     } else if (ch == kCharEsc) {
         if (w.found) LogLookup(LogSource(), w.asked, w.record, ShortString());
         action = LookupAction::kClose;

@@ -6,8 +6,10 @@
 // emptied its keyboard buffer; each run of StuffPop moves one key (fourteen
 // at FAST) into the BIOS buffer. So keys reach the host only as fast as it
 // reads them, and never while a pop-up frame has pop-ups disabled. The
-// user's ordinary keys typed meanwhile are held back by the resident service
-// and reach the host after the last fed key, in the order typed.
+// user's keys typed meanwhile, hot keys among them, are held back by the
+// resident service and come after the last fed key, in the order typed: a
+// pop-up asked for during an insertion opens once the insertion has reached
+// the host.
 //
 // The foreground writes count, read position and feeding; the tick handler
 // only reads them and alone writes its request flag and step counter. Each
@@ -61,8 +63,8 @@ bool FeedingOn() { return KeyQueue.feeding; }
 
 void StartFeeding() {
     KeyQueue.feeding = KeyQueue.readPosition < KeyQueue.count;
-    // The user's own keys typed while the queue is fed wait until it is
-    // empty (or feeding stops), so they reach the host after the insertion.
+    // The user's own keys typed while the queue is fed, hot keys too, wait
+    // until it is empty (or feeding stops), so they come after the insertion.
     HoldUserKeysWhile(FeedingOn);
 }
 

@@ -45,6 +45,18 @@ void CleanText(ShortString& text) {
 
 void CleanInsertion(ShortString& text) { CleanText(text); }
 
+int InsertionKeyCount(const ShortString& text) {
+    ShortString cleaned(text);
+    CleanText(cleaned);
+    int keys = cleaned.Length();
+    if (CapturedWord.captured) {
+        const int length = CapturedWord.text.Length();
+        const int rights = length - CapturedWord.offset + 1;
+        keys += (rights > 0 ? rights : 0) + length;
+    }
+    return keys;
+}
+
 ShortString ShapeText(ShortString text, const String<40>& word, bool accentsOff) {
     CleanText(text);
     if (accentsOff) {

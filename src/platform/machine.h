@@ -103,6 +103,17 @@ struct Machine {
     // True while the host has input it has not read yet beyond the ring
     // (TermPc: the pty's input queue).
     bool (*HostInputPending)();
+    // Before a pop-up reads the host's screen: the keys in the ring go to the
+    // host, and the host is given time (a few hundred milliseconds at most)
+    // to read all its input and draw its echo, which video memory then
+    // shows (TermPc: the pty's input queue empty and its output taken up;
+    // SimPc: the scripted host reads the ring until it is empty).
+    void (*SettleHost)();
+    // Set by the platform layer while it can take no more of the user's
+    // keys: the machine then hands out no key event (ticks and host output
+    // still come), keeps the keys it has in the order typed, and reads no
+    // more from the user until it is clear again.
+    bool keysBlocked;
     void (*ToneOn)(uint16_t hz);
     void (*ToneOff)();
     void (*Bell)();              // BEL on the user's terminal

@@ -64,12 +64,25 @@ struct ServiceState {
 };
 ServiceState gService;
 
-// The user's keys held back while the system feeds keys of its own: a ring
-// of key slots, filled by the keyboard interrupt, emptied into the BIOS ring.
+// The user's keys, in the order typed, before the keyboard interrupt sees
+// them. A key goes on (hot-key recognition, then the ring) only when
+// nothing typed before it is still to be handled:
+//  - while the key queue is fed and can be (at the top level, or inside a
+//    pop-up that leaves pop-ups on), typed keys wait, hot keys with them,
+//    so that they come after the insertion and a pop-up opens only once it
+//    has reached the host;
+//  - after a hot key whose pop-up can start, the keys behind it wait for
+//    that pop-up, which reads them (or leaves them to the host after it);
+//  - at the top level a key needs room in the ring; inside a pop-up the
+//    ring must be empty, so a pop-up is handed one key each time it reads
+//    and keys it never reads stay here, in order.
+// When the table is full the machine is told to take no more (keysBlocked):
+// the user's terminal is then not read until there is room, and no key is
+// ever dropped or passed to the host out of turn.
 constexpr int kHeldSlots = 128;
 struct HeldKeys {
-    bool (*holding)();             // true while keys are to be held; nullptr never
-    KeySlot slots[kHeldSlots];
+    bool (*holding)();             // true while the key queue is fed; nullptr never
+    MachineEvent keys[kHeldSlots];
     int head;                      // oldest held key
     int count;                     // keys held
 };
@@ -77,36 +90,49 @@ HeldKeys gHeld;
 
 bool Holding() { return gHeld.holding && !gService.unloaded && gHeld.holding(); }
 
-// Moves held keys into the BIOS ring while nothing holds them and it has room.
-void ReleaseHeldKeys() {
-    if (gHeld.count == 0 || Holding()) return;
-    for (;;) {
-        if (gHeld.count == 0) return;
-        const uint8_t next = uint8_t((gMachine->ringTail + 1) % kKeyRingSlots);
-        if (next == gMachine->ringHead) return;
-        gMachine->ring[gMachine->ringTail] = gHeld.slots[gHeld.head];
-        gMachine->ringTail = next;
+void UpdateKeysBlocked() { gMachine->keysBlocked = gHeld.count >= kHeldSlots; }
+
+int RingCount() { return (gMachine->ringTail - gMachine->ringHead + kKeyRingSlots) % kKeyRingSlots; }
+
+// A pop-up is pending and nothing keeps it from starting at the next safe moment.
+bool PendingCanStart() {
+    if (gService.pending == 0 || !gService.enabled || gService.unloaded) return false;
+    const Popup& popup = gService.popups[gService.pending];
+    return !popup.stack || !popup.stack->InUse;
+}
+
+// Whether the oldest held key may go on to the keyboard interrupt now.
+bool MayDeliver() {
+    if (gHeld.count == 0) return false;
+    if (!gService.unloaded) {
+        if (Holding() && (gService.depth == 0 || gService.enabled)) return false;
+        if (PendingCanStart()) return false;
+    }
+    const int inRing = RingCount();
+    return gService.depth == 0 || gService.unloaded ? inRing < kKeyRingSlots - 1 : inRing == 0;
+}
+
+// Hands held keys on to the keyboard interrupt, oldest first, while they may go.
+void Deliver() {
+    while (MayDeliver()) {
+        const MachineEvent& key = gHeld.keys[gHeld.head];
+        gMachine->shiftFlags = key.shift;
+        gMachine->currentKey = key;
         gHeld.head = (gHeld.head + 1) % kHeldSlots;
         --gHeld.count;
+        gMachine->vectors[0x09]();
     }
+    UpdateKeysBlocked();
 }
 
 // ---- The machine's own handlers ------------------------------------------------------------
 
 void BiosKeyboard() {
     const MachineEvent& key = gMachine->currentKey;
-    KeySlot* slot = nullptr;
-    // At the top level, a key typed while keys are held (or still waiting to
-    // be released) queues behind them; inside a pop-up it is the pop-up's.
-    if (gService.depth == 0 && (gHeld.count > 0 || Holding()) && gHeld.count < kHeldSlots) {
-        slot = &gHeld.slots[(gHeld.head + gHeld.count) % kHeldSlots];
-        ++gHeld.count;
-    } else {
-        const uint8_t next = uint8_t((gMachine->ringTail + 1) % kKeyRingSlots);
-        if (next == gMachine->ringHead) return;  // the BIOS drops a key into a full ring
-        slot = &gMachine->ring[gMachine->ringTail];
-        gMachine->ringTail = next;
-    }
+    const uint8_t next = uint8_t((gMachine->ringTail + 1) % kKeyRingSlots);
+    if (next == gMachine->ringHead) return;  // the BIOS drops a key into a full ring
+    KeySlot* slot = &gMachine->ring[gMachine->ringTail];
+    gMachine->ringTail = next;
     slot->code = key.key;
     slot->rawLen = key.rawLen <= kRawKeyBytes ? key.rawLen : 0;
     std::memcpy(slot->raw, key.raw, slot->rawLen);
@@ -189,6 +215,7 @@ void ResetResidentService() {
     gHeld.holding = nullptr;
     gHeld.head = 0;
     gHeld.count = 0;
+    if (gMachine) gMachine->keysBlocked = false;
 }
 
 bool InitResidentService() {
@@ -270,6 +297,8 @@ void RequestPopup(uint8_t handle, uint16_t ticks) {
 
 void HoldUserKeysWhile(bool (*holding)()) { gHeld.holding = holding; }
 
+void DeliverUserKeys() { Deliver(); }
+
 int HeldUserKeys() { return gHeld.count; }
 
 bool UserInputHeldBack() { return gHeld.count > 0 || Holding(); }
@@ -297,6 +326,9 @@ bool StartPendingPopup(bool /*idle: every pop-up here uses DOS, so the idle call
     if (number == 0 || !gService.enabled || gService.unloaded) return false;
     Popup& popup = gService.popups[number];
     if (popup.stack && popup.stack->InUse) return false;  // its stack group is running: wait
+    // A hot key's pop-up reads the host's screen: what was typed before the
+    // hot key is first given to the host and drawn.
+    if (gService.depth == 0 && popup.hotKey && gMachine->SettleHost) gMachine->SettleHost();
     gService.pending = 0;
     if (popup.stack) popup.stack->InUse = true;
     ++gService.depth;
@@ -304,6 +336,7 @@ bool StartPendingPopup(bool /*idle: every pop-up here uses DOS, so the idle call
     --gService.depth;
     if (popup.stack) popup.stack->InUse = false;
     popup.requested = false;
+    Deliver();  // what it did not read, once what it queued (if anything) is under way
     return true;
 }
 
@@ -329,12 +362,15 @@ void CallPreviousVector(uint8_t slot) {
 }
 
 void DispatchEvent(const MachineEvent& event) {
-    ReleaseHeldKeys();
+    Deliver();
     switch (event.kind) {
         case MachineEventKind::Key:
-            gMachine->shiftFlags = event.shift;
-            gMachine->currentKey = event;
-            gMachine->vectors[0x09]();
+            // Behind every key typed before it. A machine hands out no key
+            // while keysBlocked is set, so the table has room.
+            if (gHeld.count < kHeldSlots) {
+                gHeld.keys[(gHeld.head + gHeld.count) % kHeldSlots] = event;
+                ++gHeld.count;
+            }
             break;
         case MachineEventKind::Tick:
             ++gMachine->tickCount;
@@ -343,15 +379,18 @@ void DispatchEvent(const MachineEvent& event) {
         case MachineEventKind::HostOutput:
             break;  // the machine has taken it up into video memory
     }
+    Deliver();
 }
 
 void RunResidentLoop() {
     MachineEvent event;
     for (;;) {
+        Deliver();
         while (StartPendingPopup(false)) {
             // a pop-up may have left another one pending
         }
         if (gService.depth == 0) gMachine->RunHost();
+        if (MayDeliver()) continue;  // the host made room in the ring for held keys
         gMachine->Present();
         if (!gMachine->NextEvent(&event, true)) break;
         DispatchEvent(event);
@@ -403,6 +442,6 @@ bool UnloadResident() {
     std::memset(gService.byScan, 0, sizeof gService.byScan);
     gService.resident = false;
     gService.unloaded = true;
-    ReleaseHeldKeys();  // nothing holds them any more
+    Deliver();  // nothing holds them any more
     return true;
 }

@@ -40,13 +40,19 @@ bool RegisterRequestedPopup(uint8_t& handle, EntryPoint entry, PopupStack* stack
 void RequestPopup(uint8_t handle, uint16_t ticks);
 void EnablePopups();
 void DisablePopups();
-// While holding() is true, the user's ordinary keys typed at the top level
-// (no pop-up running) are held back instead of reaching the ring; once it is
-// false they go into the ring in the order typed, as the ring has room, and
-// later keys queue behind them. Hot keys are recognised as always. The key
-// queue uses it so that nothing the user types slips between fed keys.
+// The user's keys are taken in the order typed, each after every key
+// already queued for the host: while holding() is true (the key queue is
+// being fed) and feeding can go on (at the top level, or inside a pop-up
+// with pop-ups on), every key the user types waits, hot keys too, and goes
+// on once it is false; behind a hot key whose pop-up can start, the keys
+// wait for that pop-up. Inside a pop-up a key goes into the ring only when
+// the ring is empty. The key queue uses this so that nothing the user types
+// slips between fed keys or overtakes them.
 void HoldUserKeysWhile(bool (*holding)());
-// Keys held back and not yet in the ring.
+// Hands on the held keys that may go now (WaitKey calls it before it looks
+// at the ring).
+void DeliverUserKeys();
+// Keys held back and not yet handed to the keyboard interrupt.
 int HeldUserKeys();
 // True while the user's input is held back (keys are being held, or held
 // keys still wait for the ring): a machine holds a paste back too.

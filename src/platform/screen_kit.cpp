@@ -248,11 +248,13 @@ int KeysInRing() { return (gMachine->ringTail - gMachine->ringHead + kKeyRingSlo
 
 uint16_t WaitKey() {
     for (;;) {
+        DeliverUserKeys();  // the next key typed, if it may come now
         if (gMachine->ringHead != gMachine->ringTail) {
             const uint16_t code = gMachine->ring[gMachine->ringHead].code;
             gMachine->ringHead = uint8_t((gMachine->ringHead + 1) % kKeyRingSlots);
             return code;
         }
+        if (StartPendingPopup(true)) continue;  // a hot key among the held keys
         gMachine->Present();
         MachineEvent event;
         if (!gMachine->NextEvent(&event, true)) return kKeyEsc;  // the machine ends: back out

@@ -73,8 +73,8 @@ void RestoreStatusCells() {
 }
 
 // The start message given up (Esc, or Esc at the disk prompt).
-void LeaveWithoutStarting() {
-    if (gPopup.PopupMode != kModeMainMenu) {
+void LeaveWithoutStarting(bool fromMenu) {
+    if (!fromMenu) {
         ShowLineCursor();
         ScreenSaved = false;
     }
@@ -87,14 +87,6 @@ ShortString FirstTranslation(const DictionaryRecord& record) {
     ParseEntry(record.Text, gParsedEntry);
     LayOutEntry(record.Headword, gParsedEntry, kReplaceLayoutWidth, EntryLines, LineCount);
     return ItemText(gParsedEntry, 1, EntryLines, LineCount);
-}
-
-// Keys an insertion of the shaped text needs after the captured word's
-// Right arrows and erase keys.
-int KeysNeeded(const ShortString& shaped) {
-    const String<40>& word = CapturedWord.text;
-    const int rights = word.Length() - CapturedWord.offset + 1;
-    return (rights > 0 ? rights : 0) + word.Length() + shaped.Length();
 }
 
 // Queues the translation of the captured word; false when the queue could
@@ -126,7 +118,7 @@ bool QueueTranslation(int& moves) {
     // Typed in part, the insertion would leave the host's text corrupt. A
     // word of more than the 40 characters a capture holds never fits: its
     // erase keys and its bracketed form alone need 83 keys or more.
-    if (KeysNeeded(text) > kKeyQueueSize) {
+    if (InsertionKeyCount(text) > kKeyQueueSize) {
         ClearKeyQueue();
         return false;
     }
@@ -167,16 +159,15 @@ StartAction HandleStartMessageKey(StartMessage& m, uint16_t key) {
 
 void ResetReplaceMode() { gReplace = ReplaceState{}; }
 
-void ReplacePopup(void*) {
-    if (gPopup.ReplaceRunning) {  // the Replace key toggles
-        ReplaceStop();
-        return;
-    }
-    if (gPopup.PopupBusy && gPopup.PopupMode != kModeMainMenu) return;
-    if (gPopup.PopupMode != kModeMainMenu && !ScreenFitsWindows()) return;
+namespace {
+
+// The start message and, on a key other than Esc, F1 and 'F', the start;
+// fromMenu: inside the main menu's frame, which keeps its own screen copy.
+void OfferReplace(bool fromMenu) {
+    if (!fromMenu && !ScreenFitsWindows()) return;
     if (!CheckDictionaryFiles(kEnglishToSpanish)) {
         // The disk prompt drew over the host: its copy is of no later use.
-        if (gPopup.PopupMode != kModeMainMenu) ScreenSaved = false;
+        if (!fromMenu) ScreenSaved = false;
         return;
     }
 
@@ -188,7 +179,7 @@ void ReplacePopup(void*) {
         action = HandleStartMessageKey(m, MessageReadKey(kTitle, m.text));
     } while (action == StartAction::kAgain);
     if (action == StartAction::kLeave) {
-        LeaveWithoutStarting();
+        LeaveWithoutStarting(fromMenu);
         return;
     }
     EnablePopups();
@@ -201,6 +192,24 @@ void ReplacePopup(void*) {
     gPopup.ReplaceRunning = true;
     gPopup.PopupBusy = true;
     gPopup.AccentEntryAllowed = false;
+}
+
+}  // namespace
+
+void ReplacePopup(void*) {
+    if (gPopup.ReplaceRunning) {  // the Replace key toggles
+        ReplaceStop();
+        return;
+    }
+    // Over an open frame (the main menu's included, whose hot keys are on
+    // once its Replace item was given up) the key does nothing.
+    if (gPopup.PopupBusy) return;
+    OfferReplace(false);
+}
+
+void ReplaceFromMainMenu() {
+    if (gPopup.ReplaceRunning) return;  // the menu's frame never opens over replace mode
+    OfferReplace(true);
 }
 
 void ReplaceStep() {
@@ -263,12 +272,11 @@ void ReplaceStop() {
     ClearKeyQueue();
     RestoreStatusCells();
     gPopup.PopupBusy = false;
+    // Every end of replace mode leaves the same state, whichever way it
+    // came: by a key, or by itself at the end of the host's text.
+    gPopup.AccentEntryAllowed = true;
 }
 
 void StopReplace(void*) {
-    if (!gPopup.ReplaceRunning) return;
-    ReplaceStop();
-    gPopup.PopupBusy = false;
-    gPopup.PopupMode = kModeIdle;
-    gPopup.AccentEntryAllowed = true;
+    if (gPopup.ReplaceRunning) ReplaceStop();
 }

@@ -24,9 +24,12 @@ struct ReplaceState {
 extern ReplaceState gReplace;
 void ResetReplaceMode();
 
-// The Replace hot key's pop-up, which the main menu's Replace item calls too
-// (PopupMode 1): it stops replace mode when it runs, else offers to start it.
+// The Replace hot key's pop-up: it stops replace mode when it runs, else
+// offers to start it when no feature is active; over a frame it does nothing.
 void ReplacePopup(void*);
+// The main menu's Replace item: the same offer from inside the menu's frame
+// (PopupMode 1, PopupBusy set).
+void ReplaceFromMainMenu();
 // The replace-stop hot key's pop-up (Alt-X as shipped): an entry point, run
 // by the resident service; it ends replace mode with ReplaceStop and then
 // gives the frame's state back (accent entry allowed again).

@@ -15,8 +15,10 @@
 // end. A line is skipped when it has no '/', an empty or overlong word or
 // definition, or bytes that are not text
 // (control characters other than the part-of-speech codes that start the
-// senses of a text with '|'). For a word with several lines the last one
-// wins. At most kMaxAuxEntries words are kept per direction.
+// senses of a text with '|'). Senses named by their abbreviations (the
+// lookup window's editable form, entry_text.h) get their codes back. For a
+// word with several lines the last one wins. At most kMaxAuxEntries words
+// are kept per direction.
 #include "store/store.h"
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "store/entry_text.h"
 #include "store/store_fold.h"
 #include "store/store_format.h"
 #include "store/store_internal.h"
@@ -97,7 +100,9 @@ void AddAuxLine(DirectionState& d, char* line, int n) {
         if (uint8_t(line[i]) < 32 || uint8_t(line[i]) == 0x7F) return;
     if (!DefinitionIsText(line + slash + 1, defLength)) return;
     const std::string_view word(line, size_t(slash));
-    const std::string_view definition(line + slash + 1, size_t(defLength));
+    // Senses named by their abbreviations, as the lookup window writes an
+    // altered entry, get their codes back.
+    const ShortString definition = StoredEntryText(std::string_view(line + slash + 1, size_t(defLength)));
     for (int k = 0; k < d.auxCount; ++k)
         if (d.aux[k].Headword.View() == word) {
             d.aux[k].Text = definition;  // the last line for a word wins

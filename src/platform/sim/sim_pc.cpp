@@ -77,9 +77,16 @@ void HostReadOneKey(SimPc& pc) {
 struct SimPcAccess {
     static bool NextEvent(MachineEvent* out, bool wait) {
         SimPc& pc = *gSim;
-        while (!pc.script_.empty()) {
-            SimEvent e = pc.script_.front();
-            pc.script_.pop_front();
+        for (auto it = pc.script_.begin(); it != pc.script_.end();) {
+            // While the platform can take no key, keys stay in the script
+            // and time goes on past them.
+            if (pc.machine.keysBlocked && !it->runHostOnly && !it->action &&
+                it->event.kind == MachineEventKind::Key) {
+                ++it;
+                continue;
+            }
+            SimEvent e = *it;
+            it = pc.script_.erase(it);
             if (e.runHostOnly) {
                 if (EntryPointDepth() == 0) HostReadOneKey(pc);
                 continue;
@@ -88,10 +95,21 @@ struct SimPcAccess {
                 e.action();
                 continue;
             }
+            if (e.event.kind == MachineEventKind::Key) pc.lastRead_ = e.read;
             *out = e.event;
             return true;
         }
         if (!wait || EntryPointDepth() == 0) return false;
+        if (pc.machine.keysBlocked) {
+            // Waiting for room that only the feeder can make: time passes.
+            if (++pc.starvedCount_ > kStarvationLimit) {
+                std::fprintf(stderr, "SimPc: keys stay blocked while a pop-up waits\n");
+                std::abort();
+            }
+            *out = MachineEvent{};
+            out->kind = MachineEventKind::Tick;
+            return true;
+        }
         // A pop-up waits for a key that the test never scripted.
         pc.starved_ = true;
         if (++pc.starvedCount_ > kStarvationLimit) {
@@ -103,6 +121,18 @@ struct SimPcAccess {
         out->key = kKeyEsc;
         return true;
     }
+
+    // The host runs between reads of the terminal, not between the keys of one.
+    static bool NextKeyInSameRead() {
+        const SimPc& pc = *gSim;
+        if (pc.machine.keysBlocked || pc.lastRead_ == 0) return false;
+        for (const SimEvent& e : pc.script_) {
+            if (e.runHostOnly || e.action) return false;
+            if (e.event.kind == MachineEventKind::Key) return e.read == pc.lastRead_;
+            return false;
+        }
+        return false;
+    }
 };
 
 namespace {
@@ -110,7 +140,13 @@ namespace {
 void SimPresent() {}
 
 void SimRunHost() {
-    if (gSim->host.autoRun) HostReadOneKey(*gSim);
+    if (gSim->host.autoRun && !SimPcAccess::NextKeyInSameRead()) HostReadOneKey(*gSim);
+}
+
+// The host reads every key given to it before a pop-up looks at its screen.
+void SimSettleHost() {
+    if (!gSim->host.autoRun) return;  // a host that reads nothing now
+    gSim->RunHostUntilEmpty();
 }
 
 bool SimHostInputPending() { return false; }
@@ -222,6 +258,7 @@ void SimPc::Install() {
     machine.Present = SimPresent;
     machine.RunHost = SimRunHost;
     machine.HostInputPending = SimHostInputPending;
+    machine.SettleHost = SimSettleHost;
     machine.ToneOn = SimToneOn;
     machine.ToneOff = SimToneOff;
     machine.Bell = SimBell;
@@ -236,6 +273,9 @@ void SimPc::Install() {
     gMachine = &machine;
     gSimResident = false;
     script_.clear();
+    reads_ = 0;
+    inRead_ = false;
+    lastRead_ = 0;
     starved_ = false;
     starvedCount_ = 0;
     speaker.clear();
@@ -269,7 +309,19 @@ SimPc& SimPc::Key(uint16_t code, uint8_t shift) {
     // The lock bits the machine holds stay on, and those the key brings
     // with it reach the service as a BIOS hands them over.
     e.event.shift = uint8_t((machine.shiftFlags & 0xF0) | shift);
+    e.read = inRead_ ? reads_ : 0;
     script_.push_back(e);
+    return *this;
+}
+
+SimPc& SimPc::BeginRead() {
+    ++reads_;
+    inRead_ = true;
+    return *this;
+}
+
+SimPc& SimPc::EndRead() {
+    inRead_ = false;
     return *this;
 }
 

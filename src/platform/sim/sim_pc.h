@@ -1,7 +1,7 @@
 // The simulated PC: a deterministic machine in memory for tests.
 //
 // A test builds a script of events (keys with their shift state, timer
-// ticks) and runs it. Run() dispatches the script's events one at a time as
+// ticks) and runs it; keys may come several in one read of the terminal. Run() dispatches the script's events one at a time as
 // the real machine would; between events at the top level the scripted host
 // runs (it reads one key from the BIOS ring each time it runs) and pending
 // pop-ups start. A pop-up that waits for a key takes the next events of the
@@ -52,6 +52,7 @@ struct SimEvent {
     MachineEvent event;
     bool runHostOnly = false;  // not an event: one run of the host
     void (*action)() = nullptr;  // not an event: the world acts (another program changes a file)
+    uint32_t read = 0;         // a key that came in one read of the terminal with others (0: alone)
 };
 
 class SimPc {
@@ -103,6 +104,11 @@ public:
     SimPc& Backspace() { return Key(kKeyBackspace); }
     SimPc& Delete() { return Key(kKeyDelete); }
     SimPc& Ticks(int n);
+    // The keys scripted between BeginRead and EndRead arrive together, as
+    // in one read of the user's terminal (a paste, a key macro, a laggy
+    // link): the host does not run between them.
+    SimPc& BeginRead();
+    SimPc& EndRead();
     // At this point of the script, action runs (as another program would act
     // on the files while the system waits for its next key).
     SimPc& Do(void (*action)());
@@ -141,6 +147,9 @@ public:
 private:
     friend struct SimPcAccess;
     std::deque<SimEvent> script_;
+    uint32_t reads_ = 0;       // reads begun so far
+    bool inRead_ = false;      // keys scripted now are part of read reads_
+    uint32_t lastRead_ = 0;    // the read of the key handed out last (0: alone)
     bool starved_ = false;
     int starvedCount_ = 0;
     int runDepth_ = 0;

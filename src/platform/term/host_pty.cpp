@@ -36,6 +36,13 @@ constexpr const char* kHostTerm = "xterm-256color";
 // sleep and wake-up would add to the delay the user sees.
 constexpr int64_t kEchoWaitUs = 400;
 
+// A pop-up that reads the host's screen gives the host this long after the
+// last keys it was sent to read them and draw their echo; a host that draws
+// nothing for them (a key without echo) costs at most this wait. Its echo is
+// taken as drawn once no more output has come for kQuietUs.
+constexpr int64_t kSettleUs = 300 * 1000;
+constexpr int64_t kQuietUs = 15 * 1000;
+
 // The process's end as an exit status: its own code, 128 + the signal
 // that ended it, else 1.
 int ExitStatusOf(int status) {
@@ -144,6 +151,8 @@ bool ReadHost() {
     }
     if (total == 0) return !closed;  // false: the pty has closed
     t.hostReadSinceTick = true;
+    t.outputSinceKeys = true;
+    t.lastOutputUs = NowUs();
     t.host->Write(buf, total);
     t.hostBytesSinceDraw += total;
     t.hostUnsynced = true;
@@ -206,7 +215,11 @@ void WriteKeysToHost() {
         m.cursorColumn = uint8_t(t.host->CursorColumn() + 1);
         m.cursorVisible = t.host->CursorVisible();
     }
-    if (m.ringHead != m.ringTail) t.echoWaitUntilUs = NowUs() + kEchoWaitUs;
+    if (m.ringHead != m.ringTail) {
+        t.echoWaitUntilUs = NowUs() + kEchoWaitUs;
+        t.keysSentUs = NowUs();
+        t.outputSinceKeys = false;
+    }
     while (m.ringHead != m.ringTail) {
         const KeySlot& slot = m.ring[m.ringHead];
         if (slot.rawLen > 0) {
@@ -240,6 +253,34 @@ void WriteKeysToHost() {
         }
     }
     FlushHostIn();
+}
+
+void TermSettleHost() {
+    TermPc& t = *gTerm;
+    if (!HostMayRun() || t.hostExited || t.master < 0) return;
+    WriteKeysToHost();
+    const int64_t deadline = NowUs() + kSettleUs;
+    for (;;) {
+        FlushHostIn();
+        // Whatever the host has written so far is taken up first.
+        pollfd pfd{t.master, POLLIN, 0};
+        if (poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLIN)) {
+            if (!ReadHost()) break;
+            if (NowUs() >= deadline) break;  // a host that streams output
+            continue;
+        }
+        int queued = 0;
+        const bool inputTaken = t.hostIn.len == 0 && t.slave >= 0 && ioctl(t.slave, FIONREAD, &queued) == 0 &&
+                                queued == 0;
+        const int64_t now = NowUs();
+        const bool keysRecent = now - t.keysSentUs < kSettleUs;
+        if (inputTaken && (!keysRecent || (t.outputSinceKeys && now - t.lastOutputUs >= kQuietUs))) break;
+        if (now >= deadline) break;
+        // Output is awaited in short slices, the input queue looked at between them.
+        pfd = {t.master, POLLIN, 0};
+        poll(&pfd, 1, 2);
+    }
+    SyncHost();
 }
 
 bool TermHostInputPending() {

@@ -35,6 +35,10 @@ int HostProgramStatus(char** given);
 // The keys of the BIOS ring and a paste that may go now, into the pty.
 void WriteKeysToHost();
 bool TermHostInputPending();
+// Before a pop-up reads the screen: the ring's keys into the pty, then, for
+// at most kSettleMs after keys were last sent, until the host has read its
+// input and its output has come and gone quiet; video memory shows it.
+void TermSettleHost();
 bool TermStartResident();
 int TermResidentExitStatus();
 

@@ -52,6 +52,9 @@ namespace {
 bool PopEvent(MachineEvent* out) {
     TermPc& t = *gTerm;
     if (t.queueLen == 0) return false;
+    // The platform can take no more keys: the key waits at the head, and
+    // while the queue is not empty the user's terminal is not read.
+    if (t.machine.keysBlocked && t.queue[t.queueHead].kind == MachineEventKind::Key) return false;
     *out = t.queue[t.queueHead];
     t.queueHead = (t.queueHead + 1) % kQueueSlots;
     --t.queueLen;
@@ -264,6 +267,7 @@ bool InstallTermPc(char** hostCommand) {
     m.Present = TermPresent;
     m.RunHost = TermRunHost;
     m.HostInputPending = TermHostInputPending;
+    m.SettleHost = TermSettleHost;
     m.ToneOn = TermToneOn;
     m.ToneOff = TermToneOff;
     m.Bell = TermBell;

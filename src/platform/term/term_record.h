@@ -111,6 +111,9 @@ struct TermPc {
     bool ptyEmptied = false;        // the last read of host output left the pty empty
     bool hostReadSinceTick = false; // host output was read since the last tick
     int64_t echoWaitUntilUs = 0;    // keys went to the host: its echo is awaited without sleeping
+    int64_t keysSentUs = 0;         // when keys last went to the host
+    bool outputSinceKeys = true;    // host output has been read since then
+    int64_t lastOutputUs = 0;       // when host output was last read
     // Sound.
     bool toneOn = false, toneBelled = false;
 };
