@@ -141,6 +141,10 @@ TEST_F(StoreTest, AnInflectedFormIsFoundAsItsHeadwordsEntry) {
         {1, "está", "estar"},     {1, "estás", "estar"},         {1, "esté", "estar"},
         {1, "sé", "saber"},       {1, "dé", "dar"},              {1, "se", "se"},
         {1, "de", "de"},          {1, "vino", "vino"},           {1, "Hablo", "hablar"},
+        // A capital with its accent: case aside, the accent still counts
+        // (Está is estar's, not este's esta).
+        {1, "Está", "estar"},     {1, "Estás", "estar"},         {1, "Esté", "estar"},
+        {1, "Sé", "saber"},       {1, "Dé", "dar"},
         {0, "went", "go"},        {0, "children", "child"},      {0, "houses", "house"},
         {0, "ran", "run"},        {0, "mice", "mouse"},          {0, "found", "found"},
     };
