@@ -1,10 +1,15 @@
 // Saving the configuration block into the executable: where the marker
 // lies (chunk borders included), files without it, the executable under
-// another name, read-only files, the lock, repeated and factory saves, and
-// a failure at every step of the rewrite leaving the file whole.
+// another name, read-only files, the lock, repeated and factory saves, the
+// order of the rewrite's last steps on disk, and a failure at every step of
+// the rewrite leaving the file whole.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +22,41 @@
 #include "state/config_block.h"
 #include "support/byte_text.h"
 #include "support/sim_fixture.h"
+
+// Every fsync and rename of the test program passes through here on its
+// way to the C library; while a test records (gDiskSteps set), each is
+// noted as what it did to which file, for the order of the save's last steps.
+namespace {
+std::vector<std::string>* gDiskSteps = nullptr;
+std::string gDiskStepsDir;  // names are noted relative to this directory
+
+std::string NoteName(const std::string& path) {
+    if (path == gDiskStepsDir) return "the directory";
+    if (path.rfind(gDiskStepsDir + "/", 0) == 0) return path.substr(gDiskStepsDir.size() + 1);
+    return path;
+}
+}  // namespace
+
+extern "C" int fsync(int fd) {
+    static auto next = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    if (gDiskSteps) {
+        char link[64], path[PATH_MAX] = {};
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t n = readlink(link, path, sizeof path - 1);
+        struct stat st {};
+        fstat(fd, &st);
+        std::string step = "flush " + NoteName(std::string(path, n > 0 ? size_t(n) : 0));
+        if (S_ISREG(st.st_mode)) step += " (" + std::to_string(st.st_size) + " bytes)";
+        gDiskSteps->push_back(step);
+    }
+    return next(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    static auto next = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
+    if (gDiskSteps) gDiskSteps->push_back("rename " + NoteName(from) + " to " + NoteName(to));
+    return next(from, to);
+}
 
 namespace {
 
@@ -292,6 +332,26 @@ TEST_F(ConfigSaveTest, RepeatedAndFactorySaves) {
     EXPECT_EQ(inFile.InsertSpeed, kSpeedNormal);
     EXPECT_EQ(inFile.VerbKey.Get(), 0x082F);
     EXPECT_EQ(inFile.ReplaceStopKey.Get(), 0x082D) << "outside the factory table";
+}
+
+// The copy is flushed whole before it is renamed over the file, and the
+// directory is flushed after the rename: a crash at any moment leaves the
+// old file or the whole new one.
+TEST_F(ConfigSaveTest, TheCopyIsFlushedWholeThenRenamedThenTheDirectoryFlushed) {
+    WriteExe(Filler(700) + BlockBytes(ShippedConfigBlock()) + Filler(50));  // 939 bytes
+    gConfigBlock.AccentKey.Set(0x0429);
+    std::vector<std::string> steps;
+    gDiskStepsDir = fs::canonical(pc.programDir).string();
+    gDiskSteps = &steps;
+    SaveConfiguration();
+    gDiskSteps = nullptr;
+    EXPECT_EQ(MessageLog::Text(), kSaved);
+    EXPECT_EQ(steps, (std::vector<std::string>{
+                         "flush LEXIVANT.EXE.new~ (939 bytes)",
+                         "rename LEXIVANT.EXE.new~ to LEXIVANT.EXE",
+                         "flush the directory",
+                     }));
+    EXPECT_EQ(pc.ReadFile(pc.PathIn("LEXIVANT.EXE")).substr(700 + 182, 2), "\x29\x04") << "the new block";
 }
 
 // The real executable, rewritten with a fault at each step in turn (the
