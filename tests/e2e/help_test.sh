@@ -87,9 +87,11 @@ if wait_for "═ $subj ═"; then
 else
     fail "Alt+T on subjuntivo"
 fi
-# Tab selects the first cross-reference, Enter follows it; Backspace comes back.
+# The first cross-reference is selected as the topic opens; Tab selects the
+# next one (Commands), Enter follows it; Backspace comes back.
 T send-keys -t lex Tab Enter
-wait_gone "═ $subj ═" && pass "Enter follows a cross-reference" || fail "Enter followed nothing"
+wait_for '═ Commands ═' && pass "Enter follows the selected cross-reference to Commands" \
+    || fail "Enter did not lead to Commands"
 T send-keys -t lex BSpace
 wait_for "═ $subj ═" && pass "Backspace goes back" || fail "Backspace did not go back"
 T send-keys -t lex Escape
