@@ -23,18 +23,6 @@ wider_than() {
     while IFS= read -r line; do [ "${#line}" -gt "$1" ] && n=$((n + 1)); done
     echo "$n"
 }
-# Waits up to 5 s for the screen to hold still (two reads alike), then prints it.
-settled_screen() {
-    local a b i
-    a=$(screen)
-    for i in $(seq 1 100); do
-        sleep 0.05
-        b=$(screen)
-        [ "$a" = "$b" ] && break
-        a=$b
-    done
-    printf '%s\n' "$a"
-}
 
 # Puts "echo WORD" on the host's command line in place of what was there,
 # then presses Alt+T on it.
