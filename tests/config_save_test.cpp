@@ -171,6 +171,11 @@ TEST_F(ConfigSaveTest, BlockIsWrittenWhereTheMarkerLiesAcrossChunkBorders) {
         gConfigBlock.AccentKey.Set(0x0429);
         gConfigBlock.InsertSpeed = kSpeedFast;
         gConfigBlock.ReplaceInterval = 5;
+        // The shipped block with those three settings.
+        std::string expected = BlockBytes(ShippedConfigBlock());
+        expected.replace(182, 2, "\x29\x04");
+        expected[187] = char(kSpeedFast);
+        expected[188] = 5;
 
         SaveConfiguration();
 
@@ -178,7 +183,7 @@ TEST_F(ConfigSaveTest, BlockIsWrittenWhereTheMarkerLiesAcrossChunkBorders) {
         EXPECT_EQ(MessageLog::Text(), kSaved) << c.name;
         EXPECT_EQ(file.size(), head.size() + 189 + tail.size()) << c.name;
         EXPECT_EQ(file.substr(0, head.size()), head) << c.name;
-        EXPECT_EQ(Describe(file.substr(head.size(), 189)), Describe(BlockBytes(gConfigBlock))) << c.name;
+        EXPECT_EQ(Describe(file.substr(head.size(), 189)), Describe(expected)) << c.name;
         EXPECT_EQ(file.substr(head.size() + 189), tail) << c.name;
         EXPECT_EQ(ModeOf(), fs::perms(0751)) << c.name;
         EXPECT_EQ(Leftovers(), "") << c.name;
@@ -240,8 +245,10 @@ TEST_F(ConfigSaveTest, RenamedExecutableIsAskedForAndNamedInTheBlock) {
                   kSaved);
     EXPECT_EQ(TextOf(gConfigBlock.ExeName), "LEXI2.EXE");
     const std::string file = pc.ReadFile(pc.PathIn("LEXI2.EXE"));
-    EXPECT_EQ(file.substr(head.size(), 189), BlockBytes(gConfigBlock));
-    EXPECT_EQ(file.substr(head.size() + 18, 10), "\x09LEXI2.EXE");
+    // The shipped block naming LEXI2.EXE, the rest of the name's field 0.
+    std::string expected = BlockBytes(ShippedConfigBlock());
+    expected.replace(18, 13, std::string("\x09LEXI2.EXE\0\0\0", 13));
+    EXPECT_EQ(Describe(file.substr(head.size(), 189)), Describe(expected));
     EXPECT_FALSE(gConsoleOptions.UpCaseInput) << "the upper-case option is switched off again";
 }
 
@@ -387,9 +394,11 @@ TEST_F(ConfigSaveTest, FailureAtEveryStepLeavesTheExecutableWholeAndRunnable) {
     }
     EXPECT_EQ(std::system(run.c_str()), 0) << "the saved executable runs";
     const std::string saved = pc.ReadFile(pc.PathIn("LEXIVANT.EXE"));
-    const size_t at = saved.find(BlockBytes(gConfigBlock).substr(0, 18));
+    std::string expected = BlockBytes(ShippedConfigBlock());  // with the main menu on 0x0432
+    expected.replace(170, 2, "\x32\x04");
+    const size_t at = saved.find(expected.substr(0, 18));
     ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(saved.substr(at, 189), BlockBytes(gConfigBlock));
+    EXPECT_EQ(Describe(saved.substr(at, 189)), Describe(expected));
     EXPECT_EQ(ModeOf(), mode);
 }
 
