@@ -1,6 +1,7 @@
 // The command line of the built program: what the lookups print, in UTF-8,
 // what is refused, and the exit codes.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -205,9 +206,9 @@ TEST(CommandLineLookup, JsonGivesOneObjectPerWord) {
 
 TEST(CommandLineLookup, WithoutItsDataFilesSaysSo) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "lex_cli_nodata";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    char pattern[] = "/tmp/lexivante-nodata-XXXXXX";  // a directory of this run's own
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
     fs::copy_file(fs::path(LEX_BIN_DIR) / "LEXIVANT.EXE", dir / "LEXIVANT.EXE");
     const ProgramRun r = Lexivant("--lookup en house", (dir / "LEXIVANT.EXE").string());
     EXPECT_EQ(r.code, 2) << r.out;

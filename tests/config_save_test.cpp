@@ -1,10 +1,15 @@
 // Saving the configuration block into the executable: where the marker
 // lies (chunk borders included), files without it, the executable under
-// another name, read-only files, the lock, repeated and factory saves, and
-// a failure at every step of the rewrite leaving the file whole.
+// another name, read-only files, the lock, repeated and factory saves, the
+// order of the rewrite's last steps on disk, and a failure at every step of
+// the rewrite leaving the file whole.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +22,41 @@
 #include "state/config_block.h"
 #include "support/byte_text.h"
 #include "support/sim_fixture.h"
+
+// Every fsync and rename of the test program passes through here on its
+// way to the C library; while a test records (gDiskSteps set), each is
+// noted as what it did to which file, for the order of the save's last steps.
+namespace {
+std::vector<std::string>* gDiskSteps = nullptr;
+std::string gDiskStepsDir;  // names are noted relative to this directory
+
+std::string NoteName(const std::string& path) {
+    if (path == gDiskStepsDir) return "the directory";
+    if (path.rfind(gDiskStepsDir + "/", 0) == 0) return path.substr(gDiskStepsDir.size() + 1);
+    return path;
+}
+}  // namespace
+
+extern "C" int fsync(int fd) {
+    static auto next = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    if (gDiskSteps) {
+        char link[64], path[PATH_MAX] = {};
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t n = readlink(link, path, sizeof path - 1);
+        struct stat st {};
+        fstat(fd, &st);
+        std::string step = "flush " + NoteName(std::string(path, n > 0 ? size_t(n) : 0));
+        if (S_ISREG(st.st_mode)) step += " (" + std::to_string(st.st_size) + " bytes)";
+        gDiskSteps->push_back(step);
+    }
+    return next(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    static auto next = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
+    if (gDiskSteps) gDiskSteps->push_back("rename " + NoteName(from) + " to " + NoteName(to));
+    return next(from, to);
+}
 
 namespace {
 
@@ -131,6 +171,11 @@ TEST_F(ConfigSaveTest, BlockIsWrittenWhereTheMarkerLiesAcrossChunkBorders) {
         gConfigBlock.AccentKey.Set(0x0429);
         gConfigBlock.InsertSpeed = kSpeedFast;
         gConfigBlock.ReplaceInterval = 5;
+        // The shipped block with those three settings.
+        std::string expected = BlockBytes(ShippedConfigBlock());
+        expected.replace(182, 2, "\x29\x04");
+        expected[187] = char(kSpeedFast);
+        expected[188] = 5;
 
         SaveConfiguration();
 
@@ -138,7 +183,7 @@ TEST_F(ConfigSaveTest, BlockIsWrittenWhereTheMarkerLiesAcrossChunkBorders) {
         EXPECT_EQ(MessageLog::Text(), kSaved) << c.name;
         EXPECT_EQ(file.size(), head.size() + 189 + tail.size()) << c.name;
         EXPECT_EQ(file.substr(0, head.size()), head) << c.name;
-        EXPECT_EQ(Describe(file.substr(head.size(), 189)), Describe(BlockBytes(gConfigBlock))) << c.name;
+        EXPECT_EQ(Describe(file.substr(head.size(), 189)), Describe(expected)) << c.name;
         EXPECT_EQ(file.substr(head.size() + 189), tail) << c.name;
         EXPECT_EQ(ModeOf(), fs::perms(0751)) << c.name;
         EXPECT_EQ(Leftovers(), "") << c.name;
@@ -200,8 +245,10 @@ TEST_F(ConfigSaveTest, RenamedExecutableIsAskedForAndNamedInTheBlock) {
                   kSaved);
     EXPECT_EQ(TextOf(gConfigBlock.ExeName), "Lex2.exe");
     const std::string file = pc.ReadFile(pc.PathIn("Lex2.exe"));
-    EXPECT_EQ(file.substr(head.size(), 189), BlockBytes(gConfigBlock));
-    EXPECT_EQ(file.substr(head.size() + 18, 9), "\x08Lex2.exe");
+    // The shipped block naming Lex2.exe as typed, the rest of the name's field 0.
+    std::string expected = BlockBytes(ShippedConfigBlock());
+    expected.replace(18, 13, std::string("\x08Lex2.exe\0\0\0\0", 13));
+    EXPECT_EQ(Describe(file.substr(head.size(), 189)), Describe(expected));
     EXPECT_FALSE(gConsoleOptions.UpCaseInput) << "typed letters are never made capitals";
 }
 
@@ -294,6 +341,26 @@ TEST_F(ConfigSaveTest, RepeatedAndFactorySaves) {
     EXPECT_EQ(inFile.ReplaceStopKey.Get(), 0x082D) << "outside the factory table";
 }
 
+// The copy is flushed whole before it is renamed over the file, and the
+// directory is flushed after the rename: a crash at any moment leaves the
+// old file or the whole new one.
+TEST_F(ConfigSaveTest, TheCopyIsFlushedWholeThenRenamedThenTheDirectoryFlushed) {
+    WriteExe(Filler(700) + BlockBytes(ShippedConfigBlock()) + Filler(50));  // 939 bytes
+    gConfigBlock.AccentKey.Set(0x0429);
+    std::vector<std::string> steps;
+    gDiskStepsDir = fs::canonical(pc.programDir).string();
+    gDiskSteps = &steps;
+    SaveConfiguration();
+    gDiskSteps = nullptr;
+    EXPECT_EQ(MessageLog::Text(), kSaved);
+    EXPECT_EQ(steps, (std::vector<std::string>{
+                         "flush LEXIVANT.EXE.new~ (939 bytes)",
+                         "rename LEXIVANT.EXE.new~ to LEXIVANT.EXE",
+                         "flush the directory",
+                     }));
+    EXPECT_EQ(pc.ReadFile(pc.PathIn("LEXIVANT.EXE")).substr(700 + 182, 2), "\x29\x04") << "the new block";
+}
+
 // The real executable, rewritten with a fault at each step in turn (the
 // copy's creation, each of its writes, its flush, the rename): every failed
 // save reports the error and leaves the file exactly as it was and
@@ -327,9 +394,11 @@ TEST_F(ConfigSaveTest, FailureAtEveryStepLeavesTheExecutableWholeAndRunnable) {
     }
     EXPECT_EQ(std::system(run.c_str()), 0) << "the saved executable runs";
     const std::string saved = pc.ReadFile(pc.PathIn("LEXIVANT.EXE"));
-    const size_t at = saved.find(BlockBytes(gConfigBlock).substr(0, 18));
+    std::string expected = BlockBytes(ShippedConfigBlock());  // with the main menu on 0x0432
+    expected.replace(170, 2, "\x32\x04");
+    const size_t at = saved.find(expected.substr(0, 18));
     ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(saved.substr(at, 189), BlockBytes(gConfigBlock));
+    EXPECT_EQ(Describe(saved.substr(at, 189)), Describe(expected));
     EXPECT_EQ(ModeOf(), mode);
 }
 

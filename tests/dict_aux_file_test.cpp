@@ -2,6 +2,7 @@
 // the end-of-file cut, creation, and the failures that must lose nothing.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -195,18 +196,25 @@ TEST_F(AuxFileTest, FileThatExistsButCannotBeOpenedIsNeverEmptied) {
     EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")), "perro/dog\\\r\n");
 }
 
+// A program directory nobody may write in. Permissions do not bind root:
+// run as root, the addition is made by a child that has become an
+// unprivileged user (nobody); otherwise by a child as the user.
 TEST_F(AuxFileTest, ReadOnlyProgramDirectoryGivesErrorCreating) {
-    std::string dir = pc.programDir + "/";
-    if (geteuid() == 0) {
-        // Permissions do not bind root; /proc takes no new files from anyone.
-        dir = "/proc/";
-        gStartup.ProgramDirectory = dir;
-    } else {
-        std::filesystem::permissions(pc.programDir, std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::remove);
+    const std::string dir = pc.programDir + "/";
+    std::filesystem::permissions(pc.programDir, std::filesystem::perms(0555));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const gid_t nobody = 65534;
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(2);
+        Append(1, "gato", "cat");
+        _exit(ShowedMessage("Error creating " + dir + "SPANENG.AUX. Press any key...") ? 0 : 3);
     }
-    Append(1, "gato", "cat");
-    EXPECT_TRUE(ShowedMessage("Error creating " + dir + "SPANENG.AUX. Press any key..."));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "2: the child could not become an unprivileged user; 3: no \"Error creating\" message";
     EXPECT_FALSE(std::filesystem::exists(dir + "SPANENG.AUX"));
 }
 

@@ -167,21 +167,22 @@ TEST_F(LookupWindowTest, TheWindowShowsTitleWordPartOfSpeechLinesAndKeyHelp) {
     pc.Run();
     const KeyMoment* window = KeyMoments::Showing(kSpanishTitle);
     ASSERT_NE(window, nullptr);
-    const int bottom = kTop + LineCount + 2;
-    EXPECT_EQ(window->Text(bottom, 4, 1), "\xD4") << "bottom frame row " << bottom;
-    EXPECT_EQ(window->Text(bottom, 77, 1), "\xBE");
-    for (int i = 1; i <= LineCount; ++i) {
-        std::string line(EntryLines[i].View());
-        if (line.size() > 72) line.resize(72);
-        EXPECT_EQ(window->Text(kTop + 1 + i, 5, int(line.size())), line) << "line " << i;
-    }
+    // Rows 8 to 13, columns 4 to 77, in code page 437: the frame, the
+    // title, the word, a line for each part of speech (0x04 the diamond
+    // before its translations), the bottom frame and the key help below it.
+    auto framed = [](const std::string& text) { return "\xB3" + text + std::string(72 - text.size(), ' ') + "\xB3"; };
+    const std::string help = "  <ESC> Exit  <F> Find word  <CR> Insert Word  <A> Alter Defin.";
+    const std::vector<std::string> expected = {
+        "\xD5" + std::string(16, '\xCD') + " Quorvane Spanish to English Dictionary " + std::string(16, '\xCD') + "\xB8",
+        framed(" casa"),
+        framed("  f.      \x04 house; home; household"),
+        framed("  Verb    \x04 (form of casar) marry"),
+        "\xD4" + std::string(72, '\xCD') + "\xBE",
+        help + std::string(74 - help.size(), ' '),
+    };
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(window->Text(kTop + int(i), 4, 74), expected[i]) << "row " << kTop + int(i);
     EXPECT_EQ(window->Attr(kTop + 1, 6), gColours.TitleAttr);
-    const std::string help = window->Text(bottom + 1, 4, 74);
-    EXPECT_EQ(help.substr(0, 29), "  <ESC> Exit  <F> Find word  ");
-    EXPECT_NE(help.find("<A> Alter Defin."), std::string::npos) << help;
-    EXPECT_EQ(window->Text(kTop, 1).find(" Quorvane" + kSpanishTitle) != std::string::npos ||
-                  window->Text(kTop, 1).find(" Auxiliary" + kSpanishTitle) != std::string::npos,
-              true);
 }
 
 // A Spanish noun's gender stands with its part of speech, where it cannot

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -262,7 +264,7 @@ protected:
         }
         std::printf("direction %d: %zu of %zu first translations sensible\n%s", direction, sensible, n,
                     misses.str().c_str());
-        EXPECT_GE(sensible * 100, n * 97) << misses.str();
+        EXPECT_EQ(sensible, n) << "every word of the list scores today:\n" << misses.str();
     }
 };
 
@@ -614,6 +616,19 @@ TEST_F(Quality, VerbsTheAnalyserLacksHaveTheirForms) {
 // folder's README for how and what they first measured).
 class HeldOut : public Quality {
 protected:
+    // Each list held at what it scores: the words it misses today, named,
+    // so that any other miss fails. A list not named here misses nothing.
+    static inline const std::map<std::string, std::set<std::string>> kAcceptedMisses = {
+        {"en_a.tsv", {"pull"}},
+        {"en_b.tsv", {"smile"}},
+        {"es_c.tsv", {"bastante"}},
+        {"en_c.tsv", {"discuss"}},
+        {"en_d.tsv", {"trust", "vote", "pause", "likewise"}},
+        {"es_forms_a.tsv", {"hay"}},
+        {"es_forms_b.tsv", {"inglesa"}},
+        {"es_forms_d.tsv", {"gran", "vete"}},
+        {"en_forms_d.tsv", {"fewer", "eldest"}},
+    };
     struct Row {
         std::string word;
         std::vector<std::string> accepted;
@@ -642,22 +657,36 @@ protected:
     static bool Accepted(const Row& r, const std::string& got) {
         return std::count(r.accepted.begin(), r.accepted.end(), Lower(got)) > 0;
     }
-    static void Report(const std::string& name, size_t good, size_t n, const std::string& misses) {
+    // The score, and a failure for each miss the list does not name; an
+    // accepted miss that now scores is only noted (the list may be raised).
+    static void Report(const std::string& name, size_t good, size_t n, const std::string& misses,
+                       const std::vector<std::string>& missed) {
         std::printf("%s: %zu of %zu (%.1f%%)\n%s", name.c_str(), good, n, 100.0 * double(good) / double(n),
                     misses.c_str());
-        EXPECT_GE(good * 100, n * 97) << name << "\n" << misses;
+        const auto named = kAcceptedMisses.find(name);
+        const std::set<std::string> accepted = named == kAcceptedMisses.end() ? std::set<std::string>() : named->second;
+        for (const std::string& word : missed)
+            EXPECT_TRUE(accepted.count(word)) << name << ": " << word << " is missed, and no accepted miss\n" << misses;
+        for (const std::string& word : accepted)
+            if (std::find(missed.begin(), missed.end(), word) == missed.end())
+                std::printf("%s: %s, an accepted miss, now scores\n", name.c_str(), word.c_str());
     }
     static void CheckWords(uint8_t direction, const std::string& name) {
         ASSERT_TRUE(SelectDictionary(direction));
         const std::vector<Row> rows = Read(name);
         size_t good = 0;
         std::string misses;
+        std::vector<std::string> missed;
         for (const Row& r : rows) {
             const std::string got = FirstTranslation(r.word);
-            if (Accepted(r, got)) ++good;
-            else misses += "  " + r.word + " -> " + got + "\n";
+            if (Accepted(r, got)) {
+                ++good;
+            } else {
+                misses += "  " + r.word + " -> " + got + "\n";
+                missed.push_back(r.word);
+            }
         }
-        Report(name, good, rows.size(), misses);
+        Report(name, good, rows.size(), misses, missed);
     }
     // A form reaches its word when the window opens on the word's entry, or
     // on an entry of the form's own spelling that names the word in a
@@ -667,6 +696,7 @@ protected:
         const std::vector<Row> rows = Read(name);
         size_t good = 0;
         std::string misses;
+        std::vector<std::string> missed;
         for (const Row& row : rows) {
             DictionaryRecord r{};
             bool reached = false;
@@ -677,10 +707,14 @@ protected:
                 reached = Accepted(row, shown);
                 for (const std::string& lemma : row.accepted) reached |= text.find(" of " + lemma + ")") != std::string::npos;
             }
-            if (reached) ++good;
-            else misses += "  " + row.word + " -> " + shown + "\n";
+            if (reached) {
+                ++good;
+            } else {
+                misses += "  " + row.word + " -> " + shown + "\n";
+                missed.push_back(row.word);
+            }
         }
-        Report(name, good, rows.size(), misses);
+        Report(name, good, rows.size(), misses, missed);
     }
 };
 

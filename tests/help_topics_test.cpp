@@ -29,7 +29,7 @@ protected:
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(std::string(LEX_SOURCE_DIR) + "/tools/helpc/topics", ec))
             anySource = anySource || e.path().extension() == ".txt";
-        if (!anySource) GTEST_SKIP() << "no topic source in tools/helpc/topics";
+        ASSERT_TRUE(anySource) << "no topic source in tools/helpc/topics";
         const uint8_t colours[8] = {};
         ASSERT_EQ(OpenHelpFile(ShortString(std::string(LEX_BIN_DIR) + "/LEXIVANT.HLP"), 7, 2, 22, 2, colours, h), 0);
     }

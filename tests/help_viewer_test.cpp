@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -181,6 +182,60 @@ TEST_F(HelpViewerTest, ScrollsFollowsReferencesAndGoesBack) {
         EXPECT_EQ(m.Text(3, 9, int(c.firstRow.size())), c.firstRow) << c.what;
         EXPECT_EQ(InAttr(m, gHelpColours[3]), c.selected) << c.what;
         EXPECT_FALSE(gPopup.PopupBusy) << c.what << ": Esc leaves the pop-up";
+    }
+}
+
+// More references followed than the way back holds (16): Backspace returns
+// to the latest 16 places, newest first, each where it was scrolled to with
+// its reference selected; then it does nothing, and the window lives on.
+TEST_F(HelpViewerTest, TheWayBackKeepsTheLatestSixteenPlacesInReverseOrder) {
+    SimPc& script = TopicFor("present");
+    // Nine times: the present tense scrolled to End and up 0 to 4 lines (its
+    // first row "line 07" to "line 03", Preterite selected), Enter to the
+    // preterite, Enter back to the present tense: 18 references followed.
+    int keys = 0;
+    for (int i = 0; i < 9; ++i) {
+        script.Key(kKeyEnd), ++keys;
+        for (int up = 0; up < i % 5; ++up) script.Key(kKeyUp), ++keys;
+        script.Key(kKeyEnter).Key(kKeyEnter), keys += 2;
+    }
+    const int firstBack = keys;
+    for (int b = 0; b < 17; ++b) script.Key(kKeyBackspace);
+    script.Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), firstBack + 17 + 1);
+    ASSERT_FALSE(gPopup.PopupBusy) << "Esc leaves the pop-up";
+    // The window after each Backspace (the moment of the key that follows it).
+    struct Place {
+        const char* title;
+        const char* firstRow;  // from column 9
+        const char* selected;
+    } expected[] = {
+        {" Preterite ", "The preterite tells", "Present tense"},
+        {" Present tense ", "line 04", "Preterite"},
+        {" Preterite ", "The preterite tells", "Present tense"},
+        {" Present tense ", "line 05", "Preterite"},
+        {" Preterite ", "The preterite tells", "Present tense"},
+        {" Present tense ", "line 06", "Preterite"},
+        {" Preterite ", "The preterite tells", "Present tense"},
+        {" Present tense ", "line 07", "Preterite"},
+        {" Preterite ", "The preterite tells", "Present tense"},
+        {" Present tense ", "line 03", "Preterite"},
+        {" Preterite ", "The preterite tells", "Present tense"},
+        {" Present tense ", "line 04", "Preterite"},
+        {" Preterite ", "The preterite tells", "Present tense"},
+        {" Present tense ", "line 05", "Preterite"},
+        {" Preterite ", "The preterite tells", "Present tense"},
+        {" Present tense ", "line 06", "Preterite"},
+        {" Present tense ", "line 06", "Preterite"},  // the 17th: nowhere further back
+    };
+    for (int b = 0; b < 17; ++b) {
+        const KeyMoment& m = KeyMoments::At(firstBack + 1 + b);
+        const std::string what = "after Backspace " + std::to_string(b + 1);
+        EXPECT_EQ(Title(m), expected[b].title) << what;
+        EXPECT_EQ(m.Text(3, 9, int(std::strlen(expected[b].firstRow))), expected[b].firstRow) << what;
+        EXPECT_EQ(InAttr(m, gHelpColours[3]), expected[b].selected) << what;
+        EXPECT_EQ(m.Text(22, 8, 66).find("Bksp: back") != std::string::npos, b < 15) << what << ": the key line";
     }
 }
 

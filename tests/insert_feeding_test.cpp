@@ -257,6 +257,26 @@ TEST_P(TypedDuringFeedingTest, TheTypedKeysFollowTheInsertion) {
 INSTANTIATE_TEST_SUITE_P(Cases, TypedDuringFeedingTest, ::testing::ValuesIn(kTypedCases),
                          [](const auto& param) { return std::string(param.param.what); });
 
+// A key typed after the insertion has ended, while the held keys go on into
+// the BIOS ring (it holds 15), queues behind them: none is dropped or
+// overtaken, however many were held.
+TEST_F(FeedingTest, AKeyTypedWhileHeldKeysAreReleasedComesLast) {
+    StartResident({}, kSpeedNormal);
+    const size_t mark = Insert("una casa", 9, "house");  // <BS>x4, then house
+    const std::string typed = " abcdefghijklmnopqrs";  // 20 keys
+    pc.Type(typed);
+    pc.Run();
+    ASSERT_EQ(HeldUserKeys(), 20);
+    for (int tick = 0; tick < 40 && KeyQueue.feeding; ++tick) pc.RunTicks(1);
+    ASSERT_FALSE(KeyQueue.feeding) << "the insertion ended";
+    pc.Type("t");
+    pc.Run();
+    pc.RunTicks(60);
+    EXPECT_EQ(ReadSince(mark), "<BS><BS><BS><BS>house abcdefghijklmnopqrst");
+    EXPECT_EQ(pc.host.text, "una house abcdefghijklmnopqrst");
+    EXPECT_EQ(HeldUserKeys(), 0);
+}
+
 // A hot key pressed while an insertion is fed waits with the typed keys:
 // what was typed before it reaches the host after the insertion, then its
 // pop-up opens and reads what was typed after it.

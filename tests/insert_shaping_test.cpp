@@ -113,6 +113,10 @@ TEST_F(ShapingTest, ErasesTheCapturedWordAndCopiesItsCapitals) {
         {"Hole", 5, true, false, "\xA3til", Repeat("<BS>", 4) + "\xF5til"},      // Útil
         {"OPERA", 6, true, false, "\xA2pera", Repeat("<BS>", 5) + "\xF4PERA"},   // ÓPERA
         {"NI\xA5O", 5, true, false, "child", Repeat("<BS>", 4) + "CHILD"},       // NIÑO
+        // Two capitals are all capitals; one capital alone is a capitalised word.
+        {"EL", 3, true, false, "the", Repeat("<BS>", 2) + "THE"},
+        {"NO", 3, true, false, "no", Repeat("<BS>", 2) + "NO"},
+        {"Y", 2, true, false, "and", "<BS>And"},
         {"Casa", 1, true, false, "hablar (con alguien)",
          Repeat("<R>", 4) + Repeat("<BS>", 4) + "Hablar"},
         {"casa", 1, true, false, "(nada)", Repeat("<R>", 4) + Repeat("<BS>", 4)},

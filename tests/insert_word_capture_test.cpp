@@ -6,7 +6,6 @@
 
 #include "insert/word_capture.h"
 #include "platform/screen_kit.h"
-#include "store/store.h"
 #include "support/sim_fixture.h"
 
 namespace {
@@ -129,12 +128,13 @@ TEST_F(WordCaptureTest, EveryColumnOfMixedRowsGivesAWordOfItsRow) {
         return (seed >> 16) & 0x7FFF;
     };
     const std::string alphabet = "aZ-' ,1\xA0\xFE\x01-------aaaa";
+    // Of those, the characters of words: letters (\xA0 is \u00e1), the
+    // hyphen and the apostrophe; not the blank, the comma, the digit, the
+    // graphic \xFE or the control character.
+    auto inWord = [](char c) { return std::string("aZ-'\xA0").find(c) != std::string::npos; };
     for (int n = 0; n < 40; ++n) {
         std::string line;
         for (int c = 0; c < 80; ++c) line += alphabet[next() % alphabet.size()];
-        // The word's edges are found on the row with its accents stripped.
-        const std::string plain(StripAccents(ShortString(line), 0).View());
-        ASSERT_EQ(plain.size(), line.size());
         for (int column = 1; column <= 80; ++column) {
             for (bool exact : {false, true}) {
                 pc.SetHostLine(line, column);
@@ -142,7 +142,7 @@ TEST_F(WordCaptureTest, EveryColumnOfMixedRowsGivesAWordOfItsRow) {
                 const std::string where = "row " + std::to_string(n) + " column " +
                                           std::to_string(column) + (exact ? " exact" : "");
                 if (!CaptureWord(exact)) {
-                    EXPECT_FALSE(IsWordChar(plain[size_t(column - 1)])) << where;
+                    EXPECT_FALSE(inWord(line[size_t(column - 1)])) << where;
                     continue;
                 }
                 const std::string text(CapturedWord.text.View());
@@ -151,8 +151,9 @@ TEST_F(WordCaptureTest, EveryColumnOfMixedRowsGivesAWordOfItsRow) {
                 ASSERT_LE(text.size(), 40u) << where;
                 ASSERT_FALSE(text.empty()) << where;
                 EXPECT_EQ(line.substr(size_t(first - 1), text.size()), text) << where;
+                for (char c : text) EXPECT_TRUE(inWord(c)) << where;
                 if (first > 1) {
-                    EXPECT_FALSE(IsWordChar(plain[size_t(first - 2)])) << where;
+                    EXPECT_FALSE(inWord(line[size_t(first - 2)])) << where;
                 }
             }
         }

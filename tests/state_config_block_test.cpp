@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <elf.h>
+#include <stdlib.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "state/config_block.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -105,13 +108,27 @@ size_t OffsetOfLiveBlock(const std::string& exe) {
 }
 
 // The save rewrites the first place where the marker occurs: that must be
-// the block the program reads its settings from, not a copy of it.
+// the block the program reads its settings from, not a copy of it. A copy
+// of the executable with a hot key changed there says so in its --help,
+// symbol table or none; where the table is there, it names the place too.
 TEST(ConfigBlock, FirstMarkerInTheFileIsTheLiveBlock) {
-    const std::string exe = ReadExecutable();
+    std::string exe = ReadExecutable();
     ASSERT_FALSE(exe.empty()) << "the built LEXIVANT.EXE is missing";
-    const size_t live = OffsetOfLiveBlock(exe);
-    if (live == std::string::npos) GTEST_SKIP() << "the executable has no symbol table";
-    EXPECT_EQ(exe.find(ShippedBytes().substr(0, 18)), live);
+    const size_t first = exe.find(ShippedBytes().substr(0, 18));
+    ASSERT_NE(first, std::string::npos);
+    if (const size_t live = OffsetOfLiveBlock(exe); live != std::string::npos) {
+        EXPECT_EQ(first, live) << "gConfigBlock in the symbol table";
+    }
+    exe[first + 94] = 0x20;  // SpanishDictionaryKey: Alt-D, not Alt-S
+    char pattern[] = "/tmp/lexivante-block-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string copy = std::string(pattern) + "/LEXIVANT.EXE";
+    std::ofstream(copy, std::ios::binary) << exe;
+    std::filesystem::permissions(copy, std::filesystem::perms(0755));
+    const ProgramRun help = RunProgram("'" + copy + "' --help");
+    std::filesystem::remove_all(pattern);
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("\n  Alt-D        Spanish to English\n"), std::string::npos) << help.out;
 }
 
 TEST(ConfigBlock, FactoryConfigurationChangesOnlyItsFields) {

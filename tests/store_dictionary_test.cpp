@@ -2,6 +2,7 @@
 // exact and folded search, inflected forms, where a failed search leaves
 // the dictionary, the verb entries, damaged files and auxiliary files.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include "verbs/verb_models.h"
 
@@ -37,11 +38,9 @@ void WriteAll(const fs::path& p, const std::string& bytes) {
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("lex_store_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        char pattern[] = "/tmp/lexivante-store-XXXXXX";  // a directory of this run's own
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
         for (const char* name : {"ENGSPAN.DIC", "SPANENG.DIC"})
             fs::copy_file(fs::path(LEX_BIN_DIR) / name, dir / name);
         std::string d = dir.string() + "/";
@@ -141,6 +140,10 @@ TEST_F(StoreTest, AnInflectedFormIsFoundAsItsHeadwordsEntry) {
         {1, "está", "estar"},     {1, "estás", "estar"},         {1, "esté", "estar"},
         {1, "sé", "saber"},       {1, "dé", "dar"},              {1, "se", "se"},
         {1, "de", "de"},          {1, "vino", "vino"},           {1, "Hablo", "hablar"},
+        // A capital with its accent: case aside, the accent still counts
+        // (Está is estar's, not este's esta).
+        {1, "Está", "estar"},     {1, "Estás", "estar"},         {1, "Esté", "estar"},
+        {1, "Sé", "saber"},       {1, "Dé", "dar"},
         {0, "went", "go"},        {0, "children", "child"},      {0, "houses", "house"},
         {0, "ran", "run"},        {0, "mice", "mouse"},          {0, "found", "found"},
     };

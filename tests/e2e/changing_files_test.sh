@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end: the dictionary file changes on disk while lexivant runs. With
 # the Spanish-to-English window open, SPANENG.DIC is truncated, overwritten
-# in place with the same size, replaced and deleted; the open window goes on
-# browsing, the next Alt+S asks for the file when it is no longer sound, and
-# lexivant never dies. Runs on a copy of the program directory.
+# in place with the same size, replaced and deleted; the open window pages on
+# to the entry it showed with the file sound, the next Alt+S asks for the file
+# when it is no longer sound, and lexivant never dies. Runs on a copy of the
+# program directory.
 # Usage: changing_files_test.sh BIN_DIR
 set -u
 source "$(dirname "$0")/harness.sh"
@@ -23,17 +24,27 @@ wait_gone 'LEXIVANTE' || true
 T send-keys -t lex 'echo casa'
 wait_for 'host\$ echo casa' || fail "the host shows what was typed"
 
-# One change under an open window: the window browses on and closes; the
-# next Alt+S shows the window (sound) or the prompt for the file.
+# The window on casa after PgDn (20 entries on), read while the file is sound.
+T send-keys -t lex M-s
+wait_for "$TITLE" || fail "no window on casa"
+before=$(screen)
+T send-keys -t lex PageDown
+wait_change "$before" || fail "PgDn on the sound file did nothing"
+PAGED=$(settled_screen)
+T send-keys -t lex Escape
+wait_gone "$TITLE" || fail "Esc closes the window"
+
+# One change under an open window: the window browses on, showing what it
+# showed with the file sound, and closes; the next Alt+S shows the window
+# (sound) or the prompt for the file.
 change_under_window() {
     local name=$1 change=$2 sound=$3
     T send-keys -t lex M-s
     wait_for "$TITLE" || { fail "$name: no window before the change"; return; }
     eval "$change"
-    local before
-    before=$(screen)
     T send-keys -t lex PageDown
-    wait_change "$before" && pass "$name: PgDn browses on" || fail "$name: PgDn did nothing"
+    wait_screen_is "$PAGED" && pass "$name: PgDn browses on to the entry it showed before the change" \
+        || fail "$name: PgDn did not show what it showed with the file sound"
     T send-keys -t lex PageDown End
     T send-keys -t lex Up
     wait_for "$TITLE" && pass "$name: the window still stands" || fail "$name: the window went"

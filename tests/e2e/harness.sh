@@ -41,6 +41,18 @@ wait_row() { wait_until 5 on_row "$1" "$2"; }
 wait_screen_is() { wait_until 5 screen_is "$1"; }
 # Waits up to 5 s for the screen (its text) to differ from $1.
 wait_change() { wait_until 5 screen_is_not "$1"; }
+# Waits up to 5 s for the screen to hold still (two reads alike), then prints it.
+settled_screen() {
+    local a b i
+    a=$(screen)
+    for i in $(seq 1 100); do
+        sleep 0.05
+        b=$(screen)
+        [ "$a" = "$b" ] && break
+        a=$b
+    done
+    printf '%s\n' "$a"
+}
 # Waits up to 5 s, or the seconds given second, for the screen with its
 # colours (capture-pane -e) to be what the file holds.
 wait_screen_as() { wait_until "${2:-5}" screen_with_colours_as "$1"; }

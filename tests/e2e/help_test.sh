@@ -23,18 +23,6 @@ wider_than() {
     while IFS= read -r line; do [ "${#line}" -gt "$1" ] && n=$((n + 1)); done
     echo "$n"
 }
-# Waits up to 5 s for the screen to hold still (two reads alike), then prints it.
-settled_screen() {
-    local a b i
-    a=$(screen)
-    for i in $(seq 1 100); do
-        sleep 0.05
-        b=$(screen)
-        [ "$a" = "$b" ] && break
-        a=$b
-    done
-    printf '%s\n' "$a"
-}
 
 # Puts "echo WORD" on the host's command line in place of what was there,
 # then presses Alt+T on it.
@@ -87,9 +75,11 @@ if wait_for "═ $subj ═"; then
 else
     fail "Alt+T on subjuntivo"
 fi
-# Tab selects the first cross-reference, Enter follows it; Backspace comes back.
+# The first cross-reference is selected as the topic opens; Tab selects the
+# next one (Commands), Enter follows it; Backspace comes back.
 T send-keys -t lex Tab Enter
-wait_gone "═ $subj ═" && pass "Enter follows a cross-reference" || fail "Enter followed nothing"
+wait_for '═ Commands ═' && pass "Enter follows the selected cross-reference to Commands" \
+    || fail "Enter did not lead to Commands"
 T send-keys -t lex BSpace
 wait_for "═ $subj ═" && pass "Backspace goes back" || fail "Backspace did not go back"
 T send-keys -t lex Escape

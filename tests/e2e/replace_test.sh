@@ -56,9 +56,15 @@ T send-keys -t lex F
 wait_for 'Press any key to begin Spanish' || fail "the message after F again"
 T send-keys -t lex Enter
 wait_for 'ALT-X to stop' || fail "replace mode did not start again"
-wait_for '^the perro come mucho pan' 10 || fail "the second line's first word"
+# Two words translated, then Alt+X: replace mode stops there. (Steps come
+# 11 ticks apart, about 0.6 s, and the blank before come takes a step of
+# its own; only a late Alt+X lets come become eat.)
+wait_for '^the dog come mucho pan' 10 || fail "the second line's first two words"
 T send-keys -t lex M-x
 wait_gone 'ALT-X to stop' && pass "Alt+X stops replace mode" || fail "Alt+X did not stop it"
+wait_row 2 '^the dog \(come\|eat\) mucho pan *$' && pass "stopped under way: $(row 2 | sed 's/ *$//')" \
+    || fail "the second line after Alt+X: $(row 2)"
+stopped=$(row 2 | sed 's/ *$//')
 
 # ---- The file vim writes ------------------------------------------------------------------------
 T send-keys -t lex Escape
@@ -70,10 +76,11 @@ if [ "$(sed -n 1p "$WORK/notes.txt")" = "the cat black eat bread" ]; then
 else
     fail "the file holds: $(cat "$WORK/notes.txt")"
 fi
-case "$(sed -n 2p "$WORK/notes.txt")" in
-    "the "*" mucho pan") pass "the line stopped with Alt+X is translated only up to where it stopped" ;;
-    *) fail "the second line: $(sed -n 2p "$WORK/notes.txt")" ;;
-esac
+if [ "$(sed -n 2p "$WORK/notes.txt")" = "$stopped" ]; then
+    pass "the line stopped with Alt+X is translated only up to where it stopped"
+else
+    fail "the second line: $(sed -n 2p "$WORK/notes.txt") (shown when stopped: $stopped)"
+fi
 
 # ---- A host that ends while replace mode types into it --------------------------------------------
 # The host edits a line with readline; it is killed once replace mode has

@@ -148,6 +148,12 @@ wait_for 'rc=127' && screen | grep -q '^lexivant: /nonexistent/host: No such fil
 T send-keys -t lex "clear; $LEX -- nosuchcmd; echo rc=\$?" Enter
 wait_for 'rc=127' && [ "$(screen | grep -v '^$' | head -1)" = 'lexivant: nosuchcmd: command not found' ] \
     && pass "a command not on PATH: command not found, nothing else" || fail "command not found"
+printf '#!/bin/sh\necho ran\n' > "$WORK/file-without-x"
+chmod 644 "$WORK/file-without-x"
+T send-keys -t lex "clear; $LEX -- ./file-without-x; echo rc=\$?" Enter
+wait_for 'rc=126' && [ "$(screen | grep -v '^$' | head -1)" = 'lexivant: ./file-without-x: Permission denied' ] \
+    && ! screen | grep -q 'LEXIVANTE' \
+    && pass "a host that may not be run: Permission denied and exit 126, nothing else" || fail "non-executable host"
 
 # ---- The host ends while a pop-up is open: the pop-up finishes, then a message and exit 1 ---------
 # The host ends when told to, once the pop-up is open.
