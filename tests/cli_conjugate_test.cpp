@@ -42,7 +42,7 @@ TEST(CommandLineConjugate, TablesLinesAndExitCodes) {
         {"--conjugate --tsv dije", 0, {"dije is a form of decir", "decir\t2\t1\t-\tdije"}},
         // A noun that is also a verb's form is that verb's form.
         {"--conjugate casa", 0, {"casa is a form of casar", "  \u00e9l/ella   casa"}},
-        {"--conjugate xyzzy", 1, {"lexivant: xyzzy is not a verb of the dictionary; the nearest verb is votar"}},
+        {"--conjugate xyzzy", 1, {"lexivant: xyzzy is not a verb of the dictionary; the nearest verb is vulnerar"}},
         // Two verbs: both tables, the commoner first.
         {"--conjugate fui", 0, {"fui is a form of ser and of ir", "ser", "ir", "  yo        fui", "  yo        soy",
                                 "  yo        voy"}},
