@@ -248,6 +248,7 @@ int FindVerbReadings(const ShortString& word, VerbReading readings[kMaxVerbReadi
             uint16_t tense = 0;
             bool ra = true;
             if (!FormTense(c.list[k].record, text, cliticOf[k], pass == 0, tense, ra)) continue;
+            if (CompareFolded(c.list[k].record.Headword.View(), text) == 0) tense = 0;  // the verb itself
             // The pronominal verb whose pronoun the word carries before any
             // verb with other pronouns on it (vete: irse before ver).
             confirmed[n++] = {k, tense, ra, EntryRank(c.list[k].entry) + (pronominalByClitic[k] ? 256 : 0)};

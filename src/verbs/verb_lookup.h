@@ -12,8 +12,9 @@
 // One verb a word is a form of.
 struct VerbReading {
     int16_t entry;   // the verb's entry in the Spanish-to-English dictionary
-    uint16_t tense;  // 1..16, the first tense whose forms hold the word; 0 when
-                     // the dictionary knows the form but the rules give it in no tense
+    uint16_t tense;  // 1..16, the first tense whose forms hold the word; 0 for the
+                     // verb itself (hablar), or a form the dictionary knows but the
+                     // rules give in no tense
     bool raVariant;  // that tense's variant: the -ra form, or the affirmative imperative
 };
 
