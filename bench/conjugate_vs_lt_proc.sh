@@ -29,7 +29,7 @@ for t in $tenses; do for p in $persons; do
     echo "^haber<vbhaver><$t>$p\$ ^hablar<vblex><pp><m><sg>\$"
 done; done >> "$work/units"
 [ "$(wc -l < "$work/units")" = 84 ] || { echo "conjugate_vs_lt_proc: not 84 units" >&2; exit 2; }
-[ "$("$lexivant" --conjugate --tsv hablar | wc -l)" = 96 ] || { echo "conjugate_vs_lt_proc: lexivant's output" >&2; exit 2; }
+[ "$("$lexivant" --conjugate --tsv hablar | wc -l)" = 109 ] || { echo "conjugate_vs_lt_proc: lexivant's output" >&2; exit 2; }
 
 python3 - "$runs" "$lexivant" "$generator" "$work/units" <<'PY'
 import statistics, subprocess, sys, time

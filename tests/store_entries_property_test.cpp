@@ -48,7 +48,9 @@ TEST(EveryEntry, LaysOutWithinItsTables) {
                     previousLine = it.Line;
                     previousEnd = it.Column + it.Length - 1;
                 }
-                if (p.ItemCount == 0 && width == 74) ++withoutItems;
+                // Only the verbs of the second verb list, conjugated without a translation.
+                if (p.ItemCount == 0 && width == 74 && r.Text.View() != "(no translation in this dictionary)")
+                    ++withoutItems;
             }
         }
         EXPECT_EQ(withoutItems, 0) << "direction " << int(d);

@@ -48,7 +48,7 @@ protected:
     }
     // The highlighted tense's name.
     static std::string HighlightedTense(const KeyMoment& m) {
-        for (int t = 1; t <= 14; ++t)
+        for (int t = 1; t <= 16; ++t)
             if (m.Attr(t + 5, 49) == gColours.HighlightAttr) {
                 std::string s = m.Text(t + 5, 49, 20);
                 while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -112,13 +112,17 @@ TEST_F(VerbScreenTest, FindsTheVerbOfAWord) {
     struct {
         const char* word;
         const char* headword;
-        const char* yo;
+        const char* yo;       // the yo form of the tense the screen opens on
+        const char* tense;    // the form's tense; the verb itself keeps the last one
     } kCases[] = {
-        {"tener", "tener", "tengo"},
-        {"hablo", "hablar", "hablo"},
-        {"dije", "decir", "digo"},
-        {"casa", "cartearse", "me carteo"},
-        {"levantarse", "levantarse", "me levanto"},
+        {"tener", "tener", "tengo", "Present"},
+        {"hablo", "hablar", "hablo", "Present"},
+        {"dije", "decir", "dije", "Preterite"},
+        {"casa", "casar", "caso", "Present"},  // a noun, and casar's form
+        {"como", "comer", "como", "Present"},  // a conjunction, and comer's form
+        {"fuese", "ser", "fuese", "Past Subjunctive"},  // the -se variant
+        {"levantarse", "levantarse", "me levanto", "Present"},
+        {"hecho", "hacer", "", "Non-finite"},  // a noun, and hacer's participle
     };
     for (const auto& c : kCases) {
         KeyMoments::Forget();
@@ -127,31 +131,72 @@ TEST_F(VerbScreenTest, FindsTheVerbOfAWord) {
         pc.Run();
         ASSERT_EQ(KeyMoments::Count(), 1) << c.word;
         EXPECT_EQ(Headword(KeyMoments::Last()), c.headword) << c.word;
-        EXPECT_EQ(Form(KeyMoments::Last(), 1), c.yo) << c.word;
+        EXPECT_EQ(HighlightedTense(KeyMoments::Last()), c.tense) << c.word;
+        if (*c.yo) EXPECT_EQ(Form(KeyMoments::Last(), 1), c.yo) << c.word;
+        ResetVerbScreen();
     }
 }
 
-// Up from Present wraps to the last tense and its forms show at once;
-// Down wraps back; F5 gives the -se forms; the tense stays for next time.
+// A form of two verbs opens the commoner and names the other; F6 shows it
+// on the same tense. A word that is no verb's form says so above the
+// nearest verb. A pronoun before the captured form chooses the pronominal
+// verb, and Enter replaces the pronoun too.
+TEST_F(VerbScreenTest, OtherReadingsNoVerbAndAPronounBefore) {
+    Host("fui");
+    pc.HotKey(VerbKey()).Key(0x4000 /* F6 */).Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 2);
+    EXPECT_EQ(Headword(KeyMoments::At(0)), "ser");
+    EXPECT_EQ(HighlightedTense(KeyMoments::At(0)), "Preterite");
+    EXPECT_NE(KeyMoments::At(0).Text(15, 11, 36).find("<F6> also ir"), std::string::npos) << KeyMoments::At(0).Text(15, 11, 36);
+    EXPECT_EQ(Headword(KeyMoments::At(1)), "ir");
+    EXPECT_EQ(Form(KeyMoments::At(1), 1), "fui");
+
+    KeyMoments::Forget();
+    Host("xyzzy");
+    pc.HotKey(VerbKey()).Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 1);
+    EXPECT_NE(KeyMoments::Last().Text(7, 11, 36).find("xyzzy: no verb form; nearest verb:"), std::string::npos)
+        << KeyMoments::Last().Text(7, 11, 36);
+
+    ResetVerbScreen();
+    KeyMoments::Forget();
+    Host("me levanto");
+    pc.HotKey(VerbKey()).Key(0x3C00 /* F2 */).Down().Enter();
+    pc.Run();
+    pc.RunTicks(120);
+    EXPECT_EQ(pc.host.text, "te levantas");
+}
+
+// Up from Present wraps to the last tense, the non-finite forms, and the
+// forms show at once; Up again the imperative, whose F5 gives the
+// negative; then the past perfect subjunctive, whose F5 gives the -se
+// forms; Down wraps back; the tense stays for next time.
 TEST_F(VerbScreenTest, TenseModeMovesTheHighlightAndTheFormsFollow) {
     Host("hablar");
-    pc.HotKey(VerbKey()).Up().Key(0x3F00 /* F5 */).Esc();
+    pc.HotKey(VerbKey()).Up().Up().Key(0x3F00 /* F5 */).Up().Key(0x3F00 /* F5 */).Esc();
     pc.Run();
-    ASSERT_EQ(KeyMoments::Count(), 3);
-    const KeyMoment& afterUp = KeyMoments::At(1);
+    ASSERT_EQ(KeyMoments::Count(), 6);
+    EXPECT_EQ(HighlightedTense(KeyMoments::At(1)), "Non-finite");
+    EXPECT_EQ(Form(KeyMoments::At(1), 2), "hablando");
+    EXPECT_EQ(HighlightedTense(KeyMoments::At(2)), "Imperative");
+    EXPECT_EQ(Form(KeyMoments::At(2), 2), "habla");
+    EXPECT_EQ(Form(KeyMoments::At(3), 2), "no hables") << "F5: the negative";
+    const KeyMoment& afterUp = KeyMoments::At(4);
     EXPECT_EQ(HighlightedTense(afterUp), "Past Perfect Subj.");
     EXPECT_EQ(Form(afterUp, 4), "hubiéramos hablado");
-    EXPECT_EQ(Form(KeyMoments::At(2), 4), "hubiésemos hablado") << "F5: the -se forms";
+    EXPECT_EQ(Form(KeyMoments::At(5), 4), "hubiésemos hablado") << "F5: the -se forms";
     EXPECT_EQ(gVerbScreen.Tense, 14);
 
     KeyMoments::Forget();
-    pc.HotKey(VerbKey()).Down().Key(0x2960 /* ` */).Esc();
+    pc.HotKey(VerbKey()).Down().Down().Down().Key(0x2960 /* ` */).Esc();
     pc.Run();
-    ASSERT_EQ(KeyMoments::Count(), 3);
+    ASSERT_EQ(KeyMoments::Count(), 5);
     EXPECT_EQ(HighlightedTense(KeyMoments::At(0)), "Past Perfect Subj.") << "kept from the last use";
-    EXPECT_EQ(HighlightedTense(KeyMoments::At(1)), "Present");
-    EXPECT_EQ(Form(KeyMoments::At(1), 1), "hablo");
-    EXPECT_EQ(HighlightedTense(KeyMoments::At(2)), "Present") << "the backquote picks the first tense";
+    EXPECT_EQ(HighlightedTense(KeyMoments::At(3)), "Present");
+    EXPECT_EQ(Form(KeyMoments::At(3), 1), "hablo");
+    EXPECT_EQ(HighlightedTense(KeyMoments::At(4)), "Present") << "the backquote picks the first tense";
 }
 
 // Person mode: F2 highlights yo, 'H' moves up as Up does (yo to ellos),
@@ -208,7 +253,7 @@ TEST_F(VerbScreenTest, NeighbouringVerbsAndAnotherVerb) {
     EXPECT_GT(next, std::string("hablar"));
     EXPECT_EQ(Headword(KeyMoments::At(2)), "hablar");
     EXPECT_EQ(Headword(KeyMoments::Last()), "poder");
-    EXPECT_EQ(Form(KeyMoments::Last(), 1), "puedo");
+    EXPECT_EQ(Form(KeyMoments::Last(), 1), "pude") << "the preterite, pude's tense";
 }
 
 }  // namespace

@@ -1,16 +1,21 @@
 // The conjugation from the command line:
 //
-//   lexivant --conjugate VERB               the 14 tenses x 6 persons as a table
+//   lexivant --conjugate VERB               the 14 tenses x 6 persons, the
+//                                           imperative and the non-finite forms
 //   lexivant --conjugate --tsv VERB...      one line per form: headword, tense
-//                                           1-14, person 1-6, variant (ra/se in
-//                                           tenses 7 and 14, else -), the form
+//                                           1-16 (15 imperative, 16 infinitive,
+//                                           gerund, participle), person 1-6, mark
+//                                           (ra/se in tenses 7 and 14, aff/neg in
+//                                           15, else -; "alt" added to a second
+//                                           accepted form), the form
 //   lexivant --conjugate --tsv --all        the same for every verb entry, in
 //                                           dictionary order
 //
 // The verb is looked up in the Spanish-to-English dictionary as the verb
 // screen looks it up; an inflected form (hablo), or one with its pronoun
 // (me levanto, levantarme), finds its verb, and the table says so (with
-// --tsv, standard error does). The words of the table's VERB make one verb
+// --tsv, standard error does); a form of several verbs (fui) gives the
+// table of each. The words of the table's VERB make one verb
 // ("echar de menos"). Output is UTF-8, to a terminal or a pipe. Exit codes:
 // 0 done; 1 a word that is no verb of the dictionary (the message names the
 // nearest verb entry, the one the screen would show); 2 usage errors and
@@ -27,6 +32,7 @@
 #include "store/store.h"
 #include "store/store_fold.h"
 #include "verbs/verb_conjugator.h"
+#include "verbs/verb_lookup.h"
 
 namespace {
 
@@ -45,96 +51,125 @@ std::string Trimmed(const char* text) {
     return s;
 }
 
-// The verb entry of a word: the word itself, or the verb it is a form of.
-// false: no verb; nearest then holds the entry the verb screen would show.
-bool FindVerb(const ShortString& word, DictionaryRecord& record, bool& viaForm, DictionaryRecord& nearest) {
-    viaForm = false;
-    const bool found = FindWord(word, record);
-    if (found && IsPartOfSpeech(record.Code, kPosVerb)) {
-        // The search finds an inflected form as its verb's entry.
-        viaForm = CompareFolded(record.Headword.View(), word.View()) != 0;
-        return true;
-    }
-    const bool haveNearest = ReadNearestVerbEntry(nearest);
-    if (!found && haveNearest && IsFormOfVerb(nearest, word)) {
-        record = nearest;
-        viaForm = true;
-        return true;
-    }
-    // A form with its pronoun before it: me levanto.
-    static const char* const kPronouns[] = {"me ", "te ", "se ", "nos ", "os "};
-    for (const char* p : kPronouns) {
-        const size_t n = std::strlen(p);
-        if (word.Length() <= int(n) || word.View().substr(0, n) != p) continue;
-        DictionaryRecord other;
-        bool alsoForm;
-        if (FindVerb(ShortString(word.View().substr(n)), record, alsoForm, other)) {
-            // The pronominal verb when the dictionary has it (levantarse).
-            DictionaryRecord pronominal;
-            ShortString withSe(record.Headword.View());
-            withSe.Append("se");
-            if (FindWord(withSe, pronominal) && IsPartOfSpeech(pronominal.Code, kPosVerb)) record = pronominal;
-            viaForm = true;
-            return true;
-        }
-    }
-    if (!haveNearest) nearest.Headword.Clear();
-    return false;
+bool HasVariants(uint16_t t) {
+    return t == verbs::kPastSubjunctive || t == verbs::kPastPerfectSubjunctive || t == verbs::kImperative;
+}
+
+// The forms of tense t in variant ra: the first ones, and each one's
+// second and third forms where the verb has them ("yergo / irgo").
+struct TenseForms {
+    verbs::VerbForm first[verbs::kPersonCount], second[verbs::kPersonCount], third[verbs::kPersonCount];
+    uint8_t inUse;
+};
+
+void FormsOf(const DictionaryRecord& r, uint16_t t, bool ra, TenseForms& f) {
+    ConjugateVerb(r, r.Code, r.ExtraCode, t, ra ? 1 : 0, f.first);
+    verbs::ConjugateOtherForms(r.Headword.View(), r.ExtraCode, t, ra, 1, f.second);
+    verbs::ConjugateOtherForms(r.Headword.View(), r.ExtraCode, t, ra, 2, f.third);
+    f.inUse = verbs::FormsInUse(r.Headword.View(), r.ExtraCode, t);
+}
+
+// A cell of the table: the form and those accepted beside it.
+std::string Cell(const TenseForms& f, int p) {
+    std::string cell = Utf8(f.first[p].View());
+    if (!f.second[p].Empty()) cell += " / " + Utf8(f.second[p].View());
+    if (!f.third[p].Empty()) cell += " / " + Utf8(f.third[p].View());
+    return cell;
+}
+
+// The number of characters of a UTF-8 text.
+size_t Width(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
 }
 
 void PrintTable(const DictionaryRecord& r) {
     PrintLine(Utf8(r.Headword.View()));
-    for (uint16_t t = 1; t <= verbs::kTenseCount; ++t) {
-        verbs::VerbForm ra[verbs::kPersonCount], se[verbs::kPersonCount];
-        ConjugateVerb(r, r.Code, r.ExtraCode, t, 1, ra);
-        const bool both = t == verbs::kPastSubjunctive || t == verbs::kPastPerfectSubjunctive;
-        if (both) ConjugateVerb(r, r.Code, r.ExtraCode, t, 0, se);
+    if (const char* note = verbs::UsageNote(r.Headword.View(), r.ExtraCode)) PrintLine(std::string("(") + note + ")");
+    for (uint16_t t = 1; t <= verbs::kAllTenseCount; ++t) {
+        TenseForms a, b;
+        FormsOf(r, t, true, a);
+        const bool both = HasVariants(t);
+        if (both) FormsOf(r, t, false, b);
         PrintLine("\n" + Trimmed(TenseNames[t]));
         for (int p = 0; p < verbs::kPersonCount; ++p) {
-            std::string line = "  " + Utf8(PersonLabels[p]) + "  " + Utf8(ra[p].View());
-            if (both) line += " / " + Utf8(se[p].View());
+            if (a.first[p].Empty()) continue;
+            std::string line = "  " + Utf8(PersonLabel(t, p)) + "  " + Cell(a, p);
+            if (both && t == verbs::kImperative) {
+                while (Width(line) < 36) line += ' ';
+                line += Cell(b, p);
+            } else if (both) {
+                line += " / " + Cell(b, p);
+            }
+            if (!(a.inUse & (1u << p))) line += "  (not used)";
             PrintLine(line);
         }
     }
 }
 
+// One line a form: headword, tense, person, its mark, the form. The mark
+// is ra or se in tenses 7 and 14, aff or neg in the imperative, else -;
+// a second or third accepted form has "alt" added ("alt", "ra-alt").
+// Forms not in use (the weather verbs' first persons) are left out.
 void PrintTsv(const DictionaryRecord& r) {
     const std::string head = Utf8(r.Headword.View());
-    for (uint16_t t = 1; t <= verbs::kTenseCount; ++t) {
-        const bool both = t == verbs::kPastSubjunctive || t == verbs::kPastPerfectSubjunctive;
-        verbs::VerbForm ra[verbs::kPersonCount], se[verbs::kPersonCount];
-        ConjugateVerb(r, r.Code, r.ExtraCode, t, 1, ra);
-        if (both) ConjugateVerb(r, r.Code, r.ExtraCode, t, 0, se);
-        for (int p = 0; p < verbs::kPersonCount; ++p) {
-            if (both) {
-                Print("%s\t%d\t%d\tra\t%s\n", head.c_str(), t, p + 1, Utf8(ra[p].View()).c_str());
-                Print("%s\t%d\t%d\tse\t%s\n", head.c_str(), t, p + 1, Utf8(se[p].View()).c_str());
-            } else {
-                Print("%s\t%d\t%d\t-\t%s\n", head.c_str(), t, p + 1, Utf8(ra[p].View()).c_str());
+    for (uint16_t t = 1; t <= verbs::kAllTenseCount; ++t) {
+        const bool both = HasVariants(t);
+        for (int variant = 1; variant >= (both ? 0 : 1); --variant) {
+            TenseForms f;
+            FormsOf(r, t, variant == 1, f);
+            const std::string mark = !both ? "" : t == verbs::kImperative ? (variant ? "aff" : "neg") : (variant ? "ra" : "se");
+            for (int p = 0; p < verbs::kPersonCount; ++p) {
+                if (f.first[p].Empty() || !(f.inUse & (1u << p))) continue;
+                Print("%s\t%d\t%d\t%s\t%s\n", head.c_str(), t, p + 1, mark.empty() ? "-" : mark.c_str(),
+                      Utf8(f.first[p].View()).c_str());
+                for (const verbs::VerbForm* other : {&f.second[p], &f.third[p]})
+                    if (!other->Empty())
+                        Print("%s\t%d\t%d\t%s\t%s\n", head.c_str(), t, p + 1,
+                              mark.empty() ? "alt" : (mark + "-alt").c_str(), Utf8(other->View()).c_str());
             }
         }
     }
 }
 
-// One word: its table or lines; 0 done, 1 no verb.
+// One word: the table or lines of every verb it is a form of (fui: ser
+// and ir, the likelier first); 0 done, 1 no verb.
 int ConjugateWord(const std::string& utf8, bool tsv) {
     const ShortString word(std::string_view(Utf8ToCp437(utf8)));
-    DictionaryRecord record, nearest;
-    bool viaForm = false;
-    if (word.Empty() || !FitsHeadword(word.View()) || !FindVerb(word, record, viaForm, nearest)) {
+    VerbReading readings[kMaxVerbReadings];
+    const int n = word.Empty() || !FitsHeadword(word.View()) ? 0 : FindVerbReadings(word, readings);
+    if (n == 0) {
+        DictionaryRecord found, nearest;
         std::string nearestVerb;
-        if (!nearest.Headword.Empty()) nearestVerb = "; the nearest verb is " + Utf8(nearest.Headword.View());
+        if (!word.Empty() && FitsHeadword(word.View())) FindWord(word, found);
+        if (!word.Empty() && ReadNearestVerbEntry(nearest)) nearestVerb = "; the nearest verb is " + Utf8(nearest.Headword.View());
         Say("%s is not a verb of the dictionary%s", utf8.c_str(), nearestVerb.c_str());
         return 1;
     }
-    if (viaForm) {
+    DictionaryRecord records[kMaxVerbReadings];
+    std::string names;
+    bool viaForm = false;
+    for (int k = 0; k < n; ++k) {
+        ReadEntry(readings[k].entry, records[k]);
+        if (k) names += k + 1 == n ? " and of " : ", of ";
+        names += Utf8(records[k].Headword.View());
+        viaForm |= CompareFolded(records[k].Headword.View(), word.View()) != 0;
+    }
+    if (viaForm || n > 1) {
         // With --tsv the note stays out of the lines a script reads.
-        const std::string note = utf8 + " is a form of " + Utf8(record.Headword.View());
+        const std::string note = utf8 + " is a form of " + names;
         if (tsv) SayPlain("%s\n", note.c_str());
         else PrintLine(note + "\n");
     }
-    if (tsv) PrintTsv(record);
-    else PrintTable(record);
+    for (int k = 0; k < n; ++k) {
+        if (tsv) {
+            PrintTsv(records[k]);
+        } else {
+            if (k) PrintLine("");
+            PrintTable(records[k]);
+        }
+    }
     return 0;
 }
 

@@ -268,6 +268,47 @@ bool FindWord(const ShortString& word, DictionaryRecord& record) {
     return false;
 }
 
+int FindVerbEntries(const ShortString& word, int16_t* entries, int max) {
+    if (CurrentDictionary != 1 || word.Empty() || max < 1) return 0;
+    const DirectionState& d = gState[CurrentDictionary];
+    if (!d.valid) return 0;
+    const std::string_view w = word.View();
+    int count = 0;
+    auto add = [&](uint32_t index) {
+        const int16_t n = int16_t(MainNumber(d, index));
+        for (int k = 0; k < count; ++k)
+            if (entries[k] == n) return;
+        if (count < max) entries[count++] = n;
+    };
+    const uint32_t first = MainLowerBound(d, w, true);
+    const uint32_t formsFrom = FormLowerBound(d, w);
+    // Spelt exactly, then letter case aside, then folded: the first pass
+    // that finds a verb decides. The verb itself before its forms' verbs.
+    for (int pass = 0; pass < 3 && count == 0; ++pass) {
+        auto matches = [&](std::string_view h) {
+            return pass == 0 ? h == w : pass == 1 ? EqualIgnoringCase(h, w) : CompareFolded(h, w) == 0;
+        };
+        for (uint32_t i = first; i < d.entryCount && CompareFolded(MainHeadword(d, i), w) == 0; ++i)
+            if (matches(MainHeadword(d, i)) && MainIsVerb(d, i + 1)) add(i);
+        for (uint32_t i = formsFrom; i < d.formCount; ++i) {
+            uint16_t entry = 0;
+            const std::string_view f = FormText(d, i, entry);
+            if (CompareFolded(f, w) != 0) break;
+            if (entry && matches(f) && MainIsVerb(d, entry)) add(entry - 1u);
+        }
+    }
+    return count;
+}
+
+uint8_t EntryRank(int number) {
+    if (CurrentDictionary > 1) return 0;
+    const DirectionState& d = gState[CurrentDictionary];
+    int aux;
+    uint32_t index;
+    if (!d.valid || !ResolveNumber(d, number, aux, index) || aux >= 0) return 0;
+    return MainEntry(d, index).rank;
+}
+
 bool FindInflectedForm(String<40>& word, DictionaryRecord& record) {
     if (CurrentDictionary > 1 || word.Empty()) return false;
     const DirectionState& d = gState[CurrentDictionary];

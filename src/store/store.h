@@ -87,6 +87,15 @@ bool FindAlternative(String<40>& word, DictionaryRecord& record);
 // spelling guess; on success word becomes that headword. For callers that
 // cannot ask the user whether a guess is meant (replace mode).
 bool FindInflectedForm(String<40>& word, DictionaryRecord& record);
+// The Spanish verb entries (their numbers, at most max) whose headword word
+// is or that have word among their inflected forms, the likelier first:
+// spelt exactly, else letter case aside, else without regard to accents.
+// Unlike FindWord, a headword that is no verb does not stop the search
+// (como is comer's form). Moves no CurrentEntry.
+int FindVerbEntries(const ShortString& word, int16_t* entries, int max);
+// How common entry number is (0 to 255, the more common the higher; 0 for
+// an auxiliary entry or none).
+uint8_t EntryRank(int number);
 void ParseEntry(const ShortString& text, ParsedEntry& parsed);
 bool IsPartOfSpeech(uint8_t code, uint8_t partOfSpeech);
 ShortString StripAccents(const ShortString& text, int mode);

@@ -121,6 +121,7 @@ constexpr const char* kPronouns[kPersonCount] = {"me ", "te ", "se ", "nos ", "o
 struct Verb {
     String<48> inf;            // the infinitive, small letters, without pronoun
     String<48> tail;           // " de menos" of "echar de menos", or empty
+    String<48> head;           // "no " of "no dar tregua": the words before the verb, or empty
     const ConjugationModel* model;
     int prefix;                // letters before the model's ending (con of contener)
     int conj;                  // 1, 2, 3
@@ -144,9 +145,13 @@ void ReplaceAt(Buf& s, int i, std::string_view with) {
 // both presents.
 bool StemStressed(int tense, int person) { return (tense == 1 || tense == 6) && (person < 3 || person == 5); }
 
-// The -ir verbs' second change (sintió, durmamos, pidieron).
+// The gerund, as the stem changes see it (sintiendo, durmiendo).
+constexpr int kGerundTense = 17;
+
+// The -ir verbs' second change (sintió, durmamos, pidieron, sintiendo).
 bool WeakChange(int tense, int person) {
-    return (tense == 6 && (person == 3 || person == 4)) || (tense == 2 && (person == 2 || person == 5));
+    return (tense == 6 && (person == 3 || person == 4)) || (tense == 2 && (person == 2 || person == 5)) ||
+           tense == kGerundTense;
 }
 
 void ChangeStem(const Verb& v, int tense, int person, Buf& stem) {
@@ -156,8 +161,12 @@ void ChangeStem(const Verb& v, int tense, int person, Buf& stem) {
         if (i >= 0) stem[i] = Acute(stem[i]);
         return;
     }
+    if (m.flags & kStemOtoU) {
+        const int i = LastOf(stem, 'o');
+        if (i >= 0) stem[i] = 'u';
+    }
     const bool strong = StemStressed(tense, person);
-    const bool weak = !strong && v.conj == 3 && WeakChange(tense, person);
+    const bool weak = !strong && v.conj == 3 && !(m.flags & kNoWeakChange) && WeakChange(tense, person);
     if (!strong && !weak) return;
     switch (m.stemChange) {
         case kEtoIe: {
@@ -239,6 +248,7 @@ void Join(Buf& out, Buf stem, std::string_view ending, int conj, bool zc) {
             return;
         }
         if (IsVowel(sl) && !(sl == 'u' && (sb == 'g' || sb == 'q'))) {
+            if (sl == kUDiaeresis) out[m - 1] = 'u';                      // arguyó
             out.Append('y');                                              // leyó, huyó
             out.Append(ending.substr(1));
             return;
@@ -313,6 +323,10 @@ Buf FutureStem(const Verb& v) {
         AppendNotation(s, v.model->irregular.futureStem);
     } else {
         for (int i = 0; i < v.inf.Length(); ++i) s.Append(Plain(v.inf[i]));
+        if (v.model->flags & kStemOtoU) {
+            const int i = LastOf(s, 'o');
+            if (i >= 0) s[i] = 'u';  // pudriré
+        }
     }
     return s;
 }
@@ -371,8 +385,10 @@ void SimpleForm(const Verb& v, int tense, int person, Buf& out) {
     }
     Buf stem = Stem(v);
     ChangeStem(v, tense, person, stem);
-    if ((m.flags & kUirY) && (tense == 1 || tense == 6) && Plain(ending.At(1)) != 'i')
+    if ((m.flags & kUirY) && (tense == 1 || tense == 6) && Plain(ending.At(1)) != 'i') {
+        if (stem.Length() && stem[stem.Length() - 1] == kUDiaeresis) stem[stem.Length() - 1] = 'u';  // arguyo
         stem.Append('y');
+    }
     Join(out, stem, ending.View(), v.conj, (m.flags & kZc) != 0);
     DropMonosyllableAccent(out);
 }
@@ -409,7 +425,7 @@ void Participle(const Verb& v, Buf& out) {
     // Irregular participles of verbs that are otherwise regular, and their compounds.
     static constexpr const char* kIrregularParticiples[][2] = {
         {"scribir", "scrito"}, {"cubrir", "cubierto"}, {"abrir", "abierto"}, {"olver", "uelto"},
-        {"fre\xA1r", "frito"}, {"morir", "muerto"},    {"romper", "roto"},  {"proveer", "provisto"},
+        {"morir", "muerto"}, {"romper", "roto"}, {"pudrir", "podrido"},
     };
     const std::string_view inf = v.inf.View();
     for (const auto& p : kIrregularParticiples) {
@@ -422,6 +438,154 @@ void Participle(const Verb& v, Buf& out) {
         return;
     }
     Join(out, Stem(v), v.conj == 1 ? "ado" : "ido", v.conj, false);
+}
+
+void Gerund(const Verb& v, Buf& out) {
+    const IrregularVerb& irr = v.model->irregular;
+    if (irr.gerund) {
+        out.Assign(v.inf.View().substr(0, size_t(v.prefix)));
+        AppendNotation(out, irr.gerund);
+        return;
+    }
+    Buf stem = Stem(v);
+    ChangeStem(v, kGerundTense, 0, stem);
+    Join(out, stem, v.conj == 1 ? "ando" : "iendo", v.conj, false);
+}
+
+// Where the stress of a word falls: the index of its stressed vowel (the
+// written accent, else by the rules: the last syllable of a word ending
+// in a consonant other than n or s, otherwise the last but one); -1 none.
+// Vowels side by side are one syllable unless both are strong; of two
+// weak ones the second carries the stress; the u of que, qui, gue, gui is
+// silent.
+int StressedVowel(const Buf& w, int end) {
+    int nuclei[24][2], count = 0;
+    for (int i = 0; i < end; ++i) {
+        if (IsAccented(w[i])) return i;
+        if (!IsVowel(w[i])) continue;
+        const bool silent = (w[i] == 'u') && i > 0 && (w[i - 1] == 'q' || w[i - 1] == 'g') && i + 1 < end &&
+                            (Plain(w[i + 1]) == 'e' || Plain(w[i + 1]) == 'i');
+        if (silent) continue;
+        if (count && nuclei[count - 1][1] == i - 1 && !(IsStrong(w[i]) && IsStrong(w[i - 1]))) nuclei[count - 1][1] = i;
+        else if (count < 24) {
+            nuclei[count][0] = nuclei[count][1] = i;
+            ++count;
+        }
+    }
+    if (!count) return -1;
+    const char last = w[end - 1];
+    const int n = (IsVowel(last) || last == 'n' || last == 's') && count > 1 ? count - 2 : count - 1;
+    int at = nuclei[n][1];
+    for (int i = nuclei[n][0]; i <= nuclei[n][1]; ++i)
+        if (IsStrong(w[i])) at = i;
+    return at;
+}
+
+// Whether the accent at i marks a weak vowel beside a strong one (ríe, reíd, oíd).
+bool HiatusAccent(const Buf& w, int i) {
+    if (IsStrong(w[i]) || !IsAccented(w[i])) return false;
+    return (i > 0 && IsStrong(w[i - 1])) || (i + 1 < w.Length() && IsStrong(w[i + 1]));
+}
+
+}  // namespace
+
+void AttachPronouns(VerbForm& form, std::string_view pronouns, bool dropLast) {
+    Buf w(form.View());
+    const int bare = w.Length();
+    const int stressed = StressedVowel(w, bare);
+    if (dropLast && bare > 1 && stressed < bare - 1) w.Truncate(bare - 1);
+    w.Append(pronouns);
+    if (stressed >= 0) {
+        const bool keep = HiatusAccent(w, stressed);
+        w[stressed] = Plain(w[stressed]);
+        // Syllables after the stressed one: the word as a whole is written
+        // by the rules (levántate, sentaos, dárselo, vete).
+        int after = 0;
+        bool inGroup = false;
+        for (int i = stressed + 1; i < w.Length(); ++i) {
+            const bool vowel = IsVowel(w[i]) && !((w[i] == 'u') && (w[i - 1] == 'q' || w[i - 1] == 'g'));
+            if (vowel && (!inGroup || (IsStrong(w[i]) && IsStrong(w[i - 1])))) ++after;
+            inGroup = vowel;
+        }
+        if (keep || after >= 2) w[stressed] = Acute(w[stressed]);
+    }
+    form.Assign(w.View());
+}
+
+namespace {
+
+void Finish(const Verb& v, int person, const Buf& form, VerbForm& out, bool pronounAttached = false);
+
+constexpr const char* kAttached[kPersonCount] = {"me", "te", "se", "nos", "os", "se"};
+
+// The affirmative imperative of person p (1 tú .. 5 ustedes), without pronoun.
+void ImperativeForm(const Verb& v, int p, Buf& out) {
+    const IrregularVerb& irr = v.model->irregular;
+    const bool bare = v.prefix == 0 || !(v.model->flags & kBareImperative);
+    if (irr.imperative && bare) {
+        // One word for tú, or five for tú .. ustedes.
+        const std::string_view own = WordOf(irr.imperative, std::string_view(irr.imperative).find(' ') == std::string_view::npos ? 0 : p - 1);
+        if ((p == 1 || std::string_view(irr.imperative).find(' ') != std::string_view::npos) && !own.empty() && own != "-") {
+            out.Assign(v.inf.View().substr(0, size_t(v.prefix)));
+            AppendNotation(out, own);
+            if (v.prefix > 0) AccentAfterPrefix(out, v.prefix);
+            return;
+        }
+    }
+    switch (p) {
+        case 1: SimpleForm(v, 1, 2, out); return;   // the él present: habla
+        case 4:                                       // the infinitive's r as d: hablad, oíd
+            out.Assign(v.inf.View().substr(0, size_t(v.inf.Length() - 1)));
+            out.Append('d');
+            return;
+        default: SimpleForm(v, 6, p, out); return;  // the present subjunctive
+    }
+}
+
+void Imperative(const Verb& v, bool affirmative, VerbForm forms[kPersonCount]) {
+    forms[0].Clear();  // no yo
+    for (int p = 1; p < kPersonCount; ++p) {
+        Buf form;
+        if (!affirmative) {
+            SimpleForm(v, 6, p, form);
+            Buf no("no ");
+            if (v.pronominal) no.Append(kPronouns[p]);
+            no.Append(form.View());
+            Verb plain = v;
+            plain.pronominal = false;
+            Finish(plain, p, no, forms[p]);
+            continue;
+        }
+        ImperativeForm(v, p, form);
+        if (!v.pronominal) {
+            Finish(v, p, form, forms[p]);
+            continue;
+        }
+        // The pronoun written onto the form: levántate, sentémonos (the s of
+        // -mos goes), sentaos (the d goes, but idos keeps it).
+        const bool ir = v.model->name[0] == 'i' && v.model->name[1] == 'r' && v.prefix == 0;
+        const char last = form.Length() ? form[form.Length() - 1] : 0;
+        VerbForm attached(form.View());
+        AttachPronouns(attached, kAttached[p], (p == 3 && last == 's') || (p == 4 && !ir && last == 'd'));
+        Finish(v, p, Buf(attached.View()), forms[p], true);
+    }
+}
+
+// Infinitive, gerund and participle in persons 1 to 3; a pronominal
+// verb's pronoun is written onto the first two (levantarse, levantándose).
+void NonFinite(const Verb& v, VerbForm forms[kPersonCount]) {
+    for (int p = 0; p < kPersonCount; ++p) forms[p].Clear();
+    Buf inf(v.inf.View()), gerund, participle;
+    Gerund(v, gerund);
+    Participle(v, participle);
+    VerbForm a(inf.View()), b(gerund.View());
+    if (v.pronominal) {
+        AttachPronouns(a, "se");
+        AttachPronouns(b, "se");
+    }
+    Finish(v, 0, Buf(a.View()), forms[0], true);
+    Finish(v, 1, Buf(b.View()), forms[1], true);
+    Finish(v, 2, participle, forms[2], true);
 }
 
 const ConjugationModel& ModelNamed(std::string_view name) {
@@ -440,11 +604,37 @@ bool Fits(std::string_view inf, const ConjugationModel& m, int& prefix) {
 }
 
 // Splits and normalises a verb as typed; false when it has no verb ending.
+// Whether a word (small letters) has an infinitive's ending, with se or not.
+bool HasVerbEnding(std::string_view w) {
+    if (w.size() >= 4 && EndsWith(w, "se") && ConjugationOf(w.substr(0, w.size() - 2))) return true;
+    return w.size() >= 2 && ConjugationOf(w) != 0;
+}
+
 bool ReadVerb(std::string_view text, uint8_t model, Verb& v) {
     v.inf.Clear();
     v.tail.Clear();
+    v.head.Clear();
     size_t i = 0;
     while (i < text.size() && uint8_t(text[i]) <= ' ') ++i;
+    // The verb is the first word with an infinitive's ending; the words
+    // before it stay before each form ("no dar tregua": no doy tregua).
+    for (size_t at = i; at < text.size();) {
+        size_t end = at;
+        while (end < text.size() && uint8_t(text[end]) > ' ') ++end;
+        String<48> word;
+        for (size_t k = at; k < end; ++k) word.Append(char(LowerChar(uint8_t(text[k]))));
+        if (HasVerbEnding(word.View())) {
+            if (at > i) {
+                v.head.Append(text.substr(i, at - i));
+                while (v.head.Length() && uint8_t(v.head[v.head.Length() - 1]) <= ' ') v.head.Truncate(v.head.Length() - 1);
+                v.head.Append(' ');
+            }
+            i = at;
+            break;
+        }
+        at = end;
+        while (at < text.size() && uint8_t(text[at]) <= ' ') ++at;
+    }
     for (; i < text.size() && uint8_t(text[i]) > ' '; ++i) v.inf.Append(char(LowerChar(uint8_t(text[i]))));
     if (i < text.size()) {
         // The rest as typed, one blank before it.
@@ -483,13 +673,15 @@ bool ReadVerb(std::string_view text, uint8_t model, Verb& v) {
     return true;
 }
 
-void Finish(const Verb& v, int person, const Buf& form, VerbForm& out) {
-    if (!v.pronominal && v.tail.Empty()) {
+// The form with the verb's pronoun before it (unless attached already),
+// the words before the verb and those after it.
+void Finish(const Verb& v, int person, const Buf& form, VerbForm& out, bool pronounAttached) {
+    if ((!v.pronominal || pronounAttached) && v.tail.Empty() && v.head.Empty()) {
         out.Assign(form.View());
         return;
     }
-    Buf all;
-    if (v.pronominal) all.Append(kPronouns[person]);
+    Buf all(v.head.View());
+    if (v.pronominal && !pronounAttached) all.Append(kPronouns[person]);
     all.Append(form.View());
     all.Append(v.tail.View());
     out.Assign(all.View());  // at most 40 characters
@@ -507,14 +699,11 @@ bool ModelFits(std::string_view verb, uint8_t model) {
     return ReadVerb(verb, model, v) && v.model == &kConjugationModels[model];
 }
 
-void ConjugateInfinitive(std::string_view verb, uint8_t model, uint16_t tense, bool raVariant,
-                         VerbForm forms[kPersonCount]) {
-    Verb v;
-    const bool known = ReadVerb(verb, model, v);
-    if (!known) {
-        for (int p = 0; p < kPersonCount; ++p) forms[p].Assign(verb);  // the word itself; empty stays empty
-        return;
-    }
+namespace {
+
+void Conjugate(const Verb& v, uint16_t tense, bool raVariant, VerbForm forms[kPersonCount]) {
+    if (tense == kImperative) return Imperative(v, raVariant, forms);
+    if (tense == kNonFinite) return NonFinite(v, forms);
     // What all six forms share: the participle of a compound tense, the
     // stem of a past subjunctive.
     const bool compound = tense > kSimpleTenseCount && tense <= kTenseCount;
@@ -561,6 +750,99 @@ void ConjugateInfinitive(std::string_view verb, uint8_t model, uint16_t tense, b
         }
         Finish(v, p, form, forms[p]);
     }
+}
+
+// Verbs used in some persons only: the third (concernir, atañer), the
+// third singular (the weather: llueve), or not in some tenses (soler).
+enum Use : uint8_t { kThirdPersons, kImpersonal, kSolerUse };
+struct DefectiveVerb {
+    const char* verb;
+    Use use;
+};
+constexpr DefectiveVerb kDefectiveVerbs[] = {
+    {"concernir", kThirdPersons}, {"ata\xA4" "er", kThirdPersons}, {"acaecer", kThirdPersons},
+    {"acontecer", kThirdPersons}, {"llover", kImpersonal},       {"lloviznar", kImpersonal},
+    {"nevar", kImpersonal},       {"tronar", kImpersonal},       {"granizar", kImpersonal},
+    {"relampaguear", kImpersonal}, {"diluviar", kImpersonal},    {"atardecer", kImpersonal},
+    {"soler", kSolerUse},
+};
+
+const DefectiveVerb* DefectiveOf(const Verb& v) {
+    if (!v.tail.Empty() || !v.head.Empty()) return nullptr;
+    for (const DefectiveVerb& d : kDefectiveVerbs)
+        if (v.inf.View() == d.verb) return &d;
+    return nullptr;
+}
+
+}  // namespace
+
+void ConjugateInfinitive(std::string_view verb, uint8_t model, uint16_t tense, bool raVariant,
+                         VerbForm forms[kPersonCount]) {
+    Verb v;
+    if (!ReadVerb(verb, model, v)) {
+        for (int p = 0; p < kPersonCount; ++p) forms[p].Assign(verb);  // the word itself; empty stays empty
+        return;
+    }
+    Conjugate(v, tense, raVariant, forms);
+}
+
+bool ConjugateOtherForms(std::string_view verb, uint8_t model, uint16_t tense, bool raVariant, int which,
+                         VerbForm forms[kPersonCount]) {
+    for (int p = 0; p < kPersonCount; ++p) forms[p].Clear();
+    Verb v;
+    if (!ReadVerb(verb, model, v) || (which != 1 && which != 2)) return false;
+    VerbForm first[kPersonCount];
+    Conjugate(v, tense, raVariant, first);
+    bool any = false;
+    // The vosotros imperative of irse: idos, and iros beside it.
+    if (which == 1 && tense == kImperative && raVariant && v.pronominal && v.prefix == 0 &&
+        std::string_view(v.model->name) == "ir") {
+        Buf iros("iros");
+        Finish(v, 4, iros, forms[4], true);
+        any = true;
+    }
+    const char* name = which == 1 ? v.model->second : v.model->third;
+    if (!name) return any;
+    const ConjugationModel& other = ModelNamed(name);
+    Verb w = v;
+    if (!Fits(v.inf.View(), other, w.prefix)) return any;
+    w.model = &other;
+    w.conj = other.conjugation;
+    VerbForm second[kPersonCount];
+    Conjugate(w, tense, raVariant, second);
+    for (int p = 0; p < kPersonCount; ++p)
+        if (second[p].View() != first[p].View() && !second[p].Empty() && forms[p].Empty()) {
+            forms[p] = second[p];
+            any = true;
+        }
+    return any;
+}
+
+uint8_t FormsInUse(std::string_view verb, uint8_t model, uint16_t tense) {
+    Verb v;
+    const uint8_t all = tense == kImperative ? 0x3E : tense == kNonFinite ? 0x07 : 0x3F;
+    if (!ReadVerb(verb, model, v)) return all;
+    const DefectiveVerb* d = DefectiveOf(v);
+    if (!d || tense == kNonFinite) return all;
+    switch (d->use) {
+        case kThirdPersons: return tense == kImperative ? 0 : 0x24;
+        case kImpersonal: return tense == kImperative ? 0 : 0x04;
+        case kSolerUse: return (tense == 4 || tense == 5 || tense == kImperative || (tense > 8 && tense <= kTenseCount)) ? 0 : all;
+    }
+    return all;
+}
+
+const char* UsageNote(std::string_view verb, uint8_t model) {
+    Verb v;
+    if (!ReadVerb(verb, model, v)) return nullptr;
+    const DefectiveVerb* d = DefectiveOf(v);
+    if (!d) return nullptr;
+    switch (d->use) {
+        case kThirdPersons: return "used in the third person only";
+        case kImpersonal: return "impersonal: third person singular";
+        case kSolerUse: return "no future or conditional";
+    }
+    return nullptr;
 }
 
 }  // namespace verbs

@@ -6,16 +6,28 @@
 #include "store/direction.h"
 #include "store/store_fold.h"
 
-const char* const TenseNames[verbs::kTenseCount + 1] = {
+const char* const TenseNames[verbs::kAllTenseCount + 1] = {
     "",
     "Present               ", "Preterite             ", "Imperfect             ",
     "Future                ", "Conditional           ", "Present Subjunctive   ",
     "Past Subjunctive      ", "Present Perfect       ", "Preterite Perfect     ",
     "Past Perfect          ", "Future Perfect        ", "Conditional Perfect   ",
-    "Present Perfect Subj. ", "Past Perfect Subj.    ",
+    "Present Perfect Subj. ", "Past Perfect Subj.    ", "Imperative            ",
+    "Non-finite            ",
 };
 const char* const PersonLabels[verbs::kPersonCount] = {"yo      ", "t\xA3      ", "\x82l/ella ",
                                                        "nosotros", "vosotros", "ellos   "};
+
+const char* PersonLabel(uint16_t tense, int person) {
+    static const char* const kImperativeLabels[verbs::kPersonCount] = {"        ", "t\xA3      ", "usted   ",
+                                                                       "nosotros", "vosotros", "ustedes "};
+    static const char* const kNonFiniteLabels[verbs::kPersonCount] = {"infinit.", "gerund  ", "particip",
+                                                                      "        ", "        ", "        "};
+    if (person < 0 || person >= verbs::kPersonCount) return "        ";
+    if (tense == verbs::kImperative) return kImperativeLabels[person];
+    if (tense == verbs::kNonFinite) return kNonFiniteLabels[person];
+    return PersonLabels[person];
+}
 
 void InitVerbConjugator() {}
 
@@ -36,15 +48,4 @@ bool ReadNearestVerbEntry(DictionaryRecord& record) {
         if (!ReadEntry(--n, record)) return false;
     } while (!IsPartOfSpeech(record.Code, kPosVerb) && n > d.FirstVerbEntry);
     return IsPartOfSpeech(record.Code, kPosVerb);
-}
-
-bool IsFormOfVerb(const DictionaryRecord& record, const ShortString& word) {
-    for (uint16_t t = 1; t <= verbs::kTenseCount; ++t)
-        for (uint8_t v = 0; v <= 1; ++v) {
-            verbs::VerbForm forms[verbs::kPersonCount];
-            ConjugateVerb(record, record.Code, record.ExtraCode, t, v, forms);
-            for (const auto& f : forms)
-                if (EqualIgnoringCase(f.View(), word.View())) return true;
-        }
-    return false;
 }

@@ -43,6 +43,10 @@ enum ModelFlag : uint8_t {
     kJPreterite = 4,    // -ducir: traduje, tradujeron
     kUirY = 8,          // construir: construyo, construya
     kAccentedWeak = 16, // reír: río, ríes, ría (the changed stem vowel carries the stress)
+    kNoWeakChange = 32, // discernir: discierno but discernió, discerniendo (no e -> i)
+    kBareImperative = 64, // the irregular tú imperative is the verb's own, not its
+                          // compounds' (decir: di; predecir: predice)
+    kStemOtoU = 128,    // podrir: the stem's o is u but in the infinitive and participle
 };
 
 // The forms of an irregular verb that no rule gives; nullptr where the
@@ -55,6 +59,9 @@ struct IrregularVerb {
     const char* futureStem;   // also the conditional's
     const char* subjunctive;  // present subjunctive
     const char* participle;
+    const char* gerund;       // nullptr: by rule (hablando, sintiendo, leyendo)
+    const char* imperative;   // the tú imperative, or five words for tú, usted, nosotros,
+                              // vosotros and ustedes ("-" by rule); nullptr: by rule
 };
 
 struct ConjugationModel {
@@ -66,6 +73,12 @@ struct ConjugationModel {
     uint8_t flags;          // ModelFlag bits
     IrregularVerb irregular;  // all nullptr for a verb that follows the rules
     bool prefixable;        // compounds follow it (false: ser, ir, haber)
+    // The models of the forms the Academy accepts beside this model's
+    // (errar: yerro and erro; imprimir: impreso and imprimido), in order;
+    // their forms that differ from this model's are the verb's second and
+    // third forms. nullptr: none.
+    const char* second;
+    const char* third;
 };
 
 constexpr IrregularVerb kRegular = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
@@ -103,12 +116,13 @@ constexpr ConjugationModel kConjugationModels[] = {
     // The irregular verbs and their compounds.
     {"ser", "ser", 2, kNoStemChange, 0,
      {"soy eres es somos sois son", "fui fuiste fue fuimos fuisteis fueron",
-      "era eras era Eramos erais eran", nullptr, "sea seas sea seamos seAis sean", nullptr},
+      "era eras era Eramos erais eran", nullptr, "sea seas sea seamos seAis sean", nullptr, nullptr, "sE"},
      false},
     {"ir", "ir", 3, kNoStemChange, 0,
      {"voy vas va vamos vais van", "fui fuiste fue fuimos fuisteis fueron",
-      "iba ibas iba Ibamos ibais iban", nullptr, "vaya vayas vaya vayamos vayAis vayan", nullptr},
-     false},
+      "iba ibas iba Ibamos ibais iban", nullptr, "vaya vayas vaya vayamos vayAis vayan", nullptr, "yendo",
+      "ve - vamos - -"},
+     false, "ir (vayamos)"},
     {"estar", "estar", 1, kNoStemChange, 0,
      {"estoy estAs estA estamos estAis estAn",
       "estuve estuviste estuvo estuvimos estuvisteis estuvieron", nullptr, nullptr,
@@ -117,38 +131,39 @@ constexpr ConjugationModel kConjugationModels[] = {
     {"haber", "haber", 2, kNoStemChange, 0,
      {"he has ha hemos habEis han", "hube hubiste hubo hubimos hubisteis hubieron", nullptr,
       "habr", "haya hayas haya hayamos hayAis hayan", nullptr},
-     false},
+     false, "haber (hay)"},
     {"tener", "tener", 2, kNoStemChange, 0,
      {"tengo tienes tiene tenemos tenEis tienen",
-      "tuve tuviste tuvo tuvimos tuvisteis tuvieron", nullptr, "tendr", nullptr, nullptr},
+      "tuve tuviste tuvo tuvimos tuvisteis tuvieron", nullptr, "tendr", nullptr, nullptr, nullptr, "ten"},
      true},
     {"venir", "venir", 3, kNoStemChange, 0,
      {"vengo vienes viene venimos venIs vienen", "vine viniste vino vinimos vinisteis vinieron",
-      nullptr, "vendr", nullptr, nullptr},
+      nullptr, "vendr", nullptr, nullptr, "viniendo", "ven"},
      true},
     {"poner", "poner", 2, kNoStemChange, 0,
      {"pongo pones pone ponemos ponEis ponen", "puse pusiste puso pusimos pusisteis pusieron",
-      nullptr, "pondr", nullptr, "puesto"},
+      nullptr, "pondr", nullptr, "puesto", nullptr, "pon"},
      true},
     {"salir", "salir", 3, kNoStemChange, 0,
-     {"salgo sales sale salimos salIs salen", nullptr, nullptr, "saldr", nullptr, nullptr}, true},
+     {"salgo sales sale salimos salIs salen", nullptr, nullptr, "saldr", nullptr, nullptr, nullptr, "sal"},
+     true},
     {"valer", "valer", 2, kNoStemChange, 0,
      {"valgo vales vale valemos valEis valen", nullptr, nullptr, "valdr", nullptr, nullptr}, true},
     {"hacer", "hacer", 2, kNoStemChange, 0,
      {"hago haces hace hacemos hacEis hacen", "hice hiciste hizo hicimos hicisteis hicieron",
-      nullptr, "har", nullptr, "hecho"},
+      nullptr, "har", nullptr, "hecho", nullptr, "haz"},
      true},
     {"satisfacer", "facer", 2, kNoStemChange, 0,
      {"fago faces face facemos facEis facen", "fice ficiste fizo ficimos ficisteis ficieron",
       nullptr, "far", nullptr, "fecho"},
      true},
-    {"decir", "decir", 3, kNoStemChange, 0,
+    {"decir", "decir", 3, kNoStemChange, kBareImperative,
      {"digo dices dice decimos decIs dicen", "dije dijiste dijo dijimos dijisteis dijeron",
-      nullptr, "dir", nullptr, "dicho"},
+      nullptr, "dir", nullptr, "dicho", "diciendo", "di"},
      true},
     {"bendecir", "decir", 3, kNoStemChange, 0,
      {"digo dices dice decimos decIs dicen", "dije dijiste dijo dijimos dijisteis dijeron",
-      nullptr, nullptr, nullptr, nullptr},
+      nullptr, nullptr, nullptr, nullptr, "diciendo"},
      true},
     {"traer", "traer", 2, kNoStemChange, 0,
      {"traigo traes trae traemos traEis traen", "traje trajiste trajo trajimos trajisteis trajeron",
@@ -157,7 +172,7 @@ constexpr ConjugationModel kConjugationModels[] = {
     {"caer", "caer", 2, kNoStemChange, 0,
      {"caigo caes cae caemos caEis caen", nullptr, nullptr, nullptr, nullptr, nullptr}, true},
     {"raer", "raer", 2, kNoStemChange, 0,
-     {"raigo raes rae raemos raEis raen", nullptr, nullptr, nullptr, nullptr, nullptr}, true},
+     {"raigo raes rae raemos raEis raen", nullptr, nullptr, nullptr, nullptr, nullptr}, true, "raer (rayo)"},
     {"asir", "asir", 3, kNoStemChange, 0,
      {"asgo ases ase asimos asIs asen", nullptr, nullptr, nullptr, nullptr, nullptr}, true},
     {"o\xA1r", "o\xA1r", 3, kNoStemChange, 0,
@@ -189,8 +204,59 @@ constexpr ConjugationModel kConjugationModels[] = {
      true},
     {"poder", "poder", 2, kNoStemChange, 0,
      {"puedo puedes puede podemos podEis pueden", "pude pudiste pudo pudimos pudisteis pudieron",
-      nullptr, "podr", "pueda puedas pueda podamos podAis puedan", nullptr},
+      nullptr, "podr", "pueda puedas pueda podamos podAis puedan", nullptr, "pudiendo"},
      true},
+    // Stem changes without the -ir verbs' second change (discierno, discernió).
+    {"discernir", "ir", 3, kEtoIe, kNoWeakChange, kRegular, true},
+    // A u before the y of -uir written without its diaeresis (arguyo, argüimos).
+    {"arg\x81ir", "\x81ir", 3, kNoStemChange, kUirY, kRegular, true},
+    // The o of the stem written u in every form but the infinitive and the
+    // participle (podrir: pudro, pudrió, pudriendo; podrido).
+    {"podrir", "odrir", 3, kNoStemChange, kStemOtoU, kRegular, true},
+    {"yacer", "yacer", 2, kNoStemChange, kZc, kRegular, true, "yacer (yazgo)", "yacer (yago)"},
+    {"roer", "roer", 2, kNoStemChange, 0, kRegular, true, "roer (roigo)", "roer (royo)"},
+    {"erguir", "erguir", 3, kEtoI, 0,
+     {"yergo yergues yergue erguimos erguIs yerguen", nullptr, nullptr, nullptr,
+      "yerga yergas yerga irgamos irgAis yergan", nullptr, nullptr, "yergue"},
+     true, "pedir"},
+    {"predecir", "decir", 3, kNoStemChange, 0,
+     {"digo dices dice decimos decIs dicen", "dije dijiste dijo dijimos dijisteis dijeron",
+      nullptr, nullptr, nullptr, "dicho", "diciendo"},
+     true, "contradecir"},
+    {"contradecir", "decir", 3, kNoStemChange, 0,
+     {"digo dices dice decimos decIs dicen", "dije dijiste dijo dijimos dijisteis dijeron",
+      nullptr, "dir", nullptr, "dicho", "diciendo"},
+     true, "predecir"},
+    // The verbs of two accepted forms: the commoner model's forms first,
+    // then those of the model named after them where they differ.
+    {"errar", "ar", 1, kEtoIe, 0, kRegular, true, "hablar"},          // yerro, erro; cimiento, cimento
+    {"emparentar", "ar", 1, kNoStemChange, 0, kRegular, true, "pensar"},
+    {"asolar", "ar", 1, kNoStemChange, 0, kRegular, true, "contar"},  // asolo, asuelo; engroso, engrueso
+    {"trocar", "ar", 1, kOtoUe, 0, kRegular, true, "hablar"},
+    {"expatriar", "iar", 1, kNoStemChange, kAccentStem, kRegular, true, "hablar"},
+    {"paliar", "iar", 1, kNoStemChange, 0, kRegular, true, "enviar"},
+    {"adecuar", "uar", 1, kNoStemChange, 0, kRegular, true, "actuar"},
+    {"imprimir", "imprimir", 3, kNoStemChange, 0, {nullptr, nullptr, nullptr, nullptr, nullptr, "impreso"},
+     true, "vivir"},
+    {"fre\xA1r", "fre\xA1r", 3, kEtoI, kAccentedWeak, {nullptr, nullptr, nullptr, nullptr, nullptr, "frito"},
+     true, "re\xA1r"},
+    {"proveer", "proveer", 2, kNoStemChange, 0, {nullptr, nullptr, nullptr, nullptr, nullptr, "provisto"},
+     true, "comer"},
+    // Second and third forms only: no verb is given these models.
+    {"ir (vayamos)", "ir", 3, kNoStemChange, 0,
+     {"voy vas va vamos vais van", "fui fuiste fue fuimos fuisteis fueron",
+      "iba ibas iba Ibamos ibais iban", nullptr, "vaya vayas vaya vayamos vayAis vayan", nullptr, "yendo",
+      "ve - vayamos - -"},
+     false},
+    {"haber (hay)", "haber", 2, kNoStemChange, 0,
+     {"he has hay hemos habEis han", "hube hubiste hubo hubimos hubisteis hubieron", nullptr,
+      "habr", "haya hayas haya hayamos hayAis hayan", nullptr},
+     false},
+    {"raer (rayo)", "raer", 2, kNoStemChange, 0, {"rayo raes rae raemos raEis raen"}, true},
+    {"yacer (yazgo)", "yacer", 2, kNoStemChange, 0, {"yazgo yaces yace yacemos yacEis yacen"}, true},
+    {"yacer (yago)", "yacer", 2, kNoStemChange, 0, {"yago yaces yace yacemos yacEis yacen"}, true},
+    {"roer (roigo)", "roer", 2, kNoStemChange, 0, {"roigo roes roe roemos roEis roen"}, true},
+    {"roer (royo)", "roer", 2, kNoStemChange, 0, {"royo roes roe roemos roEis roen"}, true},
 };
 
 constexpr int kModelCount = int(sizeof kConjugationModels / sizeof kConjugationModels[0]) - 1;

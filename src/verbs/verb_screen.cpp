@@ -35,6 +35,8 @@
 #include "ui/option_bar.h"
 #include "ui/prompts.h"
 #include "verbs/verb_conjugator.h"
+#include "verbs/verb_lookup.h"
+#include "insert/word_capture.h"
 #include "verbs/verb_screen.h"
 #include "vocab/vocabulary_log.h"
 
@@ -44,7 +46,7 @@ void ResetVerbScreen() { gVerbScreen = VerbScreenMemory{}; }
 
 namespace {
 
-constexpr int kTop = 5, kBottom = 20;
+constexpr int kTop = 5, kBottom = 20, kTenseBottom = 22;  // the tense box holds sixteen tenses
 constexpr int kBoxLeft = 10, kBoxRight = 47, kTenseLeft = 47, kTenseRight = 70;
 constexpr int kMeaningWidth = 35;
 
@@ -55,6 +57,10 @@ struct VerbScreenState {
     String<40> asked;         // the word as captured or typed (the vocabulary log's word)
     uint8_t person;           // 0 tense mode, 1..6 the highlighted form
     verbs::VerbForm forms[verbs::kPersonCount];
+    VerbReading readings[kMaxVerbReadings];  // the verbs the word is a form of (fui: ser, ir)
+    int readingCount;         // how many; F6 shows the next
+    int reading;              // the one shown
+    bool notAVerb;            // the word is no verb's form: the nearest verb is shown
 };
 
 enum class VerbAction : uint8_t {
@@ -73,8 +79,8 @@ void HighlightTense() {
 }
 
 void TenseList() {
-    DrawBox(" Verb Tenses ", kTop, kBottom, kTenseLeft, kTenseRight);
-    for (int t = 1; t <= verbs::kTenseCount; ++t) {
+    DrawBox(" Verb Tenses ", kTop, kTenseBottom, kTenseLeft, kTenseRight);
+    for (int t = 1; t <= verbs::kAllTenseCount; ++t) {
         ShortString name(TenseNames[t]);
         name.Truncate(20);
         WriteAt(name, t + 5, 49, gColours.TextAttr);
@@ -124,18 +130,92 @@ void DrawScreen(const VerbScreenState& s) {
     WriteAt(head, kTop, (55 - s.record.Headword.Length()) / 2, gColours.HighlightAttr);
     const ShortString meaning = MeaningLine(s.record);
     WriteAt(meaning, 6, (55 - meaning.Length()) / 2 + 1, gColours.TextAttr);
+    // What the window has to say about the word: no verb's form, or a
+    // form of more than one verb (F6 the next).
+    ShortString note;
+    if (s.notAVerb) {
+        note.Append(s.asked);
+        note.Append(": no verb form; nearest verb:");
+    } else if (s.readingCount > 1) {
+        DictionaryRecord other;
+        note.Append("<F6> also ");
+        for (int k = 1; k < s.readingCount; ++k) {
+            if (!ReadEntry(s.readings[(s.reading + k) % s.readingCount].entry, other)) continue;
+            if (k > 1) note.Append(", ");
+            note.Append(other.Headword);
+        }
+        ReadEntry(s.readings[s.reading].entry, other);  // the entry at hand again
+    } else if (const char* use = verbs::UsageNote(s.record.Headword.View(), s.record.ExtraCode)) {
+        note.Append(use);
+    }
+    note.Truncate(kMeaningWidth);
+    if (!note.Empty()) WriteAt(note, s.notAVerb ? 7 : 15, (55 - note.Length()) / 2 + 1, gColours.TextAttr);
     TenseList();
     HighlightTense();
     WriteAt("  <F1> Help    <F3> Tense Help    ", 17, 11, gColours.TextAttr);
 }
 
+// A dimmed attribute for forms not in use: the text's background, grey.
+uint8_t DimAttr() {
+    const uint8_t a = gColours.TextAttr;
+    const uint8_t dim = uint8_t((a & 0xF0) | 0x08);
+    return dim == a ? uint8_t(a ^ 0x07) : dim;
+}
+
+// The tense's variant as the conjugator takes it: the -ra forms, or in
+// the imperative the affirmative.
+uint8_t Variant() {
+    return gVerbScreen.Tense == verbs::kImperative ? (gVerbScreen.Negative ? 0 : 1) : (gVerbScreen.RaVariant ? 1 : 0);
+}
+
+void ShowReading(VerbScreenState& s);
+
 void DrawForms(VerbScreenState& s) {
-    ConjugateVerb(s.record, s.record.Code, s.record.ExtraCode, gVerbScreen.Tense,
-                  gVerbScreen.RaVariant ? 1 : 0, s.forms);
+    const uint16_t t = gVerbScreen.Tense;
+    ConjugateVerb(s.record, s.record.Code, s.record.ExtraCode, t, Variant(), s.forms);
+    verbs::VerbForm second[verbs::kPersonCount], third[verbs::kPersonCount];
+    verbs::ConjugateOtherForms(s.record.Headword.View(), s.record.ExtraCode, t, Variant() != 0, 1, second);
+    verbs::ConjugateOtherForms(s.record.Headword.View(), s.record.ExtraCode, t, Variant() != 0, 2, third);
+    const uint8_t inUse = verbs::FormsInUse(s.record.Headword.View(), s.record.ExtraCode, t);
     for (int p = 1; p <= verbs::kPersonCount; ++p) {
-        WriteAt(PersonLabels[p - 1], p + 8, 12, gColours.TextAttr);
-        WriteAt(PadRight(ShortString(s.forms[p - 1]), 26), p + 8, 21,
-                p == s.person ? gColours.HighlightAttr : gColours.TextAttr);
+        WriteAt(PersonLabel(t, p - 1), p + 8, 12, gColours.TextAttr);
+        // Forms accepted side by side stand in one cell: "yergo / irgo".
+        ShortString cell(s.forms[p - 1]);
+        for (const verbs::VerbForm* other : {&second[p - 1], &third[p - 1]})
+            if (!other->Empty()) {
+                cell.Append(" / ");
+                cell.Append(other->View());
+            }
+        const uint8_t attr = p == s.person              ? gColours.HighlightAttr
+                             : (inUse & (1u << (p - 1))) ? gColours.TextAttr
+                                                        : DimAttr();
+        WriteAt(PadRight(cell, 26), p + 8, 21, attr);
+    }
+}
+
+// The word's readings looked up, the first shown: its entry, and the
+// tense and variant of the form (fui: the preterite; hablase: -se).
+void FindVerbOf(VerbScreenState& s, const String<40>& word) {
+    s.reading = 0;
+    s.readingCount = FindVerbReadings(ShortString(word), s.readings);
+    s.notAVerb = s.readingCount == 0;
+    if (s.notAVerb) {
+        s.found = FindWord(ShortString(word), s.record) && IsVerbEntry(s.record);
+        s.notAVerb = !s.found;
+        return;
+    }
+    ShowReading(s);
+}
+
+// Reading s.reading made the entry at hand, on its tense and variant.
+void ShowReading(VerbScreenState& s) {
+    const VerbReading& r = s.readings[s.reading];
+    s.found = ReadEntry(r.entry, s.record);
+    if (r.tense >= 1 && r.tense <= verbs::kAllTenseCount) {
+        gVerbScreen.Tense = r.tense;
+        if (r.tense == verbs::kImperative) gVerbScreen.Negative = !r.raVariant;
+        else if (r.tense == verbs::kPastSubjunctive || r.tense == verbs::kPastPerfectSubjunctive)
+            gVerbScreen.RaVariant = r.raVariant;
     }
 }
 
@@ -151,6 +231,8 @@ void DrawKeyHelp(bool personMode) {
 // the last or first verb entry, both verb entries).
 void StepToVerb(VerbScreenState& s, int step) {
     const DictionaryDescriptor& d = gDictionaries[CurrentDictionary];
+    s.readingCount = s.reading = 0;  // another verb: the word's readings no longer apply
+    s.notAVerb = false;
     int n = d.CurrentEntry;
     do {
         n += step;
@@ -166,11 +248,12 @@ void AnotherVerb(VerbScreenState& s, String<40>& verb) {
         PopupEscaped = false;  // Esc here backs out of the prompt, not the pop-up
         verb = s.record.Headword;
         s.found = true;
+        s.notAVerb = false;
     } else {
         // As the first lookup: a word that is no verb shows the nearest verb
         // entry at or before it (an inflected form, its verb).
         s.asked = verb;
-        s.found = FindWord(verb, s.record);
+        FindVerbOf(s, verb);
     }
     s.person = 0;
 }
@@ -219,7 +302,17 @@ VerbAction HandleVerbKey(VerbScreenState& s, uint16_t key, String<40>& verb) {
             AnotherVerb(s, verb);
             return VerbAction::Redraw;
         case kScanF5:
-            gVerbScreen.RaVariant = !gVerbScreen.RaVariant;
+            if (gVerbScreen.Tense == verbs::kImperative) gVerbScreen.Negative = !gVerbScreen.Negative;
+            else gVerbScreen.RaVariant = !gVerbScreen.RaVariant;
+            return VerbAction::Redraw;
+        case kScanF6:
+            // The word's next reading (fui: ser, then ir).
+            if (s.readingCount > 1) {
+                s.reading = (s.reading + 1) % s.readingCount;
+                ShowReading(s);
+            } else {
+                Beep();
+            }
             return VerbAction::Redraw;
         case kScanRight:
             if (personMode) return VerbAction::Stay;
@@ -240,27 +333,55 @@ VerbAction HandleVerbKey(VerbScreenState& s, uint16_t key, String<40>& verb) {
     }
 }
 
+// A reflexive pronoun just before the captured word on the host's row
+// (me levanto) joins the word: it chooses the pronominal verb, and the
+// form typed replaces it too.
+void WithPronounBefore(String<40>& verb) {
+    if (!CapturedWord.captured || CapturedWord.text.View() != verb.View() || CapturedWord.line.Empty()) return;
+    const int start = int(CursorColumn()) - (CapturedWord.offset - 1);  // the word's first column
+    const std::string_view row = CapturedWord.line.View();
+    int end = start - 1;  // 1-based column before the word
+    if (end < 2 || end > int(row.size()) || row[size_t(end - 1)] != ' ') return;
+    int from = end - 1;
+    while (from >= 1 && row[size_t(from - 1)] != ' ') --from;
+    const std::string_view before = row.substr(size_t(from), size_t(end - 1 - from));
+    static const std::string_view kReflexives[] = {"me", "te", "se", "nos", "os", "Me", "Te", "Se", "Nos", "Os"};
+    bool reflexive = false;
+    for (std::string_view r : kReflexives) reflexive |= before == r;
+    if (!reflexive || before.size() + 1 + size_t(verb.Length()) > 40) return;
+    String<40> joined(before);
+    joined.Append(' ');
+    joined.Append(verb.View());
+    CapturedWord.text = joined;
+    CapturedWord.offset = uint8_t(CapturedWord.offset + before.size() + 1);
+    verb = joined;
+}
+
 }  // namespace
 
 void VerbScreen(String<40>& verb) {
     static VerbScreenState s;  // one screen at a time; no heap, no big stack frame
     gPopup.PopupMode = kModeVerb;
-    SaveRows(kTop, kBottom);
+    SaveRows(kTop, kTenseBottom);
     if (!CheckDictionaryFiles(kSpanishToEnglish)) return;
     uint16_t cursorPosition, cursorShape;
     GetCursorState(cursorPosition, cursorShape);
     HideCursor();
     s.person = 0;
+    s.readingCount = s.reading = 0;
+    s.notAVerb = false;
     const DictionaryDescriptor& d = gDictionaries[CurrentDictionary];
     if (verb.Empty()) {
         s.found = ReadEntry(d.CurrentEntry, s.record) && IsVerbEntry(s.record);
         if (!s.found) s.found = ReadEntry(d.FirstVerbEntry, s.record);
         if (s.found) verb = s.record.Headword;
+        s.asked = verb;
     } else {
-        s.found = FindWord(verb, s.record);
+        s.asked = verb;
+        WithPronounBefore(verb);
+        FindVerbOf(s, verb);
     }
-    s.asked = verb;
-    static const ShortString kTenseHotLetters("``````````````");
+    static const ShortString kTenseHotLetters("````````````````");
     VerbAction action = VerbAction::Redraw;
     while (action == VerbAction::Redraw && !verb.Empty()) {
         if (!s.found || !IsVerbEntry(s.record)) {
@@ -276,7 +397,7 @@ void VerbScreen(String<40>& verb) {
             uint16_t key;
             if (s.person == 0) {
                 DrawKeyHelp(false);
-                key = ChooserKey(RunOptionBar(true, true, verbs::kTenseCount, gVerbScreen.Tense, kTenseHotLetters,
+                key = ChooserKey(RunOptionBar(true, true, verbs::kAllTenseCount, gVerbScreen.Tense, kTenseHotLetters,
                                               HighlightTense, true));
             } else {
                 DrawKeyHelp(true);
@@ -285,7 +406,7 @@ void VerbScreen(String<40>& verb) {
             if (gVerbScreen.Tense != shownTense) continue;
             action = HandleVerbKey(s, key, verb);
         }
-        RestoreRows(kTop, kBottom);
+        RestoreRows(kTop, kTenseBottom);
     }
     ShowLineCursor();
     SetCursorState(cursorPosition, cursorShape);

@@ -12,9 +12,10 @@ void VerbScreen(String<40>& verb);
 
 // What the screen keeps from one use to the next.
 struct VerbScreenMemory {
-    uint16_t Tense = 1;          // the selected tense, 1..14
+    uint16_t Tense = 1;          // the selected tense, 1..16 (15 the imperative, 16 the non-finite forms)
     uint16_t PreviousTense = 1;  // the tense row last highlighted
     bool RaVariant = true;       // past subjunctives in -ra (F5: in -se)
+    bool Negative = false;       // the imperative's negative forms (F5 in the imperative)
 };
 extern VerbScreenMemory gVerbScreen;
 void ResetVerbScreen();

@@ -2,8 +2,10 @@
 # End-to-end: the verb screen in a real terminal. Inside lexivant, bash's
 # line editor has "yo hablar" typed on its command line; Alt+V opens the
 # verb screen on hablar, Down moves to the preterite, F2 picks the first
-# person, Enter types "hablé" in place of "hablar", accent and all. Driven
-# in tmux on a private socket; every check reads the user-side screen.
+# person, Enter types "hablé" in place of "hablar", accent and all. Then
+# como (a conjunction too) opens comer and Enter types comes; fui opens ser
+# and F6 its other reading, ir. Driven in tmux on a private socket; every
+# check reads the user-side screen.
 # Usage: verb_screen_test.sh BIN_DIR
 set -u
 source "$(dirname "$0")/harness.sh"
@@ -38,5 +40,27 @@ else
 fi
 T send-keys -t lex Enter
 wait_for '^yo hablé$' && pass "the host ran the edited line" || fail "the host's output"
+
+# ---- como, a conjunction too: Alt+V opens comer; Enter types a form of it ------------------------
+T send-keys -t lex 'echo como'
+wait_for 'host\$ echo como$' || fail "the host shows como"
+T send-keys -t lex M-v
+wait_row 5 ' comer ' && pass "Alt+V on como opens comer" || fail "como did not open comer"
+T send-keys -t lex F2 Down Enter
+wait_gone ' Verb Tenses ' || fail "the screen stays after Enter"
+wait_for 'host\$ echo comes$' && pass "Enter typed comes in place of como" || fail "no form of comer typed"
+T send-keys -t lex C-u
+
+# ---- fui: ser first, the other reading one key away (F6: ir) ------------------------------------
+T send-keys -t lex 'echo fui'
+wait_for 'host\$ echo fui$' || fail "the host shows fui"
+T send-keys -t lex M-v
+wait_row 5 ' ser ' && pass "Alt+V on fui opens ser" || fail "fui did not open ser"
+wait_for '<F6> also ir' && pass "the other reading is named" || fail "no word of ir"
+wait_for 'yo *fui ' && pass "on the preterite, fui's tense" || fail "not the preterite"
+T send-keys -t lex F6
+wait_row 5 ' ir ' && pass "F6 shows ir" || fail "F6 did not show ir"
+T send-keys -t lex Escape
+wait_gone ' Verb Tenses ' && pass "Esc leaves the screen" || fail "the screen stays"
 
 finish

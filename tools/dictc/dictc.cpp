@@ -13,6 +13,8 @@
 //                     spelling of a British lemma, the comparatives),
 //                     eng-spa.autogen.bin (the Spanish generator, against
 //                     which the verb pass checks the conjugation models)
+//   hunspell-es       es_ES.aff/.dic: the verbs' conjugation classes (verb pass)
+//   wspanish          /usr/share/dict/spanish: with hunspell-es, the second verb list
 //   wordnet-base      cntlist.rev (usage counts, for ranking), verb.exc,
 //                     noun.exc, adj.exc, adv.exc (irregular English forms),
 //                     index.* (which English words exist)

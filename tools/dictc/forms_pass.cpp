@@ -87,24 +87,29 @@ void AddConjugatedForms(const vector<OutEntry>& entries, const Morphology& m,
             const size_t blank = v.rfind(' ');
             return Cp437ToUtf8(blank == std::string_view::npos ? v : v.substr(blank + 1));
         };
-        for (uint16_t tense = 1; tense <= verbs::kSimpleTenseCount; ++tense)
+        // The simple tenses, the affirmative imperative and the non-finite
+        // forms (participle, gerund: sintiendo), with the forms accepted
+        // beside them (irgo, imprimido); the participle stands for the
+        // compound tenses.
+        for (uint16_t tense = 1; tense <= verbs::kAllTenseCount; ++tense) {
+            if (tense > verbs::kSimpleTenseCount && tense < verbs::kImperative) continue;
             for (const bool ra : {true, false}) {
                 if (!ra && tense != verbs::kPastSubjunctive) continue;
-                verbs::VerbForm forms[verbs::kPersonCount];
-                verbs::ConjugateInfinitive(bare, e.extra, tense, ra, forms);
-                // Tenses 6 and 7 are the subjunctives, marked as the analyser's are (see Forms).
-                for (const verbs::VerbForm& f : forms) add(last(f), lemma, false, tense >= 6);
+                for (int which = 0; which <= 2; ++which) {
+                    verbs::VerbForm forms[verbs::kPersonCount];
+                    if (which == 0) verbs::ConjugateInfinitive(bare, e.extra, tense, ra, forms);
+                    else if (!verbs::ConjugateOtherForms(bare, e.extra, tense, ra, which, forms)) continue;
+                    // Tenses 6 and 7 are the subjunctives, marked as the analyser's are (see Forms).
+                    // An accented imperative yields to another verb's form, as the analyser's do (sé).
+                    for (const verbs::VerbForm& f : forms) {
+                        if (f.Empty()) continue;
+                        const bool accented = std::any_of(f.View().begin(), f.View().end(),
+                                                          [](char c) { return uint8_t(c) >= 0x80; });
+                        add(last(f), lemma, tense == verbs::kImperative && accented, tense == 6 || tense == 7);
+                    }
+                }
             }
-        // The participle from a compound tense (he hablado); the gerund by
-        // rule, as the analyser knows every verb of an irregular one.
-        verbs::VerbForm perfect[verbs::kPersonCount];
-        verbs::ConjugateInfinitive(bare, e.extra, verbs::kSimpleTenseCount + 1, true, perfect);
-        add(last(perfect[0]), lemma, false);
-        const string stem = Cp437ToUtf8(bare.substr(0, bare.size() - 2));
-        const bool ar = bare.compare(bare.size() - 2, 2, "ar") == 0;
-        add(stem + (ar ? "ando" : "iendo"), lemma, false);
-        // The vosotros imperative (callad), the one the tenses lack.
-        add(Cp437ToUtf8(bare.substr(0, bare.size() - 1)) + "d", lemma, false);
+        }
     }
 }
 

@@ -26,9 +26,13 @@
 #include <map>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
+#include <algorithm>
 
 #include "platform/cp437.h"
+#include "hunspell.h"
 #include "sources.h"
+#include "store/store_fold.h"
 #include "verbs/conjugation.h"
 #include "verbs/verb_models.h"
 
@@ -36,6 +40,11 @@ namespace {
 
 using std::string;
 using std::vector;
+
+constexpr const char* kSpellingDirectory = "/usr/share/hunspell";  // hunspell-es
+constexpr const char* kWordList = "/usr/share/dict/spanish";        // wspanish
+// The text of a verb entry from the second list: no translation to offer.
+constexpr const char* kUntranslatedVerbText = "(no translation in this dictionary)";
 
 constexpr const char* kTenseTags[verbs::kSimpleTenseCount] = {"pri", "ifi", "pii", "fti",
                                                               "cni", "prs", "pis"};
@@ -70,6 +79,8 @@ constexpr const char* kOwnModels[][2] = {
     {"helar", "pensar"},    {"ingerir", "sentir"},  {"rociar", "enviar"},   {"desconfiar", "enviar"},
     // and a stem change the generator gets wrong (acosto for acuesto).
     {"acostar", "contar"},
+    // Verbs the spelling dictionary does not know either: abniego.
+    {"abnegar", "pensar"}, {"podrir", "podrir"},
 };
 
 // Endings whose verbs all follow one model, for verbs the generator does
@@ -138,6 +149,29 @@ void SimpleForms(const string& infinitive, uint8_t model, string* out) {
         for (int p = 0; p < verbs::kPersonCount; ++p) out[(t - 1) * verbs::kPersonCount + p] = Utf8(forms[p]);
     }
 }
+
+// The forms the spelling dictionary is asked about: the seven simple
+// tenses (both past subjunctives), the participle and the gerund, and the
+// model's second and third forms of them.
+std::vector<string> JudgedForms(const string& infinitive, uint8_t model) {
+    std::vector<string> out;
+    for (uint16_t t = 1; t <= verbs::kSimpleTenseCount + 1; ++t) {
+        const uint16_t tense = t == verbs::kSimpleTenseCount + 1 ? verbs::kNonFinite : t;
+        for (const bool ra : {true, false}) {
+            if (!ra && tense != verbs::kPastSubjunctive) continue;
+            for (int which = 0; which <= 2; ++which) {
+                verbs::VerbForm forms[verbs::kPersonCount];
+                if (which == 0) verbs::ConjugateInfinitive(infinitive, model, tense, ra, forms);
+                else if (!verbs::ConjugateOtherForms(infinitive, model, tense, ra, which, forms)) continue;
+                for (int p = 0; p < verbs::kPersonCount; ++p)
+                    if (!forms[p].Empty() && !(tense == verbs::kNonFinite && p == 0)) out.push_back(Utf8(forms[p]));
+            }
+        }
+    }
+    return out;
+}
+
+bool SecondFormModel(int m) { return std::strchr(verbs::kConjugationModels[m].name, '(') != nullptr; }
 
 string WithoutAccents(const string& utf8) {
     string cp = Utf8ToCp437(utf8);
@@ -265,6 +299,15 @@ bool RunVerbPass(vector<VerbPassEntry>& entries, const VerbPassSources& sources,
         *e.code = kPosVerb;
         ++result.marked;
     }
+    // Impersonal phrases are no verbs to conjugate (haber que: hay que;
+    // ser hora de: es hora de): phrase entries.
+    for (VerbPassEntry& e : entries) {
+        if (!IsPartOfSpeech(*e.code, kPosVerb)) continue;
+        if (e.headword->rfind("haber ", 0) == 0 || e.headword->rfind("ser ", 0) == 0) {
+            *e.code = kPosPhrase;
+            ++result.phrasesLeftOut;
+        }
+    }
     // The reference forms of every verb.
     vector<size_t> verbIndex;
     vector<string> units, tags;
@@ -299,23 +342,52 @@ bool RunVerbPass(vector<VerbPassEntry>& entries, const VerbPassSources& sources,
         const string* ref = &reference[k * kFormsPerVerb];
         uint8_t best = verbs::RegularModelOf(bare);
         const auto known = own.find(Cp437ToUtf8(bare));
-        if (known != own.end() && verbs::ModelFits(bare, known->second)) {
-            best = known->second;
-        } else if (best) {
-            int bestScore = -1;
+        // The generator's choice: the model whose simple forms agree with most of its forms.
+        int bestScore = -1;
+        std::vector<int> scores(verbs::kModelCount + 1, -1);
+        if (best)
             for (int m = 1; m <= verbs::kModelCount; ++m) {
-                if (!verbs::ModelFits(bare, uint8_t(m))) continue;
+                if (!verbs::ModelFits(bare, uint8_t(m)) || SecondFormModel(m)) continue;
                 SimpleForms(bare, uint8_t(m), candidate);
                 int score = 0;
                 for (int f = 0; f < kFormsPerVerb; ++f) score += candidate[f] == ref[f];
+                scores[m] = score;
                 if (score > bestScore) {
                     bestScore = score;
                     best = uint8_t(m);
                 }
             }
-            // A verb the generator does not know: by its ending.
-            if (bestScore == 0) best = ModelByEnding(bare, best);
+        if (known != own.end() && verbs::ModelFits(bare, known->second)) best = known->second;
+        else if (best && bestScore == 0) best = ModelByEnding(bare, best);  // a verb the generator does not know
+        const uint8_t generatorsChoice = best;
+        // The spelling dictionary's judgement, where it knows the verb: the
+        // model none of whose forms it lacks and most of whose forms it
+        // lists (second forms included); ties go to the generator's
+        // agreement, then to the earlier model.
+        const std::set<string>* accepted = sources.spellingForms ? sources.spellingForms(Cp437ToUtf8(bare)) : nullptr;
+        // Not for ser, ir, haber and dar, whose own forms no affix rule gives.
+        if (best && accepted && verbs::kConjugationModels[generatorsChoice].prefixable) {
+            ++result.judged;
+            int bestMisses = 1 << 30, bestHits = -1, bestAgreement = -1;
+            for (int m = 1; m <= verbs::kModelCount; ++m) {
+                if (!verbs::ModelFits(bare, uint8_t(m)) || SecondFormModel(m)) continue;
+                int misses = 0, hits = 0;
+                for (const string& f : JudgedForms(bare, uint8_t(m))) {
+                    if (accepted->count(f) || (sources.spellingWord && sources.spellingWord(f))) ++hits;
+                    else ++misses;
+                }
+                const int agreement = m == generatorsChoice ? 1 << 20 : scores[m];
+                if (misses < bestMisses || (misses == bestMisses && (hits > bestHits ||
+                                                                     (hits == bestHits && agreement > bestAgreement)))) {
+                    bestMisses = misses;
+                    bestHits = hits;
+                    bestAgreement = agreement;
+                    best = uint8_t(m);
+                }
+            }
+            if (best != generatorsChoice) ++result.corrected[Cp437ToUtf8(verbs::kConjugationModels[best].name)];
         }
+        if (best && verbs::kConjugationModels[best].second) ++result.withOtherForms;
         *e.extra = best;
         if (!best) continue;
         SimpleForms(bare, best, ours);
@@ -359,6 +431,37 @@ bool AssignVerbModels(vector<OutEntry>& entries, const Morphology& spa, const st
     std::unordered_map<string, string> tags;  // lemma -> its verb tag
     for (const auto& [surface, a] : spa.forms)
         if (a.Pos().rfind("vb", 0) == 0) tags.emplace(a.lemma, a.Pos());
+    SpellingVerbs spelling;
+    if (!ReadSpellingVerbs(kSpellingDirectory, spelling)) {
+        std::fprintf(stderr, "dictc: cannot read the Spanish spelling dictionary in %s (hunspell-es)\n",
+                     kSpellingDirectory);
+        return false;
+    }
+    std::set<string> wordList;
+    if (!ReadWordList(kWordList, wordList)) {
+        std::fprintf(stderr, "dictc: cannot read the Spanish word list %s (wspanish)\n", kWordList);
+        return false;
+    }
+    // The second list of verbs: the infinitives of the spelling dictionary
+    // that the word list has too, conjugated by their model although the
+    // dictionary has no translation for them.
+    FaultCount& added = gFaults["Spanish verbs of the spelling dictionary and the word list without an entry (added, untranslated)"];
+    {
+        std::unordered_set<string> headwords;
+        for (const OutEntry& e : entries) headwords.insert(e.headword);
+        // podrir, which the spelling dictionary lists without its verb flags.
+        spelling.forms.emplace("podrir", std::set<string>());
+        for (const auto& [infinitive, forms] : spelling.forms) {
+            string cp;
+            if (!wordList.count(infinitive) || !ToCp437(infinitive, cp) || headwords.count(cp) || headwords.count(cp + "se"))
+                continue;
+            entries.push_back({cp, kUntranslatedVerbText, kPosVerb, 0, 0});
+            ++added.before;
+        }
+        std::stable_sort(entries.begin(), entries.end(), [](const OutEntry& a, const OutEntry& b) {
+            return CompareDictionaryOrder(a.headword, b.headword) < 0;
+        });
+    }
     VerbPassSources sources;
     sources.generator = apertium + "/eng-spa.autogen.bin";
     sources.verbTag = [&](const string& lemma) {
@@ -366,6 +469,11 @@ bool AssignVerbModels(vector<OutEntry>& entries, const Morphology& spa, const st
         return it == tags.end() ? string() : it->second;
     };
     sources.englishVerb = [](const string& word) { return WordNetKnows(word, kPosVerb); };
+    sources.spellingForms = [&](const string& lemma) -> const std::set<string>* {
+        const auto it = spelling.forms.find(lemma);
+        return it == spelling.forms.end() ? nullptr : &it->second;
+    };
+    sources.spellingWord = [&](const string& word) { return spelling.words.count(word) > 0; };
     vector<VerbPassEntry> view;
     for (OutEntry& e : entries) view.push_back({&e.headword, &e.text, &e.code, &e.extra});
     VerbPassResult r;
@@ -379,6 +487,17 @@ bool AssignVerbModels(vector<OutEntry>& entries, const Morphology& spa, const st
                 r.verbs, r.marked, r.agreeing, r.compared, 100.0 * r.agreeing / compared, r.referenceFaults,
                 100.0 * (r.agreeing + r.referenceFaults) / compared, r.disagreements - r.referenceFaults,
                 reportPath.c_str(), seconds);
+    // What the spelling dictionary changed, by model (class).
+    size_t corrected = 0;
+    for (const auto& [model, n] : r.corrected) {
+        gFaults["Spanish verbs of the class of " + model + " conjugated after another model (the spelling dictionary's judgement)"].before = n;
+        corrected += n;
+    }
+    std::printf("dictc: %zu verbs judged by the spelling dictionary; %zu given another model, in %zu classes; "
+                "%zu with second forms; %zu verbs added from the second list; %zu impersonal phrases left out\n",
+                r.judged, corrected, r.corrected.size(), r.withOtherForms, added.before, r.phrasesLeftOut);
+    gFaults["Spanish verbs with forms the Academy accepts beside the first (yergo / irgo: second forms added)"].before = r.withOtherForms;
+    gFaults["Spanish impersonal phrases conjugated as verbs (haber que: he que; left out of the verb list)"].before = r.phrasesLeftOut;
     return true;
 }
 

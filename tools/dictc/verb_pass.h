@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,10 @@ struct VerbPassSources {
     std::function<std::string(const std::string&)> verbTag;
     // Whether an English word (UTF-8) is a verb in WordNet.
     std::function<bool(const std::string&)> englishVerb;
+    // The forms the spelling dictionary accepts for an infinitive (UTF-8),
+    // nullptr when it does not know the verb; and whether it lists a word.
+    std::function<const std::set<std::string>*(const std::string&)> spellingForms;
+    std::function<bool(const std::string&)> spellingWord;
 };
 
 struct VerbPassResult {
@@ -34,6 +40,10 @@ struct VerbPassResult {
     size_t agreeing = 0;
     size_t disagreements = 0;   // listed in the report
     size_t referenceFaults = 0; // of them, explained by a known fault of the reference
+    size_t judged = 0;          // verbs whose model the spelling dictionary chose
+    size_t withOtherForms = 0;  // verbs given a model with second forms (yergo / irgo)
+    std::map<std::string, size_t> corrected;  // by model: verbs whose model the spelling dictionary changed
+    size_t phrasesLeftOut = 0;  // haber que, ser hora de: no verb entries
 };
 
 // Marks infinitive headwords whose translations are verbs as verb entries,

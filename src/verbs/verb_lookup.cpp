@@ -1,0 +1,295 @@
+// Which verb a Spanish word is a form of (see verb_lookup.h).
+//
+// The dictionary names candidates: the verb entries whose headword or
+// inflected forms the word (or a word of it, or its part before pronouns
+// written onto it) is, and their pronominal verbs (levantar: levantarse).
+// The rules of conjugation then confirm each candidate: a candidate is a
+// reading when one of its forms, in any of the sixteen tenses, variants
+// and second forms, is the word as written. Candidates the rules do not
+// confirm are kept last, so that a form only the dictionary's analyser
+// knows still finds its verb.
+#include "verbs/verb_lookup.h"
+
+#include <string_view>
+
+#include "store/store.h"
+#include "store/store_fold.h"
+#include "verbs/conjugation.h"
+#include "verbs/verb_models.h"
+
+namespace {
+
+constexpr int kMaxCandidates = 16;
+
+// Pronouns written onto a verb, longest first (démoselo, dámelo, vete).
+constexpr std::string_view kEnclitics[] = {
+    "noslos", "noslas", "nosles", "oslos", "oslas",
+    "melos", "melas", "telos", "telas", "selos", "selas", "nosla", "noslo", "nosle",
+    "melo", "mela", "mele", "telo", "tela", "tele", "selo", "sela", "sele", "oslo", "osla", "osle",
+    "nos", "los", "las", "les", "me", "te", "se", "lo", "la", "le", "os",
+};
+constexpr std::string_view kReflexives[] = {"me", "te", "se", "nos", "os"};
+
+// Whether a headword's verb word has an infinitive's ending (hay has none).
+bool HasVerbEnding(std::string_view headword) {
+    const std::string_view first = headword.substr(0, headword.find(' '));
+    return verbs::RegularModelOf(first) != 0;
+}
+
+bool IsReflexive(std::string_view w) {
+    for (std::string_view r : kReflexives)
+        if (EqualIgnoringCase(w, r)) return true;
+    return false;
+}
+
+struct Candidate {
+    int16_t entry;
+    DictionaryRecord record;
+};
+
+struct Candidates {
+    Candidate list[kMaxCandidates];
+    int count = 0;
+
+    void Add(int16_t entry) {
+        for (int k = 0; k < count; ++k)
+            if (list[k].entry == entry) return;
+        if (count == kMaxCandidates) return;
+        if (!ReadEntry(entry, list[count].record) || !IsPartOfSpeech(list[count].record.Code, kPosVerb)) return;
+        list[count++].entry = entry;
+    }
+    void AddVerbsOf(std::string_view word) {
+        if (word.empty() || word.size() > 40) return;
+        int16_t found[kMaxCandidates];
+        const int n = FindVerbEntries(ShortString(word), found, kMaxCandidates);
+        for (int k = 0; k < n; ++k) Add(found[k]);
+    }
+    // A verb entry spelt exactly so (levantarse, echar de menos), if any.
+    void AddHeadword(std::string_view headword) {
+        if (headword.empty() || headword.size() > 40) return;
+        DictionaryRecord r;
+        if (FindWord(ShortString(headword), r) && IsPartOfSpeech(r.Code, kPosVerb) &&
+            CompareFolded(r.Headword.View(), headword) == 0)
+            Add(gDictionaries[kSpanishDirection].CurrentEntry);
+    }
+    // The pronominal verbs of the candidates so far (levantar: levantarse).
+    void AddPronominals() {
+        const int n = count;
+        for (int k = 0; k < n; ++k) {
+            const std::string_view h = list[k].record.Headword.View();
+            if (h.find(' ') != std::string_view::npos || (h.size() > 2 && h.substr(h.size() - 2) == "se")) continue;
+            String<48> withSe(h);
+            withSe.Append("se");
+            AddHeadword(withSe.View());
+        }
+    }
+    static constexpr uint8_t kSpanishDirection = 1;
+};
+
+// The person's form with pronouns written onto it: the s of -mos goes
+// before nos and se (sentémonos, démoselo), the d of the vosotros
+// imperative before os (sentaos; idos keeps it).
+void WithPronouns(const verbs::VerbForm& form, int person, std::string_view clitic, verbs::VerbForm& out) {
+    const std::string_view bare = form.View();
+    const char last = bare.empty() ? 0 : bare.back();
+    const bool drop = (person == 3 && last == 's' && (clitic.substr(0, 3) == "nos" || clitic.substr(0, 2) == "se")) ||
+                      (person == 4 && last == 'd' && clitic.substr(0, 2) == "os" && bare != "id");
+    out = form;
+    verbs::AttachPronouns(out, clitic, drop);
+}
+
+// Whether pronouns can stand on the imperative of person p (1 tú .. 5
+// ustedes): se alone only on usted's and ustedes' (siéntese), te on tú's
+// (vete), os on vosotros' (sentaos); the others on any (dime, dinos, díselo).
+bool FitsPerson(std::string_view clitic, int p) {
+    if (clitic == "se") return p == 2 || p == 5;
+    if (clitic.substr(0, 2) == "te") return p == 1;
+    if (clitic.substr(0, 2) == "os") return p == 4;
+    return true;
+}
+
+bool Same(std::string_view form, std::string_view word, bool exact) {
+    return exact ? EqualIgnoringCase(form, word) : CompareFolded(form, word) == 0;
+}
+
+// The first tense and variant of the verb whose forms hold word; clitic:
+// the pronouns written onto it, which only the imperative, the infinitive
+// and the gerund take.
+bool FormTense(const DictionaryRecord& r, std::string_view word, std::string_view clitic, bool exact,
+               uint16_t& tense, bool& ra) {
+    const std::string_view verb = r.Headword.View();
+    const uint8_t model = r.ExtraCode;
+    const bool others = model >= 1 && model <= verbs::kModelCount &&
+                        (verbs::kConjugationModels[model].second || std::string_view(verbs::kConjugationModels[model].name) == "ir");
+    for (uint16_t t = clitic.empty() ? 1 : verbs::kImperative; t <= verbs::kAllTenseCount; ++t) {
+        const bool twoVariants = t == verbs::kPastSubjunctive || t == verbs::kPastPerfectSubjunctive ||
+                                 t == verbs::kImperative;
+        for (int variant = 1; variant >= (twoVariants && clitic.empty() ? 0 : 1); --variant) {
+            for (int which = 0; which <= (others ? 2 : 0); ++which) {
+                verbs::VerbForm forms[verbs::kPersonCount];
+                if (which == 0) verbs::ConjugateInfinitive(verb, model, t, variant == 1, forms);
+                else if (!verbs::ConjugateOtherForms(verb, model, t, variant == 1, which, forms)) continue;
+                for (int p = 0; p < verbs::kPersonCount; ++p) {
+                    if (forms[p].Empty()) continue;
+                    if (!clitic.empty()) {
+                        if (t == verbs::kNonFinite && p > 1) continue;  // no pronoun on a participle
+                        if (t == verbs::kImperative && !FitsPerson(clitic, p)) continue;
+                        verbs::VerbForm with;
+                        WithPronouns(forms[p], t == verbs::kNonFinite ? -1 : p, clitic, with);
+                        if (!Same(with.View(), word, exact)) continue;
+                    } else if (!Same(forms[p].View(), word, exact)) {
+                        continue;
+                    }
+                    tense = t;
+                    ra = variant == 1;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int FindVerbReadings(const ShortString& word, VerbReading readings[kMaxVerbReadings]) {
+    // The word without blanks around it and with one between its words.
+    String<48> w;
+    for (int i = 1; i <= word.Length(); ++i) {
+        const char c = word.At(i);
+        if (uint8_t(c) <= ' ') {
+            if (w.Length() && w[w.Length() - 1] != ' ') w.Append(' ');
+        } else {
+            w.Append(c);
+        }
+    }
+    while (w.Length() && w[w.Length() - 1] == ' ') w.Truncate(w.Length() - 1);
+    if (w.Empty()) return 0;
+    const std::string_view text = w.View();
+    static Candidates c;  // no big stack frame inside a pop-up
+    c.count = 0;
+    // Where the candidates' forms would hold the word with pronouns
+    // written onto it: the pronouns, per candidate.
+    std::string_view cliticOf[kMaxCandidates] = {};
+    bool pronominalByClitic[kMaxCandidates] = {};  // a pronominal verb whose pronoun the word carries
+    if (text.find(' ') == std::string_view::npos) {
+        c.AddVerbsOf(text);
+        const int plain = c.count;
+        for (std::string_view clitic : kEnclitics) {
+            if (text.size() < clitic.size() + 2 || CompareFolded(text.substr(text.size() - clitic.size()), clitic) != 0)
+                continue;
+            const std::string_view verb = text.substr(0, text.size() - clitic.size());
+            const int before = c.count;
+            c.AddVerbsOf(verb);
+            String<48> more(verb);
+            more.Append(clitic.substr(0, 1) == "o" ? 'd' : 's');  // senta-os: sentad; démo-selo: demos
+            c.AddVerbsOf(more.View());
+            if (clitic.substr(0, 2) == "se" || clitic.substr(0, 2) == "me" || clitic.substr(0, 2) == "te" ||
+                clitic.substr(0, 3) == "nos" || clitic.substr(0, 2) == "os") {
+                const int n = c.count;
+                for (int k = before; k < n; ++k) {
+                    String<48> withSe(c.list[k].record.Headword.View());
+                    withSe.Append("se");
+                    c.AddHeadword(withSe.View());
+                }
+            }
+            // A pronominal verb's forms carry their pronoun already (sentémonos).
+            for (int k = before; k < c.count; ++k) {
+                const std::string_view h = c.list[k].record.Headword.View();
+                const bool pronominal = h.size() > 2 && h.substr(h.size() - 2) == "se";
+                cliticOf[k] = pronominal ? std::string_view() : clitic;
+                pronominalByClitic[k] = pronominal;
+            }
+        }
+        (void)plain;
+    } else {
+        // Each word's verbs; a phrase headword with the verb's infinitive
+        // in place of its form (echo de menos: echar de menos); the
+        // pronominal verb after a reflexive pronoun (me levanto).
+        bool reflexive = false;
+        size_t at = 0;
+        while (at <= text.size()) {
+            size_t end = text.find(' ', at);
+            if (end == std::string_view::npos) end = text.size();
+            const std::string_view part = text.substr(at, end - at);
+            if (IsReflexive(part)) reflexive = true;
+            const int before = c.count;
+            c.AddVerbsOf(part);
+            const int after = c.count;
+            for (int k = before; k < after; ++k) {
+                const std::string_view h = c.list[k].record.Headword.View();
+                if (h.find(' ') != std::string_view::npos) continue;
+                String<48> phrase(text.substr(0, at));
+                phrase.Append(h);
+                phrase.Append(text.substr(end));
+                c.AddHeadword(phrase.View());
+            }
+            at = end + 1;
+        }
+        if (reflexive) c.AddPronominals();
+    }
+    // The candidates the rules confirm: spelt exactly, then folded; within
+    // each, the more common verb first. A verb whose pronominal verb is
+    // confirmed too yields to it where the word carries the pronoun
+    // (sentémonos, idos: sentarse, irse).
+    struct Confirmed {
+        int k;
+        uint16_t tense;
+        bool ra;
+        int order;
+    } confirmed[kMaxCandidates];
+    int n = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const int from = n;
+        for (int k = 0; k < c.count; ++k) {
+            bool done = false;
+            for (int j = 0; j < n; ++j) done |= confirmed[j].k == k;
+            if (done || !HasVerbEnding(c.list[k].record.Headword.View())) continue;
+            uint16_t tense = 0;
+            bool ra = true;
+            if (!FormTense(c.list[k].record, text, cliticOf[k], pass == 0, tense, ra)) continue;
+            if (CompareFolded(c.list[k].record.Headword.View(), text) == 0) tense = 0;  // the verb itself
+            // The pronominal verb whose pronoun the word carries before any
+            // verb with other pronouns on it (vete: irse before ver).
+            confirmed[n++] = {k, tense, ra, EntryRank(c.list[k].entry) + (pronominalByClitic[k] ? 256 : 0)};
+        }
+        // Most common first, stable.
+        for (int i = from + 1; i < n; ++i)
+            for (int j = i; j > from && confirmed[j].order > confirmed[j - 1].order; --j) {
+                const Confirmed t = confirmed[j];
+                confirmed[j] = confirmed[j - 1];
+                confirmed[j - 1] = t;
+            }
+    }
+    int count = 0;
+    for (int i = 0; i < n && count < kMaxVerbReadings; ++i) {
+        const Candidate& a = c.list[confirmed[i].k];
+        bool yields = false;
+        int pronominal = -1;
+        for (int j = 0; j < n; ++j) {
+            const std::string_view h = c.list[confirmed[j].k].record.Headword.View();
+            const std::string_view own = a.record.Headword.View();
+            if (h.size() == own.size() + 2 && h.substr(0, own.size()) == own && h.substr(own.size()) == "se") {
+                yields = true;
+                pronominal = j;
+            }
+        }
+        if (yields && (!cliticOf[confirmed[i].k].empty() || text.find(' ') != std::string_view::npos ||
+                       confirmed[pronominal].tense == verbs::kImperative || confirmed[pronominal].tense == verbs::kNonFinite)) {
+            const Confirmed& p = confirmed[pronominal];
+            bool listed = false;
+            for (int r = 0; r < count; ++r) listed |= readings[r].entry == c.list[p.k].entry;
+            if (!listed) readings[count++] = {c.list[p.k].entry, p.tense, p.ra};
+            continue;
+        }
+        bool listed = false;
+        for (int r = 0; r < count; ++r) listed |= readings[r].entry == a.entry;
+        if (!listed) readings[count++] = {a.entry, confirmed[i].tense, confirmed[i].ra};
+    }
+    // Nothing confirmed: the verbs the dictionary's forms name.
+    if (count == 0)
+        for (int k = 0; k < c.count && count < kMaxVerbReadings; ++k)
+            if (cliticOf[k].empty() && text.find(' ') == std::string_view::npos)
+                readings[count++] = {c.list[k].entry, 0, true};
+    return count;
+}
