@@ -118,7 +118,7 @@ void PrintTsv(const DictionaryRecord& r) {
 
 // One word: its table or lines; 0 done, 1 no verb.
 int ConjugateWord(const std::string& utf8, bool tsv) {
-    const ShortString word(std::string_view(Utf8ToCp437(utf8)));
+    const ShortString word(std::string_view(WordCp437(utf8)));
     DictionaryRecord record, nearest;
     bool viaForm = false;
     if (word.Empty() || !FitsHeadword(word.View()) || !FindVerb(word, record, viaForm, nearest)) {

@@ -80,7 +80,7 @@ int RunCommandLineTopic(int argc, char** argv) {
         PrintList(h, width);
     } else {
         // Letter case and accents do not matter to the match (TopicsForKey).
-        const String<40> key(std::string_view(Utf8ToCp437(joined)));
+        const String<40> key(std::string_view(WordCp437(joined)));
         uint16_t found[kMaxTopicsForKey];
         const uint16_t count = TopicsForKey(h, key, found);
         if (count > 1) {

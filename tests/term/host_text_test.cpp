@@ -149,6 +149,40 @@ TEST(TermHostText, ACharacterCutBetweenWritesIsShownWhole) {
     }
 }
 
+// Decomposed accents (macOS writes "o" and U+0301 for ó) show as the one
+// letter, on either path, whole or cut between writes, in the row or at
+// its edge; a mark that composes with nothing leaves the letter alone.
+TEST(TermHostText, DecomposedAccentsShowComposed) {
+    const std::string acute = "\xcc\x81";
+    struct Case {
+        std::vector<std::string> writes;
+        int row, col;
+        const char* shown;  // code page 437, from (row, col)
+    } cases[] = {
+        {{"cancio" + acute + "n"}, 0, 0, "canci\xA2n"},
+        {{"A" + acute + "rbol"}, 0, 0, "\x9Erbol"},                  // Á, on its carrier
+        {{"nin\xcc\x83o y pin\xcc\x83" "a"}, 0, 0, "ni\xA4o y pi\xA4" "a"},
+        {{"cancio", acute + "n"}, 0, 0, "canci\xA2n"},                // the mark in the next write
+        {{"cancio\xcc", "\x81n"}, 0, 0, "canci\xA2n"},              // the mark cut in two
+        {{std::string(79, '.') + "e" + acute + "x"}, 0, 79, "\x82"},  // at the edge
+        {{std::string(79, '.') + "e" + acute + "x"}, 1, 0, "x"},
+        {{"q" + acute + "z"}, 0, 0, "qz"},
+    };
+    for (const Case& c : cases)
+        for (bool plain : {true, false}) {
+            HostScreen s(true, nullptr, nullptr);
+            s.SetPlainText(plain);
+            for (const std::string& w : c.writes) s.Write(w.data(), w.size());
+            std::string shown;
+            for (size_t k = 0; k < std::strlen(c.shown); ++k) {
+                uint8_t ch, attr;
+                ConvertCell(s.Cell(c.row, c.col + int(k)), false, ch, attr);
+                shown += char(ch);
+            }
+            EXPECT_EQ(shown, c.shown) << Describe(c.writes[0]) << ", plain text " << plain;
+        }
+}
+
 TEST(TermHostText, ACharacterOfTwoToFourBytesCutAnywhereIsShownWhole) {
     struct Char { const char* utf8; uint32_t cp; int width; } kChars[] = {
         {"\xc3\xb1", 0xF1, 1},              // ñ

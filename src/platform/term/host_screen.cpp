@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "platform/compose.h"
 
 // ---- libvterm's state callbacks ------------------------------------------------------------
 
@@ -19,15 +20,19 @@ struct HostScreenCallbacks {
         r.end_col = std::clamp(r.end_col, 0, kHostColumns);
     }
 
+    // A cell keeps one character: a letter and the combining marks libvterm
+    // gathered after it (decomposed text, "o" and U+0301) are composed into
+    // one (ó); marks that compose with nothing are dropped.
     static int PutGlyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
         HostScreen& s = S(user);
         if (!Inside(pos.row, pos.col)) return 1;
+        const uint32_t ch = ComposedCell(info->chars, VTERM_MAX_CHARS_PER_CELL);
         if (info->width != 2 || pos.col + 1 >= kHostColumns) {
-            s.cells_.PutNarrow(pos.row, pos.col, info->chars[0], s.pen_);
+            s.cells_.PutNarrow(pos.row, pos.col, ch, s.pen_);
             return 1;
         }
         // A wide character: its right half is the next cell.
-        s.cells_.PutWide(pos.row, pos.col, info->chars[0], s.pen_);
+        s.cells_.PutWide(pos.row, pos.col, ch, s.pen_);
         return 1;
     }
 
