@@ -283,10 +283,11 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
             continue;
         }
         for (; controlsFrom < k; ++controlsFrom) control(p[controlsFrom]);
-        if (pendingWrap) {
+        if (pendingWrap) {  // the terminal wraps the line
             lineFeed();
             col = 0;
             pendingWrap = false;
+            cells_.MarkContinuesAbove(row);
         }
         HostCell& cell = line[col];
         if (cell.width == 1) {
