@@ -98,6 +98,7 @@ TEST(TermHostText, CasesLeaveTheScreenAsLibvtermDoes) {
         {"a combining mark after CR", {kLine + "\r" + acute + kLine}},
         {"a combining mark after LF at the bottom", {"\x1b[25;1H" + kLine + "\n" + acute + kLine}},
         {"a combining mark in the next write", {kLine + "e", acute + kLine}},
+        {"a short run to the edge, then a combining mark", {"\x1b[1;71Habcdefghie" + acute + kLine}},
         {"tabs", {Repeat("\tcol\t1\tand\ttabs\t0123456789 abcdefghijklmnopqrstuvwxyz\r\n", 30)}},
         {"tabs at the edge", {std::string(75, 'z') + "\t\tafter" + kLine}},
         {"backspaces", {kLine + "\b\b\bXY" + kLine + "_\bx_\by" + kLine}},

@@ -160,6 +160,10 @@ void HostScreen::TakeUp(const char* text, size_t n) {
                 continue;
             }
             if (stop > 0) {  // plain, but too short to be worth it
+                // Combining marks after it go in the same write, as the sync
+                // after a longer run gives them.
+                const auto* u = reinterpret_cast<const uint8_t*>(p);
+                while (stop + 2 <= n && IsCombiningMarkAt(u + stop)) stop += 2;
                 Emulate(p, stop);
                 p += stop;
                 n -= stop;
