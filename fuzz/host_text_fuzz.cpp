@@ -1,7 +1,7 @@
 // Fuzz target: host output written to two host screens, one that puts
 // plain text straight into its cells and one that gives everything to
-// libvterm, split into the same reads; the two must agree, cell for cell
-// and on the cursor, after every read.
+// libvterm, split into the same reads; the two must agree, cell for cell,
+// on the cursor and on the rows the terminal wrapped, after every read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +14,7 @@ namespace {
 
 void Check(const HostScreen& plain, const HostScreen& emulated) {
     bool same = plain.CursorRow() == emulated.CursorRow() && plain.CursorColumn() == emulated.CursorColumn();
+    for (int r = 0; same && r < kHostRows; ++r) same = plain.RowContinuesAbove(r) == emulated.RowContinuesAbove(r);
     for (int r = 0; same && r < kHostRows; ++r)
         for (int c = 0; same && c < kHostColumns; ++c) same = SameCell(plain.Cell(r, c), emulated.Cell(r, c));
     if (!same) {

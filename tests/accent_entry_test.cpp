@@ -85,6 +85,14 @@ TEST_F(AccentEntryTest, PairInTheTableTypesBackspaceAndTheAccentedCharacter) {
         {"Stras", 6, "s", "Stra\xE1", 0xE1},
         {"ECOLE", 2, "'", "\x90" "COLE", 0x90},
         {"Cura", 5, "`", "Cur\x85", 0x85},
+        // The Spanish capitals: Árbol, Índice, Ópera, Último, Él, Ñu, Ü.
+        {"Arbol", 2, "'", "\x9E" "rbol", 0x9E},
+        {"Indice", 2, "'", "\xA9" "ndice", 0xA9},
+        {"Opera", 2, "'", "\xF4" "pera", 0xF4},
+        {"Ultimo", 2, "'", "\xF5" "ltimo", 0xF5},
+        {"El", 2, "'", "\x90" "l", 0x90},
+        {"Nu", 2, "~", "\xA5" "u", 0xA5},
+        {"PINGUINO", 6, "\"", "PING\x9A" "INO", 0x9A},
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.line) + " then " + c.mark;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "accent/accent_table.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ const Triple kTriples[kAccentTriples] = {
     {'A', 'E', 0x92, "AE"},            {'A', 'o', 0x8F, "A ring"},
     {'?', '?', 0xA8, "inverted ?"},    {'!', '!', 0xAD, "inverted !"},
     {'E', '\'', 0x90, "E acute"},      {'O', '"', 0x99, "O diaeresis"},
+    {'A', '\'', kCapitalAAcute, "A acute"}, {'I', '\'', kCapitalIAcute, "I acute"},
+    {'O', '\'', kCapitalOAcute, "O acute"}, {'U', '\'', kCapitalUAcute, "U acute"},
     {'c', ',', 0x87, "c cedilla"},     {'C', ',', 0x80, "C cedilla"},
     {'n', '~', 0xA4, "n tilde"},       {'N', '~', 0xA5, "N tilde"},
     {'s', 's', 0xE1, "sharp s"},
@@ -63,7 +66,7 @@ TEST(AccentTable, PairsNotInTheTableGiveNothing) {
         {0xA0, '\'', "an accented letter accented again"},
         {'\'', 'a', "letter and key the other way round"},
         {'a', 'a', "a key that is no mark"},
-        {'I', '\'', "capital I acute is not in the table"},
+        {'Y', '\'', "capital Y acute is not in the table"},
         {'n', '^', "n with a mark it does not take"},
         {'e', 0, "a key without a character"},
         {0, '\'', "no character before the cursor"},

@@ -50,6 +50,17 @@ TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
         {"--translate es hablo", 0, {"speak"}},
         {"--translate es ni\u00f1o", 0, {"boy"}},
         {"--translate en ice cream", 0, {"helado"}},
+        // An accented capital is a capital: the translation takes it.
+        {"--translate es \u00c1rbol", 0, {"Tree"}},
+        {"--translate es \u00c9l", 0, {"He"}},
+        {"--translate es \u00c9xito", 0, {"Success"}},
+        {"--translate es \u00daltimo", 0, {"Last"}},
+        {"--translate es \u00c1ngel", 0, {"Angel"}},
+        {"--translate es \u00c1RBOL", 0, {"TREE"}},
+        {"--translate es \u00c9L", 0, {"HE"}},
+        // Decomposed accents (a letter, then U+0301) are composed.
+        {"--translate es cancio\u0301n", 0, {"song"}},
+        {"--lookup es a\u0301rbol", 0, {"\u00e1rbol  noun, masculine"}},
         {"--translate en zzqqxxk", 1, {}},
         {"--translate en runing", 1, {}},  // a spelling guess is no translation
         {"--translate es cabesa", 1, {}},
@@ -70,7 +81,6 @@ TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
         {"--lookup es \u00c1rbol", 0, {"\u00e1rbol  noun, masculine"}},
         {"--translate en Tree", 0, {"\u00c1rbol"}},
         {"--translate en TREE", 0, {"\u00c1RBOL"}},
-        {"--translate es \u00c9l", 0, {"he"}},    // \u00c9 is no capital A to Z: no capitals copied
         {"--translate es C\u00f3mo", 0, {"How"}},
         {"--translate es QU\u00c9", 0, {"WHAT"}},
         {"--lookup --json", 2, {}},
@@ -158,8 +168,8 @@ TEST(CommandLineLookup, WordsFromStandardInputAreAnsweredInOrder) {
     ProgramRun r = RunProgram("printf 'house\\nwent\\nzzqqxxk\\n\\n  cat  \\nHouse' | " + bin + " --translate en -");
     EXPECT_EQ(r.out, "casa\nir\n\n\ngato\nCasa\n");
     EXPECT_EQ(r.code, 1) << "not every word was found";
-    r = RunProgram("printf 'casa\\nhablo\\n' | " + bin + " --translate es -");
-    EXPECT_EQ(r.out, "house\nspeak\n");
+    r = RunProgram("printf 'casa\\nhablo\\ncancio\\314\\201n\\n' | " + bin + " --translate es -");
+    EXPECT_EQ(r.out, "house\nspeak\nsong\n") << "a decomposed accent is composed";
     EXPECT_EQ(r.code, 0);
     r = RunProgram("printf 'gato\\nhablo\\n' | " + bin + " --lookup es -");
     EXPECT_EQ(r.code, 0) << r.out;

@@ -93,19 +93,20 @@ protected:
     const std::string kDiskPrompt = "Reinstall it, then press any key; <ESC> to exit.";
 };
 
-// The grammar key with the word under the host's cursor: before the help
-// file has been opened in this run nothing is found and the index opens
-// (which opens the file); from then on words find their topics, by name
-// or by key word, Spanish or English: an exact key (accents and case
-// aside) first, and only when no topic has it, the first that it begins.
-TEST_F(HelpAccessTest, AKeyWordFindsItsTopicOnceTheFileIsOpen) {
+// The grammar key with the word under the host's cursor: the first request
+// of the run opens the help file and finds its topic, as every later one
+// does, by name or by key word, Spanish or English: an exact key (accents
+// and case aside) first, and only when no topic has it, the first that it
+// begins.
+TEST_F(HelpAccessTest, AKeyWordFindsItsTopicFromTheFirstRequestOn) {
+    ASSERT_FALSE(gHelpAccess.HelpFileOpen);
     pc.SetHostLine("es subjuntivo", 14);
     KeyMoments::Forget();
     pc.HotKey(TopicKey()).Esc();
     pc.Run();
     ASSERT_EQ(KeyMoments::Count(), 1);
-    EXPECT_TRUE(KeyMoments::Last().Shows(" Topics ")) << "the first request shows the index";
-    EXPECT_TRUE(gHelpAccess.HelpFileOpen) << "and the index has opened the file";
+    EXPECT_EQ(Title(KeyMoments::Last()), " The subjunctive ") << "the first request finds its topic";
+    EXPECT_TRUE(gHelpAccess.HelpFileOpen) << "and has opened the file";
 
     struct Case {
         const char* host;
@@ -158,6 +159,36 @@ TEST_F(HelpAccessTest, AKeyTwoTopicsShareOffersBoth) {
     EXPECT_EQ(TopicsForKey(gHelpAccess.Handle, "tens", found), 1);
     EXPECT_EQ(found[0], 1);
     EXPECT_EQ(TopicsForKey(gHelpAccess.Handle, "", found), 0);
+}
+
+// The main menu's Topics item: the word typed at "Topic Key: " finds its
+// topic the first time in the run too, and a topic's number opens that
+// topic; a number no topic has, the index.
+TEST_F(HelpAccessTest, TheTopicKeyPromptTakesAWordOrATopicsNumber) {
+    const struct {
+        const char* typed;
+        const char* title;  // empty: the index
+    } cases[] = {
+        {"subjuntivo", " The subjunctive "}, {"41", " The subjunctive "}, {"5", " Preterite "},
+        {" 72 ", " The dictionary window "},  {"99", ""}, {"4x", ""},
+    };
+    for (const auto& c : cases) {
+        ReleaseHelpFile();  // each as the first request of a run
+        pc.SetHostLine("", 1);
+        KeyMoments::Forget();
+        pc.HotKey(gConfigBlock.MainMenuKey.Get()).Type("t").Type(c.typed).Enter().Esc().Esc();
+        pc.Run();
+        ASSERT_GE(KeyMoments::Count(), 3) << c.typed;
+        const KeyMoment& shown = KeyMoments::At(KeyMoments::Count() - 2);
+        if (*c.title) EXPECT_EQ(Title(shown), c.title) << c.typed;
+        else EXPECT_TRUE(shown.Shows(" Topics ")) << c.typed << ": the index";
+        EXPECT_FALSE(gPopup.PopupBusy) << c.typed;
+    }
+    uint16_t found[kMaxTopicsForKey];
+    EXPECT_EQ(TopicsForKey(gHelpAccess.Handle, "40", found), 1);
+    EXPECT_EQ(found[0], 40);
+    EXPECT_EQ(TopicsForKey(gHelpAccess.Handle, "0", found), 0);
+    EXPECT_EQ(TopicsForKey(gHelpAccess.Handle, "1000", found), 0);
 }
 
 TEST_F(HelpAccessTest, TheGrammarKeyWithNoWordGoesStraightToTheIndex) {

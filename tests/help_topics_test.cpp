@@ -44,6 +44,7 @@ TEST_F(HelpTopicsTest, EveryTopicTheSystemShowsByNumberIsThere) {
     const uint16_t context[] = {AccentsTopic, VerbsTopic,   DictionaryTopic, MainMenuTopic,
                                 ConfigBarTopic, ReplaceTopic, ConfigHelpTopic};
     for (uint16_t t : context) EXPECT_FALSE(HelpTopicName(h, t).Empty()) << "context topic " << t;
+    EXPECT_FALSE(HelpTopicName(h, kUsingHelpTopic).Empty()) << "F1 in the help's own windows";
     for (uint16_t tense = 1; tense <= 14; ++tense) EXPECT_FALSE(HelpTopicName(h, tense).Empty()) << "tense " << tense;
     EXPECT_GE(HelpTopicCount(h), 14 + 7 + 25) << "the tenses, the context topics and 25 grammar topics";
 }

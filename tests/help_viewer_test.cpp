@@ -345,6 +345,57 @@ TEST_F(HelpViewerTest, TheIndexScrollsToTheSelectedName) {
     }
 }
 
+// F1 in the topic window follows to the topic on using help as a
+// reference would (Backspace comes back); in the index it shows that topic
+// and comes back to the index as it was. A file without that topic (the
+// fixture) leaves F1 without effect and its key lines without it.
+TEST_F(HelpViewerTest, F1ShowsTheTopicOnUsingHelp) {
+    const std::string dir = pc.programDir + "/with-help";
+    fs::create_directories(dir);
+    std::ofstream(dir + "/001-present.txt") << "@topic 1 Present tense\n@keys present\nSee [[5]].\n";
+    std::ofstream(dir + "/005-preterite.txt") << "@topic 5 Preterite\nhabl\xC3\xA9\n";
+    std::ofstream(dir + "/077-help.txt") << "@topic 77 Using the help\nThe keys.\n";
+    const ProgramRun r = RunProgram(std::string("'") + LEX_HELPC + "' --out '" + pc.PathIn("LEXIVANT.HLP") + "' '" +
+                                    dir + "' 2>&1");
+    ASSERT_EQ(r.code, 0) << r.out;
+
+    // The topic window: F1, F1 again (nothing more), Backspace.
+    TopicFor("present").F1().F1().Backspace().Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 4);
+    EXPECT_EQ(Title(KeyMoments::At(0)), " Present tense ");
+    EXPECT_EQ(Plain(KeyMoments::At(0).Text(22, 7, 68)),
+              "+ ud PgUp PgDn Home End  Tab Enter: see also  F1: help  Esc: exit =+");
+    EXPECT_EQ(Title(KeyMoments::At(1)), " Using the help ");
+    EXPECT_EQ(Title(KeyMoments::At(2)), " Using the help ") << "F1 in the topic on help does nothing";
+    EXPECT_EQ(Title(KeyMoments::At(3)), " Present tense ") << "Backspace goes back";
+
+    // The index: Down, F1, Esc from the help, then Enter picks what was selected.
+    pc.SetHostLine("", 1);
+    const auto before = pc.Video();
+    KeyMoments::Forget();
+    pc.HotKey(TopicKey()).Down().F1().Esc().Enter().Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 5);
+    EXPECT_EQ(Plain(KeyMoments::At(0).Text(20, 8, 49)), "+ ud or type a name  Enter  F1: help  Esc: exit +");
+    const KeyMoment& index = KeyMoments::At(1);
+    EXPECT_EQ(Title(KeyMoments::At(2)), " Using the help ");
+    EXPECT_FALSE(KeyMoments::At(2).Shows(" Topics ")) << "the index steps aside";
+    const KeyMoment& again = KeyMoments::At(3);
+    for (int row = 2; row <= 20; ++row)
+        EXPECT_EQ(again.Text(row, 8, 49), index.Text(row, 8, 49)) << "the index as it was, row " << row;
+    EXPECT_EQ(Title(KeyMoments::At(4)), " Preterite ") << "Enter picks the name selected before F1";
+    EXPECT_EQ(pc.Video(), before);
+
+    // Without the topic: nothing happens.
+    fs::copy_file(LEX_HELP_FIXTURE, pc.PathIn("LEXIVANT.HLP"), fs::copy_options::overwrite_existing);
+    ReleaseHelpFile();
+    TopicFor("present").F1().Esc();
+    pc.Run();
+    ASSERT_EQ(KeyMoments::Count(), 2);
+    EXPECT_EQ(Title(KeyMoments::At(1)), " Present tense ");
+}
+
 // A file that is no help file, or one altered or cut short, is refused
 // with its error number and never read: each case alters a good file
 // (and, where it says so, puts the checksum right again, so that the

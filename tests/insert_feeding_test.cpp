@@ -167,6 +167,37 @@ TEST_P(InsertionTest, TheHostShowsTheInsertion) {
 INSTANTIATE_TEST_SUITE_P(Cases, InsertionTest, ::testing::ValuesIn(kInsertionCases),
                          [](const auto& param) { return std::string(param.param.what); });
 
+// A host whose line runs on over two rows (a shell's line editor): a word
+// split at the right edge is erased whole and replaced, the Right arrows
+// going on into the next row; so is a word that ends in column 80 while
+// the cursor has wrapped to the start of the next row.
+TEST_F(FeedingTest, AWordTheHostWrappedIsReplacedWhole) {
+    StartResident({}, kSpeedFast);
+    pc.host.rows = 2;
+    const std::string lead(76, '.');  // casa in columns 78 to 81
+    const struct {
+        const char* what;
+        std::string line;
+        int column;  // along the line: 81 is the first column of the second row
+        std::string keys;
+        std::string result;
+    } kCases[] = {
+        {"on the first half", lead + " casa blanca", 78, Repeat("<R>", 4) + Repeat("<BS>", 4) + "house",
+         lead + " house blanca"},
+        {"on the second half", lead + " casa blanca", 81, Repeat("<R>", 1) + Repeat("<BS>", 4) + "house",
+         lead + " house blanca"},
+        {"the cursor wrapped after the word", std::string(76, '.') + "casa", 81, Repeat("<BS>", 4) + "house",
+         std::string(76, '.') + "house"},
+    };
+    for (const auto& c : kCases) {
+        const size_t mark = Insert(c.line, c.column, "house");
+        pc.RunTicks(40);
+        EXPECT_EQ(ReadSince(mark), c.keys) << c.what;
+        EXPECT_EQ(pc.host.text, c.result) << c.what;
+        EXPECT_TRUE(pc.machine.rowContinuesAbove[16]) << c.what << ": row 17 carries on row 16";
+    }
+}
+
 TEST_F(FeedingTest, AnInsertionLongerThanTheQueueStopsAtItsSeventyFifthKey) {
     StartResident({}, kSpeedFast);
     std::string text;

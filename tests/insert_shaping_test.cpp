@@ -106,7 +106,16 @@ TEST_F(ShapingTest, ErasesTheCapturedWordAndCopiesItsCapitals) {
         {"CASA", 1, true, false, "house", Repeat("<R>", 4) + Repeat("<BS>", 4) + "HOUSE"},
         {"cASA", 2, true, false, "house", Repeat("<R>", 3) + Repeat("<BS>", 4) + "HOUSE"},
         {"-Casa", 1, true, false, "house", Repeat("<R>", 5) + Repeat("<BS>", 5) + "house"},
-        {"\xA5" "and\xA3", 6, true, false, "rhea", Repeat("<BS>", 5) + "rhea"},  // Ñandú
+        {"\xA5" "and\xA3", 6, true, false, "rhea", Repeat("<BS>", 5) + "Rhea"},  // Ñandú
+        // Accented capitals are capitals: Árbol, Él, Éxito, Último, Ángel, ÉL, ÚLTIMO.
+        {"\x9Erbol", 6, true, false, "tree", Repeat("<BS>", 5) + "Tree"},
+        {"\x90l", 3, true, false, "he", Repeat("<BS>", 2) + "He"},
+        {"\x90xito", 6, true, false, "success", Repeat("<BS>", 5) + "Success"},
+        {"\xF5ltimo", 7, true, false, "last", Repeat("<BS>", 6) + "Last"},
+        {"\x9Engel", 6, true, false, "angel", Repeat("<BS>", 5) + "Angel"},
+        {"\x90L", 3, true, false, "he", Repeat("<BS>", 2) + "HE"},
+        {"\xF5LTIMO", 7, true, false, "last", Repeat("<BS>", 6) + "LAST"},
+        {"A\xF5N", 4, true, false, "still", Repeat("<BS>", 3) + "STILL"},    // AÚN: Ú second
         {"Tree", 5, true, false, "\xA0rbol", Repeat("<BS>", 4) + "\x9Erbol"},    // árbol: Árbol
         {"TREE", 5, true, false, "\xA0rbol", Repeat("<BS>", 4) + "\x9ERBOL"},    // ÁRBOL
         {"Index", 6, true, false, "\xA1ndice", Repeat("<BS>", 5) + "\xA9ndice"}, // Índice

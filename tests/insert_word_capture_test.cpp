@@ -91,6 +91,54 @@ TEST_F(WordCaptureTest, AWordEndsAtTheEdgesOfItsRow) {
     EXPECT_EQ(CapturedWord.offset, 4);
 }
 
+// Where the host wrapped its line at the right edge, a word follows it onto
+// the next row, and a cursor at the start of a carried-on row stands just
+// after the word that ended the row above; where it did not, the row's
+// edge still ends the word.
+TEST_F(WordCaptureTest, AWordFollowsALineTheHostWrapped) {
+    const std::string row15 = Spaces(74) + "la ca" + "s";  // "la ca" then s in column 80
+    struct Case {
+        const char* what;
+        bool wrapped;    // row 16 carries on row 15
+        int row, column; // the cursor
+        bool exact;
+        bool found;
+        std::string text;
+        int offset;
+    } kCases[] = {
+        {"on the first half", true, 15, 78, true, true, "casa", 1},
+        {"on the last letter of the row", true, 15, 80, true, true, "casa", 3},
+        {"on the second half", true, 16, 1, true, true, "casa", 4},
+        {"just after the word", true, 16, 2, false, true, "casa", 5},
+        {"not wrapped, first half", false, 15, 80, true, true, "cas", 3},
+        {"not wrapped, second half", false, 16, 1, true, true, "a", 1},
+    };
+    for (const auto& c : kCases) {
+        FillRow(15, row15);
+        FillRow(16, "a casa");
+        pc.machine.rowContinuesAbove[16 - 1] = c.wrapped;
+        pc.machine.cursorRow = uint8_t(c.row);
+        pc.machine.cursorColumn = uint8_t(c.column);
+        const bool found = CaptureWord(c.exact);
+        EXPECT_EQ(found, c.found) << c.what;
+        EXPECT_EQ(std::string(CapturedWord.text.View()), c.text) << c.what;
+        EXPECT_EQ(CapturedWord.offset, c.offset) << c.what;
+    }
+    // A word ending exactly at column 80 with the cursor wrapped to the
+    // start of the next row (a shell's line editor puts it there).
+    FillRow(15, Spaces(76) + "casa");
+    FillRow(16, "");
+    pc.machine.rowContinuesAbove[16 - 1] = true;
+    pc.machine.cursorRow = 16;
+    pc.machine.cursorColumn = 1;
+    ASSERT_TRUE(CaptureWord(false));
+    EXPECT_EQ(std::string(CapturedWord.text.View()), "casa");
+    EXPECT_EQ(CapturedWord.offset, 5);
+    EXPECT_FALSE(CaptureWord(true)) << "exact: no word under the cursor";
+    pc.machine.rowContinuesAbove[16 - 1] = false;
+    EXPECT_FALSE(CaptureWord(false)) << "not wrapped: column 1 has no column before it";
+}
+
 TEST_F(WordCaptureTest, AccentedLettersCountThroughTheConvertedRow) {
     struct Case {
         std::string line;

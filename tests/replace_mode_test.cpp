@@ -342,6 +342,28 @@ TEST_F(ReplaceTest, ColumnEightyStopsAtOnceAndTypesNothing) {
     }
 }
 
+// Over a line the host wrapped at the right edge, the walk goes on into the
+// next row instead of stopping at column 80, and a word split there is
+// replaced whole.
+TEST_F(ReplaceTest, TheWalkFollowsALineTheHostWrapped) {
+    pc.host.rows = 2;
+    const std::string lead(74, '.');
+    Start(lead + " perro casa gato", 75, "F\r");
+    ASSERT_TRUE(gPopup.ReplaceRunning);
+    RunUntilStopped();
+    EXPECT_FALSE(gPopup.ReplaceRunning);
+    EXPECT_EQ(pc.host.text, lead + " dog house cat");
+    EXPECT_EQ(Row25(), before25_);
+    // A line the host did not wrap still ends the walk at column 80.
+    pc.host.rows = 1;
+    pc.machine.rowContinuesAbove[kHostRow] = false;
+    gStepCount = 0;
+    Start(std::string(76, '.') + "casa", 80, "F\r");
+    RunUntilStopped();
+    EXPECT_EQ(StepColumns(), "80");
+    EXPECT_EQ(pc.host.text, std::string(76, '.') + "casa");
+}
+
 TEST_F(ReplaceTest, AHostThatDoesNotTakeTheKeysStopsReplaceMode) {
     // One host reads nothing: the keys stay in the keyboard buffer. The
     // other reads every key and does nothing with it: its cursor stays on

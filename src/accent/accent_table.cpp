@@ -12,6 +12,7 @@ const char kAccentTable[] =
     "U\"\x9A" "A\"\x8E" "AE\x92" "Ao\x8F"                      // Ü Ä Æ Å
     "??\xA8" "!!\xAD"                                          // ¿ ¡
     "E'\x90" "O\"\x99"                                         // É Ö
+    "A'\x9E" "I'\xA9" "O'\xF4" "U'\xF5"                      // Á Í Ó Ú (cp437.h)
     "c,\x87" "C,\x80"                                          // ç Ç
     "n~\xA4" "N~\xA5"                                          // ñ Ñ
     "ss\xE1";                                                  // ß

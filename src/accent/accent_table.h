@@ -3,9 +3,10 @@
 
 #include <cstdint>
 
-// 35 triples, 105 characters of code page 437: the letter before the
+// 39 triples, 117 characters of code page 437: the letter before the
 // cursor, the key typed, the resulting character. Searched in this order.
-constexpr int kAccentTriples = 35;
+// Á Í Ó Ú are the code points that carry them (cp437.h).
+constexpr int kAccentTriples = 39;
 extern const char kAccentTable[kAccentTriples * 3 + 1];
 
 // The result of the first triple whose letter and key are these two

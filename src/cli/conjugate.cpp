@@ -136,7 +136,7 @@ void PrintTsv(const DictionaryRecord& r) {
 // One word: the table or lines of every verb it is a form of (fui: ser
 // and ir, the likelier first); 0 done, 1 no verb.
 int ConjugateWord(const std::string& utf8, bool tsv) {
-    const ShortString word(std::string_view(Utf8ToCp437(utf8)));
+    const ShortString word(std::string_view(WordCp437(utf8)));
     VerbReading readings[kMaxVerbReadings];
     const int n = word.Empty() || !FitsHeadword(word.View()) ? 0 : FindVerbReadings(word, readings);
     if (n == 0) {

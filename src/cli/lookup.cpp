@@ -162,7 +162,7 @@ bool WordOfLine(const std::string& line, String<40>& word) {
     word = String<40>();
     const size_t a = line.find_first_not_of(" \t\r\n"), b = line.find_last_not_of(" \t\r\n");
     if (a == std::string::npos) return true;
-    const std::string text = Utf8ToCp437(line.substr(a, b - a + 1));
+    const std::string text = WordCp437(line.substr(a, b - a + 1));
     if (!FitsHeadword(text)) return false;
     word = String<40>(std::string_view(text));
     return true;
@@ -189,7 +189,7 @@ int RunCommandLineLookup(int argc, char** argv) {
     if (dashes) ++next;
     const bool fromInput = !dashes && argc == next + 1 && std::strcmp(argv[next], "-") == 0;
     const std::string joined = JoinedWords(next, argc, argv);
-    const ShortString trimmed = TrimBlanks(ShortString(std::string_view(Utf8ToCp437(joined))));
+    const ShortString trimmed = TrimBlanks(ShortString(std::string_view(WordCp437(joined))));
     if (!fromInput && !FitsHeadword(trimmed.View())) {
         // Cut silently, it would be another word looked up.
         SayTooLong(joined);

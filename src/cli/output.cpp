@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/compose.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "store/direction.h"
 #include "store/store.h"
@@ -48,6 +50,8 @@ std::string JoinedWords(int first, int argc, char** argv) {
     }
     return joined;
 }
+
+std::string WordCp437(std::string_view utf8) { return Utf8ToCp437(ComposedUtf8(utf8)); }
 
 std::string JsonString(std::string_view utf8) {
     std::string out = "\"";

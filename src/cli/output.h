@@ -29,6 +29,10 @@ int SayUsage(const char* usage);
 
 // The words argv[first] to argv[argc - 1] joined by single blanks.
 std::string JoinedWords(int first, int argc, char** argv);
+// A word of the command line or of standard input (UTF-8) in code page
+// 437, its decomposed accents composed first ("cancio" and U+0301 is
+// canción); characters the code page lacks become '?'.
+std::string WordCp437(std::string_view utf8);
 // Whether a word (code page 437) fits the 40 characters of a headword. A
 // longer word is refused, never cut: cut, it would be another word.
 inline bool FitsHeadword(std::string_view word) { return word.size() <= size_t(String<40>::kCapacity); }

@@ -9,14 +9,19 @@
 //
 // The words after --topic make one key (joined by blanks). A key that names
 // no topic prints "No topic for KEY." on the error output and the list on
-// the standard output. The help file is read from the directory of the
-// running executable. Output is UTF-8; on a terminal narrower than a line,
-// lines are wrapped at blanks (a continuation keeps the line's indent);
-// into a pipe or a file they go as they stand. Exit codes: 0 a topic or
+// the standard output; a key of digits is a topic's number. The help file
+// is read from the directory of the running executable. Output is UTF-8.
+// On a terminal the text fills the terminal's width: the lines of a
+// paragraph (lines that begin without a blank, one after another) are
+// joined and wrapped again at blanks, and an indented line (a table, an
+// example) stands as it is unless it is wider than the terminal, when it
+// is wrapped (a continuation keeps the line's indent). Into a pipe or a
+// file the lines go as the help window shows them. Exit codes: 0 a topic or
 // the list asked for, 1 no topic for the key, 2 no usable help file.
 #include "cli/topic.h"
 
 #include <string>
+#include <vector>
 
 #include "cli/output.h"
 #include "help/help_access.h"
@@ -54,6 +59,21 @@ void PrintWrapped(const std::string& cp437, int width) {
     }
 }
 
+// A topic's lines as a terminal of width shows them: each paragraph one
+// line, to be wrapped at the width (see the top of this file).
+std::vector<std::string> Reflowed(HelpHandle h, uint16_t topic, int width) {
+    std::vector<std::string> lines;
+    bool inParagraph = false;
+    for (uint16_t l = 0; l < HelpTopicLineCount(h, topic); ++l) {
+        const std::string line(HelpTopicText(h, topic, l).View());
+        const bool prose = !line.empty() && line[0] != ' ';
+        if (width > 0 && prose && inParagraph) lines.back() += " " + line;
+        else lines.push_back(line);
+        inParagraph = prose;
+    }
+    return lines;
+}
+
 void PrintListLine(HelpHandle h, uint16_t n, int width) {
     PrintWrapped(std::to_string(n) + " " + std::string(HelpTopicName(h, n).View()), width);
 }
@@ -80,7 +100,7 @@ int RunCommandLineTopic(int argc, char** argv) {
         PrintList(h, width);
     } else {
         // Letter case and accents do not matter to the match (TopicsForKey).
-        const String<40> key(std::string_view(Utf8ToCp437(joined)));
+        const String<40> key(std::string_view(WordCp437(joined)));
         uint16_t found[kMaxTopicsForKey];
         const uint16_t count = TopicsForKey(h, key, found);
         if (count > 1) {
@@ -94,8 +114,7 @@ int RunCommandLineTopic(int argc, char** argv) {
             const uint16_t topic = found[0];
             PrintWrapped(std::string(HelpTopicName(h, topic).View()), width);
             PrintLine("");
-            for (uint16_t l = 0; l < HelpTopicLineCount(h, topic); ++l)
-                PrintWrapped(std::string(HelpTopicText(h, topic, l).View()), width);
+            for (const std::string& line : Reflowed(h, topic, width)) PrintWrapped(line, width);
         }
     }
     CloseHelpFile(h);

@@ -91,8 +91,10 @@ void ShowTopicIndex() {
 
 void ShowTopicForKey(const ShortString& key) {
     String<40> word(key);
-    // Not EnsureHelpFile first: before the file has been opened in this run
-    // the handle is empty, nothing is found, and the index opens the file.
+    // The file is opened first, so that the first request of a run finds
+    // its topic as every later one does; Esc at the disk prompt gives the
+    // request up.
+    if (!word.Empty() && !EnsureHelpFile()) return;
     uint16_t found[kMaxTopicsForKey];
     const uint16_t count = TopicsForKey(gHelpAccess.Handle, word, found);
     if (count == 1) {
@@ -105,8 +107,28 @@ void ShowTopicForKey(const ShortString& key) {
     }
 }
 
+namespace {
+
+// The topic a key of digits alone (blanks aside) numbers; 0 for any other
+// key, and for a number no topic has.
+uint16_t NumberedTopic(HelpHandle handle, const ShortString& key) {
+    const ShortString digits = TrimBlanks(key);
+    if (digits.Empty() || digits.Length() > 3) return 0;
+    uint16_t number = 0;
+    for (int i = 1; i <= digits.Length(); ++i) {
+        const char c = digits.At(i);
+        if (c < '0' || c > '9') return 0;
+        number = uint16_t(number * 10 + (c - '0'));
+    }
+    return number > 0 && !HelpTopicName(handle, number).Empty() ? number : 0;
+}
+
+}  // namespace
+
 uint16_t TopicsForKey(HelpHandle handle, const ShortString& key, uint16_t* topics) {
     if (key.Empty()) return 0;
+    topics[0] = NumberedTopic(handle, key);
+    if (topics[0] > 0) return 1;
     const uint16_t exact = FindTopics(handle, key, TopicKeyEquals, topics, kMaxTopicsForKey);
     if (exact > 0) return exact;
     topics[0] = FindTopic(handle, key, TopicKeyMatches);

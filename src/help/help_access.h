@@ -36,15 +36,16 @@ bool ShowHelpTopic(uint16_t topic);
 void ShowContextHelp(uint16_t topic);
 // The index of topics; shows the topic picked.
 void ShowTopicIndex();
-// The topic key (at most 40 characters) names; the index of the topics
-// it names when there are several; the index of all topics when it names
-// none.
+// The topic key (at most 40 characters) names, the file opened first
+// when it is not open yet; the index of the topics it names when there are
+// several; the index of all topics when it names none.
 void ShowTopicForKey(const ShortString& key);
 
 // How many topics one key can name at most (a key shared by more names
 // the first of them).
 constexpr uint16_t kMaxTopicsForKey = 16;
-// The topics key names in the open file handle: every topic that has it
+// The topics key names in the open file handle: the topic its number
+// names when the key is a number (21); else every topic that has it
 // as its name or one of its key words (TopicKeyEquals), in topic order;
 // only when none has, the first topic whose name, else whose key word, it
 // begins (TopicKeyMatches). Into topics (room for kMaxTopicsForKey); how

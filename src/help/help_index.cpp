@@ -26,7 +26,7 @@ struct IndexView {
 // The table indexes of an index of some topics only, in name order.
 uint16_t gAmong[kMaxTopics];
 
-enum class IndexAction : uint8_t { None, Redraw, Pick, Leave };
+enum class IndexAction : uint8_t { None, Redraw, Pick, Leave, Help };
 
 void ShowSelected(IndexView& v) {
     if (v.selected < 0) v.selected = 0;
@@ -49,6 +49,7 @@ IndexAction HandleKey(IndexView& v, uint16_t key) {
     if (ch == 0xE0) ch = 0;
     if (ch == uint8_t(kCharEsc)) return IndexAction::Leave;
     if (ch == uint8_t(kCharEnter)) return IndexAction::Pick;
+    if (key == kKeyF1) return IndexOf(kUsingHelpTopic) >= 0 ? IndexAction::Help : IndexAction::None;
     if (ch == uint8_t(kCharBackspace)) {
         if (v.typed.Empty()) return IndexAction::None;
         v.typed.Truncate(v.typed.Length() - 1);
@@ -106,18 +107,28 @@ void DrawIndexView(const IndexView& v, const WindowPlace& w) {
         WriteAt(PadRight(ShortString(), w.margin - 1), row, w.left + 1, attr);
         WriteAt(PadRight(line, kIndexWidth + w.margin - 1), row, w.left + w.margin, attr);
     }
-    ShortString keys(" \x18\x19 or type a name  Enter: show  Esc: exit ");
+    ShortString keys(IndexOf(kUsingHelpTopic) >= 0 ? " \x18\x19 or type a name  Enter  F1: help  Esc: exit "
+                                                   : " \x18\x19 or type a name  Enter: show  Esc: exit ");
     if (!v.typed.Empty()) keys = " " + v.typed + " ";
     DrawKeyLine(keys, w.left, right, w.bottom);
 }
 
 // The index window over v's topics; the topic chosen, 0 when none.
-uint16_t RunIndex(IndexView& v, WindowPlace place) {
+uint16_t RunIndex(HelpHandle handle, IndexView& v, WindowPlace place) {
     const WindowPlace w = Fit(place, kIndexWidth);
     v.rows = w.bottom - w.top - 1;
-    const Backdrop backdrop = SaveBackdrop(w.left, w.top, RightOf(w, kIndexWidth), w.bottom);
+    const int right = RightOf(w, kIndexWidth);
+    Backdrop backdrop = SaveBackdrop(w.left, w.top, right, w.bottom);
     IndexAction action = IndexAction::Redraw;
     while (action != IndexAction::Leave && action != IndexAction::Pick) {
+        if (action == IndexAction::Help) {
+            // The topic window keeps what it covers in the one buffer the
+            // index keeps its own in: the index steps aside meanwhile.
+            RestoreBackdrop(backdrop);
+            ShowTopic(handle, kUsingHelpTopic);
+            backdrop = SaveBackdrop(w.left, w.top, right, w.bottom);
+            action = IndexAction::Redraw;
+        }
         if (action == IndexAction::Redraw) DrawIndexView(v, w);
         action = HandleKey(v, WaitKey());
     }
@@ -132,7 +143,7 @@ uint16_t PickTopic(HelpHandle handle, uint8_t left, uint8_t top, uint8_t bottom,
     IndexView v{};
     v.order = gViewer.byName;
     v.count = gViewer.topicCount;
-    return RunIndex(v, WindowPlace{left, top, bottom, margin});
+    return RunIndex(handle, v, WindowPlace{left, top, bottom, margin});
 }
 
 uint16_t PickTopicAmong(HelpHandle handle, uint8_t left, uint8_t top, uint8_t bottom, uint8_t margin,
@@ -147,5 +158,5 @@ uint16_t PickTopicAmong(HelpHandle handle, uint8_t left, uint8_t top, uint8_t bo
         if (wanted) gAmong[v.count++] = gViewer.byName[i];
     }
     if (v.count == 0) return 0;
-    return RunIndex(v, WindowPlace{left, top, bottom, margin});
+    return RunIndex(handle, v, WindowPlace{left, top, bottom, margin});
 }

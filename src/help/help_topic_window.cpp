@@ -102,11 +102,11 @@ void SelectReference(TopicView& v, int r) {
     else if (line >= v.first + v.rows) v.first = uint16_t(line - v.rows + 1);
 }
 
-ViewAction FollowReference(TopicView& v) {
-    uint16_t line, target;
-    if (v.selected < 0 || !ReferenceAt(v.index, v.selected, line, target)) return ViewAction::None;
+// Opens topic number as a followed reference: the place left is kept for
+// the way back.
+ViewAction FollowTo(TopicView& v, uint16_t target) {
     const int to = IndexOf(target);
-    if (to < 0) return ViewAction::None;
+    if (to < 0 || to == v.index) return ViewAction::None;
     if (v.depth == kMaxBack) {  // the oldest place is forgotten
         for (int i = 1; i < kMaxBack; ++i) v.back[i - 1] = v.back[i];
         --v.depth;
@@ -114,6 +114,12 @@ ViewAction FollowReference(TopicView& v) {
     v.back[v.depth++] = TopicView::Place{v.index, v.first, v.selected};
     OpenTopicIn(v, uint16_t(to), 0, -1);
     return ViewAction::Redraw;
+}
+
+ViewAction FollowReference(TopicView& v) {
+    uint16_t line, target;
+    if (v.selected < 0 || !ReferenceAt(v.index, v.selected, line, target)) return ViewAction::None;
+    return FollowTo(v, target);
 }
 
 ViewAction GoBack(TopicView& v) {
@@ -131,6 +137,7 @@ ViewAction HandleKey(TopicView& v, uint16_t key) {
     if (ch == uint8_t(kCharEsc)) return ViewAction::Leave;
     if (ch == uint8_t(kCharEnter)) return FollowReference(v);
     if (ch == uint8_t(kCharBackspace) || key == kKeyAltF1) return GoBack(v);
+    if (key == kKeyF1) return FollowTo(v, kUsingHelpTopic);
     if (scan == kScanTab) {
         if (v.references == 0) return ViewAction::None;
         if (ch == '\t') SelectReference(v, v.selected + 1 < v.references ? v.selected + 1 : 0);
@@ -206,8 +213,10 @@ void DrawTopicView(const TopicView& v, const WindowPlace& w) {
         const uint8_t* p = LineAt(v.index, uint16_t(line), length);
         DrawLine(p, length, row, w.left + w.margin, v.selected, reference);
     }
+    // The way back once there is one; F1 until then (the line has room for one of them).
     ShortString keys(" \x18\x19 PgUp PgDn Home End  Tab Enter: see also  ");
     if (v.depth > 0) keys.Append("Bksp: back  ");
+    else if (NumberAt(v.index) != kUsingHelpTopic && IndexOf(kUsingHelpTopic) >= 0) keys.Append("F1: help  ");
     keys.Append("Esc: exit ");
     DrawKeyLine(keys, w.left, right, w.bottom);
     // Where the text goes on: marks on the frame beside the text.

@@ -7,12 +7,14 @@
 // The topic window: frame from column left, rows top to bottom, the text
 // margin columns inside the frame (64 columns of text). Keys: Up, Down,
 // PgUp, PgDn, Home, End scroll; Tab and Shift+Tab move between the
-// cross-references, Enter follows the selected one; Backspace or Alt+F1
-// goes back to the topic before; Esc leaves.
+// cross-references, Enter follows the selected one; F1 follows to the
+// topic on using help (kUsingHelpTopic) as a reference would; Backspace or
+// Alt+F1 goes back to the topic before; Esc leaves.
 // The index: the topics by name (all of them, or those a key names); Up,
 // Down, PgUp, PgDn, Home, End move,
 // typed letters go to the first name that begins with them (Backspace
-// takes the last one back), Enter picks, Esc leaves without a choice.
+// takes the last one back), Enter picks, F1 shows the topic on using help
+// and comes back to the index, Esc leaves without a choice.
 //
 // Colours, the eight bytes of HelpColours in order: 1 frame, 2 text,
 // 3 title, 4 the selected reference or index line, 5 the other index
@@ -27,6 +29,10 @@
 #include <cstdint>
 
 #include "platform/short_string.h"
+
+// The topic F1 shows in the topic window and the index: how to use them.
+// A file without it leaves F1 without effect there.
+constexpr uint16_t kUsingHelpTopic = 77;
 
 // The viewer's reference to the open help file; kNoHelpFile when none is open.
 using HelpHandle = uint8_t;

@@ -14,8 +14,6 @@ namespace {
 
 constexpr int kLongestInsertion = 80;
 
-bool IsPlainCapital(char c) { return c >= 'A' && c <= 'Z'; }
-
 // Removes "(...)" parts while the first ')' follows the first '('.
 void RemoveParentheses(ShortString& text) {
     for (;;) {
@@ -63,9 +61,10 @@ ShortString ShapeText(ShortString text, const String<40>& word, bool accentsOff)
         text = StripAccents(text, 0);
         text.Truncate(kLongestInsertion);
     }
-    if (!word.Empty() && IsPlainCapital(word.At(1)) && !text.Empty())
+    // Accented capitals count as capitals: Árbol gives Tree, ÉL gives HE.
+    if (!word.Empty() && IsCapitalLetter(word.At(1)) && !text.Empty())
         text[0] = UpCaseChar(text[0]);
-    if (word.Length() >= 2 && IsPlainCapital(word.At(2)) && word.At(1) != '-')
+    if (word.Length() >= 2 && IsCapitalLetter(word.At(2)) && word.At(1) != '-')
         text = UpCaseText(text);
     return text;
 }

@@ -11,8 +11,8 @@
 void ShapeInsertion(ShortString& text);
 // The text an insertion types for word, without queueing anything: cleaned
 // (CleanInsertion), its accents removed when accentsOff, and capitalised
-// after word (a word that starts with a capital: the text's first letter
-// too; two capitals: the whole text).
+// after word (a word that starts with a capital, accented or not, as Árbol
+// or Ñandú: the text's first letter too; two capitals: the whole text).
 ShortString ShapeText(ShortString text, const String<40>& word, bool accentsOff);
 // Only the first step: the dictionary's annotations and stray blanks
 // removed, accents and capitals left as the dictionary has them.

@@ -1,9 +1,17 @@
 // Capture of the word under, or just before, the host's cursor.
 //
 // Rows are 1-based as on the screen; all positions here are absolute.
-// A capture reads the row twice: once converted (for the word's edges, so
-// that accented letters count as letters), once as shown (for the word's
-// own letters, accents included).
+// A capture reads the row as shown (for the word's own letters, accents
+// included) and converted (for the word's edges, so that accented letters
+// count as letters).
+//
+// Where the host wrapped its line at the right edge (a long command line in
+// a shell), the row the cursor is on is read together with the row it
+// carries on from and the row that carries it on, as one line: a word split
+// at the edge (ca|sa) is one word, and a cursor at the start of a carried-on
+// row stands just after the word that ended the row above. A row the host
+// ended itself still ends the word. Positions are then counted along the
+// joined line (an offset may exceed 80).
 #include "insert/word_capture.h"
 
 #include "platform/screen_kit.h"
@@ -31,17 +39,24 @@ bool IsWordChar(char c) {
 bool CaptureWord(bool exact) {
     const int width = RowWidth();
     const int row = CursorRow();
-    const int start = CursorColumn();
     CapturedWord.line.Clear();
-    if (row < 1 || row > 25 || start < 1 || start > width) return false;
+    if (row < 1 || row > 25 || CursorColumn() < 1 || CursorColumn() > width) return false;
 
-    ShortString shown;
-    ReadScreenText(width, row, 1, shown);
+    // The host's line around the cursor: at most three rows of 80, which a
+    // ShortString holds.
+    const int first = RowContinuesAbove(row) ? row - 1 : row;
+    const int last = row < 25 && RowContinuesAbove(row + 1) ? row + 1 : row;
+    ShortString shown, part;
+    for (int r = first; r <= last; ++r) {
+        ReadScreenText(width, r, 1, part);
+        shown.Append(part.View());
+    }
     ShortString converted = StripAccents(shown, 0);
-    converted.Truncate(kWidestRow);
-    // At() gives 0, no word character, outside the converted row.
+    converted.Truncate(shown.Length());
+    // At() gives 0, no word character, outside the converted line.
     auto wordAt = [&converted](int column) { return IsWordChar(converted.At(column)); };
 
+    const int start = (row - first) * width + CursorColumn();
     int c = start;
     if (!exact && c > 1 && !wordAt(c)) --c;  // the cursor stood just after the word
     if (!wordAt(c)) return false;
@@ -50,9 +65,9 @@ bool CaptureWord(bool exact) {
     int e = c;
     while (e <= converted.Length() && wordAt(e)) ++e;
 
-    ReadScreenText(width, row, 1, shown);
     CapturedWord.text = shown.Copy(s + 1, e - s - 1);  // a longer run keeps its first 40
     CapturedWord.offset = uint8_t(start - s);
-    CapturedWord.line = shown;
+    ReadScreenText(width, row, 1, part);
+    CapturedWord.line = part;
     return true;
 }

@@ -70,6 +70,10 @@ struct Machine {
     uint8_t screenColumns;       // text columns of the mode (80; fewer on a small terminal)
     uint8_t screenRows;          // text rows the user can see (25; fewer on a small terminal)
     uint8_t herculesKind;        // 0 none; 1, 2 monochrome cards; 3 the card with colour
+    // rowContinuesAbove[r - 1]: row r carries on the text of row r - 1, which
+    // the host wrapped at its right edge (a long command line in a shell);
+    // false where the host ended the row itself. Row 1 never continues.
+    bool rowContinuesAbove[kScreenRows];
 
     // ---- Keyboard: the BIOS ring and the shift flags ----------------------
     KeySlot ring[kKeyRingSlots];

@@ -84,6 +84,10 @@ void ReadScreenText(int count, int row, int column, ShortString& text) {
     }
 }
 
+bool RowContinuesAbove(int row) {
+    return row > 1 && row <= kScreenRows && gMachine->rowContinuesAbove[row - 1];
+}
+
 void ReadScreenAttrs(int count, int row, int column, ShortString& attrs) {
     if (count < 0) count = 0;
     if (count > 255) count = 255;

@@ -24,6 +24,9 @@ void RefreshVideoState();
 void WriteAt(const ShortString& text, int row, int column, uint8_t attr);
 void ReadScreenText(int count, int row, int column, ShortString& text);
 void ReadScreenAttrs(int count, int row, int column, ShortString& attrs);
+// True when row carries on the host's text of the row above: the host
+// wrapped that row at its right edge, so that a word may run over it.
+bool RowContinuesAbove(int row);
 void PaintAttrs(int count, int row, int column, uint8_t attr);
 // Copies columns x1..x2 of rows y1..y2 into buffer, (x2 - x1 + 1) * 2 bytes a row.
 bool SaveScreenRect(int x1, int y1, int x2, int y2, uint8_t* buffer);

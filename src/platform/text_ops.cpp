@@ -35,6 +35,18 @@ char UpCaseChar(char c) {
     return c;
 }
 
+bool IsCapitalLetter(char c) {
+    const uint8_t b = uint8_t(c);
+    if (b >= 'A' && b <= 'Z') return true;
+    switch (b) {
+        case 0x80: case 0x8E: case 0x8F: case 0x90: case 0x92: case 0x99: case 0x9A: case 0xA5:
+        case kCapitalAAcute: case kCapitalIAcute: case kCapitalOAcute: case kCapitalUAcute:
+            return true;
+        default:
+            return false;
+    }
+}
+
 char UpCaseKeyLetter(char c) {
     const char upper = UpCaseChar(c);
     switch (uint8_t(upper)) {

@@ -9,6 +9,9 @@
 #include "platform/short_string.h"
 
 char UpCaseChar(char c);
+// A capital letter of the code page: 'A' to 'Z' and the accented capitals
+// (É Ñ Ü Ç Ä Å Æ Ö, and Á Í Ó Ú on the code points that carry them).
+bool IsCapitalLetter(char c);
 // UpCaseChar for a key that picks something by its letter (a menu's hot
 // letter, a window's command key): Á, Í, Ó and Ú, which the code page only
 // carries for Spanish text, count as the plain capitals A, I, O and U, so

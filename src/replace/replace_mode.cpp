@@ -14,7 +14,7 @@
 // screen does not show them yet.
 //
 // Replace mode stops on the stop key, the Replace key, the main-menu key,
-// column 80, a host cursor that the last step's keys did not move, a host
+// column 80 (unless the host wrapped the row there), a host cursor that the last step's keys did not move, a host
 // that leaves them unread, and a word whose insertion the key queue cannot
 // hold whole (a word of more than 40 characters among them): that word is
 // left as it is, never half erased.
@@ -254,7 +254,9 @@ void ReplaceStep() {
             gConfigBlock.ReplaceInterval = uint8_t(gConfigBlock.ReplaceInterval - 1);
     }
 
-    if (CursorColumn() >= kLastColumn) {
+    // Column 80 ends the walk, unless the host wrapped the row there: the
+    // text carries on in the next row, and so does the walk.
+    if (CursorColumn() >= kLastColumn && !RowContinuesAbove(CursorRow() + 1)) {
         ReplaceStop();  // what this step queued is not typed
         return;
     }

@@ -20,7 +20,7 @@ else
     fail "no window after Alt+S"
 fi
 T send-keys -t lex Enter
-wait_for 'host\$ echo la opera *$' && pass "Enter replaces all of Ópera" || fail "the replacement of Ópera"
+wait_for 'host\$ echo la Opera *$' && pass "Enter replaces all of Ópera, its capital kept" || fail "the replacement of Ópera"
 
 # ---- A word in capitals with Á --------------------------------------------------------------
 T send-keys -t lex C-u 'echo ÁRBOL'

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end: the grammar topics in a real terminal. Inside lexivant a real
 # host (bash's line editor) has a word on its command line; Alt+T on it opens
-# the index the first time in the run (the help file is not open yet), and
-# from then on the word's own topic: "ser" finds "Ser and estar",
+# the word's own topic, the first time in the run too: "ser" finds "Ser and estar",
 # "subjuntivo" the subjunctive's topic. A cross-reference is followed and Backspace
 # comes back. "vos" opens its own topic though "vosotros" begins with it;
 # "que" (que and qué) offers the two topics that have it. F1 in the lookup window shows topic 72 and Esc returns to the
@@ -40,31 +39,33 @@ wait_for '^host\$' || fail "the host's prompt never came"
 T send-keys -t lex 'clear' Enter
 wait_row 1 '^host\$ *$' || fail "the host's screen was not cleared"
 
-# ---- The first request of the run: the index ----------------------------------------------
+# ---- The first request of the run: the word's own topic ------------------------------------
 T send-keys -t lex 'echo ser'
 wait_for 'host\$ echo ser' || fail "the host shows what was typed"
 T send-keys -t lex M-t
-if wait_for '═ Topics ═'; then
-    pass "the first Alt+T of the run shows the index (the help file was not open)"
-    lines=$(screen | grep -c '│ [^ ].* [0-9][0-9]* │')
-    [ "$lines" -ge 10 ] && pass "the index lists topics with their numbers ($lines rows)" \
-        || fail "the index's rows"
-else
-    fail "no index after the first Alt+T"
-fi
-T send-keys -t lex Escape
-wait_gone '═ Topics ═' && pass "Esc leaves the index" || fail "the index stays"
-
-# ---- From then on the word's own topic --------------------------------------------------------
-T send-keys -t lex M-t
 if wait_for '═ Ser and estar ═'; then
-    pass "Alt+T on ser opens Ser and estar"
+    pass "the first Alt+T of the run on ser opens Ser and estar"
 else
-    fail "Alt+T on ser"
+    fail "the first Alt+T on ser"
 fi
 T send-keys -t lex Escape
 wait_gone '═ Ser and estar ═' && pass "Esc leaves the topic" || fail "the topic stays"
 wait_for 'host\$ echo ser' || fail "the host's line is back"
+
+# ---- No word under the cursor: the index ------------------------------------------------------
+T send-keys -t lex C-u
+wait_for 'host\$ *$' || fail "the host's line emptied"
+T send-keys -t lex M-t
+if wait_for '═ Topics ═'; then
+    pass "Alt+T with no word shows the index"
+    lines=$(screen | grep -c '│ [^ ].* [0-9][0-9]* │')
+    [ "$lines" -ge 10 ] && pass "the index lists topics with their numbers ($lines rows)" \
+        || fail "the index's rows"
+else
+    fail "no index after Alt+T with no word"
+fi
+T send-keys -t lex Escape
+wait_gone '═ Topics ═' && pass "Esc leaves the index" || fail "the index stays"
 
 # The subjunctive's topic by the name the help file gives it.
 subj=$("$LEX" --topic subjuntivo | head -1)

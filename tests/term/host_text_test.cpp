@@ -27,6 +27,10 @@ std::string Difference(const HostScreen& plain, const HostScreen& emulated) {
         return "cursor " + std::to_string(plain.CursorRow()) + "," + std::to_string(plain.CursorColumn()) +
                " against " + std::to_string(emulated.CursorRow()) + "," + std::to_string(emulated.CursorColumn());
     for (int r = 0; r < kHostRows; ++r)
+        if (plain.RowContinuesAbove(r) != emulated.RowContinuesAbove(r))
+            return "row " + std::to_string(r) + (plain.RowContinuesAbove(r) ? " continues" : " does not continue") +
+                   " the row above on the plain path only";
+    for (int r = 0; r < kHostRows; ++r)
         for (int c = 0; c < kHostColumns; ++c)
             if (!SameCell(plain.Cell(r, c), emulated.Cell(r, c)))
                 return "cell " + std::to_string(r) + "," + std::to_string(c) + ": " + CellText(plain.Cell(r, c)) +
@@ -94,6 +98,7 @@ TEST(TermHostText, CasesLeaveTheScreenAsLibvtermDoes) {
         {"a combining mark after CR", {kLine + "\r" + acute + kLine}},
         {"a combining mark after LF at the bottom", {"\x1b[25;1H" + kLine + "\n" + acute + kLine}},
         {"a combining mark in the next write", {kLine + "e", acute + kLine}},
+        {"a short run to the edge, then a combining mark", {"\x1b[1;71Habcdefghie" + acute + kLine}},
         {"tabs", {Repeat("\tcol\t1\tand\ttabs\t0123456789 abcdefghijklmnopqrstuvwxyz\r\n", 30)}},
         {"tabs at the edge", {std::string(75, 'z') + "\t\tafter" + kLine}},
         {"backspaces", {kLine + "\b\b\bXY" + kLine + "_\bx_\by" + kLine}},
@@ -138,6 +143,47 @@ TEST(TermHostText, CasesLeaveTheScreenAsLibvtermDoes) {
     for (const Case& c : cases) ExpectSameScreens(c.writes, c.name);
 }
 
+// A row carries on the one above where the terminal wrapped the host's
+// text, on either path; a line the host ended itself, or a row erased from
+// its edge, does not.
+TEST(TermHostText, RowsTheTerminalWrappedCarryOnTheRowAbove) {
+    const std::string x78(78, 'x'), x80(80, 'x');
+    struct Case {
+        const char* name;
+        std::vector<std::string> writes;
+        std::string continued;  // a '+' for each of the first rows that carries on the row above
+    } cases[] = {
+        {"a word split at the edge", {x78 + " ca" + "sa"}, ".+.."},
+        {"the same, the word's end in the next write", {x78 + " ca", "sa"}, ".+.."},
+        {"a row filled, then CR LF", {x80 + "\r\nnext"}, "...."},
+        {"a row filled, then a blank and CR (a shell's line editor)", {x80 + " \r"}, ".+.."},
+        {"a row filled, then the cursor moved to the next row", {x80 + "\x1b[2;1Hnext"}, "...."},
+        {"a row filled, then a colour and more text", {x80 + "\x1b[31mmore"}, ".+.."},
+        {"over three rows", {x80 + x80 + "end"}, ".++."},
+        {"a long line then its first row erased from column 11", {x80 + "tail", "\x1b[1;11H\x1b[K"}, "...."},
+        {"a long line then the second row erased", {x80 + "tail", "\x1b[2;1H\x1b[2K"}, ".+.."},
+        {"a long line, then the screen cleared", {x80 + "tail", "\x1b[H\x1b[2J"}, "...."},
+        {"autowrap off", {"\x1b[?7l" + x80 + "more"}, "...."},
+        {"wrapped on the last row, then scrolled up two rows",
+         {"\x1b[25;1H" + x80 + "tail\r\nnext\r\n"}, ""},
+    };
+    for (const Case& c : cases)
+        for (bool plain : {true, false}) {
+            HostScreen s(true, nullptr, nullptr);
+            s.SetPlainText(plain);
+            for (const std::string& w : c.writes) s.Write(w.data(), w.size());
+            if (c.continued.empty()) {  // the scrolled case: rows 22 to 24
+                EXPECT_TRUE(s.RowContinuesAbove(22)) << c.name << ", plain text " << plain;
+                EXPECT_FALSE(s.RowContinuesAbove(23)) << c.name << ", plain text " << plain;
+                EXPECT_FALSE(s.RowContinuesAbove(24)) << c.name << ", plain text " << plain;
+                continue;
+            }
+            std::string continued;
+            for (size_t r = 0; r < c.continued.size(); ++r) continued += s.RowContinuesAbove(int(r)) ? '+' : '.';
+            EXPECT_EQ(continued, c.continued) << c.name << ", plain text " << plain;
+        }
+}
+
 TEST(TermHostText, ACharacterCutBetweenWritesIsShownWhole) {
     for (bool plain : {true, false}) {
         HostScreen s(true, nullptr, nullptr);
@@ -147,6 +193,40 @@ TEST(TermHostText, ACharacterCutBetweenWritesIsShownWhole) {
         for (int c = 0; c < 6; ++c) ConvertCell(s.Cell(0, c), false, ch[c], attr);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(ch), 6), "ni\xA4o \xCD") << "plain text " << plain;
     }
+}
+
+// Decomposed accents (macOS writes "o" and U+0301 for ó) show as the one
+// letter, on either path, whole or cut between writes, in the row or at
+// its edge; a mark that composes with nothing leaves the letter alone.
+TEST(TermHostText, DecomposedAccentsShowComposed) {
+    const std::string acute = "\xcc\x81";
+    struct Case {
+        std::vector<std::string> writes;
+        int row, col;
+        const char* shown;  // code page 437, from (row, col)
+    } cases[] = {
+        {{"cancio" + acute + "n"}, 0, 0, "canci\xA2n"},
+        {{"A" + acute + "rbol"}, 0, 0, "\x9Erbol"},                  // Á, on its carrier
+        {{"nin\xcc\x83o y pin\xcc\x83" "a"}, 0, 0, "ni\xA4o y pi\xA4" "a"},
+        {{"cancio", acute + "n"}, 0, 0, "canci\xA2n"},                // the mark in the next write
+        {{"cancio\xcc", "\x81n"}, 0, 0, "canci\xA2n"},              // the mark cut in two
+        {{std::string(79, '.') + "e" + acute + "x"}, 0, 79, "\x82"},  // at the edge
+        {{std::string(79, '.') + "e" + acute + "x"}, 1, 0, "x"},
+        {{"q" + acute + "z"}, 0, 0, "qz"},
+    };
+    for (const Case& c : cases)
+        for (bool plain : {true, false}) {
+            HostScreen s(true, nullptr, nullptr);
+            s.SetPlainText(plain);
+            for (const std::string& w : c.writes) s.Write(w.data(), w.size());
+            std::string shown;
+            for (size_t k = 0; k < std::strlen(c.shown); ++k) {
+                uint8_t ch, attr;
+                ConvertCell(s.Cell(c.row, c.col + int(k)), false, ch, attr);
+                shown += char(ch);
+            }
+            EXPECT_EQ(shown, c.shown) << Describe(c.writes[0]) << ", plain text " << plain;
+        }
 }
 
 TEST(TermHostText, ACharacterOfTwoToFourBytesCutAnywhereIsShownWhole) {

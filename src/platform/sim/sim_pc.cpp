@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,15 +27,32 @@ SimPc* gSim = nullptr;
 // many the test has gone wrong beyond repair.
 constexpr int kStarvationLimit = 200;
 
+// The rows the host's line may take, within the screen.
+int HostRows(const SimHost& h) { return std::max(1, std::min(h.rows, kScreenRows - h.row + 1)); }
+// The characters its line may hold.
+int HostCapacity(const SimHost& h) { return HostRows(h) * kScreenColumns; }
+
 void HostRedraw(SimPc& pc) {
     SimHost& h = pc.host;
-    uint8_t* v = pc.machine.video + (h.row - 1) * kScreenColumns * 2;
-    for (int c = 0; c < kScreenColumns; ++c) {
-        v[c * 2] = c < int(h.text.size()) ? uint8_t(h.text[size_t(c)]) : ' ';
-        v[c * 2 + 1] = h.attr;
+    const int rows = HostRows(h);
+    for (int r = 0; r < rows; ++r) {
+        uint8_t* v = pc.machine.video + (h.row - 1 + r) * kScreenColumns * 2;
+        for (int c = 0; c < kScreenColumns; ++c) {
+            const size_t at = size_t(r * kScreenColumns + c);
+            v[c * 2] = at < h.text.size() ? uint8_t(h.text[at]) : ' ';
+            v[c * 2 + 1] = h.attr;
+        }
+        // A row carries on the one above once the text has filled that one.
+        if (r > 0) pc.machine.rowContinuesAbove[h.row - 1 + r] = int(h.text.size()) >= r * kScreenColumns;
     }
-    pc.machine.cursorRow = uint8_t(h.row);
-    pc.machine.cursorColumn = uint8_t(h.cursor + 1 > kScreenColumns ? kScreenColumns : h.cursor + 1);
+    if (rows == 1) {
+        pc.machine.cursorRow = uint8_t(h.row);
+        pc.machine.cursorColumn = uint8_t(h.cursor + 1 > kScreenColumns ? kScreenColumns : h.cursor + 1);
+        return;
+    }
+    const int at = std::min(h.cursor, HostCapacity(h) - 1);
+    pc.machine.cursorRow = uint8_t(h.row + at / kScreenColumns);
+    pc.machine.cursorColumn = uint8_t(at % kScreenColumns + 1);
 }
 
 // The scripted host reads one key from the ring and edits its line.
@@ -51,7 +69,7 @@ void HostReadOneKey(SimPc& pc) {
     if (c == 0 || c == 0xE0) {
         switch (scan) {
             case kScanLeft: if (h.cursor > 0) --h.cursor; break;
-            case kScanRight: if (h.cursor < len && h.cursor < kScreenColumns - 1) ++h.cursor; break;
+            case kScanRight: if (h.cursor < len && h.cursor < HostCapacity(h) - 1) ++h.cursor; break;
             case kScanHome: h.cursor = 0; break;
             case kScanEnd: h.cursor = len; break;
             case kScanDelete: if (h.cursor < len) h.text.erase(size_t(h.cursor), 1); break;
@@ -63,9 +81,9 @@ void HostReadOneKey(SimPc& pc) {
             h.text.erase(size_t(h.cursor - 1), 1);
             --h.cursor;
         }
-    } else if (c >= 32 && c != 127 && h.cursor < kScreenColumns) {
+    } else if (c >= 32 && c != 127 && h.cursor < HostCapacity(h)) {
         if (h.overtype && h.cursor < len) h.text[size_t(h.cursor)] = char(c);
-        else if (len < kScreenColumns) h.text.insert(size_t(h.cursor), 1, char(c));
+        else if (len < HostCapacity(h)) h.text.insert(size_t(h.cursor), 1, char(c));
         else return HostRedraw(pc);
         ++h.cursor;
     }
@@ -375,7 +393,8 @@ void SimPc::RunHostUntilEmpty() {
 
 void SimPc::SetHostLine(const std::string& text, int cursorColumn, int row) {
     host.row = row;
-    host.text = text.size() > size_t(kScreenColumns) ? text.substr(0, kScreenColumns) : text;
+    const size_t capacity = size_t(HostCapacity(host));
+    host.text = text.size() > capacity ? text.substr(0, capacity) : text;
     host.cursor = cursorColumn - 1;
     HostRedraw(*this);
 }

@@ -29,8 +29,14 @@
 // column 1 and keeps its cursor in that row; it handles printable
 // characters (insert or overtype), Left, Right, Home, End, Backspace,
 // Delete and Insert (toggles overtype), and records every key it read.
+// With rows above 1 its line runs on over the next rows as a shell's line
+// editor wraps a long line: 80 characters a row, each row after the first
+// marked as carrying on the one above (Machine::rowContinuesAbove) once
+// the text reaches it, and the cursor after the 80th character at the start
+// of the next row.
 struct SimHost {
-    int row = 16;                  // the row its line is on
+    int row = 16;                  // the row its line is on (its first row)
+    int rows = 1;                  // the rows the line may take
     std::string text;              // the line, code page 437
     int cursor = 0;                // 0-based position in text
     bool overtype = false;
@@ -122,7 +128,9 @@ public:
     size_t ScriptLeft() const { return script_.size(); }
 
     // Puts a line on the host's screen with the cursor at a 1-based column
-    // (the host's text becomes that line).
+    // (the host's text becomes that line). With host.rows above 1 the line
+    // may be longer, and the column counts on over its rows (81 is the
+    // first column of the second row).
     void SetHostLine(const std::string& text, int cursorColumn, int row = 16);
 
     // ---- Inspecting -------------------------------------------------------------

@@ -160,6 +160,7 @@ HostCells::HostCells() {
 }
 
 void HostCells::Load(const uint8_t* video, bool mono) {
+    for (bool& c : buffer_->continued) c = false;
     for (int r = 0; r < kHostRows; ++r)
         for (int c = 0; c < kHostColumns; ++c) {
             const uint8_t* v = video + (r * kHostColumns + c) * 2;
@@ -227,6 +228,8 @@ void HostCells::EraseRect(int r0, int r1, int c0, int c1, const HostCell& pen) {
         HostCell* row = Row(r);
         std::fill(row + c0, row + c1, blank);
         MarkDamage(r, c0, c1);
+        // Erased up to its edge, the row no longer runs on into the next.
+        if (c1 == kHostColumns && r + 1 < kHostRows) buffer_->continued[buffer_->map[r + 1]] = false;
     }
 }
 
@@ -242,8 +245,9 @@ void HostCells::ScrollRows(int top, int bottom, int downward, const HostCell& pe
         else if (from >= bottom) from -= height;
         map[r] = old[from];
     }
-    if (downward > 0) EraseRect(bottom - downward, bottom, 0, kHostColumns, pen);
-    else EraseRect(top, top - downward, 0, kHostColumns, pen);
+    const int inFrom = downward > 0 ? bottom - downward : top, inTo = downward > 0 ? bottom : top - downward;
+    EraseRect(inFrom, inTo, 0, kHostColumns, pen);
+    for (int r = inFrom; r < inTo; ++r) buffer_->continued[map[r]] = false;  // rows that come in carry on nothing
     for (int r = top; r < bottom; ++r) MarkDamage(r, 0, kHostColumns);
 }
 
@@ -255,6 +259,7 @@ void HostCells::ScrollWhole(const HostCell& pen) {
     std::memmove(map, map + 1, kHostRows - 1);
     map[kHostRows - 1] = top;
     std::fill_n(buffer_->rows[top], kHostColumns, BlankOf(pen));
+    buffer_->continued[top] = false;
     if (!wholeDamaged_) DamageAll();
 }
 

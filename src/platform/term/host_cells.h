@@ -64,6 +64,14 @@ public:
     HostCell* Row(int row) { return buffer_->rows[buffer_->map[row]]; }
     // Starts from a PC screen (video memory: 80x25 cells, character then attribute).
     void Load(const uint8_t* video, bool mono);
+
+    // ---- Rows the host wrapped -----------------------------------------------
+    // A row carries on the row above when the host's text ran over that
+    // row's right edge into it. The mark moves with its row when rows
+    // scroll; erasing a row's last cells ends it on the row below, as
+    // erasing a row that comes in does on that row.
+    bool ContinuesAbove(int row) const { return buffer_->continued[buffer_->map[row]]; }
+    void MarkContinuesAbove(int row) { buffer_->continued[buffer_->map[row]] = true; }
     // The alternate screen or the primary one; every row is damaged.
     void UseAlternate(bool on);
 
@@ -104,6 +112,7 @@ private:
     struct Buffer {
         HostCell rows[kHostRows][kHostColumns];
         uint8_t map[kHostRows];  // screen row -> stored row
+        bool continued[kHostRows];  // by stored row: it carries on the row above (ContinuesAbove)
     };
     void DamageAll();
 

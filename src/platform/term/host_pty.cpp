@@ -106,6 +106,8 @@ void SyncHost() {
                 t.machine.video[i + 1] = t.hostConv[i + 1];
             }
         }
+        // Whether a row carries on the one above changes only with its cells.
+        for (int r = 0; r < kHostRows; ++r) t.machine.rowContinuesAbove[r] = h.RowContinuesAbove(r);
         h.ClearDamage();
     }
     if (h.TakeCursorChange()) {

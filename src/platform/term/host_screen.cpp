@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "platform/compose.h"
 
 // ---- libvterm's state callbacks ------------------------------------------------------------
 
@@ -19,20 +20,33 @@ struct HostScreenCallbacks {
         r.end_col = std::clamp(r.end_col, 0, kHostColumns);
     }
 
+    // A cell keeps one character: a letter and the combining marks libvterm
+    // gathered after it (decomposed text, "o" and U+0301) are composed into
+    // one (ó); marks that compose with nothing are dropped.
     static int PutGlyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
         HostScreen& s = S(user);
         if (!Inside(pos.row, pos.col)) return 1;
+        // At the bottom the wrap's line feed scrolls first: the character
+        // lands on the edge's own row.
+        if (pos.col == 0 && s.edgeRow_ >= 0 && (pos.row == s.edgeRow_ + 1 || (pos.row == s.edgeRow_ && s.edgeScrolled_)))
+            s.cells_.MarkContinuesAbove(pos.row);
+        s.edgeRow_ = pos.col + std::max(info->width, 1) >= kHostColumns ? pos.row : -1;
+        s.edgeScrolled_ = false;
+        const uint32_t ch = ComposedCell(info->chars, VTERM_MAX_CHARS_PER_CELL);
         if (info->width != 2 || pos.col + 1 >= kHostColumns) {
-            s.cells_.PutNarrow(pos.row, pos.col, info->chars[0], s.pen_);
+            s.cells_.PutNarrow(pos.row, pos.col, ch, s.pen_);
             return 1;
         }
         // A wide character: its right half is the next cell.
-        s.cells_.PutWide(pos.row, pos.col, info->chars[0], s.pen_);
+        s.cells_.PutWide(pos.row, pos.col, ch, s.pen_);
         return 1;
     }
 
     static int MoveCursor(VTermPos pos, VTermPos, int, void* user) {
         HostScreen& s = S(user);
+        // Waiting at the edge to wrap, libvterm's cursor stays on the last
+        // column; anywhere else the next character is not a wrap.
+        if (pos.row != s.edgeRow_ || pos.col != kHostColumns - 1) s.edgeRow_ = -1;
         s.cursorRow_ = std::clamp(pos.row, 0, kHostRows - 1);
         s.cursorCol_ = std::clamp(pos.col, 0, kHostColumns - 1);
         s.cursorChanged_ = true;
@@ -42,6 +56,7 @@ struct HostScreenCallbacks {
     static int ScrollRect(VTermRect rect, int downward, int rightward, void* user) {
         HostScreen& s = S(user);
         Clip(rect);
+        if (s.edgeRow_ >= rect.start_row && s.edgeRow_ < rect.end_row) s.edgeScrolled_ = true;
         if (rightward != 0 || rect.start_col != 0 || rect.end_col != kHostColumns) return 0;
         if (downward == 1 && rect.start_row == 0 && rect.end_row == kHostRows) {
             s.cells_.ScrollWhole(s.pen_);  // a line feed on the last row: the commonest scroll
@@ -179,6 +194,8 @@ void HostScreen::FilteredOut(const char* bytes, size_t n, void* user) {
 
 void HostScreen::Load(const uint8_t* video, int cursorRow, int cursorColumn, bool mono) {
     cells_.Load(video, mono);
+    edgeRow_ = -1;
+    edgeScrolled_ = false;
     char seq[32];
     const int n = std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", std::clamp(cursorRow, 1, kHostRows),
                                 std::clamp(cursorColumn, 1, kHostColumns));

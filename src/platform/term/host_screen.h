@@ -54,6 +54,9 @@ public:
     void Load(const uint8_t* video, int cursorRow, int cursorColumn, bool mono);
 
     const HostCell& Cell(int row, int col) const { return cells_.Cell(row, col); }
+    // The host's text ran over the right edge of the row above into row
+    // (0-based): the terminal wrapped it there (see HostCells).
+    bool RowContinuesAbove(int row) const { return cells_.ContinuesAbove(row); }
     int CursorRow() const { return cursorRow_; }        // 0-based
     int CursorColumn() const { return cursorCol_; }     // 0-based
     bool CursorVisible() const { return cursorVisible_; }
@@ -109,6 +112,13 @@ private:
     size_t heldLen_ = 0;
     HostCells cells_;
     HostCell pen_{};  // the pen: ch 0, width 1, attrs and colours
+    // The row of the last character libvterm put when it filled the row to
+    // its right edge, while the cursor has not been moved away from there
+    // since (it waits there to wrap); -1 otherwise. The next character put
+    // at column 0 of the row below, or of that row once it has scrolled
+    // (edgeScrolled_), is the terminal wrapping the line.
+    int edgeRow_ = -1;
+    bool edgeScrolled_ = false;
     int cursorRow_ = 0, cursorCol_ = 0;
     bool cursorVisible_ = true;
     int cursorShape_ = 0;

@@ -57,6 +57,14 @@ int PlainCharacter(const uint8_t* p, size_t n, uint32_t& cp) {
     return 2;
 }
 
+// Bytes of combining marks the sync after a run of plain text takes along.
+constexpr size_t kMaxSyncMarks = 8;
+
+// A combining mark (U+0300 to U+036F, two bytes in UTF-8) at p.
+bool IsCombiningMarkAt(const uint8_t* p) {
+    return (p[0] == 0xCC && p[1] >= 0x80 && p[1] <= 0xBF) || (p[0] == 0xCD && p[1] >= 0x80 && p[1] <= 0xAF);
+}
+
 bool IsPlainControl(uint8_t b) { return b == '\r' || b == '\n' || b == '\t' || b == '\b' || b == 0x0B || b == 0x0C; }
 
 }  // namespace
@@ -152,6 +160,10 @@ void HostScreen::TakeUp(const char* text, size_t n) {
                 continue;
             }
             if (stop > 0) {  // plain, but too short to be worth it
+                // Combining marks after it go in the same write, as the sync
+                // after a longer run gives them.
+                const auto* u = reinterpret_cast<const uint8_t*>(p);
+                while (stop + 2 <= n && IsCombiningMarkAt(u + stop)) stop += 2;
                 Emulate(p, stop);
                 p += stop;
                 n -= stop;
@@ -175,9 +187,9 @@ HostScreen::PlainCheck HostScreen::PlainNow(VTermPos& cursor) {
 }
 
 // Puts a run of plain text at the start of p into the cells and returns its
-// length: up to its last character, so that controls after it are left to
-// libvterm; 0 when the run is shorter than kMinPlainRun. stop is where plain
-// bytes end.
+// length: up to its last character and the combining marks right after it,
+// so that controls after it are left to libvterm; 0 when the run is shorter
+// than kMinPlainRun. stop is where plain bytes end.
 size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t& stop) {
     const auto* p = reinterpret_cast<const uint8_t*>(text);
     uint32_t cp;
@@ -275,10 +287,11 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
             continue;
         }
         for (; controlsFrom < k; ++controlsFrom) control(p[controlsFrom]);
-        if (pendingWrap) {
+        if (pendingWrap) {  // the terminal wraps the line
             lineFeed();
             col = 0;
             pendingWrap = false;
+            cells_.MarkContinuesAbove(row);
         }
         HostCell& cell = line[col];
         if (cell.width == 1) {
@@ -302,13 +315,17 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
     if (end == 0) return 0;  // controls only
 
     // libvterm to the same state: the cursor to the last character's cell,
-    // and that character once more.
+    // and that character once more, with the combining marks that follow
+    // it (decomposed accents): given apart, a mark after a character at the
+    // right edge would find the cursor moved on and join nothing.
+    size_t marks = end;
+    while (marks + 2 <= n && marks - end < kMaxSyncMarks && IsCombiningMarkAt(p + marks)) marks += 2;
     char sync[32];
-    const int at = std::snprintf(sync, sizeof sync - 2, "\x1b[%d;%dH", lastRow + 1, lastCol + 1);
-    const size_t last = end - lastAt;
+    const int at = std::snprintf(sync, sizeof sync - 2 - kMaxSyncMarks, "\x1b[%d;%dH", lastRow + 1, lastCol + 1);
+    const size_t last = marks - lastAt;
     std::memcpy(sync + at, p + lastAt, last);
     vterm_input_write(vt_, sync, size_t(at) + last);
-    return end;
+    return marks;
 }
 
 // Gives libvterm the output at the start of p, through the tracker, up to
