@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/startup.h"
+#include "platform/files.h"
 #include "platform/key_names.h"
 #include "platform/resident_service.h"
 #include "state/config_block.h"
@@ -133,16 +134,38 @@ TEST_F(StartupTest, SecondCopyRefused) {
     EXPECT_NE(pc.Screen().find("Program complete."), std::string::npos) << "the foreground run goes on";
 }
 
-TEST_F(StartupTest, ProgramDirectoryThroughPath) {
+// The program directory is the running executable's: a folder the user
+// stands in that holds another LEXIVANT.EXE, and one along PATH, play no
+// part, neither for the data nor for the file the save rewrites.
+TEST_F(StartupTest, ProgramDirectoryIsTheExecutables) {
     namespace fs = std::filesystem;
-    const std::string lang = pc.programDir + "/lang";
-    fs::create_directory(lang);
-    fs::rename(pc.PathIn("LEXIVANT.EXE"), lang + "/LEXIVANT.EXE");
-    pc.exePath = "";  // the loaded-from directory is unknown
-    pc.currentDir = "/";
-    pc.env["PATH"] = "/nonexistent::" + lang;
+    const std::string other = pc.programDir + "/other", onPath = pc.programDir + "/on-path";
+    fs::create_directory(other);
+    fs::create_directory(onPath);
+    pc.WriteFile(other + "/LEXIVANT.EXE", "");  // even an empty one
+    pc.WriteFile(onPath + "/LEXIVANT.EXE", "");
+    pc.currentDir = other;
+    pc.env["PATH"] = onPath;
     ASSERT_EQ(Start({"/s"}), 1);
-    EXPECT_EQ(gStartup.ProgramDirectory.View(), lang + "/");
+    EXPECT_EQ(gStartup.ProgramDirectory.View(), pc.programDir + "/");
+    EXPECT_FALSE(pc.Starved()) << "the data beside the executable are found: no disk prompt";
+}
+
+// A copy left by a save that was killed half-way goes at the next start,
+// unless another copy is saving (the copy is then its work).
+TEST_F(StartupTest, AStaleCopyOfTheExecutableGoesAtStart) {
+    const std::string copy = pc.PathIn("LEXIVANT.EXE.new~");
+    pc.WriteFile(copy, "half a program");
+    const int other = FileLockDirectoryOf(PathText(std::string_view(pc.exePath)));
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(Start({"/s"}), 1);
+    EXPECT_TRUE(std::filesystem::exists(copy)) << "another copy's save in progress";
+    FileUnlock(other);
+
+    pc.Install();
+    ResetSystemState();
+    ASSERT_EQ(Start({"/s"}), 1);
+    EXPECT_FALSE(std::filesystem::exists(copy));
 }
 
 TEST_F(StartupTest, ProgramDirectoryKeepsItsWholeName) {
@@ -211,10 +234,9 @@ TEST_F(RootStartupTest, ProgramDirectoryInTheRootStaysTheRoot) {
     const char name[] = "LEXIVANT.EXE";
     gConfigBlock.ExeName.len = uint8_t(std::strlen(name));
     std::memcpy(gConfigBlock.ExeName.s, name, std::strlen(name));
-    pc.exePath = "";
+    pc.exePath = "/" + std::string(name);
     pc.currentDir = "/nowhere";
-    pc.env["PATH"] = "/nonexistent:/";
-    EXPECT_EQ(ProgramDirectoryInRoot(), "/") << "found as /" << name << " along PATH";
+    EXPECT_EQ(ProgramDirectoryInRoot(), "/") << "the executable is /" << name;
 }
 
 TEST_F(StartupTest, ProgramDirectoryNotFound) {

@@ -66,7 +66,7 @@ void PrintList(HelpHandle h, int width) {
 
 int RunCommandLineTopic(int argc, char** argv) {
     const std::string joined = JoinedWords(2, argc, argv);
-    const ShortString path = ExecutableDirectory() + std::string_view("LEXIVANT.HLP");
+    const PathText path = ExecutableDirectory() + std::string_view("LEXIVANT.HLP");
     HelpHandle h = kNoHelpFile;
     const uint8_t colours[8] = {};
     const uint16_t code = OpenHelpFile(path, 7, 2, 22, 2, colours, h);

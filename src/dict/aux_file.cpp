@@ -59,7 +59,7 @@ bool PrepareEnd(int handle, bool& needsLineEnd) {
 }  // namespace
 
 void AppendAuxiliaryEntry(const ShortString& word, const ShortString& definition) {
-    ShortString path(gStartup.ProgramDirectory);
+    PathText path(gStartup.ProgramDirectory);
     path.Append(gDictionaries[CurrentDictionary].FileBase);
     path.Append(".AUX");
 

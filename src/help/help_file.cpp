@@ -265,7 +265,7 @@ void InitHelpViewer() { ResetHelpViewer(); }
 
 void ResetHelpViewer() { gViewer = HelpViewerState{}; }
 
-uint16_t OpenHelpFile(const ShortString& path, uint8_t left, uint8_t top, uint8_t bottom, uint8_t margin,
+uint16_t OpenHelpFile(const PathText& path, uint8_t left, uint8_t top, uint8_t bottom, uint8_t margin,
                       const uint8_t colours[8], HelpHandle& handle) {
     handle = kNoHelpFile;
     gViewer.open = false;

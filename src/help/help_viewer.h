@@ -46,7 +46,7 @@ void InitHelpViewer();
 // Opens and validates the help file at path; 0 and handle set on success,
 // otherwise an error number (handle empty). left, top, bottom and margin
 // place the topic window; colours are the eight bytes of HelpColours.
-uint16_t OpenHelpFile(const ShortString& path, uint8_t left, uint8_t top, uint8_t bottom, uint8_t margin,
+uint16_t OpenHelpFile(const PathText& path, uint8_t left, uint8_t top, uint8_t bottom, uint8_t margin,
                       const uint8_t colours[8], HelpHandle& handle);
 // As OpenHelpFile, for a file's image already in memory (copied in).
 uint16_t OpenHelpImage(const uint8_t* bytes, uint32_t size, const uint8_t colours[8], HelpHandle& handle);

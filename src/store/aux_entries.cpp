@@ -115,7 +115,7 @@ namespace store_internal {
 
 // Lines end at CR LF, LF alone or CR alone (empty lines are skipped); a
 // UTF-8 byte-order mark before the first line is not part of it.
-void ReadAuxFile(DirectionState& d, const ShortString& path) {
+void ReadAuxFile(DirectionState& d, const PathText& path) {
     d.auxCount = 0;
     d.auxSize = -1;
     const int h = FileOpen(path, FileMode::Read);

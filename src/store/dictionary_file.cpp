@@ -22,7 +22,7 @@ constexpr uint32_t kFileCapacity = 24u << 20;
 
 // Reads the file at path into d's copy and validates it; d then describes
 // it. On failure d holds nothing.
-bool ReadAndValidate(const ShortString& path, uint8_t direction, DirectionState& d) {
+bool ReadAndValidate(const PathText& path, uint8_t direction, DirectionState& d) {
     Unmap(d);
     if (!ReserveFileCopy(d.file, kFileCapacity) || !ReadFileCopy(path, d.file)) {
         Unmap(d);
@@ -86,7 +86,7 @@ bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction) {
     return true;
 }
 
-bool DictionaryFilePresent(const ShortString& directory, uint8_t direction) {
+bool DictionaryFilePresent(const PathText& directory, uint8_t direction) {
     if (direction > 1) return false;
     // The header and the size only: reading the whole file is left to its
     // first use, which validates it all (this runs before the host starts).
@@ -104,14 +104,14 @@ bool DictionaryFilePresent(const ShortString& directory, uint8_t direction) {
 
 namespace store_internal {
 
-ShortString FilePath(const ShortString& directory, uint8_t direction, const char* extension) {
-    ShortString path = directory;
+PathText FilePath(const PathText& directory, uint8_t direction, const char* extension) {
+    PathText path = directory;
     path.Append(gDictionaries[direction].FileBase);
     path.Append(extension);
     return path;
 }
 
-int32_t SizeOfFile(const ShortString& path) {
+int32_t SizeOfFile(const PathText& path) {
     const int h = FileOpen(path, FileMode::Read);
     if (h < 0) return -1;
     const int32_t size = FileSize(h);
@@ -132,7 +132,7 @@ void Unmap(DirectionState& d) {
 // nothing outside what was validated is ever read.
 bool OpenDirection(uint8_t direction) {
     DirectionState& d = gState[direction];
-    const ShortString path = FilePath(gDirectory, direction, ".DIC");
+    const PathText path = FilePath(gDirectory, direction, ".DIC");
     FileStamp stamp;
     if (!FileStampOf(path, stamp)) {
         Unmap(d);

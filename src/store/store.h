@@ -92,11 +92,11 @@ bool IsPartOfSpeech(uint8_t code, uint8_t partOfSpeech);
 ShortString StripAccents(const ShortString& text, int mode);
 
 // The directory the store reads its files from (a copy of ProgramDirectory).
-void SetDictionaryDirectory(const ShortString& directory);
+void SetDictionaryDirectory(const PathText& directory);
 // Whether direction's file is in directory with a sound header for its
 // size (the Spanish-to-English file holds the verb entries and their
 // conjugation models). The rest of the file is validated on first use.
-bool DictionaryFilePresent(const ShortString& directory, uint8_t direction);
+bool DictionaryFilePresent(const PathText& directory, uint8_t direction);
 // Whether the first bytes of a file of size bytes are a store header of
 // direction, with counts and offsets that fit the size.
 bool ValidateStoreHeader(const uint8_t* data, uint32_t size, uint8_t direction);

@@ -37,7 +37,7 @@ struct DirectionState {
 // The two directions' state (store.cpp).
 extern DirectionState gState[2];
 // The directory the files are read from: ends in '/'; empty: the current directory.
-extern ShortString gDirectory;
+extern PathText gDirectory;
 
 // ---- The records of the file's copy (validated: see ValidateStoreFile) -------------------
 
@@ -75,9 +75,9 @@ void FillAux(const DirectionState& d, int aux, DictionaryRecord& record);
 // ---- The file (dictionary_file.cpp) --------------------------------------------------------
 
 // directory + the direction's file base + extension (".DIC", ".AUX").
-ShortString FilePath(const ShortString& directory, uint8_t direction, const char* extension);
+PathText FilePath(const PathText& directory, uint8_t direction, const char* extension);
 // The size of the file at path; -1 when it cannot be opened.
-int32_t SizeOfFile(const ShortString& path);
+int32_t SizeOfFile(const PathText& path);
 // Reserves both directions' copies (InitDictionaryStore, at start-up).
 void ReserveStoreCopies();
 // The direction's file forgotten: no copy held, nothing valid.
@@ -96,7 +96,7 @@ uint32_t MainLowerBound(const DirectionState& d, std::string_view word, bool fol
 // ---- The auxiliary entries among the main ones (aux_entries.cpp) ---------------------------
 
 // Reads the auxiliary file at path into d's table (none when it is missing).
-void ReadAuxFile(DirectionState& d, const ShortString& path);
+void ReadAuxFile(DirectionState& d, const PathText& path);
 // Sorts the auxiliary entries into dictionary order and finds where each
 // stands among the main entries.
 void PlaceAuxEntries(DirectionState& d);

@@ -19,7 +19,7 @@ const char* const PersonLabels[verbs::kPersonCount] = {"yo      ", "t\xA3      "
 
 void InitVerbConjugator() {}
 
-bool VerbDataPresent(const ShortString& directory) { return DictionaryFilePresent(directory, kSpanishToEnglish); }
+bool VerbDataPresent(const PathText& directory) { return DictionaryFilePresent(directory, kSpanishToEnglish); }
 
 void ConjugateVerb(const DictionaryRecord& record, uint8_t, uint8_t extraCode, uint16_t tense,
                    uint8_t variant, verbs::VerbForm (&forms)[verbs::kPersonCount]) {

@@ -10,7 +10,7 @@
 
 void InitVerbConjugator();
 // True when the conjugation data can be read from directory.
-bool VerbDataPresent(const ShortString& directory);
+bool VerbDataPresent(const PathText& directory);
 // Fills the six forms (yo .. ellos) of tense (1..14) of the verb entry
 // record; variant 1 gives the -ra past subjunctives, 0 the -se ones.
 // extraCode is the entry's conjugation model; one that names no model
