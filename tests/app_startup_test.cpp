@@ -21,6 +21,7 @@
 #include "support/alloc_counter.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"
+#include "support/under_resident_copy.h"
 #include "ui/frames.h"
 #include "verbs/verb_conjugator.h"
 
@@ -120,18 +121,22 @@ TEST_F(StartupTest, ForegroundBanner) {
     EXPECT_FALSE(IsResident());
 }
 
+// Started from the host of a resident copy: refused before any banner;
+// the foreground run goes on.
 TEST_F(StartupTest, SecondCopyRefused) {
-    pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:" + std::to_string(getpid());
-    EXPECT_EQ(Start(), 1);
-    EXPECT_EQ(pc.Screen(), "SPANISH LEXIVANTE already loaded.\n" + std::string(24, '\n'))
-        << "printed at the cursor before any banner";
-    EXPECT_FALSE(IsResident());
-
-    pc.Install();
-    ResetSystemState();
-    pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:" + std::to_string(getpid());
-    EXPECT_EQ(Start({"/s"}), 1);
-    EXPECT_NE(pc.Screen().find("Program complete."), std::string::npos) << "the foreground run goes on";
+    const std::string got = UnderResidentCopy("lexivant", [this] {
+        pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:" + std::to_string(getppid());
+        std::string r = std::to_string(Start());
+        r += "|" + pc.Screen() + "|" + (IsResident() ? "resident" : "ended");
+        pc.Install();
+        ResetSystemState();
+        pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:" + std::to_string(getppid());
+        r += "|" + std::to_string(Start({"/s"}));
+        r += pc.Screen().find("Program complete.") != std::string::npos ? "|complete" : "|not complete";
+        return r;
+    });
+    EXPECT_EQ(got, "1|SPANISH LEXIVANTE already loaded.\n" + std::string(24, '\n') + "|ended|1|complete")
+        << "printed at the cursor before any banner; the foreground run goes on";
 }
 
 // The program directory is the running executable's: a folder the user

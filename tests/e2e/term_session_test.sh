@@ -112,6 +112,12 @@ T send-keys -t lex "clear; $LEX; echo inner=\$?" Enter
 wait_for 'inner=' || fail "the inner lexivant did not end"
 screen | grep -q 'SPANISH LEXIVANTE already loaded.' && pass "already-loaded refusal" || fail "already-loaded message"
 screen | grep -q 'inner=1' && pass "refusal exit code 1" || fail "refusal exit code"
+# An empty environment does not hide the copy around it: it is found in the
+# process tree.
+T send-keys -t lex "clear; env -i $LEX; echo bare=\$?" Enter
+wait_for 'bare=' || fail "the lexivant under env -i did not end"
+screen | grep -q 'SPANISH LEXIVANTE already loaded.' && screen | grep -q 'bare=1' \
+    && pass "env -i inside the session is refused too" || fail "env -i started a second copy"
 
 # ---- The host's exit status is passed on; the terminal modes are restored ----------------------
 T send-keys -t lex 'exit 7' Enter
