@@ -37,22 +37,6 @@ namespace {
 char gReadBuffer[4096];
 char gLineBuffer[512];
 
-// Whether a definition's bytes are text: no control characters except the
-// part-of-speech code at the start of each sense of a text with '|'.
-bool DefinitionIsText(const char* s, int n) {
-    bool multi = false;
-    for (int i = 0; i < n; ++i) multi |= s[i] == fmt::kSenseSeparator;
-    for (int i = 0; i < n; ++i) {
-        const auto c = uint8_t(s[i]);
-        if (c == 0x7F) return false;
-        if (c >= 32) continue;
-        const bool senseStart = i == 0 || s[i - 1] == fmt::kSenseSeparator;
-        if (!(multi && senseStart && c != 0)) return false;
-        if (c == '\r' || c == '\n' || c == 0x1A) return false;
-    }
-    return true;
-}
-
 // A line that is valid UTF-8 and holds characters beyond ASCII, as an
 // editor of today writes it, converted into code page 437 in place (a
 // character the code page lacks becomes '?'); its new length. Any other
@@ -93,11 +77,9 @@ void AddAuxLine(DirectionState& d, char* line, int n) {
     if (slash < 1 || slash > 40) return;
     const int defLength = n - (slash + 1);
     if (defLength < 1 || defLength > 255) return;
-    for (int i = 0; i < slash; ++i)
-        if (uint8_t(line[i]) < 32 || uint8_t(line[i]) == 0x7F) return;
-    if (!DefinitionIsText(line + slash + 1, defLength)) return;
     const std::string_view word(line, size_t(slash));
     const std::string_view definition(line + slash + 1, size_t(defLength));
+    if (!WordIsClean(word) || !EntryTextIsClean(definition)) return;
     for (int k = 0; k < d.auxCount; ++k)
         if (d.aux[k].Headword.View() == word) {
             d.aux[k].Text = definition;  // the last line for a word wins

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/short_string.h"
 
@@ -88,6 +89,14 @@ bool FindAlternative(String<40>& word, DictionaryRecord& record);
 // cannot ask the user whether a guess is meant (replace mode).
 bool FindInflectedForm(String<40>& word, DictionaryRecord& record);
 void ParseEntry(const ShortString& text, ParsedEntry& parsed);
+// Whether an entry's text holds no control character but the sense codes
+// that ParseEntry takes as such (the first byte of each of two or more
+// senses, a code of a part of speech). Nothing else of a text may be a
+// control character: a translation is typed into the host, and a control
+// character typed there would be a command.
+bool EntryTextIsClean(std::string_view text);
+// Whether a headword or form holds only printable characters.
+bool WordIsClean(std::string_view word);
 bool IsPartOfSpeech(uint8_t code, uint8_t partOfSpeech);
 ShortString StripAccents(const ShortString& text, int mode);
 
