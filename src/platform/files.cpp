@@ -207,8 +207,12 @@ int OpenRegularFile(const PathText& name, int flags, mode_t createMode, bool for
         const int e = errno;
         SetStatusFromErrno(e);
         struct stat st;
-        if (e == ELOOP && !(links == FileLinks::Refuse && lstat(path, &st) == 0 && S_ISLNK(st.st_mode)))
+        if (e == ELOOP && links == FileLinks::Refuse && lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
+            SetStatusFromErrno(EACCES);  // refused, as a file that may not be opened
+            SetProblem("a symbolic link, not followed");
+        } else if (e == ELOOP) {
             SetProblem("too many symbolic links");
+        }
         return -1;
     }
     if (!RegularFile(fd, refusal)) return -1;
