@@ -4,6 +4,8 @@
 // and the bad input that must not break it.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -455,6 +457,25 @@ TEST_F(LookupWindowTest, AddOnAFoundWordWritesTheLineAndTheStoreShowsIt) {
     EXPECT_NE(KeyMoments::At(0).Text(kTop, 1).find(" Auxiliary" + kSpanishTitle), std::string::npos)
         << KeyMoments::At(0).Text(kTop, 1);
     EXPECT_TRUE(KeyMoments::At(0).Shows("cat"));
+}
+
+// An alteration made on a word at a sentence's start, or on an inflected
+// form, is for the headword as the dictionary spells it; its forms find it.
+TEST_F(LookupWindowTest, AnAlterationIsForTheHeadwordAndItsFormsFindIt) {
+    Host("Perro", 6);
+    pc.HotKey(SpanishKey()).Key('a').Type("can").Enter();
+    pc.Run();
+    EXPECT_NE(KeyMoments::Showing("perro: "), nullptr) << "the prompt names the headword";
+    EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")), "perro/can\\\r\n");
+    for (const char* word : {"perro", "Perro", "perros"}) {
+        KeyMoments::Forget();
+        Host(word, int(std::strlen(word)) + 1);
+        pc.HotKey(SpanishKey()).Esc();
+        pc.Run();
+        const KeyMoment& window = KeyMoments::Last();
+        EXPECT_NE(window.Text(kTop, 1).find(" Auxiliary" + kSpanishTitle), std::string::npos) << word;
+        EXPECT_TRUE(window.Shows("can")) << word;
+    }
 }
 
 TEST_F(LookupWindowTest, AddOnAMissingWordStartsEmptyAndTheNextLookupFindsIt) {

@@ -469,6 +469,26 @@ TEST_F(StoreTest, AuxiliaryEntriesComeFirstAndTheLastLineWins) {
     EXPECT_EQ(std::string(r.Text.View()), "new word");
 }
 
+// An inflected form finds the auxiliary entry added for its headword,
+// before the headword's main entry; a headword spelt otherwise does not.
+TEST_F(StoreTest, AFormFindsItsHeadwordsAuxiliaryEntry) {
+    WriteAll(dir / "SPANENG.AUX", "perro/can\\\r\n");
+    ASSERT_TRUE(SelectDictionary(1));
+    for (const char* word : {"perro", "perros", "Perros"}) {
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(word), r)) << word;
+        EXPECT_EQ(r.Code, 0) << word;
+        EXPECT_EQ(std::string(r.Text.View()), "can") << word;
+    }
+    String<40> form("perros");
+    DictionaryRecord r{};
+    ASSERT_TRUE(FindInflectedForm(form, r));
+    EXPECT_EQ(std::string(form.View()), "perro");
+    EXPECT_EQ(r.Code, 0) << "FindInflectedForm too";
+    ASSERT_TRUE(FindWord(ShortString("gatos"), r));
+    EXPECT_NE(r.Code, 0) << "no auxiliary entry of gato: its main entry";
+}
+
 TEST_F(StoreTest, AuxiliaryEntriesShiftTheNumbersAfterThem) {
     ASSERT_TRUE(SelectDictionary(1));
     const int count = gDictionaries[1].EntryCount;

@@ -307,10 +307,13 @@ void AddDefinition(LookupWindow& w) {
     RestoreRows(kTop, w.bottom + 1);
     if (!w.found) w.record.Text.Clear();
     bool cancelled = false;
+    // A found entry's line is for its headword as the dictionary spells it
+    // (Perro captured at a sentence's start, or perros, alters perro).
+    const String<40> headword = w.found ? w.record.Headword : w.word;
     EnablePopups();
-    PromptForText(" Adding to Auxiliary Dictionary ", w.word + ": ", w.record.Text, cancelled);
+    PromptForText(" Adding to Auxiliary Dictionary ", headword + ": ", w.record.Text, cancelled);
     DisablePopups();
-    if (!cancelled && !w.record.Text.Empty()) AppendAuxiliaryEntry(w.word, w.record.Text);
+    if (!cancelled && !w.record.Text.Empty()) AppendAuxiliaryEntry(headword, w.record.Text);
 }
 
 // 'F': another word to search; after a failed search the prompt starts with

@@ -35,7 +35,7 @@ namespace {
 
 // Reading buffers of the auxiliary files.
 char gReadBuffer[4096];
-char gLineBuffer[512];
+char gLineBuffer[1024];  // a line of 40 + 255 characters, three bytes each in UTF-8
 
 // A line that is valid UTF-8 and holds characters beyond ASCII, as an
 // editor of today writes it, converted into code page 437 in place (a
