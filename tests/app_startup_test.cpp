@@ -51,11 +51,12 @@ TEST_F(StartupTest, SwitchWords) {
         {{"/s"}, false, false, false, false},
         {{"-S"}, false, false, false, false},
         {{"ms"}, false, true, false, false},
-        {{"XYZ"}, true, false, false, false},
+        {{"XYZ"}, true, false, false, false},       // the program to run, no switch word
         {{"xyz", "S"}, true, false, false, false},
         {{"fw"}, true, false, true, true},
-        {{std::string(50, 'x') + "S"}, true, false, false, false},
-        {{std::string(49, 'x') + "S"}, false, false, false, false},
+        {{"/sm"}, false, true, false, false},
+        {{std::string(50, 'm') + "S"}, true, true, false, false},  // only the first 50 characters count
+        {{std::string(49, 'm') + "S"}, false, true, false, false},
         {{"--", "S"}, true, false, false, false},
         {{"S", "--", "vim"}, false, false, false, false},
     };

@@ -71,7 +71,7 @@ int RunCommandLineTopic(int argc, char** argv) {
     const uint8_t colours[8] = {};
     const uint16_t code = OpenHelpFile(path, 7, 2, 22, 2, colours, h);
     if (code != 0) {
-        Say("the help file %s is missing or damaged (error %u)", std::string(path.View()).c_str(), unsigned(code));
+        Say("the help file %s is %s", std::string(path.View()).c_str(), HelpFileErrorText(code));
         return 2;
     }
     const int width = OutputColumns();

@@ -58,7 +58,8 @@ bool EnsureHelpFile() {
         const uint16_t code = OpenHelpFile(path, kTopicLeft, kTopicTop, kTopicBottom, kTopicMargin,
                                            gHelpColours, gHelpAccess.Handle);
         gHelpAccess.HelpFileOpen = code == 0;
-        if (code != 0) PrintLineKeepingCursor("Error " + NumberText(code) + " opening help file.");
+        if (code != 0)
+            PrintLineKeepingCursor("Error " + NumberText(code) + " opening help file: " + HelpFileErrorText(code) + ".");
     }
     return gHelpAccess.HelpFileOpen;
 }

@@ -41,6 +41,10 @@ using TopicMatch = bool (*)(const ShortString& first, const ShortString& second)
 constexpr uint16_t kHelpFileTooLarge = 8;   // larger than the viewer's buffer
 constexpr uint16_t kHelpFileDamaged = 13;   // not a help file, cut short or altered
 constexpr uint16_t kHelpFileReadFault = 30;
+// What an error number of OpenHelpFile means, in a few words: "missing",
+// "not readable (permission denied)", "damaged (not a help file, or cut
+// short)".
+const char* HelpFileErrorText(uint16_t code);
 
 void InitHelpViewer();
 // Opens and validates the help file at path; 0 and handle set on success,

@@ -154,6 +154,13 @@ wait_for 'rc=127' && screen | grep -q '^lexivant: /nonexistent/host: No such fil
 T send-keys -t lex "clear; $LEX -- nosuchcmd; echo rc=\$?" Enter
 wait_for 'rc=127' && [ "$(screen | grep -v '^$' | head -1)" = 'lexivant: nosuchcmd: command not found' ] \
     && pass "a command not on PATH: command not found, nothing else" || fail "command not found"
+# A first word that is no switch word is the program to run, with its words.
+T send-keys -t lex "clear; $LEX sh -c 'printf \"ran %s\" \$0; exit 4' first; echo rc=\$?" Enter
+wait_for 'rc=4' && screen | grep -q 'ran first' && ! screen | grep -q 'unexpected' \
+    && pass "lexivant sh -c ... runs sh with its words" || fail "a program as the first word"
+T send-keys -t lex "clear; $LEX notes.txt; echo rc=\$?" Enter
+wait_for 'rc=127' && screen | grep -q '^lexivant: notes.txt: command not found$' \
+    && pass "lexivant notes.txt tries to run notes.txt" || fail "notes.txt as the first word"
 
 # ---- The host ends while a pop-up is open: the pop-up finishes, then a message and exit 1 ---------
 # The host ends when told to, once the pop-up is open.
