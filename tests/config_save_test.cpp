@@ -318,11 +318,12 @@ TEST_F(ConfigSaveTest, RepeatedAndFactorySaves) {
     EXPECT_EQ(Describe(pc.ReadFile(pc.PathIn("LEXIVANT.EXE"))), Describe(first));
     EXPECT_EQ(MessageLog::Text(), kSaved) << "one line per distinct message";
 
+    gConfigBlock.AccentKey.Set(0x0429);
     RestoreFactoryConfiguration();
     SaveConfiguration();
     ConfigBlock inFile;
     std::memcpy(&inFile, pc.ReadFile(pc.PathIn("LEXIVANT.EXE")).data() + head.size(), sizeof inFile);
-    EXPECT_EQ(inFile.AccentKey.Get(), 0x0429);
+    EXPECT_EQ(inFile.AccentKey.Get(), 0x081E);
     EXPECT_EQ(inFile.ReplaceInterval, 4);
     EXPECT_EQ(inFile.InsertSpeed, kSpeedNormal);
     EXPECT_EQ(inFile.VerbKey.Get(), 0x082F);
