@@ -33,11 +33,6 @@
 
 namespace {
 
-// One line of the log, its fields as written.
-struct LoggedWord {
-    std::string time, source, word, headword, translation, partOfSpeech, context;
-};
-
 int Usage() {
     return SayUsage("usage: lexivant --history [--anki | --clear [--yes]]\n");
 }
@@ -72,9 +67,9 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     }
 }
 
-// The log's lines in the order written; damaged counts the lines passed
-// over (a line torn by a full disk, a line edited by hand).
-std::vector<LoggedWord> ParseLog(const std::string& text, int& damaged) {
+}  // namespace
+
+std::vector<LoggedWord> ParseVocabularyLog(const std::string& text, int& damaged) {
     std::vector<LoggedWord> words;
     damaged = 0;
     for (const std::string& line : Split(text, '\n')) {
@@ -89,6 +84,8 @@ std::vector<LoggedWord> ParseLog(const std::string& text, int& damaged) {
     }
     return words;
 }
+
+namespace {
 
 // Tells what kept lookups out of the log since the last time, once. A note
 // that is there but says nothing was left where even the note could not be
@@ -127,7 +124,9 @@ size_t Columns(const std::string& s) {
     return n;
 }
 
-void PrintWords(const std::vector<LoggedWord>& words) {
+}  // namespace
+
+std::string HistoryListing(const std::vector<LoggedWord>& words) {
     // Each word once, where it was last looked up, with its count and the
     // translation last typed for it.
     struct Summary {
@@ -151,6 +150,7 @@ void PrintWords(const std::vector<LoggedWord>& words) {
     }
     size_t width = 0;
     for (const Summary& s : summaries) width = std::max(width, Columns(s.last->headword));
+    std::string listing;
     for (const Summary& s : summaries) {
         std::string line = s.last->headword;
         line.append(width - Columns(line) + 2, ' ');
@@ -159,9 +159,14 @@ void PrintWords(const std::vector<LoggedWord>& words) {
             line.append(7 - s.last->source.size(), ' ');
             line += s.translation;
         }
-        Print("%4d  %s\n", s.count, line.c_str());
+        char count[16];
+        std::snprintf(count, sizeof count, "%4d  ", s.count);
+        listing += count + line + "\n";
     }
+    return listing;
 }
+
+namespace {
 
 // A deck field as Anki reads a tab-separated file: a field holding a
 // quotation mark is quoted, its quotation marks doubled.
@@ -205,7 +210,10 @@ std::string VerbMeaning(const std::string& verb) {
     return "";
 }
 
-void PrintDeck(const std::vector<LoggedWord>& words) {
+}  // namespace
+
+std::string AnkiDeck(const std::vector<LoggedWord>& words, std::string (*verbMeaning)(const std::string& verb),
+                     std::string& leftOutNames) {
     // One card a Spanish word, made from its latest line that has an
     // English side: es-en the headword and the translation typed, en-es the
     // other way round. A form typed from the verb screen makes a card of
@@ -224,7 +232,7 @@ void PrintDeck(const std::vector<LoggedWord>& words) {
         if (verb && !spanish.empty() && spanish != it->headword) spanish += " (" + it->headword + ")";
         const std::string english = toEnglish                ? it->translation
                                     : it->source == "en-es" ? it->headword
-                                    : verb && !spanish.empty() ? VerbMeaning(it->headword)
+                                    : verb && !spanish.empty() ? verbMeaning(it->headword)
                                                                : "";
         if (spanish.empty() || english.empty()) {
             const std::string& name = spanish.empty() ? it->headword : spanish;
@@ -248,20 +256,20 @@ void PrintDeck(const std::vector<LoggedWord>& words) {
     }
     bool withContext = false;
     for (const Card& c : cards) withContext = withContext || !c.context.empty();
-    Print("#separator:tab\n#html:false\n#tags column:%d\n", withContext ? 4 : 3);
+    std::string deck = std::string("#separator:tab\n#html:false\n#tags column:") + (withContext ? "4" : "3") + "\n";
     for (const Card& c : cards) {
         std::string line = AnkiField(c.front) + '\t' + AnkiField(c.back);
         if (withContext) line += '\t' + AnkiField(c.context);
-        PrintLine(line + "\tlexivante");
+        deck += line + "\tlexivante\n";
     }
-    // A word without a translation makes no card; say which, so that none
-    // goes missing unnoticed.
-    std::string names;
+    // The words without a translation, which make no card.
+    leftOutNames.clear();
     for (const std::string& n : leftOut)
-        if (!index.count(n)) names += (names.empty() ? "" : ", ") + n;
-    if (!names.empty())
-        Say("no translation was typed for %s; no card made", names.c_str());
+        if (!index.count(n)) leftOutNames += (leftOutNames.empty() ? "" : ", ") + n;
+    return deck;
 }
+
+namespace {
 
 // Asks on the terminal (or whatever the standard input is) whether to go
 // on; only y or yes means yes.
@@ -345,16 +353,20 @@ int RunCommandLineHistory(int argc, char** argv) {
         }
     }
     int damaged = 0;
-    const std::vector<LoggedWord> words = ParseLog(text, damaged);
+    const std::vector<LoggedWord> words = ParseVocabularyLog(text, damaged);
     if (damaged > 0)
         Say("%d damaged line%s of %s passed over", damaged, damaged == 1 ? "" : "s", shownPath.c_str());
 
     if (clear) return Clear(path, shownPath, words.size() + size_t(damaged), yes);
     if (anki) {
-        PrintDeck(words);
+        std::string leftOut;
+        Print("%s", AnkiDeck(words, VerbMeaning, leftOut).c_str());
+        // A word without a translation makes no card; say which, so that
+        // none goes missing unnoticed.
+        if (!leftOut.empty()) Say("no translation was typed for %s; no card made", leftOut.c_str());
         return 0;
     }
     if (words.empty()) Say("the vocabulary log is empty");
-    PrintWords(words);
+    Print("%s", HistoryListing(words).c_str());
     return 0;
 }

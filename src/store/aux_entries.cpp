@@ -33,9 +33,8 @@ using namespace store_internal;
 
 namespace {
 
-// Reading buffers of the auxiliary files.
+// The reading buffer of the auxiliary files.
 char gReadBuffer[4096];
-char gLineBuffer[1024];  // a line of 40 + 255 characters, three bytes each in UTF-8
 
 // A line that is valid UTF-8 and holds characters beyond ASCII, as an
 // editor of today writes it, converted into code page 437 in place (a
@@ -96,33 +95,50 @@ void AddAuxLine(DirectionState& d, char* line, int n) {
 namespace store_internal {
 
 // Lines end at CR LF, LF alone or CR alone (empty lines are skipped); a
-// UTF-8 byte-order mark before the first line is not part of it.
+// UTF-8 byte-order mark before the first line is not part of it. The
+// pieces may be cut anywhere: the entries are the same however they are.
+void AuxLineReader::Feed(DirectionState& d, const char* bytes, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c == '\n' || c == '\r') {
+            EndLine(d);
+        } else if (length < int(sizeof line)) {
+            line[length++] = c;
+        } else {
+            overlong = true;
+        }
+    }
+}
+
+void AuxLineReader::EndLine(DirectionState& d) {
+    int from = 0;
+    if (!markChecked) {
+        markChecked = true;
+        if (length >= 3 && std::memcmp(line, "\xEF\xBB\xBF", 3) == 0) from = 3;
+    }
+    if (!overlong && length > from) AddAuxLine(d, line + from, length - from);
+    length = 0;
+    overlong = false;
+}
+
+void AuxLineReader::Finish(DirectionState& d) {
+    if (length > 0) EndLine(d);  // the last line, without its line end
+}
+
 void ReadAuxFile(DirectionState& d, const PathText& path) {
     d.auxCount = 0;
     d.auxSize = -1;
     const int h = FileOpen(path, FileMode::Read);
     if (h < 0) return;
     d.auxSize = FileSize(h);
-    int lineLength = 0;
-    bool overlong = false;
-    for (bool first = true;; first = false) {
+    static AuxLineReader reader;
+    reader = AuxLineReader{};
+    for (;;) {
         const int32_t got = FileRead(h, gReadBuffer, sizeof gReadBuffer);
         if (got <= 0) break;
-        const bool mark = first && got >= 3 && std::memcmp(gReadBuffer, "\xEF\xBB\xBF", 3) == 0;
-        for (int32_t i = mark ? 3 : 0; i < got; ++i) {
-            const char c = gReadBuffer[i];
-            if (c == '\n' || c == '\r') {
-                if (!overlong && lineLength > 0) AddAuxLine(d, gLineBuffer, lineLength);
-                lineLength = 0;
-                overlong = false;
-            } else if (lineLength < int(sizeof gLineBuffer)) {
-                gLineBuffer[lineLength++] = c;
-            } else {
-                overlong = true;
-            }
-        }
+        reader.Feed(d, gReadBuffer, size_t(got));
     }
-    if (lineLength > 0 && !overlong) AddAuxLine(d, gLineBuffer, lineLength);  // no line end
+    reader.Finish(d);
     FileClose(h);
 }
 

@@ -30,9 +30,7 @@ T send-keys -t lex "cd $DECOY && clear && PS1='host\$ ' $DEEP/LEXIVANT.EXE -- ba
 wait_for '^host\$' || fail "the host's prompt never came"
 T send-keys -t lex 'clear' Enter
 wait_for '^host\$ *$' || fail "the host's screen cleared"
-T send-keys -t lex 'echo casa'
-wait_for '^host\$ echo casa$' || fail "casa typed"
-T send-keys -t lex M-s
+look_up casa M-s
 wait_for 'Spanish to English Dictionary' && wait_for 'house' \
     && pass "the dictionary beside the executable is read, not the one in the current folder" \
     || fail "the lookup did not use the program's own dictionary"
@@ -99,10 +97,9 @@ struct.pack_into('<I', d, 44, checksum(parts))
 open(path, 'wb').write(d)
 PY
 printf 'perro/\r touch PWNED2 \r\\\r\n' > "$DEEP/SPANENG.AUX"
-T send-keys -t lex "cd $WORK && clear && PS1='host\$ ' $DEEP/LEXIVANT.EXE -- bash --norc --noprofile; echo rc=\$?" Enter
-wait_for '^host\$' || fail "the host's prompt never came"
-T send-keys -t lex 'clear' Enter
-wait_for '^host\$ *$' || fail "the host's screen cleared"
+PROGRAM="$DEEP/LEXIVANT.EXE"
+T send-keys -t lex "cd $WORK" Enter
+restart_host
 T send-keys -t lex 'echo casa'
 wait_for '^host\$ echo casa$' || fail "casa typed"
 T send-keys -t lex M-s
@@ -117,13 +114,8 @@ sleep 0.3
 T send-keys -t lex 'exit 0' Enter
 wait_for 'rc=0' || fail "the host ends"
 cp "$BIN/SPANENG.DIC" "$DEEP/"
-T send-keys -t lex "clear; PS1='host\$ ' $DEEP/LEXIVANT.EXE -- bash --norc --noprofile; echo rc=\$?" Enter
-wait_for '^host\$' || fail "the host's prompt never came"
-T send-keys -t lex 'clear' Enter
-wait_for '^host\$ *$' || fail "the host's screen cleared"
-T send-keys -t lex 'echo perro'
-wait_for '^host\$ echo perro$' || fail "perro typed"
-T send-keys -t lex M-s
+restart_host
+look_up perro M-s
 wait_for 'Quorvane Spanish to English' && pass "the auxiliary line holding a command is passed over" \
     || fail "the auxiliary entry was shown"
 T send-keys -t lex Enter

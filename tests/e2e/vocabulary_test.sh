@@ -60,14 +60,8 @@ wait_for 'rc=0' && pass "the host ends, lexivant with it" || fail "exit"
 
 # ---- LEXIVANT_LOG=0: nothing written -------------------------------------------------------------------
 before=$(cat "$LOG")
-T send-keys -t lex "clear && LEXIVANT_LOG=0 PS1='host\$ ' $LEX -- bash --norc --noprofile; echo rc=\$?" Enter
-wait_for '^host\$' || fail "the second session's prompt"
-T send-keys -t lex 'clear' Enter
-wait_for '^host\$$' || fail "the second session's screen cleared"
-T send-keys -t lex 'echo perro'
-wait_for 'host\$ echo perro$' || fail "perro typed"
-T send-keys -t lex M-s
-wait_for 'Spanish to English Dictionary' || fail "Alt+S in the second session"
+restart_host LEXIVANT_LOG=0
+look_up perro M-s
 T send-keys -t lex Enter
 wait_for 'host\$ echo dog$' && pass "the lookup works with the log off" || fail "perro's translation"
 T send-keys -t lex C-u 'exit 0' Enter
@@ -85,14 +79,8 @@ HOME="$WORK" "$LEX" --history --clear --yes 2>/dev/null </dev/null
 for i in 1 2 3 4 5 6; do printf '2026-12-20T10:00:00+01:00\tes-en\tgato\tgato\tcat\tnoun (m)\n'; done > "$LOG"
 before=$(cat "$LOG")
 limit=$(( $(stat -c %s "$LOG") + 20 ))
-T send-keys -t lex "clear && PS1='host\$ ' prlimit --fsize=$limit $LEX -- bash --norc --noprofile; echo rc=\$?" Enter
-wait_for '^host\$' || fail "the limited session's prompt"
-T send-keys -t lex 'clear' Enter
-wait_for '^host\$$' || fail "the limited session's screen cleared"
-T send-keys -t lex 'echo casa'
-wait_for 'host\$ echo casa$' || fail "casa typed"
-T send-keys -t lex M-s
-wait_for 'Spanish to English Dictionary' || fail "Alt+S in the limited session"
+restart_host prlimit --fsize=$limit
+look_up casa M-s
 T send-keys -t lex Enter
 wait_for 'host\$ echo house$' && pass "the lookup works under the file-size limit" || fail "casa's translation"
 T send-keys -t lex C-u 'exit 0' Enter
@@ -106,14 +94,8 @@ echo "$said" | grep -q 'cannot write to .*vocabulary.tsv: file too large' \
 echo "the user's own text" > "$WORK/victim.txt"
 rm -f "$LOG"
 ln -s "$WORK/victim.txt" "$LOG"
-T send-keys -t lex "clear && PS1='host\$ ' $LEX -- bash --norc --noprofile; echo rc=\$?" Enter
-wait_for '^host\$' || fail "the third session's prompt"
-T send-keys -t lex 'clear' Enter
-wait_for '^host\$$' || fail "the third session's screen cleared"
-T send-keys -t lex 'echo gato'
-wait_for 'host\$ echo gato$' || fail "gato typed"
-T send-keys -t lex M-s
-wait_for 'Spanish to English Dictionary' || fail "Alt+S in the third session"
+restart_host
+look_up gato M-s
 T send-keys -t lex Enter
 wait_for 'host\$ echo cat$' && pass "the lookup works with a link in the log's place" || fail "gato's translation"
 T send-keys -t lex C-u 'exit 0' Enter
