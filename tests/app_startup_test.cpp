@@ -155,6 +155,19 @@ TEST_F(StartupTest, ProgramDirectoryIsTheExecutables) {
     ASSERT_EQ(Start({"/s"}), 1);
     EXPECT_EQ(gStartup.ProgramDirectory.View(), pc.programDir + "/");
     EXPECT_FALSE(pc.Starved()) << "the data beside the executable are found: no disk prompt";
+
+    // A program renamed (the block names a file that is not beside it):
+    // the warning, and still the data beside the executable.
+    pc.Install();
+    ResetSystemState();
+    const char name[] = "OTHER.EXE";
+    gConfigBlock.ExeName.len = uint8_t(std::strlen(name));
+    std::memcpy(gConfigBlock.ExeName.s, name, std::strlen(name));
+    pc.WriteFile(other + "/OTHER.EXE", "");
+    ASSERT_EQ(Start({"/s"}), 1);
+    EXPECT_NE(pc.Screen().find("Warning:  OTHER.EXE not found."), std::string::npos) << pc.Screen();
+    EXPECT_EQ(gStartup.ProgramDirectory.View(), pc.programDir + "/");
+    EXPECT_FALSE(pc.Starved());
 }
 
 // A copy left by a save that was killed half-way goes at the next start,
