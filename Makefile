@@ -54,9 +54,13 @@ fuzz: deps
 	ctest --test-dir $(FUZZ_BUILD) -L fuzz --output-on-failure
 
 # The program directory to PREFIX/lib/lexivante, the lexivant link to PREFIX/bin,
-# the manual page to PREFIX/share/man/man1.
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+# the manual page to PREFIX/share/man/man1. Only what is installed is built
+# (the program and its data, not the tests), and the program goes in stripped.
+INSTALL_TARGETS := lexivant_exe dict_data help_data
+install: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALL_TARGETS)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 	@case ":$$PATH:" in *":$(PREFIX)/bin:"*) ;; \
 	  *) echo "Note: $(PREFIX)/bin is not on your PATH; add it to run lexivant by name." ;; esac
 

@@ -321,7 +321,7 @@ TEST_F(AccentEntryTest, WorksOverTheDefinitionPrompt) {
     ASSERT_NE(asked, nullptr) << "the accent prompt over the definition prompt";
     EXPECT_EQ(asked->Text(9, 6, 10), "gato: cafe");
     EXPECT_TRUE(asked->Shows(" Adding to Auxiliary Dictionary "));
-    EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")), "gato/caf\x82s \xA4\\\r\n");
+    EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")), "gato/caf\u00e9s \u00f1\\\r\n") << "the file is UTF-8";
     EXPECT_EQ(pc.host.text, "gato") << "nothing reached the host";
     ExpectIdleAndFed("after the definition");
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/startup.h"
+#include "platform/files.h"
 #include "platform/key_names.h"
 #include "platform/resident_service.h"
 #include "state/config_block.h"
@@ -20,6 +21,7 @@
 #include "support/alloc_counter.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"
+#include "support/under_resident_copy.h"
 #include "ui/frames.h"
 #include "verbs/verb_conjugator.h"
 
@@ -49,11 +51,12 @@ TEST_F(StartupTest, SwitchWords) {
         {{"/s"}, false, false, false, false},
         {{"-S"}, false, false, false, false},
         {{"ms"}, false, true, false, false},
-        {{"XYZ"}, true, false, false, false},
+        {{"XYZ"}, true, false, false, false},       // the program to run, no switch word
         {{"xyz", "S"}, true, false, false, false},
         {{"fw"}, true, false, true, true},
-        {{std::string(50, 'x') + "S"}, true, false, false, false},
-        {{std::string(49, 'x') + "S"}, false, false, false, false},
+        {{"/sm"}, false, true, false, false},
+        {{std::string(50, 'm') + "S"}, true, true, false, false},  // only the first 50 characters count
+        {{std::string(49, 'm') + "S"}, false, true, false, false},
         {{"--", "S"}, true, false, false, false},
         {{"S", "--", "vim"}, false, false, false, false},
     };
@@ -119,30 +122,69 @@ TEST_F(StartupTest, ForegroundBanner) {
     EXPECT_FALSE(IsResident());
 }
 
+// Started from the host of a resident copy: refused before any banner;
+// the foreground run goes on.
 TEST_F(StartupTest, SecondCopyRefused) {
-    pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:" + std::to_string(getpid());
-    EXPECT_EQ(Start(), 1);
-    EXPECT_EQ(pc.Screen(), "SPANISH LEXIVANTE already loaded.\n" + std::string(24, '\n'))
-        << "printed at the cursor before any banner";
-    EXPECT_FALSE(IsResident());
+    const std::string got = UnderResidentCopy("lexivant", [this] {
+        pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:" + std::to_string(getppid());
+        std::string r = std::to_string(Start());
+        r += "|" + pc.Screen() + "|" + (IsResident() ? "resident" : "ended");
+        pc.Install();
+        ResetSystemState();
+        pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:" + std::to_string(getppid());
+        r += "|" + std::to_string(Start({"/s"}));
+        r += pc.Screen().find("Program complete.") != std::string::npos ? "|complete" : "|not complete";
+        return r;
+    });
+    EXPECT_EQ(got, "1|SPANISH LEXIVANTE already loaded.\n" + std::string(24, '\n') + "|ended|1|complete")
+        << "printed at the cursor before any banner; the foreground run goes on";
+}
+
+// The program directory is the running executable's: a folder the user
+// stands in that holds another LEXIVANT.EXE, and one along PATH, play no
+// part, neither for the data nor for the file the save rewrites.
+TEST_F(StartupTest, ProgramDirectoryIsTheExecutables) {
+    namespace fs = std::filesystem;
+    const std::string other = pc.programDir + "/other", onPath = pc.programDir + "/on-path";
+    fs::create_directory(other);
+    fs::create_directory(onPath);
+    pc.WriteFile(other + "/LEXIVANT.EXE", "");  // even an empty one
+    pc.WriteFile(onPath + "/LEXIVANT.EXE", "");
+    pc.currentDir = other;
+    pc.env["PATH"] = onPath;
+    ASSERT_EQ(Start({"/s"}), 1);
+    EXPECT_EQ(gStartup.ProgramDirectory.View(), pc.programDir + "/");
+    EXPECT_FALSE(pc.Starved()) << "the data beside the executable are found: no disk prompt";
+
+    // A program renamed (the block names a file that is not beside it):
+    // the warning, and still the data beside the executable.
+    pc.Install();
+    ResetSystemState();
+    const char name[] = "OTHER.EXE";
+    gConfigBlock.ExeName.len = uint8_t(std::strlen(name));
+    std::memcpy(gConfigBlock.ExeName.s, name, std::strlen(name));
+    pc.WriteFile(other + "/OTHER.EXE", "");
+    ASSERT_EQ(Start({"/s"}), 1);
+    EXPECT_NE(pc.Screen().find("Warning:  OTHER.EXE not found."), std::string::npos) << pc.Screen();
+    EXPECT_EQ(gStartup.ProgramDirectory.View(), pc.programDir + "/");
+    EXPECT_FALSE(pc.Starved());
+}
+
+// A copy left by a save that was killed half-way goes at the next start,
+// unless another copy is saving (the copy is then its work).
+TEST_F(StartupTest, AStaleCopyOfTheExecutableGoesAtStart) {
+    const std::string copy = pc.PathIn("LEXIVANT.EXE.new~");
+    pc.WriteFile(copy, "half a program");
+    const int other = FileLockDirectoryOf(PathText(std::string_view(pc.exePath)));
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(Start({"/s"}), 1);
+    EXPECT_TRUE(std::filesystem::exists(copy)) << "another copy's save in progress";
+    FileUnlock(other);
 
     pc.Install();
     ResetSystemState();
-    pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:" + std::to_string(getpid());
-    EXPECT_EQ(Start({"/s"}), 1);
-    EXPECT_NE(pc.Screen().find("Program complete."), std::string::npos) << "the foreground run goes on";
-}
-
-TEST_F(StartupTest, ProgramDirectoryThroughPath) {
-    namespace fs = std::filesystem;
-    const std::string lang = pc.programDir + "/lang";
-    fs::create_directory(lang);
-    fs::rename(pc.PathIn("LEXIVANT.EXE"), lang + "/LEXIVANT.EXE");
-    pc.exePath = "";  // the loaded-from directory is unknown
-    pc.currentDir = "/";
-    pc.env["PATH"] = "/nonexistent::" + lang;
     ASSERT_EQ(Start({"/s"}), 1);
-    EXPECT_EQ(gStartup.ProgramDirectory.View(), lang + "/");
+    EXPECT_FALSE(std::filesystem::exists(copy));
 }
 
 TEST_F(StartupTest, ProgramDirectoryKeepsItsWholeName) {
@@ -211,10 +253,9 @@ TEST_F(RootStartupTest, ProgramDirectoryInTheRootStaysTheRoot) {
     const char name[] = "LEXIVANT.EXE";
     gConfigBlock.ExeName.len = uint8_t(std::strlen(name));
     std::memcpy(gConfigBlock.ExeName.s, name, std::strlen(name));
-    pc.exePath = "";
+    pc.exePath = "/" + std::string(name);
     pc.currentDir = "/nowhere";
-    pc.env["PATH"] = "/nonexistent:/";
-    EXPECT_EQ(ProgramDirectoryInRoot(), "/") << "found as /" << name << " along PATH";
+    EXPECT_EQ(ProgramDirectoryInRoot(), "/") << "the executable is /" << name;
 }
 
 TEST_F(StartupTest, ProgramDirectoryNotFound) {

@@ -41,7 +41,13 @@ TEST(CommandLine, SwitchWordAndHostCommand) {
         {{"mw", "--", "vim"}, "mw", 3},
         {{"/s", "vim"}, "/s", 3},           // (a command line refused before it gets here)
         {{"--"}, "", 2},                    // "--" and nothing after it: the default host
-        {{"x", "--", "--"}, "x", 3},        // only the first "--" ends the switches
+        {{"s", "--", "--"}, "s", 3},        // only the first "--" ends the switches
+        // A first word that is no switch word is the program to run.
+        {{"vim", "notes.txt"}, "", 1},
+        {{"notes.txt"}, "", 1},
+        {{"/x"}, "", 1},
+        {{"vim", "--", "x"}, "", 1},
+        {{"-"}, "", 1},
     };
     for (auto& c : kCases) {
         Argv a(c.words);
@@ -64,8 +70,9 @@ TEST(CommandLine, InformationalOptionsAnswerAndEnd) {
         {{"--helpme"}, true, 2, "", "lexivant: unknown option '--helpme'"},
         {{"--help", "x"}, true, 0, "Usage: lexivant", ""},
         {{"/s", "--help"}, true, 2, "", "lexivant: unexpected '--help' (to run a program: lexivant /s -- --help)"},
-        {{"vim", "notes.txt"}, true, 2, "",
-         "lexivant: unexpected 'notes.txt' (to run a program: lexivant -- vim notes.txt)"},
+        {{"w", "vim", "notes.txt"}, true, 2, "", "lexivant: unexpected 'vim' (to run a program: lexivant w -- vim notes.txt)"},
+        {{"vim", "notes.txt"}, false, 0, "", ""},  // the program to run
+        {{"-v"}, true, 2, "", "lexivant: unknown option '-v'"},
         {{"--", "--help"}, false, 0, "", ""},  // the host's own option
         {{"/s", "--", "vim"}, false, 0, "", ""},
         {{"-S"}, false, 0, "", ""},            // a switch word, not an option
@@ -138,7 +145,7 @@ TEST(CommandLine, TheReadmeAgreesWithHelp) {
     EXPECT_EQ(switches, 4) << "the switch lines of --help:\n" << help;
     EXPECT_EQ(hotKeys, 8) << help;
     for (const std::vector<std::string>& words :
-         {std::vector<std::string>{"--lookp", "es", "casa"}, std::vector<std::string>{"vim", "notes.txt"}}) {
+         {std::vector<std::string>{"--lookp", "es", "casa"}, std::vector<std::string>{"w", "vim", "notes.txt"}}) {
         std::string out;
         run(words, out, err);
         const std::string said = err.substr(0, err.find('\n'));

@@ -2,9 +2,11 @@
 // what is refused, and the exit codes.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -67,10 +69,11 @@ TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
         {"--lookup fr house", 2, {}},
         // 40 characters is a headword's length; one more is refused, not cut.
         {"--lookup en " + std::string(40, 'q'), 1, {std::string(40, 'q') + ": Not in dictionary"}},
+        // The word is quoted up to its 40th character.
         {"--lookup en " + std::string(41, 'q'), 2,
-         {"lexivant: '" + std::string(41, 'q') + "' is longer than 40 characters"}},
+         {"lexivant: '" + std::string(40, 'q') + "...' is longer than 40 characters"}},
         {"--translate es " + std::string(38, 'n') + " \u00f1o", 2,
-         {"lexivant: '" + std::string(38, 'n') + " \u00f1o' is longer than 40 characters"}},
+         {"lexivant: '" + std::string(38, 'n') + " \u00f1...' is longer than 40 characters"}},
         {"--translate en housekeepinghousekeepinghousekeepinghouse", 2, {}},
         {"--lookup en", 2, {}},
         // Blanks around the word, and "--" before it.
@@ -93,30 +96,55 @@ TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
             EXPECT_NE(("\n" + r.out).find("\n" + line + "\n"), std::string::npos)
                 << c.args << ": no line '" << line << "' in\n" << r.out;
     }
-    EXPECT_EQ(Lexivant("--translate en zzqqxxk").out, "");
-    EXPECT_EQ(Lexivant("--translate en runing").out, "");
+    EXPECT_EQ(RunProgram("'" + std::string(LEX_BIN_DIR) + "/lexivant' --translate en zzqqxxk 2>/dev/null").out, "");
+    EXPECT_EQ(RunProgram("'" + std::string(LEX_BIN_DIR) + "/lexivant' --translate en runing 2>/dev/null").out, "");
     EXPECT_EQ(Lexivant("--lookup en zzqqxxk").out.find("Did you mean"), std::string::npos);
 }
 
 // --translate answers for the word or a form of it, never for a guess at
 // its spelling: a script would take the guess for the word's translation.
+// The standard output stays empty then, and the standard error says why;
+// several words are one phrase, and the message says how to give them one
+// a line instead.
 TEST(CommandLineLookup, TranslateIgnoresSpellingGuesses) {
     struct Case {
         const char* args;
         int code;
         const char* out;
+        const char* err;
     } cases[] = {
-        {"--translate es 'la casa'", 1, ""},
-        {"--translate en \"don't\"", 1, ""},
-        {"--translate en runing", 1, ""},
-        {"--translate en houses", 0, "casa\n"},   // a form of house
-        {"--translate es hablo", 0, "speak\n"},   // a form of hablar
+        {"--translate es casa perro", 1, "",
+         "lexivant: no translation of 'casa perro' in the Spanish-to-English dictionary (the words make one phrase; "
+         "to translate each word: printf '%s\\n' casa perro | lexivant --translate es -)\n"},
+        {"--translate en \"don't\"", 1, "", "lexivant: no translation of 'don't' in the English-to-Spanish dictionary\n"},
+        {"--translate en runing", 1, "", "lexivant: no translation of 'runing' in the English-to-Spanish dictionary\n"},
+        {"--translate en houses", 0, "casa\n", ""},   // a form of house
+        {"--translate es hablo", 0, "speak\n", ""},   // a form of hablar
     };
+    const std::string err = testing::TempDir() + "lex_translate_err";
     for (const Case& c : cases) {
-        const ProgramRun r = Lexivant(c.args);
+        const ProgramRun r =
+            RunProgram("'" + std::string(LEX_BIN_DIR) + "/lexivant' " + c.args + " 2>'" + err + "'");
         EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
         EXPECT_EQ(r.out, c.out) << c.args;
+        std::ifstream in(err, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.err) << c.args;
     }
+}
+
+// A line of standard input is quoted in a message at most up to its 40th
+// character, its control and binary bytes as '?': a megabyte line or a
+// binary file is never echoed whole.
+TEST(CommandLineLookup, ALongOrBinaryInputLineIsQuotedShort) {
+    const std::string input = testing::TempDir() + "lex_translate_in";
+    {
+        std::ofstream out(input, std::ios::binary);
+        out << std::string(1 << 20, 'x') << "\n" << std::string("\x01\x1B[2J\xFF\xFE" "ab") + std::string(60, 'y') << "\n";
+    }
+    const ProgramRun r =
+        RunProgram("'" + std::string(LEX_BIN_DIR) + "/lexivant' --translate es - <'" + input + "' 2>&1 >/dev/null");
+    EXPECT_EQ(r.out, "lexivant: '" + std::string(40, 'x') + "...' is longer than 40 characters\n"
+                     "lexivant: '??[2J??ab" + std::string(31, 'y') + "...' is longer than 40 characters\n");
 }
 
 // What the command line does not understand is refused with one line (and
@@ -130,8 +158,11 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
     } cases[] = {
         {"--lookp es casa", 2, "lexivant: unknown option '--lookp'", true},
         {"--versio", 2, "lexivant: unknown option '--versio'", true},
-        {"vim notes.txt", 2, "lexivant: unexpected 'notes.txt' (to run a program: lexivant -- vim notes.txt)",
-         false},
+        // A first word that is no switch word is the program to run.
+        {"nosuchcmd notes.txt", 127, "lexivant: nosuchcmd: command not found", false},
+        {"notes.txt", 127, "lexivant: notes.txt: command not found", false},
+        {"/x", 127, "lexivant: /x: No such file or directory", false},
+        {"-x", 2, "lexivant: unknown option '-x'", true},
         {"/s vim", 2, "lexivant: unexpected 'vim' (to run a program: lexivant /s -- vim)", false},
         {"-- nosuchcmd", 127, "lexivant: nosuchcmd: command not found", false},
         {"mw -- nosuchcmd --help", 127, "lexivant: nosuchcmd: command not found", false},
@@ -188,12 +219,35 @@ TEST(CommandLineLookup, JsonGivesOneObjectPerWord) {
     } cases[] = {
         {"--lookup --json es noche", 0,
          "{\"word\":\"noche\",\"found\":true,\"headword\":\"noche\",\"match\":\"headword\",\"auxiliary\":false,"
-         "\"part_of_speech\":\"noun\",\"gender\":\"feminine\",\"translations\":[\"night\",\"evening\"],"
+         "\"part_of_speech\":\"noun\",\"gender\":\"feminine\",\"senses\":[{\"part_of_speech\":\"noun\",\"gender\":"
+         "\"feminine\",\"translations\":[{\"text\":\"night\",\"gender\":\"\",\"remark\":\"\"},{\"text\":\"evening\","
+         "\"gender\":\"\",\"remark\":\"\"}]}],\"translations\":[\"night\",\"evening\"],\"examples\":[],"
          "\"lines\":[\"   night; evening\"]}\n"},
         {"--lookup --json es hablo", 0,
          "{\"word\":\"hablo\",\"found\":true,\"headword\":\"hablar\",\"match\":\"form\",\"auxiliary\":false,"
-         "\"part_of_speech\":\"verb\",\"gender\":\"\",\"translations\":[\"speak\",\"talk\",\"discuss\"],"
-         "\"lines\":[\"   speak; talk; discuss\"]}\n"},
+         "\"part_of_speech\":\"verb\",\"gender\":\"\",\"senses\":[{\"part_of_speech\":\"verb\",\"gender\":\"\","
+         "\"translations\":[{\"text\":\"speak\",\"gender\":\"\",\"remark\":\"\"},{\"text\":\"talk\",\"gender\":\"\","
+         "\"remark\":\"\"},{\"text\":\"discuss\",\"gender\":\"\",\"remark\":\"\"}]}],"
+         "\"translations\":[\"speak\",\"talk\",\"discuss\"],\"examples\":[],\"lines\":[\"   speak; talk; discuss\"]}\n"},
+        // Several senses, each with its part of speech and gender; a remark
+        // apart from its translation; the lines without screen glyphs.
+        {"--lookup --json es casa", 0,
+         "{\"word\":\"casa\",\"found\":true,\"headword\":\"casa\",\"match\":\"headword\",\"auxiliary\":false,"
+         "\"part_of_speech\":\"noun\",\"gender\":\"feminine\",\"senses\":[{\"part_of_speech\":\"noun\",\"gender\":"
+         "\"feminine\",\"translations\":[{\"text\":\"house\",\"gender\":\"\",\"remark\":\"\"},{\"text\":\"home\","
+         "\"gender\":\"\",\"remark\":\"\"},{\"text\":\"household\",\"gender\":\"\",\"remark\":\"\"}]},"
+         "{\"part_of_speech\":\"verb\",\"gender\":\"\",\"translations\":[{\"text\":\"marry\",\"gender\":\"\","
+         "\"remark\":\"form of casar\"}]}],\"translations\":[\"house\",\"home\",\"household\",\"marry\"],"
+         "\"examples\":[],\"lines\":[\"  f.      - house; home; household\",\"  Verb    - (form of casar) marry\"]}\n"},
+        // The gender of each Spanish translation.
+        {"--lookup --json en house", 0,
+         "{\"word\":\"house\",\"found\":true,\"headword\":\"house\",\"match\":\"headword\",\"auxiliary\":false,"
+         "\"part_of_speech\":\"noun\",\"gender\":\"\",\"senses\":[{\"part_of_speech\":\"noun\",\"gender\":\"\","
+         "\"translations\":[{\"text\":\"casa\",\"gender\":\"feminine\",\"remark\":\"\"},{\"text\":\"c\u00e1mara\","
+         "\"gender\":\"masculine or feminine\",\"remark\":\"\"},{\"text\":\"vivienda\",\"gender\":\"feminine\","
+         "\"remark\":\"\"}]},{\"part_of_speech\":\"verb\",\"gender\":\"\",\"translations\":[{\"text\":\"albergar\","
+         "\"gender\":\"\",\"remark\":\"\"}]}],\"translations\":[\"casa\",\"c\u00e1mara\",\"vivienda\",\"albergar\"],"
+         "\"examples\":[],\"lines\":[\"  Noun    - casa (f); c\u00e1mara (m/f); vivienda (f)\",\"  Verb    - albergar\"]}\n"},
         {"--lookup --json en zzqqxxk", 1, "{\"word\":\"zzqqxxk\",\"found\":false}\n"},
     };
     for (const Case& c : cases) {
@@ -223,6 +277,15 @@ TEST(CommandLineLookup, WithoutItsDataFilesSaysSo) {
     const ProgramRun r = Lexivant("--lookup en house", (dir / "LEXIVANT.EXE").string());
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_NE(r.out.find("ENGSPAN.DIC is missing or damaged"), std::string::npos) << r.out;
+
+    // A dictionary this user may not read (as one that is not root).
+    fs::copy_file(fs::path(LEX_BIN_DIR) / "ENGSPAN.DIC", dir / "ENGSPAN.DIC");
+    fs::permissions(dir / "ENGSPAN.DIC", fs::perms::none);
+    fs::permissions(dir, fs::perms(0755));
+    const std::string asUser = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    const ProgramRun unreadable = RunProgram(asUser + "'" + (dir / "LEXIVANT.EXE").string() + "' --lookup en house 2>&1");
+    EXPECT_EQ(unreadable.code, 2) << unreadable.out;
+    EXPECT_NE(unreadable.out.find("ENGSPAN.DIC cannot be read (permission denied)"), std::string::npos) << unreadable.out;
     fs::remove_all(dir);
 }
 

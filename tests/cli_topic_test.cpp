@@ -72,7 +72,7 @@ TEST_F(HelpCommandLineTest, WithoutAHelpFileSaysWhichFileIsMissing) {
     const TopicRun r = Lexivant("--topic ser");
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "lexivant: the help file " + pc.PathIn("LEXIVANT.HLP") + " is missing or damaged (error 2)\n");
+    EXPECT_EQ(r.err, "lexivant: the help file " + pc.PathIn("LEXIVANT.HLP") + " is missing\n");
 }
 
 }  // namespace

@@ -247,14 +247,14 @@ TEST_F(ConfigMenuTest, FactoryResetMovesTheLivePopupsAndSaves) {
     pc.Esc().Esc();
     pc.Run();
     EXPECT_EQ(gConfigBlock.EnglishDictionaryKey.Get(), 0x0812);
-    EXPECT_EQ(gConfigBlock.AccentKey.Get(), 0x0429);
+    EXPECT_EQ(gConfigBlock.AccentKey.Get(), 0x081E) << "accent entry stays on Alt-A";
     EXPECT_EQ(gConfigBlock.MainMenuKey.Get(), 0x043C) << "the capture after the reset moved the main menu";
     const std::string file = pc.ReadFile(pc.exePath);
     ConfigBlock saved;
     std::memcpy(&saved, file.data() + head.size(), sizeof saved);
     EXPECT_EQ(saved.MainMenuKey.Get(), 0x0832) << "saved as the factory left it";
     EXPECT_EQ(saved.EnglishDictionaryKey.Get(), 0x0812);
-    EXPECT_EQ(saved.AccentKey.Get(), 0x0429);
+    EXPECT_EQ(saved.AccentKey.Get(), 0x081E);
     EXPECT_EQ(saved.ReplaceInterval, 4);
 
     // Live: Alt+E opens the English dictionary, Alt+Q reaches the host.

@@ -298,7 +298,7 @@ TEST_F(ConfigSaveTest, ReadOnlyOrLockedExecutableGivesTheError) {
         gConfigBlock.AccentKey.Set(0x0429);
         int other = -1;
         if (c.lockedByAnother) {
-            other = FileLockDirectoryOf(ShortString(pc.PathIn("LEXIVANT.EXE")));
+            other = FileLockDirectoryOf(PathText(std::string_view(pc.PathIn("LEXIVANT.EXE"))));
             ASSERT_GE(other, 0) << c.name;
             pc.WriteFile(pc.PathIn("LEXIVANT.EXE.new~"), "the other copy's work");
         }
@@ -306,7 +306,12 @@ TEST_F(ConfigSaveTest, ReadOnlyOrLockedExecutableGivesTheError) {
 
         SaveConfiguration();
 
-        EXPECT_EQ(MessageLog::Text(), kUnableExe) << c.name;
+        // Another copy's save is no failure of this one: the message says so.
+        EXPECT_EQ(MessageLog::Text(), c.lockedByAnother
+                                          ? "Another copy is saving LEXIVANT.EXE; try again. "
+                                            "Press any key...\n"
+                                          : kUnableExe)
+            << c.name;
         EXPECT_EQ(pc.ReadFile(pc.PathIn("LEXIVANT.EXE")), bytes) << c.name;
         EXPECT_EQ(ModeOf(), c.mode) << c.name;
         if (c.lockedByAnother) {
@@ -315,6 +320,36 @@ TEST_F(ConfigSaveTest, ReadOnlyOrLockedExecutableGivesTheError) {
             fs::remove(pc.PathIn("LEXIVANT.EXE.new~"));
         }
         EXPECT_EQ(Leftovers(), "") << c.name;
+    }
+}
+
+// The executable's whole path is kept, however long (100 and 300
+// characters), and the file rewritten is the running program's, never a
+// LEXIVANT.EXE in the folder the user stands in.
+TEST_F(ConfigSaveTest, LongPathsAndAnotherCopyInTheCurrentDirectory) {
+    const std::string bytes = Filler(700) + BlockBytes(ShippedConfigBlock()) + Filler(50);
+    const std::string decoy = pc.programDir + "/elsewhere";
+    fs::create_directory(decoy);
+    pc.WriteFile(decoy + "/LEXIVANT.EXE", bytes);
+    for (const size_t length : {100u, 300u}) {
+        std::string dir = pc.programDir;
+        while (dir.size() + 13 < length) dir += "/" + std::string(std::min<size_t>(60, length - dir.size() - 14), 'p');
+        fs::create_directories(dir);
+        const std::string exe = dir + "/LEXIVANT.EXE";
+        ASSERT_EQ(exe.size(), length);
+        ResetSystemState();
+        MessageLog::lines.clear();
+        pc.WriteFile(exe, bytes);
+        pc.exePath = exe;
+        pc.currentDir = decoy;
+        gConfigBlock.VerbKey.Set(0x042F);
+        SaveConfiguration();
+        EXPECT_EQ(MessageLog::Text(), kSaved) << length;
+        ConfigBlock inFile;
+        std::memcpy(&inFile, pc.ReadFile(exe).data() + 700, sizeof inFile);
+        EXPECT_EQ(inFile.VerbKey.Get(), 0x042F) << length;
+        EXPECT_EQ(TextOf(inFile.ExeName), "LEXIVANT.EXE") << length;
+        EXPECT_EQ(pc.ReadFile(decoy + "/LEXIVANT.EXE"), bytes) << "the other copy is untouched; " << length;
     }
 }
 
@@ -330,11 +365,12 @@ TEST_F(ConfigSaveTest, RepeatedAndFactorySaves) {
     EXPECT_EQ(Describe(pc.ReadFile(pc.PathIn("LEXIVANT.EXE"))), Describe(first));
     EXPECT_EQ(MessageLog::Text(), kSaved) << "one line per distinct message";
 
+    gConfigBlock.AccentKey.Set(0x0429);
     RestoreFactoryConfiguration();
     SaveConfiguration();
     ConfigBlock inFile;
     std::memcpy(&inFile, pc.ReadFile(pc.PathIn("LEXIVANT.EXE")).data() + head.size(), sizeof inFile);
-    EXPECT_EQ(inFile.AccentKey.Get(), 0x0429);
+    EXPECT_EQ(inFile.AccentKey.Get(), 0x081E);
     EXPECT_EQ(inFile.ReplaceInterval, 4);
     EXPECT_EQ(inFile.InsertSpeed, kSpeedNormal);
     EXPECT_EQ(inFile.VerbKey.Get(), 0x082F);

@@ -9,9 +9,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/startup.h"
 #include "dict/aux_file.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "store/store.h"
@@ -64,6 +66,22 @@ TEST_F(AuxFileTest, LaterAdditionsAreAppendedAndEarlierLinesStay) {
     Append(1, "gato", "cat");
     Append(1, "gato", "cat, tomcat");
     EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")), "gato/cat\\\r\ngato/cat, tomcat\\\r\n");
+}
+
+// The file is UTF-8, as an editor shows it: accented letters, capital Á
+// and Ú (which travel on other code points of the code page) and ñ; the
+// store reads the line back as it was given.
+TEST_F(AuxFileTest, LinesAreWrittenInUtf8AndReadBack) {
+    InstallProgramFiles();
+    SetDictionaryDirectory(gStartup.ProgramDirectory);
+    const std::string word = "\u00c1rbol", definition = "tree; \u00c1NGEL \u00daLTIMO ni\u00f1o";
+    Append(1, Utf8ToCp437(word), Utf8ToCp437(definition));
+    EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")), word + "/" + definition + "\\\r\n");
+    ASSERT_TRUE(SelectDictionary(1));
+    DictionaryRecord r{};
+    ASSERT_TRUE(FindWord(ShortString(Utf8ToCp437(word)), r));
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(Cp437ToUtf8(r.Text.View()), definition);
 }
 
 TEST_F(AuxFileTest, SlashesAndBackslashesAreWrittenUnchanged) {
@@ -151,6 +169,78 @@ TEST_F(AuxFileTest, FileSizeLimitFailsTheWriteAndLeavesTheFileWhole) {
     }
 }
 
+// Two copies append at the same time, this one under a file-size limit
+// that the other has not: each failed append takes out only what it added
+// itself, never the other copy's lines, and no line is torn.
+TEST_F(AuxFileTest, AFailedAppendNeverCutsAnotherCopysLines) {
+    const std::string path = pc.PathIn("SPANENG.AUX");
+    pc.WriteFile(path, "uno/one\\\r\n");
+    int done[2], count[2];
+    ASSERT_EQ(pipe(done), 0);
+    ASSERT_EQ(pipe(count), 0);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // The other copy: whole lines, numbered, until this one is done.
+        close(done[1]);
+        fcntl(done[0], F_SETFL, O_NONBLOCK);
+        const int h = FileOpenAppend(PathText(std::string_view(path)), 0644);
+        int n = 0;
+        char byte;
+        while (h >= 0 && read(done[0], &byte, 1) != 0) {
+            const std::string line = "perro/dog " + std::to_string(++n) + "\\\r\n";
+            if (!FileAppendWhole(h, line.data(), uint32_t(line.size()))) _exit(3);
+        }
+        _exit(write(count[1], &n, sizeof n) == sizeof n ? 0 : 4);
+    }
+    const pid_t self = fork();
+    ASSERT_GE(self, 0);
+    if (self == 0) {
+        close(done[0]);
+        const rlimit limit{20000, 20000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int failed = 0;
+        for (int i = 0; i < 400; ++i) {
+            KeyMoments::Watch(pc, true);
+            Append(1, "gato", "felino, un gato de " + std::to_string(i));
+            failed += ShowedMessage("Error writing ") ? 1 : 0;
+        }
+        _exit(failed > 0 ? 0 : 5);
+    }
+    close(done[0]);
+    close(done[1]);
+    close(count[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(self, &status, 0), self);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the limit was never reached: " << status;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    int written = 0;
+    ASSERT_EQ(read(count[0], &written, sizeof written), ssize_t(sizeof written));
+    close(count[0]);
+
+    std::vector<int> seen(size_t(written) + 1, 0);
+    const std::string file = pc.ReadFile(path);
+    size_t start = 0, lines = 0;
+    while (start < file.size()) {
+        const size_t end = file.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos) << "a torn last line: " << Escaped(file.substr(start));
+        const std::string line = file.substr(start, end - start);
+        start = end + 2;
+        ++lines;
+        if (line.rfind("perro/dog ", 0) == 0) {
+            const int n = std::stoi(line.substr(10));
+            ASSERT_TRUE(n >= 1 && n <= written && line == "perro/dog " + std::to_string(n) + "\\") << Escaped(line);
+            ++seen[size_t(n)];
+        } else {
+            ASSERT_TRUE(line == "uno/one\\" || (line.rfind("gato/felino, un gato de ", 0) == 0 && line.back() == '\\'))
+                << "a torn line: " << Escaped(line);
+        }
+    }
+    for (int n = 1; n <= written; ++n) ASSERT_EQ(seen[size_t(n)], 1) << "the other copy's line " << n << " of " << written;
+    EXPECT_GT(written, 0);
+}
+
 // At the auxiliary table's limit a new word is saved but cannot be shown:
 // the user is told so; a word already shown is simply updated.
 TEST_F(AuxFileTest, WordBeyondTheTableIsSavedAndTheUserTold) {
@@ -192,7 +282,27 @@ TEST_F(AuxFileTest, FileThatExistsButCannotBeOpenedIsNeverEmptied) {
     pc.WriteFile(pc.PathIn("SPANENG.AUX"), "perro/dog\\\r\n");
     FailFileWriteAfter(1);  // the open for appending fails
     Append(1, "gato", "cat");
-    EXPECT_TRUE(ShowedMessage("Error creating "));
+    EXPECT_TRUE(ShowedMessage("SPANENG.AUX cannot be written: input/output error. Press any key..."));
+    EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")), "perro/dog\\\r\n");
+}
+
+// A read-only file is said to be one, not one that cannot be created. Run
+// in a child that is not root (root may write any file).
+TEST_F(AuxFileTest, ReadOnlyFileIsSaidToBeOne) {
+    pc.WriteFile(pc.PathIn("SPANENG.AUX"), "perro/dog\\\r\n");
+    std::filesystem::permissions(pc.PathIn("SPANENG.AUX"), std::filesystem::perms(0444));
+    std::filesystem::permissions(pc.programDir, std::filesystem::perms(0777));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        Append(1, "gato", "cat");
+        _exit(ShowedMessage("SPANENG.AUX cannot be written: permission denied. Press any key...") ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: could not leave root; 3: not told it cannot be written";
     EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")), "perro/dog\\\r\n");
 }
 

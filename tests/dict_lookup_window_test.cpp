@@ -4,6 +4,8 @@
 // and the bad input that must not break it.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -505,6 +507,25 @@ TEST_F(LookupWindowTest, AlterOnAnEntryOfSeveralSensesComesBackAsItWas) {
         EXPECT_EQ(std::string(EntryLines[1].View()), line1) << c.what;
         EXPECT_EQ(std::string(EntryLines[2].View()), c.lastLine) << c.what;
         ExpectIdle(c.what);
+    }
+}
+
+// An alteration made on a word at a sentence's start, or on an inflected
+// form, is for the headword as the dictionary spells it; its forms find it.
+TEST_F(LookupWindowTest, AnAlterationIsForTheHeadwordAndItsFormsFindIt) {
+    Host("Perro", 6);
+    pc.HotKey(SpanishKey()).Key('a').Type("can").Enter();
+    pc.Run();
+    EXPECT_NE(KeyMoments::Showing("perro: "), nullptr) << "the prompt names the headword";
+    EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")), "perro/can\\\r\n");
+    for (const char* word : {"perro", "Perro", "perros"}) {
+        KeyMoments::Forget();
+        Host(word, int(std::strlen(word)) + 1);
+        pc.HotKey(SpanishKey()).Esc();
+        pc.Run();
+        const KeyMoment& window = KeyMoments::Last();
+        EXPECT_NE(window.Text(kTop, 1).find(" Auxiliary" + kSpanishTitle), std::string::npos) << word;
+        EXPECT_TRUE(window.Shows("can")) << word;
     }
 }
 

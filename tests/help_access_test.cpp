@@ -254,7 +254,9 @@ TEST_F(HelpAccessTest, AFileThatCannotBeOpenedIsReportedAndTriedAgain) {
     pc.HotKey(SpanishKey()).F1().Esc();
     pc.Run();
     ASSERT_EQ(KeyMoments::Count(), 2) << "F1 shows nothing";
-    EXPECT_NE(pc.Screen().find("Error 13 opening help file."), std::string::npos) << pc.Screen();
+    EXPECT_NE(pc.Screen().find("Error 13 opening help file: damaged (not a help file, or cut short)."),
+              std::string::npos)
+        << pc.Screen();
     EXPECT_EQ(pc.machine.cursorRow, 16) << "the cursor is back where the host had it";
     EXPECT_EQ(pc.machine.cursorColumn, 8);
     EXPECT_FALSE(gHelpAccess.HelpFileOpen);

@@ -149,7 +149,7 @@ TEST_F(KeyOrderTest, AccentEntryInTheDefinitionPromptKeepsTheOrder) {
     Reads("nin\x01~os");
     pc.Ticks(20).Enter();
     pc.Run();
-    EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")), "zzqq/ni\xA4os\\\r\n");
+    EXPECT_EQ(pc.ReadFile(pc.PathIn("SPANENG.AUX")), "zzqq/ni\xC3\xB1os\\\r\n");
     EXPECT_EQ(pc.host.text, "") << "nothing reached the host";
     EXPECT_FALSE(pc.Starved());
     ExpectIdle("after the definition");

@@ -78,6 +78,31 @@ TEST_F(ShapingTest, CleansAnnotationsOffTheText) {
     }
 }
 
+// Whatever a data file holds, nothing but printable characters and the
+// insertion's own keys is queued: a CR would make the host's shell run the
+// line, an Esc start a sequence.
+TEST_F(ShapingTest, ControlCharactersAreNeverTyped) {
+    struct {
+        std::string text;
+        const char* shaped;
+    } kCases[] = {
+        {"\r touch PWNED \r", "touch PWNED"},
+        {"house\x1B[2J", "house [2J"},
+        {"do\x7Fg", "do g"},
+        {std::string("ca\0t", 4), "ca t"},
+        {"\x03\x04\n", ""},
+    };
+    for (const auto& c : kCases) {
+        ClearKeyQueue();
+        EXPECT_EQ(Clean(c.text), c.shaped) << c.shaped;
+        for (int i = 1; i <= KeyQueue.count; ++i) {
+            const uint16_t k = KeyQueue.keys[i];
+            EXPECT_TRUE(k == kKeyRight || k == kKeyBackspace || k == kKeyDelete || (k >= 0x20 && k != 0x7F && k < 0x100))
+                << "key " << k << " queued for " << c.shaped;
+        }
+    }
+}
+
 TEST_F(ShapingTest, KeepsAtMostEightyCharacters) {
     const std::string longText(200, 'x');
     EXPECT_EQ(Clean(longText), std::string(80, 'x'));

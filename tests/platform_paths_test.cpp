@@ -38,72 +38,59 @@ TEST_F(FilesTest, FullPathTakesTheCurrentDirectory) {
     EXPECT_EQ(FullPath("x"), "/x");
 }
 
-TEST_F(FilesTest, FindProgramFileInItsOrder) {
+// The program's file is the one beside the running executable: a copy in
+// the current directory or along PATH is never taken for it. A name with a
+// '/' is a path given by the user, taken as it stands.
+TEST_F(FilesTest, FindProgramFileOnlyBesideTheRunningProgram) {
     const std::string a = pc.programDir + "/a", b = pc.programDir + "/b", cwd = pc.programDir + "/cwd";
     mkdir(a.c_str(), 0755);
     mkdir(b.c_str(), 0755);
     mkdir(cwd.c_str(), 0755);
     pc.currentDir = cwd;
-    pc.exePath = "";  // unknown
-    pc.env["PATH"] = "::" + pc.programDir + "/missing:" + a + ":" + b;
-    pc.WriteFile(b + "/LEXIVANT.EXE", "x");
-    ShortString found;
+    pc.env["PATH"] = a;
+    pc.WriteFile(a + "/LEXIVANT.EXE", "on PATH");
+    pc.WriteFile(cwd + "/LEXIVANT.EXE", "in the current directory");
+    pc.WriteFile(b + "/LEXIVANT.EXE", "the program");
+    pc.exePath = b + "/LEXIVANT.EXE";
+    PathText found;
     ASSERT_TRUE(FindProgramFile("LEXIVANT.EXE", found));
     EXPECT_EQ(found.View(), b + "/LEXIVANT.EXE");
 
-    pc.WriteFile(a + "/LEXIVANT.EXE", "x");  // earlier on PATH
-    ASSERT_TRUE(FindProgramFile("LEXIVANT.EXE", found));
-    EXPECT_EQ(found.View(), a + "/LEXIVANT.EXE");
-
-    pc.exePath = b + "/LEXIVANT.EXE";  // the loaded-from directory comes before PATH
-    ASSERT_TRUE(FindProgramFile("LEXIVANT.EXE", found));
-    EXPECT_EQ(found.View(), b + "/LEXIVANT.EXE");
-
-    pc.WriteFile(cwd + "/LEXIVANT.EXE", "x");  // the name itself comes first
-    ASSERT_TRUE(FindProgramFile("LEXIVANT.EXE", found));
+    pc.exePath = "";  // unknown: nothing else stands in for it
+    EXPECT_FALSE(FindProgramFile("LEXIVANT.EXE", found)) << found.View();
     EXPECT_EQ(found, "LEXIVANT.EXE");
 
+    pc.exePath = b + "/LEXIVANT.EXE";
     EXPECT_FALSE(FindProgramFile("NOSUCH.EXE", found));
     EXPECT_EQ(found, "NOSUCH.EXE");
-    pc.env.erase("PATH");
-    EXPECT_FALSE(FindProgramFile("NOSUCH.EXE", found));
+    ASSERT_TRUE(FindProgramFile("../a/LEXIVANT.EXE", found)) << "a path the user typed";
+    EXPECT_EQ(found.View(), cwd + "/../a/LEXIVANT.EXE");
+    ASSERT_TRUE(FindProgramFile(PathText(std::string_view(a + "/LEXIVANT.EXE")), found));
+    EXPECT_EQ(found.View(), a + "/LEXIVANT.EXE");
 }
 
-TEST_F(FilesTest, DirectoriesTooLongForTheNameAreSkipped) {
-    // A directory of 246 characters: with "/LEXIVANT.EXE" the name would be
-    // 259 characters; cut to 255 it would be another file, "LEXIVANT".
-    std::string dir = pc.programDir;
-    while (dir.size() < 246) {
-        dir += "/" + std::string(std::min<size_t>(100, 246 - dir.size() - 1), 'd');
-        mkdir(dir.c_str(), 0755);
+// Paths are kept whole at any length Linux allows: a program directory of
+// 600 characters names its own files, not some outer directory's.
+TEST_F(FilesTest, LongPathsAreKeptWhole) {
+    std::string deep = pc.programDir;
+    while (deep.size() < 600) {
+        deep += "/" + std::string(100, 'd');
+        mkdir(deep.c_str(), 0755);
     }
-    ASSERT_EQ(dir.size(), 246u);
-    pc.WriteFile(dir + "/LEXIVANT", "not the program");
-    pc.exePath = "";
-    pc.currentDir = "/";
-    pc.env["PATH"] = dir;
-    ShortString found;
-    EXPECT_FALSE(FindProgramFile("LEXIVANT.EXE", found)) << found.View();
-    EXPECT_EQ(found, "LEXIVANT.EXE");
-
-    // The loaded-from directory in a name longer than a text: cut to 255
-    // characters the name would point into an outer directory.
-    std::string deep = pc.programDir + "/" + std::string(240, 'e');
-    mkdir(deep.c_str(), 0755);
+    pc.WriteFile(deep + "/LEXIVANT.EXE", "the program");
     pc.WriteFile(pc.programDir + "/LEXIVANT.EXE", "an outer copy");
-    pc.exePath = deep + "/LEXIVANT.EXE";  // 279 characters
-    pc.currentDir = "/";
-    pc.env["PATH"] = "";
-    EXPECT_FALSE(FindProgramFile("LEXIVANT.EXE", found)) << found.View();
-
-    // A directory that just fits is searched.
-    std::string fits = pc.programDir + "/" + std::string(255 - pc.programDir.size() - 14, 'f');
-    mkdir(fits.c_str(), 0755);
-    pc.WriteFile(fits + "/LEXIVANT.EXE", "x");
-    pc.env["PATH"] = dir + ":" + fits + "/";
+    pc.exePath = deep + "/LEXIVANT.EXE";
+    pc.currentDir = deep;
+    PathText found;
     ASSERT_TRUE(FindProgramFile("LEXIVANT.EXE", found));
-    EXPECT_EQ(found.View(), fits + "/LEXIVANT.EXE");
-    EXPECT_EQ(found.Length(), 255);
+    EXPECT_EQ(found.View(), deep + "/LEXIVANT.EXE");
+    EXPECT_EQ(ExecutableDirectory().View(), deep + "/");
+    EXPECT_EQ(DirectoryOf(found).View(), deep);
+    EXPECT_EQ(FullPath("x.txt").View(), deep + "/x.txt");
+    const int h = FileCreate(PathText(std::string_view(deep + "/NEW.TXT")));
+    ASSERT_GE(h, 0);
+    FileClose(h);
+    EXPECT_TRUE(FileIsPresent("NEW.TXT")) << "relative to a long current directory";
 }
 
 // A file's private copy stays as it was read whatever then happens to the

@@ -17,6 +17,7 @@
 #include "platform/resident_service.h"
 #include "platform/screen_kit.h"
 #include "support/sim_fixture.h"
+#include "support/under_resident_copy.h"
 
 namespace {
 
@@ -295,15 +296,24 @@ TEST_F(ResidentServiceTest, ReplaceHotKey) {
     EXPECT_EQ(gRuns, std::vector<int>{1});
 }
 
-TEST_F(ResidentServiceTest, ModuleFoundOnlyWhileItsProcessLives) {
+// The copy named must be this process's parent, alive and this program:
+// a variable set by hand to some other live process, to a process that has
+// gone, or to a malformed number, names no copy.
+TEST_F(ResidentServiceTest, ModuleFoundOnlyInTheParentThatIsThisProgram) {
     EXPECT_FALSE(IsModuleLoaded("SPANISH LEXIVANTE"));
-    pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:" + std::to_string(getpid());
-    EXPECT_TRUE(IsModuleLoaded("SPANISH LEXIVANTE"));
-    EXPECT_FALSE(IsModuleLoaded("OTHER"));
-    pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:999999999";
-    EXPECT_FALSE(IsModuleLoaded("SPANISH LEXIVANTE"));
-    pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:12x";
-    EXPECT_FALSE(IsModuleLoaded("SPANISH LEXIVANTE"));
+    for (const pid_t other : {getpid(), getppid(), pid_t(1), pid_t(999999999)}) {
+        pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:" + std::to_string(other);
+        EXPECT_FALSE(IsModuleLoaded("SPANISH LEXIVANTE")) << "a variable naming " << other;
+    }
+    const std::string found = UnderResidentCopy("lexivant", [this] {
+        pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:" + std::to_string(getppid());
+        std::string r = IsModuleLoaded("SPANISH LEXIVANTE") ? "1" : "0";
+        r += IsModuleLoaded("OTHER") ? "1" : "0";
+        pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:" + std::to_string(getppid()) + "x";
+        r += IsModuleLoaded("SPANISH LEXIVANTE") ? "1" : "0";
+        return r;
+    });
+    EXPECT_EQ(found, "100") << "the parent is a copy; another identifier; a malformed number";
 }
 
 // A copy that has unloaded lives on as a relay while its host does; it
@@ -315,25 +325,11 @@ TEST_F(ResidentServiceTest, AnUnloadedCopyNoLongerCountsAsLoaded) {
         bool loaded;
     } kCases[] = {{"LEXIVANT.EXE", true}, {"lexivant", true}, {kRelayProcessName, false}};
     for (const auto& c : kCases) {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            prctl(PR_SET_NAME, c.name);
-            const char byte = 1;
-            (void)!write(ready[1], &byte, 1);
-            pause();
-            _exit(0);
-        }
-        char byte = 0;
-        ASSERT_EQ(read(ready[0], &byte, 1), 1) << c.name;  // the child has taken its name
-        close(ready[0]);
-        close(ready[1]);
-        pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:" + std::to_string(child);
-        EXPECT_EQ(IsModuleLoaded("SPANISH LEXIVANTE"), c.loaded) << c.name;
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
+        const std::string got = UnderResidentCopy(c.name, [this] {
+            pc.env[kModuleEnvName] = "SPANISH LEXIVANTE:" + std::to_string(getppid());
+            return std::string(IsModuleLoaded("SPANISH LEXIVANTE") ? "loaded" : "not loaded");
+        });
+        EXPECT_EQ(got, c.loaded ? "loaded" : "not loaded") << c.name;
     }
 }
 

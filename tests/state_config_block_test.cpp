@@ -147,7 +147,7 @@ TEST(ConfigBlock, FactoryConfigurationChangesOnlyItsFields) {
         {174, std::string("\x14\x08", 2), "TopicHelpKey"},
         {176, std::string("\x2F\x08", 2), "VerbKey"},
         {178, std::string("\x13\x08", 2), "ReplaceKey"},
-        {182, std::string("\x29\x04", 2), "AccentKey"},
+        {182, std::string("\x1E\x08", 2), "AccentKey"},  // Alt-A: the factory set is the shipped one
         {94, std::string("\x1F\x08", 2), "SpanishDictionaryKey"},
         {187, std::string("\x01", 1), "InsertSpeed"},
         {188, std::string("\x04", 1), "ReplaceInterval"},

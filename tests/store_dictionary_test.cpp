@@ -17,6 +17,7 @@
 #include "store/store.h"
 #include "store/store_fold.h"
 #include "store/store_format.h"
+#include "support/byte_text.h"
 
 namespace fs = std::filesystem;
 
@@ -359,6 +360,64 @@ TEST_F(StoreTest, DamagedFilesAreRefused) {
     EXPECT_TRUE(SelectDictionary(0));
 }
 
+// A file made to type a command: a translation, a headword or a form
+// holding a control character is refused as damaged, its checksum made
+// right again notwithstanding; the same bytes printable are read.
+TEST(StoreValidation, ControlCharactersAreRefusedWhateverTheChecksum) {
+    namespace fmt = store_format;
+    const std::string good = ReadAll(fs::path(LEX_BIN_DIR) / "SPANENG.DIC");
+    const auto* d = reinterpret_cast<const uint8_t*>(good.data());
+    // The record of casa: code, extra code, rank, headword length, headword, text length, text.
+    uint32_t casa = 0;
+    for (uint32_t i = 0; i < fmt::Get32(d + fmt::kEntryCountAt) && !casa; ++i) {
+        const uint32_t at = fmt::Get32(d + fmt::Get32(d + fmt::kEntryIndexAt) + 4 * i);
+        if (d[at + 3] == 4 && good.compare(at + 4, 4, "casa") == 0) casa = at;
+    }
+    ASSERT_NE(casa, 0u);
+    const uint32_t text = casa + 4 + 4 + 1;
+    ASSERT_GE(d[casa + 8], 20) << "room for the crafted translation";
+    const uint32_t form = fmt::Get32(d + fmt::Get32(d + fmt::kFormIndexAt));
+    struct Case {
+        const char* name;
+        uint32_t at;
+        std::string bytes;
+        bool valid;
+    } kCases[] = {
+        {"a translation holding CR touch CR", text + 1, "\r touch PWNED \r", false},
+        {"the same translation printable", text + 1, "  touch PWNED  ", true},
+        {"an escape in a translation", text + 3, "\x1B", false},
+        {"DEL in a translation", text + 3, "\x7F", false},
+        {"a control character in a headword", casa + 5, "\x01", false},
+        {"a control character in a form", form + 3, "\x0D", false},
+    };
+    for (const auto& c : kCases) {
+        std::string file = good;
+        file.replace(c.at, c.bytes.size(), c.bytes);
+        auto* data = reinterpret_cast<uint8_t*>(file.data());
+        const uint32_t sum = fmt::FileChecksum(data, uint32_t(file.size()));
+        for (int k = 0; k < 4; ++k) data[fmt::kChecksumAt + k] = uint8_t(sum >> (8 * k));
+        EXPECT_EQ(ValidateStoreFile(data, uint32_t(file.size()), 1), c.valid) << c.name;
+    }
+}
+
+TEST(StoreText, OnlySenseCodesAreControlCharacters) {
+    struct Case {
+        std::string text;
+        bool clean;
+    } kCases[] = {
+        {"house; home", true},
+        {"\x0Ehouse|\x03marry", true},               // two senses, each with its code
+        {"\x0Ehouse|\x03marry#~ grande: big house", true},
+        {"house|\x03marry", false},                   // not coded: the code would be text
+        {"\x0Ehouse|\x1Bmarry", false},              // no code of a part of speech
+        {"\x0Ehouse|\x03ma\rrry", false},
+        {"house#a\x01b", false},                      // in the examples
+        {std::string("\0house|\x03x", 10), false},
+        {"\x01", false},                              // one sense: no code
+    };
+    for (const auto& c : kCases) EXPECT_EQ(EntryTextIsClean(c.text), c.clean) << Escaped(c.text);
+}
+
 TEST(StoreValidation, EveryPrefixOfAFileIsRefused) {
     const std::string good = ReadAll(fs::path(LEX_BIN_DIR) / "SPANENG.DIC");
     const auto* data = reinterpret_cast<const uint8_t*>(good.data());
@@ -411,6 +470,26 @@ TEST_F(StoreTest, AuxiliaryEntriesComeFirstAndTheLastLineWins) {
     ASSERT_TRUE(FindWord(ShortString("ZZGATO"), r));
     EXPECT_EQ(r.Code, 0);
     EXPECT_EQ(std::string(r.Text.View()), "new word");
+}
+
+// An inflected form finds the auxiliary entry added for its headword,
+// before the headword's main entry; a headword spelt otherwise does not.
+TEST_F(StoreTest, AFormFindsItsHeadwordsAuxiliaryEntry) {
+    WriteAll(dir / "SPANENG.AUX", "perro/can\\\r\n");
+    ASSERT_TRUE(SelectDictionary(1));
+    for (const char* word : {"perro", "perros", "Perros"}) {
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(word), r)) << word;
+        EXPECT_EQ(r.Code, 0) << word;
+        EXPECT_EQ(std::string(r.Text.View()), "can") << word;
+    }
+    String<40> form("perros");
+    DictionaryRecord r{};
+    ASSERT_TRUE(FindInflectedForm(form, r));
+    EXPECT_EQ(std::string(form.View()), "perro");
+    EXPECT_EQ(r.Code, 0) << "FindInflectedForm too";
+    ASSERT_TRUE(FindWord(ShortString("gatos"), r));
+    EXPECT_NE(r.Code, 0) << "no auxiliary entry of gato: its main entry";
 }
 
 TEST_F(StoreTest, AuxiliaryEntriesShiftTheNumbersAfterThem) {
@@ -474,6 +553,7 @@ TEST_F(StoreTest, BadAuxiliaryLinesAreSkippedAndTheRestUsed) {
         {"a control character inside the definition", "once/ele\x02ven\\", false},
         {"a word holding '/' ends at the first", "a/b/c\\", true},
         {"senses with their codes", "doce/\x01twelve|\x04" "dozen\\", true},
+        {"an escape where a sense code stands", "catorce/\x01" "fourteen|\x1B" "x\\", false},
         {"code page 437 letters", "ni\xA4o/child\\", true},
     };
     std::string file;

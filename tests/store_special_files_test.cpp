@@ -60,12 +60,12 @@ TEST_F(SpecialFilesTest, RefusedWithoutBlocking) {
                 if (SelectDictionary(1)) failed |= 2;
             } else {
                 // The dictionary works without the auxiliary entries, and
-                // an addition is refused with the message it always gets.
+                // an addition is refused, saying what stands there.
                 if (!SelectDictionary(1) || StoreAuxEntryCount(1) != 0) failed |= 4;
                 KeyMoments::Watch(pc, true);
                 pc.Key(0x1C0D);
                 AppendAuxiliaryEntry(ShortString("gato"), ShortString("cat"));
-                if (!KeyMoments::Showing("Error creating " + pc.programDir + "/SPANENG.AUX")) failed |= 8;
+                if (!KeyMoments::Showing("SPANENG.AUX cannot be written: not a regular file")) failed |= 8;
             }
             _exit(failed);
         }

@@ -2,7 +2,10 @@
 // should be in the message box's title (home as "~", a long directory cut
 // at its start), what to do on its line; Esc is handed back.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/key_moments.h"
@@ -48,6 +51,30 @@ TEST_F(DiskPromptTest, SaysWhatIsMissingAndWhere) {
         line.resize(72, ' ');
         EXPECT_EQ(m.Text(9, 4, 74), "\xB3" + line + "\xB3") << c.directory;
     }
+}
+
+// A file that is there but this user may not read (chmod 000) cannot be
+// read: it is neither missing nor damaged. Run in a child that is not
+// root (root reads any file).
+TEST_F(DiskPromptTest, AFileThatMayNotBeReadIsSaidToBeSo) {
+    pc.WriteFile(pc.PathIn("SPANENG.DIC"), "the dictionary");
+    std::filesystem::permissions(pc.PathIn("SPANENG.DIC"), std::filesystem::perms::none);
+    std::filesystem::permissions(pc.programDir, std::filesystem::perms(0755));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        const ShortString title = MissingFileTitle(ShortString(pc.programDir + "/"), "SPANENG.DIC");
+        const ShortString missing = MissingFileTitle(ShortString(pc.programDir + "/"), "ENGSPAN.DIC");
+        _exit(title.View().find("SPANENG.DIC in ") == 1 && title.View().find(" cannot be read ") != std::string::npos &&
+                      missing.View().find(" is missing or damaged ") != std::string::npos
+                  ? 0
+                  : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: could not leave root; 3: the titles";
 }
 
 }  // namespace

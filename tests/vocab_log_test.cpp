@@ -4,6 +4,7 @@
 // built program's --history, --history --anki and --history --clear over
 // small log files, their output going into a pipe.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -185,6 +186,121 @@ TEST_F(VocabularyLogTest, TheLogKeepsTheDictionarysSpelling) {
         EXPECT_EQ(o.hostLines[0], c.typed) << c.name;
         EXPECT_EQ(LinesWithoutTime(pc.ReadFile(LogFile())), c.lines) << c.name;
         EXPECT_EQ(AllocationsInEntryPoints(), 0u) << c.name;
+    }
+}
+
+// The log keeps what the user chose or typed: Enter logs the translation
+// with the part of speech of the sense it stands in (marry on casa's verb
+// line is a verb), from the entry it was chosen from, also one browsed to;
+// leaving without a choice logs the word looked up with its own entry, not
+// the last one browsed to.
+TEST_F(VocabularyLogTest, WhatWasChosenOrTypedIsLogged) {
+    static uint16_t key;
+    struct Case {
+        const char* name;
+        void (*keys)(SimPc&);
+        std::string typed;  // the host's line after it
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"the second sense's translation", [](SimPc& p) { p.HotKey(key).Key(0x5000 /* Down */).Enter(); }, "la marry",
+         {"es-en\tcasa\tcasa\tmarry\tverb"}},
+        {"the first sense's", [](SimPc& p) { p.HotKey(key).Enter(); }, "la house", {"es-en\tcasa\tcasa\thouse\tnoun (f)"}},
+        {"browsed on, then Esc", [](SimPc& p) { p.HotKey(key).Key(0x5000).Key(0x5000).Key(0x5000).Esc(); }, "la casa",
+         {"es-en\tcasa\tcasa\t\tnoun (f)"}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(DataHome());
+        StartResident(nullptr);
+        key = gConfigBlock.SpanishDictionaryKey.Get();
+        Outcome o;
+        Request(o, "la casa", kLookupRow, c.keys);
+        EXPECT_EQ(o.hostLines[0], c.typed) << c.name;
+        EXPECT_EQ(LinesWithoutTime(pc.ReadFile(LogFile())), c.lines) << c.name;
+    }
+    // Browsed on to another entry and a translation chosen there: that
+    // entry's headword, as the word chosen.
+    fs::remove_all(DataHome());
+    StartResident(nullptr);
+    key = gConfigBlock.SpanishDictionaryKey.Get();
+    Outcome o;
+    Request(o, "la casa", kLookupRow, [](SimPc& p) { p.HotKey(key).Key(0x5000).Key(0x5000).Enter(); });
+    const std::vector<std::string> lines = LinesWithoutTime(pc.ReadFile(LogFile()));
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string headword = lines[0].substr(6, lines[0].find('\t', 6) - 6);
+    EXPECT_NE(headword, "casa") << lines[0];
+    EXPECT_EQ(lines[0].rfind("es-en\t" + headword + "\t" + headword + "\t", 0), 0u) << lines[0];
+}
+
+// The log is the user's own file: a symbolic link planted in its place is
+// not followed (the file it names stays as it was), a directory there is
+// named as such; a line the file-size limit cuts short is taken out again,
+// so the next line starts on a line of its own. Each is told by the next
+// --history, and the host gets its translation as always.
+TEST_F(VocabularyLogTest, LinksDirectoriesAndTornLinesNeverReachTheLog) {
+    const std::string earlier = "2026-12-20T10:00:00+01:00\tes-en\tgato\tgato\tcat\tnoun (m)\n";
+    struct Case {
+        const char* name;
+        void (*prepare)(const std::string& log);
+        std::string told;
+    } cases[] = {
+        {"a symbolic link to another file",
+         [](const std::string& log) { fs::create_symlink(fs::path(log).parent_path().parent_path() / "victim.txt", log); },
+         "cannot open " + LogFile() + ": a symbolic link, not followed"},
+        {"a directory in the log's place", [](const std::string& log) { fs::create_directories(log); },
+         "cannot open " + LogFile() + ": a directory, not a file"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(DataHome());
+        fs::create_directories(LogDirectory());
+        pc.WriteFile(DataHome() + "/victim.txt", "the user's own text\n");
+        c.prepare(LogFile());
+        StartResident(nullptr);
+        static uint16_t key;
+        key = gConfigBlock.SpanishDictionaryKey.Get();
+        Outcome o;
+        Request(o, "la casa", kLookupRow, [](SimPc& p) { p.HotKey(key).Enter(); });
+        EXPECT_EQ(o.hostLines[0], "la house") << c.name;
+        EXPECT_EQ(pc.ReadFile(DataHome() + "/victim.txt"), "the user's own text\n") << c.name;
+        const std::string told = HistoryErrors();
+        EXPECT_NE(told.find("was not kept in the vocabulary log: " + c.told), std::string::npos) << c.name << ":\n" << told;
+    }
+
+    // The file-size limit falls inside the next line: nothing of it stays.
+    // Over a log long enough, the note beside it says why; over a short one
+    // the limit stops the note too, and its empty file still tells a line
+    // was lost.
+    struct Limit {
+        int earlierLines;
+        std::string told;
+    } limits[] = {
+        {6, "cannot write to " + LogFile() + ": file too large (the file-size limit)"},
+        {1, "a lookup was not kept in the vocabulary log, and why could not be written either"},
+    };
+    for (const Limit& l : limits) {
+        std::string earlierLog;
+        for (int i = 0; i < l.earlierLines; ++i) earlierLog += earlier;
+        fs::remove_all(DataHome());
+        fs::create_directories(LogDirectory());
+        pc.WriteFile(LogFile(), earlierLog);
+        StartResident(nullptr);
+        static uint16_t key;
+        key = gConfigBlock.SpanishDictionaryKey.Get();
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = earlierLog.size() + 20;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        Outcome o;
+        Request(o, "la casa", kLookupRow, [](SimPc& p) { p.HotKey(key).Enter(); });
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+        EXPECT_EQ(o.hostLines[0], "la house");
+        EXPECT_EQ(pc.ReadFile(LogFile()), earlierLog) << "the torn line is taken out again";
+        const std::string told = HistoryErrors();
+        EXPECT_NE(told.find(l.told), std::string::npos) << told;
+        Request(o, "el perro", kLookupRow, [](SimPc& p) { p.HotKey(key).Enter(); });
+        const std::vector<std::string> lines = LinesWithoutTime(pc.ReadFile(LogFile()));
+        ASSERT_EQ(lines.size(), size_t(l.earlierLines + 1));
+        EXPECT_EQ(lines.back(), "es-en\tperro\tperro\tdog\tnoun (m)") << "a line of its own after the lost one";
     }
 }
 
@@ -396,8 +512,8 @@ TEST_F(HistoryCommandTest, AnkiDeckHasOneCardEachSpanishWord) {
         std::string err;
     } cases[] = {
         {"both ways, a verb form, a word left with Esc", kLog,
-         header + "#tags column:3\ncasa (f)\thouse (noun)\tlexivante\n",
-         "lexivant: no translation was typed for hablar, dog; no card made\n"},
+         header + "#tags column:3\ncasa (f)\thouse (noun)\tlexivante\nhablo (hablar)\tspeak (verb)\tlexivante\n",
+         "lexivant: no translation was typed for dog; no card made\n"},
         {"context kept, a quotation mark in it",
          "2026-12-20T10:00:00+01:00\tes-en\tgato\tgato\tcat\tnoun (m)\tel \"gato\" duerme\n"
          "2026-12-20T10:01:00+01:00\tes-en\trojo\trojo\tred\tadjective\t\n",
@@ -474,8 +590,41 @@ TEST_F(HistoryCommandTest, FailuresNotedBesideTheLogAreToldOnce) {
     std::ofstream(Directory()) << "a file in the directory's place\n";
     const Result blocked = History("");
     EXPECT_EQ(blocked.code, 1);
-    EXPECT_NE(blocked.err.find("lexivant: no lookup can be kept: cannot create " + Directory()), std::string::npos)
+    EXPECT_NE(blocked.err.find("lexivant: no lookup can be kept: cannot create " + Directory() + ": " + Directory() +
+                               " is not a directory\n"),
+              std::string::npos)
         << blocked.err;
+}
+
+// The log reached through a symbolic link planted in its place, or a
+// directory there: --history and --clear --yes say what is there, and the
+// file the link names stays as it was.
+TEST_F(HistoryCommandTest, ALinkOrADirectoryInTheLogsPlaceIsRefused) {
+    const std::string victim = home_ + "/victim.txt";
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& log, const std::string& victim);
+        std::string problem;
+    } cases[] = {
+        {"a symbolic link", [](const std::string& log, const std::string& v) { fs::create_symlink(v, log); },
+         "a symbolic link, not followed"},
+        {"a directory", [](const std::string& log, const std::string&) { fs::create_directory(log); },
+         "a directory, not a file"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(Log());
+        std::ofstream(victim, std::ios::trunc) << kLog;
+        c.make(Log(), victim);
+        for (const char* args : {"", "--clear --yes", "--anki"}) {
+            const Result r = History(args);
+            EXPECT_EQ(r.code, 1) << c.name << " " << args;
+            EXPECT_NE(r.err.find("lexivant: cannot read " + Log() + ": " + c.problem + "\n"), std::string::npos)
+                << c.name << " " << args << ":\n" << r.err;
+            EXPECT_EQ(r.out, "") << c.name << " " << args;
+        }
+        std::ifstream in(victim, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kLog) << c.name << ": the file it names is kept";
+    }
 }
 
 }  // namespace

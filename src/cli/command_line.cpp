@@ -10,17 +10,12 @@
 #include "cli/output.h"
 #include "cli/usage.h"
 
-namespace {
-
-// Words that may stand where a switch word does and still look like one:
-// the letters of the switches, '/' and '-'.
-bool LooksLikeSwitches(const char* word) {
+bool IsSwitchWord(const char* word) {
+    if (*word == '/' || *word == '-') ++word;
     for (const char* p = word; *p; ++p)
-        if (!std::strchr("/-MFWSmfws", *p)) return false;
+        if (!std::strchr("MFWSmfws", *p)) return false;
     return *word != '\0';
 }
-
-}  // namespace
 
 bool HandleInformationalOptions(int argc, char** argv, int& code) {
     if (argc < 2) return false;
@@ -29,20 +24,20 @@ bool HandleInformationalOptions(int argc, char** argv, int& code) {
         code = option->run(argc, argv);
         return true;
     }
-    // Refused: an option we do not know, and words after the switch word
-    // that are not the host command (which follows "--").
-    if (std::strncmp(first, "--", 2) == 0 && first[2] != '\0') {
+    // Refused: an option we do not know (a word that starts with '-' and
+    // is no switch word), and words after the switch word that are not
+    // the host command (which follows "--"). Any other first word is the
+    // program to run, with the words after it.
+    const bool dashes = std::strcmp(first, "--") == 0;
+    if (first[0] == '-' && !dashes && !IsSwitchWord(first)) {
         Say("unknown option '%s'", first);
         SayPlain("%s", UsageText().c_str());
         code = 2;
         return true;
     }
-    if (std::strcmp(first, "--") != 0 && argc > 2 && std::strcmp(argv[2], "--") != 0) {
+    if (IsSwitchWord(first) && argc > 2 && std::strcmp(argv[2], "--") != 0) {
         // The likely intent: the switch word kept, the words after it a program.
-        const bool switches = LooksLikeSwitches(first);
-        std::string command = "lexivant";
-        if (switches) command += std::string(" ") + first;
-        command += " -- " + JoinedWords(switches ? 2 : 1, argc, argv);
+        const std::string command = std::string("lexivant ") + first + " -- " + JoinedWords(2, argc, argv);
         Say("unexpected '%s' (to run a program: %s)", argv[2], command.c_str());
         code = 2;
         return true;
@@ -51,12 +46,13 @@ bool HandleInformationalOptions(int argc, char** argv, int& code) {
 }
 
 ShortString SwitchWord(int argc, char** argv) {
-    if (argc < 2 || std::strcmp(argv[1], "--") == 0) return ShortString();
+    if (argc < 2 || !IsSwitchWord(argv[1])) return ShortString();
     return ShortString(argv[1]);
 }
 
 int HostCommandIndex(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--") == 0) return i + 1 < argc ? i + 1 : argc;
-    return argc;
+    if (argc < 2) return argc;
+    if (std::strcmp(argv[1], "--") == 0) return 2;
+    if (!IsSwitchWord(argv[1])) return 1;  // the program itself
+    return argc > 2 && std::strcmp(argv[2], "--") == 0 ? 3 : argc;
 }

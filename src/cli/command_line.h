@@ -11,7 +11,12 @@
 // argv was one of these; code is the exit code.
 bool HandleInformationalOptions(int argc, char** argv, int& code);
 
-// The switch word: the first parameter unless it is "--"; empty when none.
+// Whether a first word is a switch word: made of the switch letters (M, F,
+// W, S, in either case), with an optional leading '/' or '-'. Any other
+// first word is the program to run ("lexivant vim notes.txt").
+bool IsSwitchWord(const char* word);
+// The switch word: the first parameter when it is one; empty when none.
 ShortString SwitchWord(int argc, char** argv);
-// Index in argv of the host command's first word (argc when none is given).
+// Index in argv of the host command's first word (argc when none is given):
+// after "--", or the first word itself when it is no switch word.
 int HostCommandIndex(int argc, char** argv);

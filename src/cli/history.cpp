@@ -22,24 +22,26 @@
 #include <vector>
 
 #include "cli/output.h"
+#include "dict/lookup_window.h"
+#include "insert/shaping.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
+#include "store/direction.h"
+#include "store/entry_layout.h"
+#include "store/store.h"
 #include "vocab/vocabulary_log.h"
 
 namespace {
-
-// One line of the log, its fields as written.
-struct LoggedWord {
-    std::string time, source, word, headword, translation, partOfSpeech, context;
-};
 
 int Usage() {
     return SayUsage("usage: lexivant --history [--anki | --clear [--yes]]\n");
 }
 
-// The whole of a file; false when it is missing or cannot be read.
-bool ReadWhole(const ShortString& path, std::string& out) {
+// The whole of a file; false when it is missing or cannot be read. A
+// symbolic link in its place is not followed.
+bool ReadWhole(const PathText& path, std::string& out) {
     out.clear();
-    const int handle = FileOpen(path, FileMode::Read);
+    const int handle = FileOpen(path, FileMode::Read, FileLinks::Refuse);
     if (handle < 0) return false;
     const int32_t size = FileSize(handle);
     bool ok = size >= 0;
@@ -65,9 +67,9 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     }
 }
 
-// The log's lines in the order written; damaged counts the lines passed
-// over (a line torn by a full disk, a line edited by hand).
-std::vector<LoggedWord> ParseLog(const std::string& text, int& damaged) {
+}  // namespace
+
+std::vector<LoggedWord> ParseVocabularyLog(const std::string& text, int& damaged) {
     std::vector<LoggedWord> words;
     damaged = 0;
     for (const std::string& line : Split(text, '\n')) {
@@ -83,12 +85,17 @@ std::vector<LoggedWord> ParseLog(const std::string& text, int& damaged) {
     return words;
 }
 
-// Tells what kept lookups out of the log since the last time, once.
-void ReportFailures(const ShortString& directory) {
+namespace {
+
+// Tells what kept lookups out of the log since the last time, once. A note
+// that is there but says nothing was left where even the note could not be
+// written (a full disk): that a lookup was lost is still told.
+void ReportFailures(const PathText& directory) {
     bool told = false;
     std::string note;
-    const ShortString notePath = VocabularyFailurePath(directory);
-    if (ReadWhole(notePath, note) && !note.empty()) {
+    const PathText notePath = VocabularyFailurePath(directory);
+    const bool noted = ReadWhole(notePath, note);
+    if (noted) {
         for (const std::string& line : Split(note, '\n')) {
             const size_t tab = line.find('\t');
             if (line.empty() || tab == std::string::npos) continue;
@@ -96,8 +103,12 @@ void ReportFailures(const ShortString& directory) {
                 line.substr(tab + 1).c_str());
             told = true;
         }
+        if (!told) {
+            Say("a lookup was not kept in the vocabulary log, and why could not be written either (a full disk?)");
+            told = true;
+        }
     }
-    FileDelete(notePath);
+    if (noted) FileDelete(notePath);
     if (!told && !gVocabularyLog.Failure.Empty()) {
         const std::string failure(gVocabularyLog.Failure.View());
         Say("a lookup was not kept in the vocabulary log: %s", failure.c_str());
@@ -113,7 +124,9 @@ size_t Columns(const std::string& s) {
     return n;
 }
 
-void PrintWords(const std::vector<LoggedWord>& words) {
+}  // namespace
+
+std::string HistoryListing(const std::vector<LoggedWord>& words) {
     // Each word once, where it was last looked up, with its count and the
     // translation last typed for it.
     struct Summary {
@@ -137,6 +150,7 @@ void PrintWords(const std::vector<LoggedWord>& words) {
     }
     size_t width = 0;
     for (const Summary& s : summaries) width = std::max(width, Columns(s.last->headword));
+    std::string listing;
     for (const Summary& s : summaries) {
         std::string line = s.last->headword;
         line.append(width - Columns(line) + 2, ' ');
@@ -145,9 +159,14 @@ void PrintWords(const std::vector<LoggedWord>& words) {
             line.append(7 - s.last->source.size(), ' ');
             line += s.translation;
         }
-        Print("%4d  %s\n", s.count, line.c_str());
+        char count[16];
+        std::snprintf(count, sizeof count, "%4d  ", s.count);
+        listing += count + line + "\n";
     }
+    return listing;
 }
+
+namespace {
 
 // A deck field as Anki reads a tab-separated file: a field holding a
 // quotation mark is quoted, its quotation marks doubled.
@@ -168,11 +187,38 @@ void SplitPartOfSpeech(const std::string& text, std::string& name, std::string& 
     gender = paren == std::string::npos ? "" : text.substr(paren + 1);
 }
 
-void PrintDeck(const std::vector<LoggedWord>& words) {
+// The English of a Spanish verb, as the dictionary gives it first for its
+// verb sense (UTF-8); empty when the dictionary cannot say. The dictionary
+// is opened at the first call.
+std::string VerbMeaning(const std::string& verb) {
+    static int opened = 0;  // 0 not yet, 1 open, -1 not usable
+    if (opened == 0) opened = OpenDictionary(kSpanishToEnglish) ? 1 : -1;
+    DictionaryRecord record;
+    const std::string cp437 = Utf8ToCp437(verb);
+    if (opened < 0 || !FitsHeadword(cp437) || !FindWord(ShortString(cp437), record)) return "";
+    ParsedEntry parsed;
+    ParseEntry(record.Text, parsed);
+    uint8_t senses[kMaxEntryLines + 1];
+    LayOutEntry(record.Headword, parsed, kLookupLayoutWidth, EntryLines, LineCount, senses);
+    for (int i = 1; i <= parsed.ItemCount; ++i) {
+        const uint8_t sense = senses[parsed.Items[i - 1].Line];
+        if (sense != kPosVerb && !(sense == 0 && IsPartOfSpeech(record.Code, kPosVerb))) continue;
+        ShortString text = ItemText(parsed, i, EntryLines, LineCount);
+        CleanInsertion(text);
+        if (!text.Empty()) return Cp437ToUtf8(text.View());
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string AnkiDeck(const std::vector<LoggedWord>& words, std::string (*verbMeaning)(const std::string& verb),
+                     std::string& leftOutNames) {
     // One card a Spanish word, made from its latest line that has an
     // English side: es-en the headword and the translation typed, en-es the
-    // other way round. A verb form gives no English, so its verb makes a
-    // card only when it was also looked up in a dictionary.
+    // other way round. A form typed from the verb screen makes a card of
+    // its own, the form with its verb on the front ("tuviésemos (tener)"),
+    // the verb's English from the dictionary on the back.
     struct Card {
         std::string front, back, context;
     };
@@ -181,9 +227,13 @@ void PrintDeck(const std::vector<LoggedWord>& words) {
     std::vector<std::string> leftOut;
     std::map<std::string, bool> seenLeftOut;
     for (auto it = words.rbegin(); it != words.rend(); ++it) {
-        const bool toEnglish = it->source == "es-en";
-        const std::string spanish = toEnglish || it->source == "verb" ? it->headword : it->translation;
-        const std::string english = toEnglish ? it->translation : it->source == "en-es" ? it->headword : "";
+        const bool toEnglish = it->source == "es-en", verb = it->source == "verb";
+        std::string spanish = toEnglish ? it->headword : it->translation;
+        if (verb && !spanish.empty() && spanish != it->headword) spanish += " (" + it->headword + ")";
+        const std::string english = toEnglish                ? it->translation
+                                    : it->source == "en-es" ? it->headword
+                                    : verb && !spanish.empty() ? verbMeaning(it->headword)
+                                                               : "";
         if (spanish.empty() || english.empty()) {
             const std::string& name = spanish.empty() ? it->headword : spanish;
             if (!seenLeftOut[name]) leftOut.push_back(name);
@@ -206,20 +256,20 @@ void PrintDeck(const std::vector<LoggedWord>& words) {
     }
     bool withContext = false;
     for (const Card& c : cards) withContext = withContext || !c.context.empty();
-    Print("#separator:tab\n#html:false\n#tags column:%d\n", withContext ? 4 : 3);
+    std::string deck = std::string("#separator:tab\n#html:false\n#tags column:") + (withContext ? "4" : "3") + "\n";
     for (const Card& c : cards) {
         std::string line = AnkiField(c.front) + '\t' + AnkiField(c.back);
         if (withContext) line += '\t' + AnkiField(c.context);
-        PrintLine(line + "\tlexivante");
+        deck += line + "\tlexivante\n";
     }
-    // A word without a translation makes no card; say which, so that none
-    // goes missing unnoticed.
-    std::string names;
+    // The words without a translation, which make no card.
+    leftOutNames.clear();
     for (const std::string& n : leftOut)
-        if (!index.count(n)) names += (names.empty() ? "" : ", ") + n;
-    if (!names.empty())
-        Say("no translation was typed for %s; no card made", names.c_str());
+        if (!index.count(n)) leftOutNames += (leftOutNames.empty() ? "" : ", ") + n;
+    return deck;
 }
+
+namespace {
 
 // Asks on the terminal (or whatever the standard input is) whether to go
 // on; only y or yes means yes.
@@ -238,7 +288,7 @@ bool Confirm(const std::string& question) {
     return word == "y" || word == "yes";
 }
 
-int Clear(const ShortString& path, const std::string& shownPath, size_t lines, bool yes) {
+int Clear(const PathText& path, const std::string& shownPath, size_t lines, bool yes) {
     if (lines == 0 && !FileIsPresent(path)) {
         Say("the vocabulary log is empty");
         return 0;
@@ -249,13 +299,14 @@ int Clear(const ShortString& path, const std::string& shownPath, size_t lines, b
         Say("the vocabulary log is kept");
         return 1;
     }
-    // Emptied in place, so that the file keeps its mode.
-    const int handle = FileOpen(path, FileMode::ReadWrite);
+    // Emptied in place, so that the file keeps its mode; a symbolic link
+    // in its place is refused, never followed into the file it names.
+    const int handle = FileOpen(path, FileMode::ReadWrite, FileLinks::Refuse);
     const bool emptied = handle >= 0 && FileTruncate(handle, 0);
-    const uint16_t status = FileIoStatus();
+    const std::string problem = FileProblemText();
     if (handle >= 0) FileClose(handle);
     if (!emptied) {
-        Say("cannot empty %s: %s", shownPath.c_str(), FileStatusText(status));
+        Say("cannot empty %s: %s", shownPath.c_str(), problem.c_str());
         return 1;
     }
     Say("the vocabulary log is emptied");
@@ -274,7 +325,7 @@ int RunCommandLineHistory(int argc, char** argv) {
     }
     if ((anki && clear) || (yes && !clear)) return Usage();
 
-    const ShortString directory = VocabularyDirectory();
+    const PathText directory = VocabularyDirectory();
     if (directory.Empty()) {
         Say("no vocabulary log: neither XDG_DATA_HOME nor HOME names a directory");
         return 1;
@@ -284,33 +335,38 @@ int RunCommandLineHistory(int argc, char** argv) {
     if (setting && std::strcmp(setting, "0") == 0)
         Say("LEXIVANT_LOG=0: lookups are not being logged");
 
-    const ShortString path = VocabularyLogPath(directory);
+    const PathText path = VocabularyLogPath(directory);
     const std::string shownPath(path.View());
     std::string text;
     if (!ReadWhole(path, text)) {
         const uint16_t status = FileIoStatus();
         if ((status & 0xFF) != 2 && (status & 0xFF) != 3) {
-            Say("cannot read %s: %s", shownPath.c_str(), FileStatusText(status));
+            Say("cannot read %s: %s", shownPath.c_str(), FileProblemText());
             return 1;
         }
-        // No log yet: say so, and whether one can be kept at all.
+        // No log yet: say so, and whether one can be kept at all (the
+        // directory, or a part of its path, may be a file).
         if (!MakeDirectories(directory, kVocabularyDirectoryMode)) {
             const std::string shownDirectory(directory.View());
-            Say("no lookup can be kept: cannot create %s: %s", shownDirectory.c_str(), FileStatusText(FileIoStatus()));
+            Say("no lookup can be kept: cannot create %s: %s", shownDirectory.c_str(), FileProblemText());
             return 1;
         }
     }
     int damaged = 0;
-    const std::vector<LoggedWord> words = ParseLog(text, damaged);
+    const std::vector<LoggedWord> words = ParseVocabularyLog(text, damaged);
     if (damaged > 0)
         Say("%d damaged line%s of %s passed over", damaged, damaged == 1 ? "" : "s", shownPath.c_str());
 
     if (clear) return Clear(path, shownPath, words.size() + size_t(damaged), yes);
     if (anki) {
-        PrintDeck(words);
+        std::string leftOut;
+        Print("%s", AnkiDeck(words, VerbMeaning, leftOut).c_str());
+        // A word without a translation makes no card; say which, so that
+        // none goes missing unnoticed.
+        if (!leftOut.empty()) Say("no translation was typed for %s; no card made", leftOut.c_str());
         return 0;
     }
     if (words.empty()) Say("the vocabulary log is empty");
-    PrintWords(words);
+    Print("%s", HistoryListing(words).c_str());
     return 0;
 }

@@ -84,29 +84,108 @@ void PrintEntry(const DictionaryRecord& record) {
     for (int i = 1; i <= LineCount; ++i) PrintLine(ScreenUtf8(EntryLines[i].View()));
 }
 
+// A sense's code in words: its part of speech and a noun's gender ("m." and
+// "f." senses are masculine and feminine nouns).
+void SenseWords(uint8_t code, std::string& partOfSpeech, std::string& gender) {
+    partOfSpeech = code == kPosMasculineNoun || code == kPosFeminineNoun ? "noun" : PartOfSpeechWord(code);
+    gender = code == kPosMasculineNoun ? "masculine" : code == kPosFeminineNoun ? "feminine" : "";
+}
+
+// A Spanish word's gender mark in a translation ("casa (f)") in words.
+const char* GenderOfMark(std::string_view mark) {
+    return mark == "m" ? "masculine" : mark == "f" ? "feminine" : mark == "m/f" ? "masculine or feminine" : nullptr;
+}
+
+// A translation of the window as a JSON object: its text as Enter types it
+// (remarks and annotations off, the dictionary's accents kept), the gender
+// of a Spanish translation, and the remarks in its parentheses.
+std::string TranslationJson(const ShortString& item) {
+    std::string gender, remarks;
+    const std::string_view v = item.View();
+    for (size_t open = v.find('('); open != std::string_view::npos; open = v.find('(', open + 1)) {
+        const size_t close = v.find(')', open);
+        if (close == std::string_view::npos) break;
+        const std::string_view inside = v.substr(open + 1, close - open - 1);
+        if (const char* g = GenderOfMark(inside)) gender = g;
+        else remarks += (remarks.empty() ? "" : "; ") + Cp437ToUtf8(inside);
+    }
+    ShortString text(item);
+    CleanInsertion(text);
+    return "{\"text\":" + JsonString(Cp437ToUtf8(text.View())) + ",\"gender\":" + JsonString(gender) +
+           ",\"remark\":" + JsonString(remarks) + "}";
+}
+
+// An entry line as plain text: the sense marker and the rule of the
+// examples, which are screen glyphs, as '-'.
+std::string PlainLine(const ShortString& line) {
+    ShortString plain(line);
+    for (int i = 0; i < plain.len; ++i)
+        if (uint8_t(plain.s[i]) == kSenseMarker || uint8_t(plain.s[i]) == 0xC4) plain.s[i] = '-';
+    return Cp437ToUtf8(plain.View());
+}
+
 // The entry as one JSON object: the word asked, whether it was found, the
 // headword of the entry shown, what the word is to it ("headword", "form"
 // for an inflected form, "guess" for a spelling guess), the part of speech
-// and gender in words, the selectable translations in order and the lines.
+// and gender in words of its first sense, its senses (each with its part
+// of speech and gender and its translations, their remarks apart), the
+// translations as Enter types them in order, the examples and the lines,
+// all as plain text.
 std::string EntryJson(const String<40>& word, const DictionaryRecord* record, const char* match) {
     std::string j = "{\"word\":" + JsonString(ScreenUtf8(word.View()));
     j += std::string(",\"found\":") + (record && std::strcmp(match, "guess") != 0 ? "true" : "false");
     if (!record) return j + "}";
     ParsedEntry parsed;
-    const bool single = LayOut(*record, parsed);
+    ParseEntry(record->Text, parsed);
+    uint8_t lineSenses[kMaxEntryLines + 1];
+    LayOutEntry(record->Headword, parsed, kLookupLayoutWidth, EntryLines, LineCount, lineSenses);
     j += ",\"headword\":" + JsonString(ScreenUtf8(record->Headword.View()));
     j += std::string(",\"match\":\"") + match + "\"";
     j += std::string(",\"auxiliary\":") + (record->Code == 0 ? "true" : "false");
     const bool main = record->Code != 0;
-    j += ",\"part_of_speech\":" + JsonString(main && single ? PartOfSpeechWord(record->Code) : "");
-    j += ",\"gender\":" + JsonString(main && single ? GenderNameOf(record->Code) : "");
+    j += ",\"part_of_speech\":" + JsonString(main ? PartOfSpeechWord(record->Code) : "");
+    j += ",\"gender\":" + JsonString(main ? GenderNameOf(record->Code) : "");
+    // The senses: a block of lines each, its first line headed by its
+    // abbreviation; an entry of one sense is one sense of the entry's code.
+    j += ",\"senses\":[";
+    bool openSense = false, firstItem = true;
+    int item = 0;
+    for (int line = 1; line <= LineCount; ++line) {
+        if (EntryLines[line].Contains(char(0xC4))) break;  // the examples follow
+        const uint8_t code = lineSenses[line];
+        const bool head = line == 1 || (code != 0 && EntryLines[line].At(3) != ' ');
+        if (head) {
+            std::string partOfSpeech, gender;
+            if (code) SenseWords(code, partOfSpeech, gender);
+            else if (main) partOfSpeech = PartOfSpeechWord(record->Code), gender = GenderNameOf(record->Code);
+            j += std::string(openSense ? "]}," : "") + "{\"part_of_speech\":" + JsonString(partOfSpeech) +
+                 ",\"gender\":" + JsonString(gender) + ",\"translations\":[";
+            openSense = true;
+            firstItem = true;
+        }
+        for (; item < parsed.ItemCount && parsed.Items[item].Line == line; ++item) {
+            j += (firstItem ? "" : ",") + TranslationJson(TrimBlanks(ItemText(parsed, item + 1, EntryLines, LineCount)));
+            firstItem = false;
+        }
+    }
+    j += openSense ? "]}]" : "]";
     j += ",\"translations\":[";
     for (int i = 0; i < parsed.ItemCount; ++i) {
-        const ShortString text = TrimBlanks(ItemText(parsed, i + 1, EntryLines, LineCount));
-        j += (i ? "," : "") + JsonString(ScreenUtf8(text.View()));
+        ShortString text = ItemText(parsed, i + 1, EntryLines, LineCount);
+        CleanInsertion(text);
+        j += (i ? "," : "") + JsonString(Cp437ToUtf8(text.View()));
+    }
+    j += "],\"examples\":[";
+    bool examples = false, firstExample = true;
+    for (int i = 1; i <= LineCount; ++i) {
+        if (examples) {
+            j += (firstExample ? "" : ",") + JsonString(Cp437ToUtf8(TrimBlanks(EntryLines[i]).View()));
+            firstExample = false;
+        }
+        examples = examples || EntryLines[i].Contains(char(0xC4));
     }
     j += "],\"lines\":[";
-    for (int i = 1; i <= LineCount; ++i) j += (i > 1 ? "," : "") + JsonString(ScreenUtf8(EntryLines[i].View()));
+    for (int i = 1; i <= LineCount; ++i) j += (i > 1 ? "," : "") + JsonString(PlainLine(EntryLines[i]));
     return j + "]}";
 }
 
@@ -168,8 +247,30 @@ bool WordOfLine(const std::string& line, String<40>& word) {
     return true;
 }
 
+// A word of the user's quoted in a message: its first 40 characters, each
+// byte that is no printable UTF-8 character as '?', "..." when cut; so a
+// line of a megabyte or of binary bytes is never echoed whole.
+std::string Quoted(const std::string& utf8) {
+    constexpr int kShown = 40;
+    std::string out;
+    int shown = 0;
+    size_t i = 0;
+    for (; i < utf8.size() && shown < kShown; ++shown) {
+        char32_t c = 0;
+        const int n = DecodeUtf8(utf8.data() + i, utf8.size() - i, c);
+        if (n <= 0 || c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+            out += '?';
+            i += n > 0 ? size_t(n) : 1;
+        } else {
+            out.append(utf8, i, size_t(n));
+            i += size_t(n);
+        }
+    }
+    return i < utf8.size() ? out + "..." : out;
+}
+
 void SayTooLong(const std::string& utf8) {
-    Say("'%s' is longer than %d characters", utf8.c_str(), String<40>::kCapacity);
+    Say("'%s' is longer than %d characters", Quoted(utf8).c_str(), String<40>::kCapacity);
 }
 
 }  // namespace
@@ -181,6 +282,7 @@ int RunCommandLineLookup(int argc, char** argv) {
     if (json) ++next;
     if (argc < next + 2) return Usage();
     uint8_t direction;
+    const char* language = argv[next];
     if (std::strcmp(argv[next], "en") == 0) direction = kEnglishToSpanish;
     else if (std::strcmp(argv[next], "es") == 0) direction = kSpanishToEnglish;
     else return Usage();
@@ -227,6 +329,15 @@ int RunCommandLineLookup(int argc, char** argv) {
         }
     } else {
         all = Answer(word, translate, json);
+        // --translate prints nothing for a word it cannot translate; the
+        // standard error says so. Several words are one phrase.
+        if (!all && translate) {
+            const std::string hint = " (the words make one phrase; to translate each word: printf '%s\\n' " +
+                                     Quoted(joined) + " | lexivant --translate " + language + " -)";
+            Say("no translation of '%s' in the %s dictionary%s", Quoted(joined).c_str(),
+                direction == kEnglishToSpanish ? "English-to-Spanish" : "Spanish-to-English",
+                word.Contains(' ') ? hint.c_str() : "");
+        }
     }
     CloseDictionaryStore();
     return all ? 0 : 1;

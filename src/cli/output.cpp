@@ -75,8 +75,8 @@ bool OpenDictionary(uint8_t direction) {
     SetDictionaryDirectory(ExecutableDirectory());
     InitDictionaryStore();
     if (SelectDictionary(direction)) return true;
-    Say("the %s dictionary %s%s.DIC is missing or damaged",
-        direction == kEnglishToSpanish ? "English-to-Spanish" : "Spanish-to-English",
-        std::string(ExecutableDirectory().View()).c_str(), std::string(gDictionaries[direction].FileBase.View()).c_str());
+    const PathText path = ExecutableDirectory() + gDictionaries[direction].FileBase + std::string_view(".DIC");
+    Say("the %s dictionary %s %s", direction == kEnglishToSpanish ? "English-to-Spanish" : "Spanish-to-English",
+        std::string(path.View()).c_str(), FileIsUnreadable(path) ? "cannot be read (permission denied)" : "is missing or damaged");
     return false;
 }

@@ -86,12 +86,12 @@ void PrintList(HelpHandle h, int width) {
 
 int RunCommandLineTopic(int argc, char** argv) {
     const std::string joined = JoinedWords(2, argc, argv);
-    const ShortString path = ExecutableDirectory() + std::string_view("LEXIVANT.HLP");
+    const PathText path = ExecutableDirectory() + std::string_view("LEXIVANT.HLP");
     HelpHandle h = kNoHelpFile;
     const uint8_t colours[8] = {};
     const uint16_t code = OpenHelpFile(path, 7, 2, 22, 2, colours, h);
     if (code != 0) {
-        Say("the help file %s is missing or damaged (error %u)", std::string(path.View()).c_str(), unsigned(code));
+        Say("the help file %s is %s", std::string(path.View()).c_str(), HelpFileErrorText(code));
         return 2;
     }
     const int width = OutputColumns();

@@ -13,7 +13,8 @@ namespace {
 
 // Before the hot keys of this copy.
 constexpr const char* kUsageStart =
-    "Usage: lexivant [SWITCHES] [-- COMMAND [ARGUMENT...]]\n"
+    "Usage: lexivant [COMMAND [ARGUMENT...]]\n"
+    "       lexivant SWITCHES [-- COMMAND [ARGUMENT...]]\n"
     "       lexivant --lookup [--json] en|es [--] WORD|-\n"
     "       lexivant --translate en|es [--] WORD|-\n"
     "       lexivant --conjugate [--tsv] VERB...\n"
@@ -25,7 +26,8 @@ constexpr const char* kUsageStart =
     "hot keys pop up its windows over the program, and the translation you\n"
     "choose is typed into the program in place of the word under its cursor.\n"
     "\n"
-    "SWITCHES is one word; each of these letters counts wherever it stands:\n"
+    "SWITCHES is one first word made of these letters (an optional / or - before\n"
+    "them); each counts wherever it stands. Any other first word is COMMAND.\n"
     "  S   run the main menu once, without a program beside it\n"
     "  W   erase words with Delete instead of Backspace, and type no accents\n"
     "  M   use monochrome colours in the help screens\n"
@@ -36,9 +38,10 @@ constexpr const char* kUsageOptions =
     "\n"
     "  --lookup en|es WORD     print the dictionary entry of WORD (exit 1: not found)\n"
     "  --lookup --json en|es WORD\n"
-    "                          the same as one JSON object, for tools\n"
+    "                          the same as one JSON object, for tools: each sense\n"
+    "                          with its part of speech, gender and translations\n"
     "  --translate en|es WORD  print only the translation Enter would type for WORD\n"
-    "                          or a form of it (exit 1: not found)\n"
+    "                          or a form of it (exit 1: not found, said on stderr)\n"
     "                          WORD -: the words from standard input, one a line,\n"
     "                          answered in the same order\n"
     "  --conjugate VERB        print the 14 tenses of a Spanish verb (exit 1: no verb)\n"

@@ -35,21 +35,24 @@ static_assert(kSaveBufferSize < 0xFFFF, "FindBytes answers offsets below 0xFFFF"
 
 // Looks for the executable by name, then asks for its name until it is
 // found; false when the user gave up with Esc. name becomes the full name
-// found and shortName its file name, cut to 12 characters.
-bool FindExecutable(String<64>& name, String<12>& shortName) {
+// found, as long as the path is, and shortName its file name, cut to 12
+// characters.
+bool FindExecutable(PathText& name, String<12>& shortName) {
     for (;;) {
-        ShortString found;
-        const bool present = FindProgramFile(ShortString(name), found);
+        PathText found;
+        const bool present = FindProgramFile(name, found);
         if (present) name = found;
-        shortName = FileNameOf(ShortString(name));
+        shortName = FileNameOf(name);
         if (present) return true;
         KeepMessageBox = true;  // the message stays until the prompt replaces it
         MessageAnyKey(shortName + " not found");
         KeepMessageBox = false;
         bool escaped = false;
+        String<64> typed(name);  // the field starts with the name searched for
         // What is typed keeps its case: a Linux path is spelt exactly.
-        PromptForText(" Enter full name of executable file ", "File name: ", name, escaped);
+        PromptForText(" Enter full name of executable file ", "File name: ", typed, escaped);
         if (escaped) return false;
+        name = typed;
     }
 }
 
@@ -82,7 +85,7 @@ bool SearchMarker(int file, bool& found, uint32_t& offset) {
 // Writes the file's copy: its bytes from the start, with the in-memory
 // block over the 189 bytes at offset, flushed and closed. False when a step
 // failed (the copy is then the caller's to discard).
-bool WriteCopy(int file, const ShortString& name, uint32_t offset) {
+bool WriteCopy(int file, const PathText& name, uint32_t offset) {
     const int copy = FileCreateCopy(name);
     if (copy < 0) return false;
     const auto* block = reinterpret_cast<const uint8_t*>(&gConfigBlock);
@@ -137,14 +140,14 @@ bool WriteChunk(int file, const void* buffer, uint16_t count, uint16_t& written)
 }
 
 void SaveConfiguration() {
-    String<64> name(TextOf(gConfigBlock.ExeName));
+    PathText file(TextOf(gConfigBlock.ExeName));
     String<12> shortName;
-    if (!FindExecutable(name, shortName)) return;  // nothing opened
-    const ShortString file(name);
+    if (!FindExecutable(file, shortName)) return;  // nothing opened
 
-    bool failed = false, found = false, written = false;
+    bool failed = false, found = false, written = false, busy = false;
     uint32_t offset = 0;
-    const int lock = FileLockDirectoryOf(file);  // held by another copy: a failed open
+    const int lock = FileLockDirectoryOf(file);
+    if (lock < 0) busy = (FileIoStatus() & 0xFF) == kFileLocked;  // another copy is saving
     const int handle = lock < 0 ? -1 : FileOpen(file, FileMode::Read);
     if (handle < 0) failed = true;
     if (!failed && !SearchMarker(handle, found, offset)) failed = true;
@@ -162,6 +165,7 @@ void SaveConfiguration() {
         if (!written) FileDiscardCopy(file);  // only under our own lock: another's copy is theirs
         FileUnlock(lock);
     }
-    if (failed) MessageAnyKey("Error: Unable to write changes to " + shortName);
+    if (busy) MessageAnyKey("Another copy is saving " + shortName + "; try again");
+    else if (failed) MessageAnyKey("Error: Unable to write changes to " + shortName);
     else if (written) TimedMessage("Configuration data saved...", 1000);
 }

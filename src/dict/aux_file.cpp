@@ -1,7 +1,9 @@
 // The auxiliary dictionary files: ProgramDirectory + FileBase + ".AUX",
-// ENGSPAN.AUX and SPANENG.AUX. Plain code page 437 text, one entry a line,
-// "word/definition\" CR LF, nothing escaped, no header. Lines are only ever
-// added at the end; an alteration adds a new line and leaves the old ones.
+// ENGSPAN.AUX and SPANENG.AUX. Plain text in UTF-8, as a text editor of
+// today shows it (files of old copies, in code page 437, are still read),
+// one entry a line, "word/definition\" CR LF, nothing escaped, no header.
+// Lines are only ever added at the end; an alteration adds a new line and
+// leaves the old ones.
 //
 // A file that an old editor closed with end-of-file characters (0x1A)
 // has them cut off first, so that the new line follows the text directly;
@@ -9,16 +11,19 @@
 // after it is left, with the lines after it). A file whose last line has no
 // line end gets one before the new line, which always stands on its own.
 //
-// The line is written with one write on a descriptor opened for appending,
-// so that another program appending at the same moment cannot tear it or be
-// torn by it. If that write fails (a full disk, the file-size limit), the
-// file is cut back to the length it had, so that a torn line never runs into
+// The line is written whole or not at all, under the file's lock, on a
+// descriptor opened for appending, so that another program appending at the
+// same moment cannot tear it or be torn by it. If the write fails (a full
+// disk, the file-size limit), what it added is cut off again (never a line
+// another program appended meanwhile), so that a torn line never runs into
 // the next one, and the user is told. A file that exists but cannot be
-// opened is left alone rather than created anew (emptied).
+// opened is left alone rather than created anew (emptied), and the user is
+// told why it cannot be written.
 #include "dict/aux_file.h"
 
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "state/startup_state.h"
 #include "store/store.h"
@@ -56,10 +61,19 @@ bool PrepareEnd(int handle, bool& needsLineEnd) {
     return true;
 }
 
+// text (code page 437) as UTF-8 at out; the bytes written. The sense codes
+// at the start of a definition's senses are ASCII control bytes, the same
+// in both.
+uint32_t Utf8Into(const ShortString& text, char* out) {
+    uint32_t n = 0;
+    for (int i = 0; i < text.Length(); ++i) n += uint32_t(EncodeUtf8(Cp437ToUnicode(uint8_t(text[i])), out + n));
+    return n;
+}
+
 }  // namespace
 
 void AppendAuxiliaryEntry(const ShortString& word, const ShortString& definition) {
-    ShortString path(gStartup.ProgramDirectory);
+    PathText path(gStartup.ProgramDirectory);
     path.Append(gDictionaries[CurrentDictionary].FileBase);
     path.Append(".AUX");
 
@@ -70,9 +84,16 @@ void AppendAuxiliaryEntry(const ShortString& word, const ShortString& definition
             FileClose(handle);
             handle = -1;
         }
-    } else if (!FileIsPresent(path)) {
-        // Created only when it is really missing: a file that is there but
-        // cannot be opened is never emptied by creating it anew.
+    } else {
+        const ShortString problem(FileProblemText());
+        if (FileIsPresent(path)) {
+            // A file that is there but cannot be opened (read-only) is
+            // never emptied by creating it anew; the user is told why.
+            ShortString file(gDictionaries[CurrentDictionary].FileBase);
+            file.Append(".AUX cannot be written: ");
+            MessageAnyKey(file + problem);
+            return;
+        }
         handle = FileCreate(path);
     }
     if (handle < 0) {
@@ -80,26 +101,23 @@ void AppendAuxiliaryEntry(const ShortString& word, const ShortString& definition
         return;
     }
 
-    // [CR LF] word '/' definition '\' CR LF: at most 2 + 40 + 1 + 255 + 1 + 2 bytes.
-    char line[2 * 255 + 8];
+    // [CR LF] word '/' definition '\' CR LF in UTF-8: at most 2 + 3 x 40 +
+    // 1 + 3 x 255 + 1 + 2 bytes.
+    char line[2 + 3 * 40 + 1 + 3 * 255 + 3];
     uint32_t n = 0;
     if (needsLineEnd) {
         line[n++] = '\r';
         line[n++] = '\n';
     }
-    std::memcpy(line + n, word.s, size_t(word.Length()));
-    n += uint32_t(word.Length());
+    n += Utf8Into(word, line + n);
     line[n++] = '/';
-    std::memcpy(line + n, definition.s, size_t(definition.Length()));
-    n += uint32_t(definition.Length());
+    n += Utf8Into(definition, line + n);
     line[n++] = '\\';
     line[n++] = '\r';
     line[n++] = '\n';
 
     const bool shown = AuxiliaryWordShown(CurrentDictionary, word);
-    const int32_t before = FileSize(handle);
-    const bool written = FileWrite(handle, line, n) == int32_t(n);
-    if (!written && before >= 0) FileTruncate(handle, uint32_t(before));  // no torn line is left behind
+    const bool written = FileAppendWhole(handle, line, n);
     FileClose(handle);
     if (!written) {
         MessageAnyKey("Error writing " + path);

@@ -20,7 +20,9 @@
 // is the store's position, the entry last laid out (gParsedEntry, EntryLines,
 // LineCount), the keys queued on Enter, a line added to the auxiliary file,
 // and, when an entry was shown and the window left with Enter or Esc, a line
-// of the vocabulary log.
+// of the vocabulary log: the translation chosen with the entry it was
+// chosen from and its sense's part of speech, or without a choice, the word
+// looked up with its own entry (never an entry browsed to since).
 #include "dict/lookup_window.h"
 
 #include "dict/aux_file.h"
@@ -148,6 +150,10 @@ struct LookupWindow {
     int selected;              // the highlighted item, 1-based; 0 or past the last selects nothing
     ShortString selectedText;  // its text, what Enter types
     int bottom;                // the row of the frame's lower line
+    uint8_t lineSenses[kMaxEntryLines + 1];  // the sense code of each entry line (LayOutEntry)
+    DictionaryRecord askedRecord;  // the entry found for asked (the vocabulary log's)
+    bool askedFound;               // asked was found
+    int askedEntry;                // its entry number, to tell it from an entry browsed to
 };
 
 // What a key asks of the loop.
@@ -158,6 +164,13 @@ enum class LookupAction : uint8_t {
     kClose,      // the window ends
 };
 
+// The entry on display is the one found for the word asked.
+void RememberAsked(LookupWindow& w) {
+    w.askedFound = true;
+    w.askedRecord = w.record;
+    w.askedEntry = gDictionaries[CurrentDictionary].CurrentEntry;
+}
+
 // Searches the word when the record holds no entry: the word itself, and
 // English to Spanish an alternative the user accepts. Nothing found leaves
 // "Not in dictionary" in the record.
@@ -166,6 +179,7 @@ void SearchWord(LookupWindow& w) {
         OpenMessageBox("", "Searching for " + w.word);  // stays until the window covers it
         const String<40> kept(w.word);
         w.asked = w.word;
+        w.askedFound = false;
         w.found = FindWord(w.word, w.record);
         if (!w.found && CurrentDictionary == kEnglishToSpanish) {
             OpenMessageBox("", "Searching for alternatives to " + w.word);
@@ -186,6 +200,8 @@ void SearchWord(LookupWindow& w) {
     if (!w.found) {
         w.record.Text = "Not in dictionary";
         w.record.Code = 0;
+    } else if (!w.askedFound) {
+        RememberAsked(w);
     }
 }
 
@@ -208,7 +224,7 @@ ShortString ShownWord(const LookupWindow& w) {
 void DrawWindow(LookupWindow& w) {
     ParseEntry(w.record.Text, gParsedEntry);
     const uint8_t senseCount = gParsedEntry.SenseCount;  // the layout consumes the senses
-    LayOutEntry(w.record.Headword, gParsedEntry, kLookupLayoutWidth, EntryLines, LineCount);
+    LayOutEntry(w.record.Headword, gParsedEntry, kLookupLayoutWidth, EntryLines, LineCount, w.lineSenses);
     if (LineCount > kMaxEntryLines) LineCount = kMaxEntryLines;
 
     w.bottom = kTop + LineCount + 2;
@@ -300,10 +316,13 @@ void AddDefinition(LookupWindow& w) {
         return;
     }
     bool cancelled = false;
+    // A found entry's line is for its headword as the dictionary spells it
+    // (Perro captured at a sentence's start, or perros, alters perro).
+    const String<40> headword = w.found ? w.record.Headword : w.word;
     EnablePopups();
-    PromptForText(" Adding to Auxiliary Dictionary ", w.word + ": ", text, cancelled);
+    PromptForText(" Adding to Auxiliary Dictionary ", headword + ": ", text, cancelled);
     DisablePopups();
-    if (!cancelled && !text.Empty()) AppendAuxiliaryEntry(w.word, text);
+    if (!cancelled && !text.Empty()) AppendAuxiliaryEntry(headword, text);
 }
 
 // 'F': another word to search; after a failed search the prompt starts with
@@ -323,6 +342,23 @@ VocabularySource LogSource() {
     return CurrentDictionary == kEnglishToSpanish ? VocabularySource::EnglishToSpanish : VocabularySource::SpanishToEnglish;
 }
 
+// The window left without a translation typed: the word looked up, with its
+// own entry.
+void LogWordLookedUp(const LookupWindow& w) {
+    if (w.askedFound) LogLookup(LogSource(), w.asked, w.askedRecord, ShortString());
+}
+
+// Enter on a translation: what was chosen, from the entry on display (the
+// word asked when it is that word's entry, else the headword browsed to),
+// with the part of speech of the sense it stands in. Logged as the
+// dictionary has it, before the host's accents and capitals are applied.
+void LogTranslationChosen(const LookupWindow& w) {
+    const bool ownEntry = w.askedFound && gDictionaries[CurrentDictionary].CurrentEntry == w.askedEntry;
+    const int line = ItemLine(w.selected);
+    const uint8_t sense = line >= 1 && line <= kMaxEntryLines ? w.lineSenses[line] : 0;
+    LogLookup(LogSource(), ownEntry ? w.asked : String<40>(w.record.Headword), w.record, w.selectedText, sense);
+}
+
 // Enter on a found entry: the selected translation typed in place of the
 // captured word. With nothing to type (no item, or only a remark) the word
 // is left as it is. An insertion the key queue cannot hold whole is not
@@ -332,7 +368,7 @@ LookupAction InsertSelected(LookupWindow& w) {
     ShortString text(w.selectedText);
     CleanInsertion(text);
     if (text.Empty()) {
-        LogLookup(LogSource(), w.asked, w.record, ShortString());
+        LogWordLookedUp(w);
         return LookupAction::kClose;
     }
     if (InsertionKeyCount(w.selectedText) > kKeyQueueSize) {
@@ -345,9 +381,7 @@ LookupAction InsertSelected(LookupWindow& w) {
         return LookupAction::kHighlight;
     }
     ClearKeyQueue();
-    // Logged as the dictionary has it, before the host's accents and
-    // capitals are applied.
-    LogLookup(LogSource(), w.asked, w.record, w.selectedText);
+    LogTranslationChosen(w);
     ShapeInsertion(w.selectedText);
     return LookupAction::kClose;
 }
@@ -361,17 +395,17 @@ LookupAction HandleLookupKey(LookupWindow& w, uint16_t key) {
     if (ch == 0) {
         action = HandleMoveKey(w, ScanOf(key));
     } else if (ch == 'A') {
-        // The entry was shown, though no translation is typed from it.
-        if (w.found) LogLookup(LogSource(), w.asked, w.record, ShortString());
+        // The word was looked up, though no translation is typed from it.
+        LogWordLookedUp(w);
         AddDefinition(w);
         action = LookupAction::kClose;
     } else if (ch == 'F') {
-        if (w.found) LogLookup(LogSource(), w.asked, w.record, ShortString());
+        LogWordLookedUp(w);
         action = FindAnotherWord(w) ? LookupAction::kRebuild : LookupAction::kClose;
     } else if (ch == kCharEnter) {
         action = w.found ? InsertSelected(w) : LookupAction::kClose;
     } else if (ch == kCharEsc) {
-        if (w.found) LogLookup(LogSource(), w.asked, w.record, ShortString());
+        LogWordLookedUp(w);
         action = LookupAction::kClose;
     }
     if (w.found) w.word = w.record.Headword;
@@ -390,6 +424,7 @@ void RunLookupWindow(String<40>& word) {
         w.word = w.record.Headword;
         w.asked = w.word;
         w.found = true;
+        RememberAsked(w);
     }
     LookupAction action;
     do {  // one view of an entry per pass

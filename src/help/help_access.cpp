@@ -34,7 +34,7 @@ namespace {
 constexpr uint8_t kTopicLeft = 7, kTopicTop = 2, kTopicBottom = 22, kTopicMargin = 2;
 constexpr uint8_t kIndexLeft = 8, kIndexTop = 2, kIndexBottom = 20, kIndexMargin = 2;
 
-ShortString HelpFilePath() { return gStartup.ProgramDirectory + std::string_view("LEXIVANT.HLP"); }
+PathText HelpFilePath() { return gStartup.ProgramDirectory + std::string_view("LEXIVANT.HLP"); }
 
 // A line on the console at its cursor; the cursor is then put back where
 // the host had it, so that the host's next keys land where it expects.
@@ -53,12 +53,13 @@ bool EnsureHelpFile() {
     if (!AwaitDataFile(gStartup.ProgramDirectory, "LEXIVANT.HLP", PromptOver::Window,
                        [] { return FileIsPresent(HelpFilePath()); }))
         return false;
-    const ShortString path = HelpFilePath();
+    const PathText path = HelpFilePath();
     if (!gHelpAccess.HelpFileOpen) {
         const uint16_t code = OpenHelpFile(path, kTopicLeft, kTopicTop, kTopicBottom, kTopicMargin,
                                            gHelpColours, gHelpAccess.Handle);
         gHelpAccess.HelpFileOpen = code == 0;
-        if (code != 0) PrintLineKeepingCursor("Error " + NumberText(code) + " opening help file.");
+        if (code != 0)
+            PrintLineKeepingCursor("Error " + NumberText(code) + " opening help file: " + HelpFileErrorText(code) + ".");
     }
     return gHelpAccess.HelpFileOpen;
 }

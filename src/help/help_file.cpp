@@ -265,7 +265,19 @@ void InitHelpViewer() { ResetHelpViewer(); }
 
 void ResetHelpViewer() { gViewer = HelpViewerState{}; }
 
-uint16_t OpenHelpFile(const ShortString& path, uint8_t left, uint8_t top, uint8_t bottom, uint8_t margin,
+const char* HelpFileErrorText(uint16_t code) {
+    switch (code) {
+        case 2: return "missing";
+        case 3: return "missing (so is its folder)";
+        case 5: return "not readable (permission denied)";
+        case kHelpFileTooLarge: return "too large to be a help file";
+        case kHelpFileDamaged: return "damaged (not a help file, or cut short)";
+        case kHelpFileReadFault: return "unreadable (a read fault)";
+        default: return "unreadable";
+    }
+}
+
+uint16_t OpenHelpFile(const PathText& path, uint8_t left, uint8_t top, uint8_t bottom, uint8_t margin,
                       const uint8_t colours[8], HelpHandle& handle) {
     handle = kNoHelpFile;
     gViewer.open = false;

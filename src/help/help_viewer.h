@@ -47,12 +47,16 @@ using TopicMatch = bool (*)(const ShortString& first, const ShortString& second)
 constexpr uint16_t kHelpFileTooLarge = 8;   // larger than the viewer's buffer
 constexpr uint16_t kHelpFileDamaged = 13;   // not a help file, cut short or altered
 constexpr uint16_t kHelpFileReadFault = 30;
+// What an error number of OpenHelpFile means, in a few words: "missing",
+// "not readable (permission denied)", "damaged (not a help file, or cut
+// short)".
+const char* HelpFileErrorText(uint16_t code);
 
 void InitHelpViewer();
 // Opens and validates the help file at path; 0 and handle set on success,
 // otherwise an error number (handle empty). left, top, bottom and margin
 // place the topic window; colours are the eight bytes of HelpColours.
-uint16_t OpenHelpFile(const ShortString& path, uint8_t left, uint8_t top, uint8_t bottom, uint8_t margin,
+uint16_t OpenHelpFile(const PathText& path, uint8_t left, uint8_t top, uint8_t bottom, uint8_t margin,
                       const uint8_t colours[8], HelpHandle& handle);
 // As OpenHelpFile, for a file's image already in memory (copied in).
 uint16_t OpenHelpImage(const uint8_t* bytes, uint32_t size, const uint8_t colours[8], HelpHandle& handle);

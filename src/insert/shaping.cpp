@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kLongestInsertion = 80;
 
+// A character the insertion may type: anything but a control character.
+bool IsPrintable(char c) { return uint8_t(c) >= 0x20 && uint8_t(c) != 0x7F; }
+
 // Removes "(...)" parts while the first ')' follows the first '('.
 void RemoveParentheses(ShortString& text) {
     for (;;) {
@@ -24,9 +27,15 @@ void RemoveParentheses(ShortString& text) {
     }
 }
 
-// The cleaning steps (idempotent): parentheses, double blanks, " -" and what follows,
-// colons, blanks at the ends; at most 80 characters remain.
+// The cleaning steps (idempotent): control characters, parentheses,
+// double blanks, " -" and what follows, colons, blanks at the ends; at most
+// 80 characters remain.
 void CleanText(ShortString& text) {
+    // Whatever a data file holds, a control character is never typed into
+    // the host, where it would be a command (a CR runs the line): each one
+    // is a blank.
+    for (int i = 0; i < text.len; ++i)
+        if (!IsPrintable(text.s[i])) text.s[i] = ' ';
     RemoveParentheses(text);
     for (int at = text.Find("  "); at != 0; at = text.Find("  ")) text.Delete(at, 1);
     // A blank and a dash start an annotation: the rest of the text goes,
@@ -77,6 +86,8 @@ void ShapeInsertion(ShortString& text) {
         const uint16_t erase = gStartup.SwitchW ? kKeyDelete : kKeyBackspace;
         for (int i = 0; i < word.Length(); ++i) PushKey(erase);
     }
-    for (int i = 0; i < text.Length(); ++i) PushKey(uint16_t(uint8_t(text[i])));
+    // Only printable characters are typed, besides the keys above.
+    for (int i = 0; i < text.Length(); ++i)
+        if (IsPrintable(text[i])) PushKey(uint16_t(uint8_t(text[i])));
     KeyQueue.readPosition = 0;
 }

@@ -26,8 +26,8 @@ FileStamp StampOf(const struct stat& st) {
 
 }  // namespace
 
-bool FileStampOf(const ShortString& name, FileStamp& stamp) {
-    char path[512];
+bool FileStampOf(const PathText& name, FileStamp& stamp) {
+    char path[PATH_MAX];
     struct stat st;
     if (!NativePath(name, path) || stat(path, &st) != 0) {
         SetStatusFromErrno(errno ? errno : ENOENT);
@@ -59,7 +59,7 @@ bool ReserveFileCopy(FileCopy& copy, uint32_t capacity) {
     return true;
 }
 
-bool ReadFileCopy(const ShortString& name, FileCopy& copy) {
+bool ReadFileCopy(const PathText& name, FileCopy& copy) {
     copy.size = 0;
     copy.stamp = FileStamp{};
     if (!copy.data) {

@@ -14,6 +14,11 @@
 uint16_t FileIoStatus();
 // What a FileIoStatus word means, in a few words ("disk full").
 const char* FileStatusText(uint16_t status);
+// What the last failed file operation met, in more words than its status
+// word holds, to follow a name and a colon: "a directory, not a file", "a
+// symbolic link, not followed", "/home/ana/notes is not a directory",
+// "disk full".
+const char* FileProblemText();
 
 // The ordinary file services. Handles are small integers, -1 on failure;
 // every call sets FileIoStatus. Append opens for reading and writing with
@@ -21,8 +26,12 @@ const char* FileStatusText(uint16_t status);
 // A write beyond the process's file-size limit fails (it never ends the
 // program).
 enum class FileMode : uint8_t { Read, ReadWrite, Append };
-int FileOpen(const ShortString& name, FileMode mode);
-int FileCreate(const ShortString& name);  // creates or empties, for writing
+// Whether a name that is a symbolic link leads to its file (Follow) or is
+// refused (Refuse: for files of the user's own that a planted link must
+// never redirect, such as the vocabulary log).
+enum class FileLinks : uint8_t { Follow, Refuse };
+int FileOpen(const PathText& name, FileMode mode, FileLinks links = FileLinks::Follow);
+int FileCreate(const PathText& name);  // creates or empties, for writing
 int32_t FileRead(int handle, void* buffer, uint32_t count);
 int32_t FileWrite(int handle, const void* buffer, uint32_t count);
 bool FileSeek(int handle, uint32_t offset);
@@ -31,24 +40,35 @@ bool FileTruncate(int handle, uint32_t size);
 bool FileClose(int handle);
 // Opens name for appending, every write landing at its end whoever else
 // appends; a missing file is created with mode (its permission bits).
-int FileOpenAppend(const ShortString& name, uint16_t mode);
-bool FileDelete(const ShortString& name);
+int FileOpenAppend(const PathText& name, uint16_t mode, FileLinks links = FileLinks::Follow);
+// Appends count bytes as one whole or not at all: under an exclusive lock
+// on the file (every copy of the program appends under it), the bytes are
+// written at its end; when they cannot all be written (a full disk, the
+// file-size limit), what this write added is cut off again, so that no
+// torn line is left for the next one to run into. Only what this write
+// added: lines others appended are never cut. False, with the status of
+// the failed write, when the bytes are not in the file.
+bool FileAppendWhole(int handle, const void* buffer, uint32_t count);
+bool FileDelete(const PathText& name);
 // Creates the directory name and the parents it lacks, each with mode;
 // true when name is a directory afterwards (also when it was already).
-bool MakeDirectories(const ShortString& name, uint16_t mode);
-bool FileIsPresent(const ShortString& name);  // a file, not a directory, is there
+bool MakeDirectories(const PathText& name, uint16_t mode);
+bool FileIsPresent(const PathText& name);  // a file, not a directory, is there
+// A regular file is there that this user may not read (its mode or its
+// directory's forbids it): it is not missing, nor damaged.
+bool FileIsUnreadable(const PathText& name);
 
 // ---- Paths (paths.cpp) ----------------------------------------------------------------------
-ShortString FullPath(const ShortString& name);
-ShortString DirectoryOf(const ShortString& path);
-ShortString FileNameOf(const ShortString& path);
+PathText FullPath(const PathText& name);
+PathText DirectoryOf(const PathText& path);
+ShortString FileNameOf(const PathText& path);
 // The directory of the running executable, ending in '/' (the machine's
 // ExecutablePath, or /proc/self/exe before a machine is installed, as for
 // the command-line lookups); empty when it cannot be known.
-ShortString ExecutableDirectory();
+PathText ExecutableDirectory();
 // path with the user's home directory at its start written "~" (for
 // messages); other paths unchanged.
-ShortString HomeAbbreviated(const ShortString& path);
+PathText HomeAbbreviated(const PathText& path);
 // The running executable's full name from /proc/self/exe, NUL-terminated;
 // false when it cannot be read or does not fit.
 bool ReadProcSelfExe(char* out, size_t size);
@@ -56,7 +76,7 @@ bool ReadProcSelfExe(char* out, size_t size);
 // ---- The program-file search (program_search.cpp) -------------------------------------------
 // name as given, else in the running program's directory, else in each
 // directory of PATH; found is then its full name.
-bool FindProgramFile(const ShortString& name, ShortString& found);
+bool FindProgramFile(const PathText& name, PathText& found);
 
 // ---- What the program runs in (environment.cpp) ---------------------------------------------
 // An environment variable the program was started with: the machine's,
@@ -84,19 +104,24 @@ void PrepareLocalTime();
 // with its status set, and the file then stays as it was.
 //
 // The lock on the file's directory: a handle, or -1 when another program
-// holds it (status 5, access denied) or it cannot be taken.
-int FileLockDirectoryOf(const ShortString& name);
+// holds it (status kFileLocked) or it cannot be taken.
+constexpr uint8_t kFileLocked = 0x21;  // the status of a lock another program holds
+int FileLockDirectoryOf(const PathText& name);
 void FileUnlock(int lock);
 // Creates the copy of name for writing, with name's mode; -1 when name is
 // read-only (no write permission at all, or none for this user).
-int FileCreateCopy(const ShortString& name);
+int FileCreateCopy(const PathText& name);
 // Flushes what was written to the handle down to the medium.
 bool FileFlush(int handle);
 // Renames the closed copy over name and flushes the directory, so that the
 // new file survives a crash.
-bool FileCommitCopy(const ShortString& name);
+bool FileCommitCopy(const PathText& name);
 // Removes the copy of name (after a failed step); nothing when there is none.
-void FileDiscardCopy(const ShortString& name);
+void FileDiscardCopy(const PathText& name);
+// Removes a copy of name that a rewrite cut short left behind (the program
+// was killed in the middle of it), unless another program is rewriting
+// name now; called at start-up.
+void FileDiscardStaleCopy(const PathText& name);
 
 // ---- Stamps and private copies of files (file_copy.cpp) -------------------------------------
 // What identifies the contents of a file on disk: a file replaced, written
@@ -107,7 +132,7 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 // Whether name exists as a regular file; its stamp.
-bool FileStampOf(const ShortString& name, FileStamp& stamp);
+bool FileStampOf(const PathText& name, FileStamp& stamp);
 
 // A private copy of a whole file in memory reserved once (the dictionary
 // store's data): whatever later happens to the file on disk (truncated,
@@ -124,6 +149,6 @@ bool ReserveFileCopy(FileCopy& copy, uint32_t capacity);
 // Reads the whole of name into the copy. False, with the copy empty, when
 // the file is missing, not a regular file, empty, larger than the capacity,
 // unreadable, or changed while it was read.
-bool ReadFileCopy(const ShortString& name, FileCopy& copy);
+bool ReadFileCopy(const PathText& name, FileCopy& copy);
 // Empties the copy; its reservation stays.
 void ForgetFileCopy(FileCopy& copy);

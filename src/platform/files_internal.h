@@ -4,6 +4,8 @@
 // platform/.
 #pragma once
 
+#include <climits>
+
 #include "platform/short_string.h"
 
 namespace files_internal {
@@ -17,6 +19,6 @@ void Succeeded();
 bool InjectedFault();
 // name as a NUL-terminated path, relative names taken from the machine's
 // current directory; false for an empty name or one that holds a NUL.
-bool NativePath(const ShortString& name, char (&out)[512]);
+bool NativePath(const PathText& name, char (&out)[PATH_MAX]);
 
 }  // namespace files_internal

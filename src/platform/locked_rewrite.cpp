@@ -22,8 +22,8 @@ namespace {
 
 // The real file behind name (links followed) and the name of its copy
 // beside it; false with the status set when name does not lead to a file.
-bool RealAndCopyPaths(const ShortString& name, char (&real)[PATH_MAX], char (&copy)[PATH_MAX + 8]) {
-    char path[512];
+bool RealAndCopyPaths(const PathText& name, char (&real)[PATH_MAX], char (&copy)[PATH_MAX + 8]) {
+    char path[PATH_MAX];
     if (!NativePath(name, path)) {
         SetStatusFromErrno(ENOENT);
         return false;
@@ -46,7 +46,7 @@ void DirectoryPart(const char* real, char (&dir)[PATH_MAX]) {
 
 }  // namespace
 
-int FileLockDirectoryOf(const ShortString& name) {
+int FileLockDirectoryOf(const PathText& name) {
     char real[PATH_MAX], copy[PATH_MAX + 8], dir[PATH_MAX];
     if (!RealAndCopyPaths(name, real, copy)) return -1;
     DirectoryPart(real, dir);
@@ -58,7 +58,7 @@ int FileLockDirectoryOf(const ShortString& name) {
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int e = errno;
         close(fd);
-        SetStatusFromErrno(e == EWOULDBLOCK ? EACCES : e);
+        SetStatusFromErrno(e);  // EWOULDBLOCK: another program holds it
         return -1;
     }
     Succeeded();
@@ -69,7 +69,7 @@ void FileUnlock(int lock) {
     if (lock >= 0) close(lock);  // closing the directory's handle lets the lock go
 }
 
-int FileCreateCopy(const ShortString& name) {
+int FileCreateCopy(const PathText& name) {
     char real[PATH_MAX], copy[PATH_MAX + 8];
     if (!RealAndCopyPaths(name, real, copy)) return -1;
     struct stat st;
@@ -115,7 +115,7 @@ bool FileFlush(int handle) {
     return true;
 }
 
-bool FileCommitCopy(const ShortString& name) {
+bool FileCommitCopy(const PathText& name) {
     char real[PATH_MAX], copy[PATH_MAX + 8], dir[PATH_MAX];
     if (!RealAndCopyPaths(name, real, copy)) return false;
     if (InjectedFault()) return false;
@@ -135,7 +135,14 @@ bool FileCommitCopy(const ShortString& name) {
     return true;
 }
 
-void FileDiscardCopy(const ShortString& name) {
+void FileDiscardCopy(const PathText& name) {
     char real[PATH_MAX], copy[PATH_MAX + 8];
     if (RealAndCopyPaths(name, real, copy)) unlink(copy);
+}
+
+void FileDiscardStaleCopy(const PathText& name) {
+    const int lock = FileLockDirectoryOf(name);
+    if (lock < 0) return;  // another copy is saving: the copy is its work
+    FileDiscardCopy(name);
+    FileUnlock(lock);
 }

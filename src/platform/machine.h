@@ -147,6 +147,12 @@ struct Machine {
     bool fileFaultDiskFull;      // an injected fault is a full disk rather than an I/O error
     // Seconds since 1970 by the wall clock; nullptr: the system's clock.
     int64_t (*WallClock)();
+    // The value of the variable name in the environment another process
+    // (pid) was started with, into out; false when it has none or cannot
+    // be read. nullptr: read from /proc (the real machine). SimPc sees no
+    // other process's environment, so that a session the tests happen to
+    // run inside never counts as a copy already loaded.
+    bool (*ProcessEnvironment)(int pid, const char* name, char* out, size_t size);
 };
 
 // The machine the platform layer runs on; set by SimPc or TermPc before

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
 #include <string_view>
 
@@ -16,48 +17,51 @@ bool ReadProcSelfExe(char* out, size_t size) {
     return true;
 }
 
-ShortString ExecutableDirectory() {
-    char exe[512];
+PathText ExecutableDirectory() {
+    char exe[PATH_MAX];
     const bool known = gMachine ? gMachine->ExecutablePath(exe, sizeof exe) : ReadProcSelfExe(exe, sizeof exe);
-    if (!known || std::strlen(exe) >= 250) return ShortString();
-    ShortString dir = DirectoryOf(ShortString(exe));
+    if (!known || exe[0] != '/' || std::strlen(exe) >= size_t(kPathCapacity)) return PathText();
+    PathText dir = DirectoryOf(PathText(exe));
     if (!dir.Empty() && dir.s[dir.len - 1] != '/') dir.Append('/');
     return dir;
 }
 
-ShortString HomeAbbreviated(const ShortString& path) {
+PathText HomeAbbreviated(const PathText& path) {
     const char* home = gMachine ? gMachine->GetEnv("HOME") : nullptr;
     if (!home) return path;
     std::string_view h(home);
     while (h.size() > 1 && h.back() == '/') h.remove_suffix(1);
     const std::string_view p = path.View();
     if (h.size() <= 1 || p.size() <= h.size() || p.substr(0, h.size()) != h || p[h.size()] != '/') return path;
-    ShortString out("~");
+    PathText out("~");
     out.Append(p.substr(h.size()));
     return out;
 }
 
-ShortString FullPath(const ShortString& name) {
+PathText FullPath(const PathText& name) {
     if (!name.Empty() && name.s[0] == '/') return name;
-    char cwd[256];
+    char cwd[PATH_MAX];
     if (!gMachine->CurrentDirectory(cwd, sizeof cwd)) return name;
-    ShortString out(cwd);
+    PathText out(cwd);
     if (out.Empty() || out.s[out.len - 1] != '/') out.Append('/');
     // "./name" is the name in the current directory.
     std::string_view rest = name.View();
     while (rest.size() >= 2 && rest[0] == '.' && rest[1] == '/') rest.remove_prefix(2);
+    // A name that would not fit whole stays as it was rather than be cut
+    // into the name of another file.
+    if (size_t(out.Length()) + rest.size() > size_t(kPathCapacity)) return name;
     out.Append(rest);
     return out;
 }
 
-ShortString DirectoryOf(const ShortString& path) {
+PathText DirectoryOf(const PathText& path) {
     for (int i = path.len; i >= 1; --i)
         if (path.s[i - 1] == '/') return path.Copy(1, i == 1 ? 1 : i - 1);  // the root keeps its '/'
-    return ShortString();
+    return PathText();
 }
 
-ShortString FileNameOf(const ShortString& path) {
+ShortString FileNameOf(const PathText& path) {
     for (int i = path.len; i >= 1; --i)
-        if (path.s[i - 1] == '/') return path.Copy(i + 1, path.len - i);
-    return path;
+        if (path.s[i - 1] == '/') return ShortString(path.Copy(i + 1, path.len - i));
+    return ShortString(path);
 }

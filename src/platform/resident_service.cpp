@@ -13,6 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+
+#include <unistd.h>
 
 #include "platform/machine.h"
 #include "platform/us_keyboard.h"
@@ -242,28 +245,146 @@ void RegisterModule(const ShortString& identifier) { gService.moduleId = identif
 
 const ShortString& RegisteredModuleId() { return gService.moduleId; }
 
-bool IsModuleLoaded(const ShortString& identifier) {
-    const char* value = gMachine->GetEnv(kModuleEnvName);
-    if (!value) return false;
+namespace {
+
+// The parent of process pid (from /proc/pid/stat); 0 when unknown.
+pid_t ParentOf(pid_t pid) {
+    char path[40];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
+    char stat[512] = {};
+    FILE* f = std::fopen(path, "re");
+    if (!f) return 0;
+    const size_t n = std::fread(stat, 1, sizeof stat - 1, f);
+    std::fclose(f);
+    stat[n] = '\0';
+    // "pid (comm) state ppid ...": the name may hold blanks and ')'.
+    const char* close = std::strrchr(stat, ')');
+    if (!close) return 0;
+    char state = 0;
+    int parent = 0;
+    if (std::sscanf(close + 1, " %c %d", &state, &parent) != 2) return 0;
+    return pid_t(parent);
+}
+
+// The value of name in the environment process pid was started with.
+bool EnvironmentOf(pid_t pid, const char* name, char* out, size_t size) {
+    if (gMachine->ProcessEnvironment) return gMachine->ProcessEnvironment(int(pid), name, out, size);
+    char path[40];
+    std::snprintf(path, sizeof path, "/proc/%d/environ", int(pid));
+    FILE* f = std::fopen(path, "re");
+    if (!f) return false;
+    // Entries end in NUL; only one of name's short entries is wanted, so
+    // a longer entry is passed over without being kept.
+    const size_t nameLength = std::strlen(name);
+    char entry[160];
+    size_t length = 0;
+    bool found = false, overlong = false;
+    for (int c; !found && (c = std::fgetc(f)) != EOF;) {
+        if (c != '\0') {
+            if (length < sizeof entry - 1) entry[length++] = char(c);
+            else overlong = true;
+            continue;
+        }
+        entry[length] = '\0';
+        if (!overlong && length > nameLength && std::strncmp(entry, name, nameLength) == 0 && entry[nameLength] == '=' &&
+            length - nameLength - 1 < size) {
+            std::memcpy(out, entry + nameLength + 1, length - nameLength);
+            found = true;
+        }
+        length = 0;
+        overlong = false;
+    }
+    std::fclose(f);
+    return found;
+}
+
+// Whether value ("<identifier>:<pid>") names identifier; pid is then the
+// process it names.
+bool NamesModule(const char* value, const ShortString& identifier, pid_t& pid) {
     const char* colon = std::strrchr(value, ':');
-    if (!colon) return false;
-    if (std::string_view(value, size_t(colon - value)) != identifier.View()) return false;
+    if (!colon || std::string_view(value, size_t(colon - value)) != identifier.View()) return false;
     char* end = nullptr;
     errno = 0;
-    const long pid = std::strtol(colon + 1, &end, 10);
-    if (errno || end == colon + 1 || *end != '\0' || pid <= 0) return false;
-    // The copy counts as loaded only while its process lives and has not
-    // unloaded (an unloaded copy lives on as a relay under its own name).
-    if (kill(pid_t(pid), 0) != 0 && errno != EPERM) return false;
+    const long n = std::strtol(colon + 1, &end, 10);
+    if (errno || end == colon + 1 || *end != '\0' || n <= 0) return false;
+    pid = pid_t(n);
+    return true;
+}
+
+// Whether process pid is a resident copy under identifier: it lives, has
+// not unloaded (an unloaded copy lives on as a relay under its own name),
+// and its executable holds the identifier as the configuration block
+// holds it (its length byte, then its characters): it is this program,
+// not some process whose number a variable happens to name.
+bool IsResidentCopy(pid_t pid, const ShortString& identifier) {
+    if (kill(pid, 0) != 0 && errno != EPERM) return false;
     char path[40];
-    std::snprintf(path, sizeof path, "/proc/%ld/comm", pid);
+    std::snprintf(path, sizeof path, "/proc/%d/comm", int(pid));
     char name[32] = {};
     if (FILE* comm = std::fopen(path, "re")) {
         if (!std::fgets(name, sizeof name, comm)) name[0] = '\0';
         std::fclose(comm);
     }
     name[std::strcspn(name, "\n")] = '\0';
-    return std::strcmp(name, kRelayProcessName) != 0;
+    if (std::strcmp(name, kRelayProcessName) == 0) return false;
+    std::snprintf(path, sizeof path, "/proc/%d/exe", int(pid));
+    FILE* exe = std::fopen(path, "re");
+    if (!exe) return false;
+    char marker[256];
+    const size_t m = size_t(identifier.len) + 1;
+    marker[0] = char(identifier.len);
+    std::memcpy(marker + 1, identifier.s, identifier.len);
+    // Chunks carry their last m - 1 bytes into the next, so that a marker
+    // across two reads is found.
+    static char chunk[1 << 16];
+    size_t kept = 0;
+    bool found = false;
+    for (;;) {
+        const size_t got = std::fread(chunk + kept, 1, sizeof chunk - kept, exe);
+        if (got == 0) break;
+        const size_t n = kept + got;
+        if (std::string_view(chunk, n).find(std::string_view(marker, m)) != std::string_view::npos) {
+            found = true;
+            break;
+        }
+        kept = n < m - 1 ? n : m - 1;
+        std::memmove(chunk, chunk + n - kept, kept);
+    }
+    std::fclose(exe);
+    return found;
+}
+
+}  // namespace
+
+bool IsModuleLoaded(const ShortString& identifier) {
+    // A copy is loaded in this terminal session when it is one of our
+    // ancestors: the resident copy starts its host with its identity in
+    // the host's environment, so some process of the chain from us up
+    // names its own parent there. Our own environment counts (a variable
+    // can be set by hand, so the process it names must really be our
+    // parent and this program), and so does each ancestor's environment as
+    // it was started (env -i, or a program that empties the environment,
+    // does not hide the copy around it).
+    const pid_t self = getpid();
+    pid_t process = self;
+    for (int depth = 0; process > 1 && depth < 64; ++depth) {
+        const pid_t parent = ParentOf(process);
+        if (parent <= 0) break;
+        char value[128] = {};
+        bool has = false;
+        if (process == self) {
+            const char* own = gMachine->GetEnv(kModuleEnvName);
+            has = own && std::strlen(own) < sizeof value;
+            if (has) std::memcpy(value, own, std::strlen(own) + 1);
+        } else {
+            has = EnvironmentOf(process, kModuleEnvName, value, sizeof value);
+        }
+        pid_t named = 0;
+        if (has && NamesModule(value, identifier, named) && named == parent && IsResidentCopy(parent, identifier))
+            return true;
+        process = parent;
+    }
+    return false;
 }
 
 // ---- Pop-ups -----------------------------------------------------------------------------

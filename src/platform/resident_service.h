@@ -98,7 +98,11 @@ void InstallBiosVectors();
 
 // The identifier RegisterModule was given (empty before). The machine puts
 // it, with the process id, into the host's environment under
-// kModuleEnvName as "<identifier>:<pid>", where IsModuleLoaded looks.
+// kModuleEnvName as "<identifier>:<pid>". IsModuleLoaded looks for it in
+// the environments the processes from this one up the process tree were
+// started with, and counts it only where it names that process's own
+// parent and the parent is this program (its executable holds the
+// identifier): a copy of this terminal session, found even under env -i.
 const ShortString& RegisteredModuleId();
 constexpr const char* kModuleEnvName = "LEXIVANT_MODULE";
 // The process name a copy takes once it has unloaded and only relays bytes

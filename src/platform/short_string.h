@@ -1,6 +1,8 @@
 // Length-prefixed texts of code page 437 bytes, as every text of the system
 // is kept in memory and in its files: a length byte, then at most N
-// characters. No heap: a String<N> is N + 1 bytes wherever it lives.
+// characters. No heap: a String<N> of up to 255 characters is N + 1 bytes
+// wherever it lives. Path names are the one longer kind (PathText, as long
+// as Linux allows one), with a 16-bit length.
 //
 // Positions in the system's algorithms count from 1; At(p) and the
 // operations below that take or return a position use that convention,
@@ -11,12 +13,14 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 template <int N>
 struct String {
-    static_assert(N >= 1 && N <= 255, "a ShortString holds at most 255 characters");
+    static_assert(N >= 1 && N <= 4095, "a text holds at most 255 characters, a path at most 4095");
+    using LengthType = std::conditional_t<(N <= 255), uint8_t, uint16_t>;
 
-    uint8_t len = 0;   // number of characters in use
+    LengthType len = 0;    // number of characters in use
     char s[N] = {};    // the characters; beyond len they mean nothing
 
     static constexpr int kCapacity = N;
@@ -35,13 +39,14 @@ struct String {
     void Assign(std::string_view text) {
         const size_t n = text.size() < size_t(N) ? text.size() : size_t(N);
         if (n) std::memmove(s, text.data(), n);
-        len = uint8_t(n);
+        len = LengthType(n);
     }
     void Clear() { len = 0; }
 
     int Length() const { return len; }
     bool Empty() const { return len == 0; }
-    std::string_view View() const { return std::string_view(s, len); }
+    // len never exceeds N; saying so lets the compiler see every copy's bound.
+    std::string_view View() const { return std::string_view(s, len <= N ? len : N); }
 
     char& operator[](int i) { return s[i]; }
     char operator[](int i) const { return s[i]; }
@@ -81,21 +86,21 @@ struct String {
         if (pos < 1 || pos > len || pos > N || count <= 0) return;
         if (count > len - pos + 1) count = len - pos + 1;
         std::memmove(s + pos - 1, s + pos - 1 + count, size_t(len - (pos - 1) - count));
-        len = uint8_t(len - count);
+        len = LengthType(len - count);
     }
     // Inserts text before the 1-based position pos; what would pass N is cut.
     void Insert(std::string_view text, int pos) {
         if (pos < 1) pos = 1;
         if (pos > len + 1) pos = len + 1;
         String<N> tail(View().substr(size_t(pos - 1)));
-        len = uint8_t(pos - 1);
+        len = LengthType(pos - 1);
         Append(text);
         Append(tail.View());
     }
     // Keeps at most n characters.
     void Truncate(int n) {
         if (n < 0) n = 0;
-        if (n < len) len = uint8_t(n);
+        if (n < len) len = LengthType(n);
     }
     // count characters from the 1-based position pos, as far as they exist.
     String<N> Copy(int pos, int count) const {
@@ -113,22 +118,26 @@ struct String {
 
 // The system's ordinary text, at most 255 characters.
 using ShortString = String<255>;
+// A path name: as long as Linux allows one (PATH_MAX, its NUL included).
+constexpr int kPathCapacity = 4095;
+using PathText = String<kPathCapacity>;
 
+// Texts joined: a ShortString, or a PathText when a path is among them.
 template <int N>
-ShortString operator+(const String<N>& a, std::string_view b) {
-    ShortString out(a.View());
+String<(N > 255 ? N : 255)> operator+(const String<N>& a, std::string_view b) {
+    String<(N > 255 ? N : 255)> out(a.View());
     out.Append(b);
     return out;
 }
 template <int N, int M>
-ShortString operator+(const String<N>& a, const String<M>& b) {
-    ShortString out(a.View());
+String<(N > M ? (N > 255 ? N : 255) : (M > 255 ? M : 255))> operator+(const String<N>& a, const String<M>& b) {
+    String<(N > M ? (N > 255 ? N : 255) : (M > 255 ? M : 255))> out(a.View());
     out.Append(b.View());
     return out;
 }
 template <int N>
-ShortString operator+(std::string_view a, const String<N>& b) {
-    ShortString out(a);
+String<(N > 255 ? N : 255)> operator+(std::string_view a, const String<N>& b) {
+    String<(N > 255 ? N : 255)> out(a);
     out.Append(b.View());
     return out;
 }

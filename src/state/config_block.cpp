@@ -67,7 +67,10 @@ void SetText(BlockText<N>& field, const char* text) {
 }
 
 // The hot keys as shipped and as the factory configuration sets them
-// (0: the factory configuration leaves the key alone).
+// (0: the factory configuration leaves the key alone). On Linux the factory
+// configuration is the shipped one: accent entry stays on Alt-A, as Ctrl-`
+// (the old factory key) reaches no program from most terminals, which send
+// it as Ctrl+Space.
 struct HotKeyValues {
     HotKeyField ConfigBlock::*field;
     uint16_t shipped;
@@ -81,7 +84,7 @@ constexpr HotKeyValues kHotKeys[] = {
     {&ConfigBlock::VerbKey, 0x082F, 0x082F},
     {&ConfigBlock::ReplaceKey, 0x0813, 0x0813},
     {&ConfigBlock::ReplaceStopKey, 0x082D, 0},
-    {&ConfigBlock::AccentKey, 0x081E, 0x0429},  // Alt-A shipped, Ctrl-` from the factory
+    {&ConfigBlock::AccentKey, 0x081E, 0x081E},
 };
 
 // The shipped values, written field by field so that no second copy of the

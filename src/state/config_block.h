@@ -46,7 +46,7 @@ struct ConfigBlock {
     HotKeyField VerbKey;                   // 176 Alt-V
     HotKeyField ReplaceKey;                // 178 Alt-R
     HotKeyField ReplaceStopKey;            // 180 Alt-X
-    HotKeyField AccentKey;                 // 182 Alt-A as shipped, Ctrl-` in the factory set
+    HotKeyField AccentKey;                 // 182 Alt-A as shipped and in the factory set
     uint16_t HeapReserve;                  // 184 bytes kept free beyond the program: 10500
     uint8_t AccentsOff;                    // 186 0: accents typed as they are
     uint8_t InsertSpeed;                   // 187 0 SLOW, 1 NORMAL, 2 FAST

@@ -10,4 +10,4 @@
 void FindProgramDirectory();
 
 // After a disk prompt: whether the data files can be used again.
-bool ReopenOverlayFile(const ShortString& directory);
+bool ReopenOverlayFile(const PathText& directory);

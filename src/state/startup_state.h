@@ -6,18 +6,12 @@
 
 #include "platform/short_string.h"
 
-// Room for the program directory: any directory whose name leaves room for
-// the program's file names (LEXIVANT.HLP, ENGSPAN.AUX...) in a ShortString.
-// Fifty characters, the old limit, cut ordinary Linux paths short and so
-// named a directory other than the program's.
-constexpr int kProgramDirectoryCapacity = 240;
-
 struct StartupState {
     bool ResidentMode;              // false after an S switch: one foreground run
     bool SwitchM;                   // the display counts as monochrome for HelpColours
     bool SwitchF;                   // recorded; nothing acts on it
     bool SwitchW;                   // insertion erases with Delete instead of Backspace
-    String<kProgramDirectoryCapacity> ProgramDirectory;  // the directory of LEXIVANT.EXE, ending in '/'
+    PathText ProgramDirectory;      // the directory of LEXIVANT.EXE, ending in '/'; a path's whole length
     uint8_t StuffPopHandle;         // the feeder's handle from RegisterRequestedPopup
 };
 extern StartupState gStartup;

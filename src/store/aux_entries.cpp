@@ -36,25 +36,8 @@ using namespace store_internal;
 
 namespace {
 
-// Reading buffers of the auxiliary files.
+// The reading buffer of the auxiliary files.
 char gReadBuffer[4096];
-char gLineBuffer[512];
-
-// Whether a definition's bytes are text: no control characters except the
-// part-of-speech code at the start of each sense of a text with '|'.
-bool DefinitionIsText(const char* s, int n) {
-    bool multi = false;
-    for (int i = 0; i < n; ++i) multi |= s[i] == fmt::kSenseSeparator;
-    for (int i = 0; i < n; ++i) {
-        const auto c = uint8_t(s[i]);
-        if (c == 0x7F) return false;
-        if (c >= 32) continue;
-        const bool senseStart = i == 0 || s[i - 1] == fmt::kSenseSeparator;
-        if (!(multi && senseStart && c != 0)) return false;
-        if (c == '\r' || c == '\n' || c == 0x1A) return false;
-    }
-    return true;
-}
 
 // A line that is valid UTF-8 and holds characters beyond ASCII, as an
 // editor of today writes it, converted into code page 437 in place (a
@@ -96,13 +79,12 @@ void AddAuxLine(DirectionState& d, char* line, int n) {
     if (slash < 1 || slash > 40) return;
     const int defLength = n - (slash + 1);
     if (defLength < 1 || defLength > 255) return;
-    for (int i = 0; i < slash; ++i)
-        if (uint8_t(line[i]) < 32 || uint8_t(line[i]) == 0x7F) return;
-    if (!DefinitionIsText(line + slash + 1, defLength)) return;
     const std::string_view word(line, size_t(slash));
+    const std::string_view typed(line + slash + 1, size_t(defLength));
+    if (!WordIsClean(word) || !EntryTextIsClean(typed)) return;
     // Senses named by their abbreviations, as the lookup window writes an
     // altered entry, get their codes back.
-    const ShortString definition = StoredEntryText(std::string_view(line + slash + 1, size_t(defLength)));
+    const ShortString definition = StoredEntryText(typed);
     for (int k = 0; k < d.auxCount; ++k)
         if (d.aux[k].Headword.View() == word) {
             d.aux[k].Text = definition;  // the last line for a word wins
@@ -119,33 +101,50 @@ void AddAuxLine(DirectionState& d, char* line, int n) {
 namespace store_internal {
 
 // Lines end at CR LF, LF alone or CR alone (empty lines are skipped); a
-// UTF-8 byte-order mark before the first line is not part of it.
-void ReadAuxFile(DirectionState& d, const ShortString& path) {
+// UTF-8 byte-order mark before the first line is not part of it. The
+// pieces may be cut anywhere: the entries are the same however they are.
+void AuxLineReader::Feed(DirectionState& d, const char* bytes, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c == '\n' || c == '\r') {
+            EndLine(d);
+        } else if (length < int(sizeof line)) {
+            line[length++] = c;
+        } else {
+            overlong = true;
+        }
+    }
+}
+
+void AuxLineReader::EndLine(DirectionState& d) {
+    int from = 0;
+    if (!markChecked) {
+        markChecked = true;
+        if (length >= 3 && std::memcmp(line, "\xEF\xBB\xBF", 3) == 0) from = 3;
+    }
+    if (!overlong && length > from) AddAuxLine(d, line + from, length - from);
+    length = 0;
+    overlong = false;
+}
+
+void AuxLineReader::Finish(DirectionState& d) {
+    if (length > 0) EndLine(d);  // the last line, without its line end
+}
+
+void ReadAuxFile(DirectionState& d, const PathText& path) {
     d.auxCount = 0;
     d.auxSize = -1;
     const int h = FileOpen(path, FileMode::Read);
     if (h < 0) return;
     d.auxSize = FileSize(h);
-    int lineLength = 0;
-    bool overlong = false;
-    for (bool first = true;; first = false) {
+    static AuxLineReader reader;
+    reader = AuxLineReader{};
+    for (;;) {
         const int32_t got = FileRead(h, gReadBuffer, sizeof gReadBuffer);
         if (got <= 0) break;
-        const bool mark = first && got >= 3 && std::memcmp(gReadBuffer, "\xEF\xBB\xBF", 3) == 0;
-        for (int32_t i = mark ? 3 : 0; i < got; ++i) {
-            const char c = gReadBuffer[i];
-            if (c == '\n' || c == '\r') {
-                if (!overlong && lineLength > 0) AddAuxLine(d, gLineBuffer, lineLength);
-                lineLength = 0;
-                overlong = false;
-            } else if (lineLength < int(sizeof gLineBuffer)) {
-                gLineBuffer[lineLength++] = c;
-            } else {
-                overlong = true;
-            }
-        }
+        reader.Feed(d, gReadBuffer, size_t(got));
     }
-    if (lineLength > 0 && !overlong) AddAuxLine(d, gLineBuffer, lineLength);  // no line end
+    reader.Finish(d);
     FileClose(h);
 }
 

@@ -5,6 +5,7 @@
 #include "store/store.h"
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/files.h"
 #include "store/store_format.h"
@@ -22,7 +23,7 @@ constexpr uint32_t kFileCapacity = 24u << 20;
 
 // Reads the file at path into d's copy and validates it; d then describes
 // it. On failure d holds nothing.
-bool ReadAndValidate(const ShortString& path, uint8_t direction, DirectionState& d) {
+bool ReadAndValidate(const PathText& path, uint8_t direction, DirectionState& d) {
     Unmap(d);
     if (!ReserveFileCopy(d.file, kFileCapacity) || !ReadFileCopy(path, d.file)) {
         Unmap(d);
@@ -72,8 +73,11 @@ bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction) {
     const uint32_t records = fmt::Get32(data + fmt::kRecordsAt);
     if (fmt::FileChecksum(data, size) != fmt::Get32(data + fmt::kChecksumAt))
         return false;
-    // Every entry record inside the file. (Their order is the compiler's,
-    // which the checksum vouches for.)
+    // Every entry record inside the file, its headword and text without a
+    // control character (a translation is typed into the host: a file
+    // made to type a command is refused as damaged, whatever its
+    // checksum). Their order is the compiler's, which the checksum vouches for.
+    const auto chars = [data](uint32_t at, uint32_t n) { return std::string_view(reinterpret_cast<const char*>(data + at), n); };
     for (uint32_t i = 0; i < entries; ++i) {
         const uint32_t at = fmt::Get32(data + entryIndex + 4 * i);
         if (at < records || uint64_t(at) + 5 > size) return false;
@@ -81,12 +85,21 @@ bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction) {
         if (hw < 1 || hw > fmt::kMaxHeadword || uint64_t(at) + 5 + hw > size) return false;
         const uint8_t text = data[at + 4 + hw];
         if (uint64_t(at) + 5 + hw + text > size) return false;
+        if (!WordIsClean(chars(at + 4, hw)) || !EntryTextIsClean(chars(at + 5 + hw, text))) return false;
     }
-    // The form records are checked where they are read (FormText).
+    // The form records' bounds are checked where they are read (FormText);
+    // their texts here.
+    const uint32_t forms = fmt::Get32(data + fmt::kFormCountAt);
+    const uint32_t formIndex = fmt::Get32(data + fmt::kFormIndexAt);
+    for (uint32_t i = 0; i < forms; ++i) {
+        const uint32_t at = fmt::Get32(data + formIndex + 4 * i);
+        if (uint64_t(at) + 3 > size || uint64_t(at) + 3 + data[at + 2] > size) continue;
+        if (!WordIsClean(chars(at + 3, data[at + 2]))) return false;
+    }
     return true;
 }
 
-bool DictionaryFilePresent(const ShortString& directory, uint8_t direction) {
+bool DictionaryFilePresent(const PathText& directory, uint8_t direction) {
     if (direction > 1) return false;
     // The header and the size only: reading the whole file is left to its
     // first use, which validates it all (this runs before the host starts).
@@ -104,14 +117,14 @@ bool DictionaryFilePresent(const ShortString& directory, uint8_t direction) {
 
 namespace store_internal {
 
-ShortString FilePath(const ShortString& directory, uint8_t direction, const char* extension) {
-    ShortString path = directory;
+PathText FilePath(const PathText& directory, uint8_t direction, const char* extension) {
+    PathText path = directory;
     path.Append(gDictionaries[direction].FileBase);
     path.Append(extension);
     return path;
 }
 
-int32_t SizeOfFile(const ShortString& path) {
+int32_t SizeOfFile(const PathText& path) {
     const int h = FileOpen(path, FileMode::Read);
     if (h < 0) return -1;
     const int32_t size = FileSize(h);
@@ -132,7 +145,7 @@ void Unmap(DirectionState& d) {
 // nothing outside what was validated is ever read.
 bool OpenDirection(uint8_t direction) {
     DirectionState& d = gState[direction];
-    const ShortString path = FilePath(gDirectory, direction, ".DIC");
+    const PathText path = FilePath(gDirectory, direction, ".DIC");
     FileStamp stamp;
     if (!FileStampOf(path, stamp)) {
         Unmap(d);

@@ -178,15 +178,20 @@ void FindItems(int lineNumber, const ShortString& line, bool pastRule, ParsedEnt
 }  // namespace
 
 void LayOutEntry(const ShortString& headword, ParsedEntry& parsed, int width, ShortString* lines,
-                 uint8_t& lineCount) {
+                 uint8_t& lineCount, uint8_t* lineSenses) {
     if (width < 20) width = 20;
     if (width > 255) width = 255;
     lineCount = 0;
     parsed.ItemCount = 0;
+    if (lineSenses)
+        for (int i = 0; i <= kMaxEntryLines; ++i) lineSenses[i] = 0;
     const int senseCount = parsed.SenseCount > kMaxSenses ? kMaxSenses : parsed.SenseCount;
     for (int k = 0; k < senseCount; ++k) {
+        const uint8_t first = uint8_t(lineCount + 1), code = uint8_t(parsed.Senses[k].At(1));
         if (senseCount > 1) LayOutSense(parsed.Senses[k], width, lines, lineCount);
         else LayOutSingle(parsed.Senses[k], width, lines, lineCount);
+        if (lineSenses && senseCount > 1)
+            for (int i = first; i <= lineCount; ++i) lineSenses[i] = code;
     }
     if (!parsed.Examples.Empty()) LayOutExamples(headword, parsed.Examples, width, lines, lineCount);
 

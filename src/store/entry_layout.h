@@ -12,8 +12,11 @@ constexpr uint8_t kSenseMarker = 0x04;
 extern ShortString EntryLines[kMaxEntryLines + 1];  // lines 1 to LineCount (0 unused)
 extern uint8_t LineCount;
 
+// With lineSenses (kMaxEntryLines + 1 codes), lineSenses[i] is the code of
+// the sense line i belongs to: 0 for an entry of one sense and for the
+// examples' lines.
 void LayOutEntry(const ShortString& headword, ParsedEntry& parsed, int width,
-                 ShortString* lines, uint8_t& lineCount);
+                 ShortString* lines, uint8_t& lineCount, uint8_t* lineSenses = nullptr);
 // The text of item index (1-based) of an entry laid out into lines; empty
 // when the entry has no such item or its line is not among the lines.
 ShortString ItemText(const ParsedEntry& parsed, int index, const ShortString* lines, uint8_t lineCount);

@@ -10,6 +10,39 @@
 
 namespace fmt = store_format;
 
+namespace {
+
+bool IsControl(uint8_t c) { return c < 0x20 || c == 0x7F; }
+
+}  // namespace
+
+bool WordIsClean(std::string_view word) {
+    for (char c : word)
+        if (IsControl(uint8_t(c))) return false;
+    return true;
+}
+
+bool EntryTextIsClean(std::string_view text) {
+    // The senses end at the examples mark, as ParseEntry reads them; they
+    // are coded when there are two or more and each starts with a code.
+    const size_t mark = text.find(fmt::kExamplesMark);
+    const std::string_view senses = text.substr(0, mark);
+    bool coded = senses.find(fmt::kSenseSeparator) != std::string_view::npos;
+    for (size_t start = 0; coded && start <= senses.size();) {
+        const size_t end = std::min(senses.find(fmt::kSenseSeparator, start), senses.size());
+        const uint8_t code = end > start ? uint8_t(senses[start]) : 0;
+        coded = code >= 1 && code <= 31;
+        start = end + 1;
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t c = uint8_t(text[i]);
+        if (!IsControl(c)) continue;
+        const bool senseCode = coded && i < senses.size() && (i == 0 || senses[i - 1] == fmt::kSenseSeparator);
+        if (!senseCode || c > kPosFeminineNoun) return false;
+    }
+    return true;
+}
+
 void ParseEntry(const ShortString& text, ParsedEntry& parsed) {
     parsed.SenseCount = 0;
     parsed.Examples.Clear();

@@ -218,6 +218,18 @@ uint32_t store_internal::MainLowerBound(const DirectionState& d, std::string_vie
     return lo;
 }
 
+namespace {
+
+// The place in auxOrder of the auxiliary entry whose headword is spelt
+// exactly h; -1 when the user added none.
+int AuxOfHeadword(const DirectionState& d, std::string_view h) {
+    for (int k = 0; k < d.auxCount; ++k)
+        if (d.aux[d.auxOrder[k]].Headword.View() == h) return k;
+    return -1;
+}
+
+}  // namespace
+
 bool FindWord(const ShortString& word, DictionaryRecord& record) {
     if (CurrentDictionary > 1 || word.Empty()) return false;
     const DirectionState& d = gState[CurrentDictionary];
@@ -231,6 +243,16 @@ bool FindWord(const ShortString& word, DictionaryRecord& record) {
     auto foundMain = [&](uint32_t index) {
         FillMain(d, index, record);
         desc.CurrentEntry = int16_t(MainNumber(d, index));
+        return true;
+    };
+    // An inflected form is its headword's: the auxiliary entry the user
+    // added for that headword, when there is one, before the main entry
+    // (perros finds the definition added for perro).
+    auto foundForm = [&](uint32_t index) {
+        const int k = AuxOfHeadword(d, MainHeadword(d, index));
+        if (k < 0) return foundMain(index);
+        FillAux(d, d.auxOrder[k], record);
+        desc.CurrentEntry = int16_t(AuxNumber(d, k));
         return true;
     };
     // Exact; then letter case aside, accents counting (Él finds él, not
@@ -255,9 +277,9 @@ bool FindWord(const ShortString& word, DictionaryRecord& record) {
         for (uint32_t i = first; i < last; ++i)
             if (matches(pass, MainHeadword(d, i))) return foundMain(i);
         if (pass < 2)
-            if (const uint32_t entry = FindExactlySpeltForm(d, w, pass == 1)) return foundMain(entry - 1u);
+            if (const uint32_t entry = FindExactlySpeltForm(d, w, pass == 1)) return foundForm(entry - 1u);
     }
-    if (const uint32_t entry = FindForm(d, CurrentDictionary, w)) return foundMain(entry - 1u);
+    if (const uint32_t entry = FindForm(d, CurrentDictionary, w)) return foundForm(entry - 1u);
     // Not found: where the word would stand.
     int auxBefore = 0;
     for (int k = 0; k < d.auxCount; ++k)
@@ -315,8 +337,14 @@ bool FindInflectedForm(String<40>& word, DictionaryRecord& record) {
     if (!d.valid) return false;
     const uint32_t entry = FindForm(d, CurrentDictionary, word.View());
     if (!entry) return false;
-    FillMain(d, entry - 1u, record);
-    gDictionaries[CurrentDictionary].CurrentEntry = int16_t(MainNumber(d, entry - 1u));
+    // As FindWord: the headword's auxiliary entry first.
+    if (const int k = AuxOfHeadword(d, MainHeadword(d, entry - 1u)); k >= 0) {
+        FillAux(d, d.auxOrder[k], record);
+        gDictionaries[CurrentDictionary].CurrentEntry = int16_t(AuxNumber(d, k));
+    } else {
+        FillMain(d, entry - 1u, record);
+        gDictionaries[CurrentDictionary].CurrentEntry = int16_t(MainNumber(d, entry - 1u));
+    }
     word = record.Headword;
     return true;
 }

@@ -24,7 +24,7 @@ namespace store_internal {
 // Constant-initialised: the 600 KB of auxiliary entries stay untouched
 // pages until a program reads an auxiliary file.
 constinit DirectionState gState[2];
-ShortString gDirectory;
+PathText gDirectory;
 
 void FillMain(const DirectionState& d, uint32_t index, DictionaryRecord& record) {
     const EntryView v = MainEntry(d, index);
@@ -66,7 +66,7 @@ void InitDictionaryStore() {
     CurrentDictionary = 0;
 }
 
-void SetDictionaryDirectory(const ShortString& directory) {
+void SetDictionaryDirectory(const PathText& directory) {
     gDirectory = directory;
     CloseDictionaryStore();
 }
@@ -84,7 +84,7 @@ bool SelectDictionary(uint8_t direction) {
     CurrentDictionary = direction;
     DirectionState& d = gState[direction];
     if (!OpenDirection(direction)) return false;
-    const ShortString auxPath = FilePath(gDirectory, direction, ".AUX");
+    const PathText auxPath = FilePath(gDirectory, direction, ".AUX");
     if (SizeOfFile(auxPath) != d.auxSize || d.auxSize == -2) {
         ReadAuxFile(d, auxPath);
         PlaceAuxEntries(d);

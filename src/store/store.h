@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/short_string.h"
 
@@ -97,15 +98,23 @@ int FindVerbEntries(const ShortString& word, int16_t* entries, int max);
 // an auxiliary entry or none).
 uint8_t EntryRank(int number);
 void ParseEntry(const ShortString& text, ParsedEntry& parsed);
+// Whether an entry's text holds no control character but the sense codes
+// that ParseEntry takes as such (the first byte of each of two or more
+// senses, a code of a part of speech). Nothing else of a text may be a
+// control character: a translation is typed into the host, and a control
+// character typed there would be a command.
+bool EntryTextIsClean(std::string_view text);
+// Whether a headword or form holds only printable characters.
+bool WordIsClean(std::string_view word);
 bool IsPartOfSpeech(uint8_t code, uint8_t partOfSpeech);
 ShortString StripAccents(const ShortString& text, int mode);
 
 // The directory the store reads its files from (a copy of ProgramDirectory).
-void SetDictionaryDirectory(const ShortString& directory);
+void SetDictionaryDirectory(const PathText& directory);
 // Whether direction's file is in directory with a sound header for its
 // size (the Spanish-to-English file holds the verb entries and their
 // conjugation models). The rest of the file is validated on first use.
-bool DictionaryFilePresent(const ShortString& directory, uint8_t direction);
+bool DictionaryFilePresent(const PathText& directory, uint8_t direction);
 // Whether the first bytes of a file of size bytes are a store header of
 // direction, with counts and offsets that fit the size.
 bool ValidateStoreHeader(const uint8_t* data, uint32_t size, uint8_t direction);

@@ -1,6 +1,7 @@
 // What the store's files share (store.cpp, dictionary_file.cpp,
 // search.cpp, aux_entries.cpp): the state of each direction and the
-// records of its file's copy. Not for use outside store/.
+// records of its file's copy. Not for use outside store/ (but by the
+// store's fuzz targets).
 //
 // Nothing in the store allocates: the files are read into their reserved
 // copies and everything else lives in static tables.
@@ -37,7 +38,7 @@ struct DirectionState {
 // The two directions' state (store.cpp).
 extern DirectionState gState[2];
 // The directory the files are read from: ends in '/'; empty: the current directory.
-extern ShortString gDirectory;
+extern PathText gDirectory;
 
 // ---- The records of the file's copy (validated: see ValidateStoreFile) -------------------
 
@@ -75,9 +76,9 @@ void FillAux(const DirectionState& d, int aux, DictionaryRecord& record);
 // ---- The file (dictionary_file.cpp) --------------------------------------------------------
 
 // directory + the direction's file base + extension (".DIC", ".AUX").
-ShortString FilePath(const ShortString& directory, uint8_t direction, const char* extension);
+PathText FilePath(const PathText& directory, uint8_t direction, const char* extension);
 // The size of the file at path; -1 when it cannot be opened.
-int32_t SizeOfFile(const ShortString& path);
+int32_t SizeOfFile(const PathText& path);
 // Reserves both directions' copies (InitDictionaryStore, at start-up).
 void ReserveStoreCopies();
 // The direction's file forgotten: no copy held, nothing valid.
@@ -96,7 +97,18 @@ uint32_t MainLowerBound(const DirectionState& d, std::string_view word, bool fol
 // ---- The auxiliary entries among the main ones (aux_entries.cpp) ---------------------------
 
 // Reads the auxiliary file at path into d's table (none when it is missing).
-void ReadAuxFile(DirectionState& d, const ShortString& path);
+void ReadAuxFile(DirectionState& d, const PathText& path);
+// An auxiliary file's bytes into d's entries, fed in pieces as they are
+// read (cut anywhere), then finished at the file's end.
+struct AuxLineReader {
+    char line[3 + 1024];  // a byte-order mark, then a line of 40 + 255 characters, three bytes each in UTF-8
+    int length = 0;
+    bool overlong = false;     // the line is longer than the buffer: it is skipped
+    bool markChecked = false;  // the first line has been looked at for a byte-order mark
+    void Feed(DirectionState& d, const char* bytes, size_t n);
+    void Finish(DirectionState& d);
+    void EndLine(DirectionState& d);
+};
 // Sorts the auxiliary entries into dictionary order and finds where each
 // stands among the main entries.
 void PlaceAuxEntries(DirectionState& d);

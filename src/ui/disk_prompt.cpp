@@ -25,13 +25,14 @@ void PutBackMessageRows() { RestoreScreenRect(1, MessageRow, 80, MessageRow + 2,
 
 }  // namespace
 
-ShortString MissingFileTitle(const ShortString& directory, std::string_view fileName) {
-    ShortString where = HomeAbbreviated(directory);
-    const int fixed = int(fileName.size()) + int(sizeof "  in  is missing or damaged " - 1);
+ShortString MissingFileTitle(const PathText& directory, std::string_view fileName) {
+    PathText where = HomeAbbreviated(directory);
+    const std::string_view what = FileIsUnreadable(directory + fileName) ? " cannot be read " : " is missing or damaged ";
+    const int fixed = int(fileName.size()) + int(sizeof "  in " - 1) + int(what.size());
     const int room = kTitleWidth - fixed;
     if (where.Length() > room && room > 4) {
         // The end of a long directory says more than its start.
-        ShortString cut("...");
+        PathText cut("...");
         cut.Append(where.View().substr(size_t(where.Length() - (room - 3))));
         where = cut;
     }
@@ -39,15 +40,15 @@ ShortString MissingFileTitle(const ShortString& directory, std::string_view file
     title.Append(fileName);
     title.Append(" in ");
     title.Append(where);
-    title.Append(" is missing or damaged ");
+    title.Append(what);
     return title;
 }
 
-uint16_t MissingFilePrompt(const ShortString& directory, std::string_view fileName) {
+uint16_t MissingFilePrompt(const PathText& directory, std::string_view fileName) {
     return MessageReadKey(MissingFileTitle(directory, fileName), ShortString(kMissingFileLine));
 }
 
-bool RetryDataFile(const ShortString& directory, std::string_view fileName, PromptOver over) {
+bool RetryDataFile(const PathText& directory, std::string_view fileName, PromptOver over) {
     const bool overWindow = over == PromptOver::Window;
     if (overWindow) KeepMessageRows();
     const uint16_t key = MissingFilePrompt(directory, fileName);

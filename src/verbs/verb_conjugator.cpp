@@ -31,7 +31,7 @@ const char* PersonLabel(uint16_t tense, int person) {
 
 void InitVerbConjugator() {}
 
-bool VerbDataPresent(const ShortString& directory) { return DictionaryFilePresent(directory, kSpanishToEnglish); }
+bool VerbDataPresent(const PathText& directory) { return DictionaryFilePresent(directory, kSpanishToEnglish); }
 
 void ConjugateVerb(const DictionaryRecord& record, uint8_t, uint8_t extraCode, uint16_t tense,
                    uint8_t variant, verbs::VerbForm (&forms)[verbs::kPersonCount]) {

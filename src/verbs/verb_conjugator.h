@@ -10,7 +10,7 @@
 
 void InitVerbConjugator();
 // True when the conjugation data can be read from directory.
-bool VerbDataPresent(const ShortString& directory);
+bool VerbDataPresent(const PathText& directory);
 // Fills the six forms (yo .. ellos) of tense (1..16: the fourteen, the
 // imperative, the non-finite forms) of the verb entry record; variant 1
 // gives the -ra past subjunctives and the affirmative imperative, 0 the

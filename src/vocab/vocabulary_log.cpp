@@ -14,7 +14,14 @@
 // their lines. The log is a convenience: nothing about it is shown in a
 // pop-up. A line that cannot be kept leaves its reason in Failure and, when
 // the directory is there, in vocabulary.failed beside the log, which the
-// next --history reports.
+// next --history reports (when even the note cannot be written, on a full
+// disk, the empty note it leaves still says a line was lost).
+//
+// The log is the user's own file: a symbolic link planted in its place
+// (or in the note's) is refused, never followed into another file, and
+// only a regular file is written. Each line is appended whole under the
+// file's lock: one that does not fit (a full disk, the file-size limit) is
+// taken out again, so the next line never runs into a torn one.
 #include "vocab/vocabulary_log.h"
 
 #include <cstring>
@@ -84,12 +91,14 @@ std::string_view RemarkAt(const ShortString& text, int from) {
 
 // Records why a line was not kept, in memory and, where it can, in the note
 // beside the log. One write, as for the log.
-void NoteFailure(const char* what, const ShortString& path, uint16_t status, const char* time) {
+// What went wrong is the file services' problem of the step that failed,
+// read before anything else touches a file.
+void NoteFailure(const char* what, const PathText& path, const char* time) {
     ShortString failure(what);
     failure.Append(' ');
-    failure.Append(path);
+    failure.Append(HomeAbbreviated(path));
     failure.Append(": ");
-    failure.Append(FileStatusText(status));
+    failure.Append(FileProblemText());
     gVocabularyLog.Failure = failure;
 
     LineBuffer note{};
@@ -97,23 +106,24 @@ void NoteFailure(const char* what, const ShortString& path, uint16_t status, con
     note.Add("\t");
     note.AddField(failure.View());
     note.Add("\n");
-    const int handle = FileOpenAppend(VocabularyFailurePath(gVocabularyLog.Directory), kVocabularyFileMode);
+    const int handle =
+        FileOpenAppend(VocabularyFailurePath(gVocabularyLog.Directory), kVocabularyFileMode, FileLinks::Refuse);
     if (handle < 0) return;
-    FileWrite(handle, note.bytes, note.length);
+    FileAppendWhole(handle, note.bytes, note.length);
     FileClose(handle);
 }
 
 }  // namespace
 
-ShortString VocabularyDirectory() {
-    ShortString dir;
+PathText VocabularyDirectory() {
+    PathText dir;
     const char* data = EnvironmentValue("XDG_DATA_HOME");
     // XDG: a relative XDG_DATA_HOME is invalid and ignored.
     if (data && data[0] == '/') {
         dir = data;
     } else {
         const char* home = EnvironmentValue("HOME");
-        if (!home || home[0] != '/') return ShortString();
+        if (!home || home[0] != '/') return PathText();
         dir = home;
         while (dir.Length() > 1 && dir.At(dir.Length()) == '/') dir.Truncate(dir.Length() - 1);
         dir.Append("/.local/share");
@@ -122,12 +132,12 @@ ShortString VocabularyDirectory() {
     if (dir.Length() > 1) dir.Append('/');
     dir.Append(kDirectoryName);
     // A name cut short would be some other directory.
-    if (dir.Length() > 255 - 20) return ShortString();
+    if (dir.Length() > kPathCapacity - 20) return PathText();
     return dir;
 }
 
-ShortString VocabularyLogPath(const ShortString& directory) { return directory + "/vocabulary.tsv"; }
-ShortString VocabularyFailurePath(const ShortString& directory) { return directory + "/vocabulary.failed"; }
+PathText VocabularyLogPath(const PathText& directory) { return directory + "/vocabulary.tsv"; }
+PathText VocabularyFailurePath(const PathText& directory) { return directory + "/vocabulary.failed"; }
 
 void ResetVocabularyLog() { gVocabularyLog = VocabularyLogState{}; }
 
@@ -142,13 +152,20 @@ void InitVocabularyLog() {
 }
 
 ShortString PartOfSpeechText(VocabularySource source, const DictionaryRecord& entry,
-                             const ShortString& translation) {
-    const uint8_t part = entry.Code == 0xFF ? 0 : uint8_t(entry.Code & 0x1F);
-    ShortString text(PartOfSpeechWord(entry.Code));
+                             const ShortString& translation, uint8_t senseCode) {
+    // A sense of a masculine or feminine noun is a noun with that gender.
+    const bool genderedSense = senseCode == kPosMasculineNoun || senseCode == kPosFeminineNoun;
+    const uint8_t code = senseCode == 0 ? entry.Code : genderedSense ? uint8_t(kPosNoun) : senseCode;
+    const uint8_t part = code == 0xFF ? 0 : uint8_t(code & 0x1F);
+    ShortString text(PartOfSpeechWord(code));
     if (part != kPosNoun) return text;
     std::string_view remark;
     if (source == VocabularySource::SpanishToEnglish) {
-        remark = GenderRemarkOf(entry.Code);  // the headword's gender is in its code
+        // The headword's gender: its sense's, else the one in its code.
+        remark = senseCode == kPosMasculineNoun ? "(m)"
+                 : senseCode == kPosFeminineNoun ? "(f)"
+                 : senseCode == 0                ? GenderRemarkOf(entry.Code)
+                                                 : "";
     } else if (source == VocabularySource::EnglishToSpanish && !translation.Empty()) {
         // The translation as a whole item of the text, not inside a longer
         // word: "casa" in "casamiento (m); casa (f)" is the second.
@@ -167,7 +184,7 @@ ShortString PartOfSpeechText(VocabularySource source, const DictionaryRecord& en
 }
 
 void LogLookup(VocabularySource source, const ShortString& word, const DictionaryRecord& entry,
-               const ShortString& translation) {
+               const ShortString& translation, uint8_t senseCode) {
     if (!gVocabularyLog.Enabled) return;
     // The translation without the entry's annotations, as it is inserted
     // but with the dictionary's accents and capitals.
@@ -187,7 +204,7 @@ void LogLookup(VocabularySource source, const ShortString& word, const Dictionar
     line.Add("\t");
     line.AddField(chosen.View());
     line.Add("\t");
-    line.AddField(PartOfSpeechText(source, entry, chosen).View());
+    line.AddField(PartOfSpeechText(source, entry, chosen, senseCode).View());
     if (gVocabularyLog.KeepContext) {
         // The line the word came from, when the word logged is the one captured.
         line.Add("\t");
@@ -195,22 +212,18 @@ void LogLookup(VocabularySource source, const ShortString& word, const Dictionar
     }
     line.Add("\n");
 
-    const ShortString& dir = gVocabularyLog.Directory;
+    const PathText& dir = gVocabularyLog.Directory;
     if (!MakeDirectories(dir, kVocabularyDirectoryMode)) {
-        NoteFailure("cannot create", dir, FileIoStatus(), time);
+        NoteFailure("cannot create", dir, time);
         return;
     }
-    const ShortString path = VocabularyLogPath(dir);
-    const int handle = FileOpenAppend(path, kVocabularyFileMode);
+    const PathText path = VocabularyLogPath(dir);
+    const int handle = FileOpenAppend(path, kVocabularyFileMode, FileLinks::Refuse);
     if (handle < 0) {
-        NoteFailure("cannot open", path, FileIoStatus(), time);
+        NoteFailure("cannot open", path, time);
         return;
     }
-    const bool written = FileWrite(handle, line.bytes, line.length) == int32_t(line.length);
-    const uint16_t status = FileIoStatus();
-    // A line torn by a full disk is ended, so that the next one starts on a
-    // line of its own; --history passes over a line without its fields.
-    if (!written) FileWrite(handle, "\n", 1);
+    const bool written = FileAppendWhole(handle, line.bytes, line.length);
+    if (!written) NoteFailure("cannot write to", path, time);
     FileClose(handle);
-    if (!written) NoteFailure("cannot write to", path, status, time);
 }

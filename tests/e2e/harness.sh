@@ -80,6 +80,24 @@ start_host() {
 }
 # The same at 100x30 in C.UTF-8; with a file name, the pane's output goes to it.
 start_host_bash() { start_host 100 30 C.UTF-8 "${1:-}"; }
+# Starts lexivant around bash again from the pane's shell, once an earlier
+# session has ended: the words given go before it (a variable set, prlimit),
+# the program is $PROGRAM when set, else $LEX; the host's prompt "host$ ",
+# its screen cleared. lexivant's status shows as rc=N afterwards.
+restart_host() {
+    T send-keys -t lex "clear && PS1='host\$ ' $* ${PROGRAM:-$LEX} -- bash --norc --noprofile; echo rc=\$?" Enter
+    wait_for '^host\$' || fail "the host's prompt never came ($*)"
+    T send-keys -t lex 'clear' Enter
+    wait_for '^host\$ *$' || fail "the host's screen cleared ($*)"
+}
+# In the host: types echo WORD, looks WORD up with the hot key given (M-s,
+# M-e) and waits for the window.
+look_up() {
+    T send-keys -t lex "echo $1"
+    wait_for "host\\\$ echo $1\$" || fail "$1 typed"
+    T send-keys -t lex "$2"
+    wait_for 'Dictionary' || fail "$2 opened no window on $1"
+}
 # Waits up to 5 s for a file to exist.
 wait_file() { wait_until 5 test -e "$1"; }
 # Waits up to 5 s, or the seconds given second, for a file to exist with something in it.

@@ -13,8 +13,16 @@ PREFIX="$WORK/.local"
 LIBDIR="$PREFIX/lib/lexivante"
 
 # ---- install -------------------------------------------------------------------------------------
-cmake --install "$BUILD" --prefix "$PREFIX" > "$WORK/install.log" 2>&1 \
-    && pass "cmake --install into $PREFIX" || { fail "install failed: $(cat "$WORK/install.log")"; exit 1; }
+cmake --install "$BUILD" --prefix "$PREFIX" --strip > "$WORK/install.log" 2>&1 \
+    && pass "cmake --install --strip into $PREFIX" || { fail "install failed: $(cat "$WORK/install.log")"; exit 1; }
+readelf -S "$LIBDIR/LEXIVANT.EXE" | grep -q -e '\.symtab' -e '\.debug_' \
+    && fail "the installed program is not stripped" || pass "the installed program is stripped"
+[ "$(stat -c %s "$LIBDIR/LEXIVANT.EXE")" -lt "$(stat -c %s "$BIN/LEXIVANT.EXE")" ] \
+    && pass "and smaller than the built one" || fail "the installed program is as large as the built one"
+# make install builds only what it installs: the program and its data.
+make -n -C "$SRC" install BUILD="$BUILD" PREFIX="$PREFIX" | grep -q -- '--target lexivant_exe dict_data help_data' \
+    && make -n -C "$SRC" install BUILD="$BUILD" PREFIX="$PREFIX" | grep -q -- '--strip' \
+    && pass "make install builds the program and its data only, and strips it" || fail "make install's steps"
 [ -L "$PREFIX/bin/lexivant" ] && [ "$(readlink -f "$PREFIX/bin/lexivant")" = "$LIBDIR/LEXIVANT.EXE" ] \
     && pass "the lexivant link points into the program directory" || fail "the link: $(ls -l "$PREFIX/bin")"
 for f in LEXIVANT.EXE ENGSPAN.DIC SPANENG.DIC LEXIVANT.HLP; do

@@ -100,7 +100,7 @@ wait_for '│ zzqq: niños *│' && pass "the prompt: the accented letter before
     || fail "the definition prompt's burst"
 T send-keys -t lex Enter
 wait_gone ' Adding to Auxiliary Dictionary ' || fail "the definition prompt closes"
-wait_until 5 test "$(od -An -tx1 "$PROG/SPANENG.AUX" 2>/dev/null | tr -d ' \n')" = 7a7a71712f6e69a46f735c0d0a \
+wait_until 5 test "$(od -An -tx1 "$PROG/SPANENG.AUX" 2>/dev/null | tr -d ' \n')" = 7a7a71712f6e69c3b16f735c0d0a \
     && pass "SPANENG.AUX holds zzqq/niños" || fail "SPANENG.AUX: $(od -c "$PROG/SPANENG.AUX" 2>&1 | head -3)"
 T send-keys -t lex C-u \; send-keys -t lex 'clear' Enter
 wait_for '^host\$ *$' || fail "cleared after the definition"

@@ -112,6 +112,12 @@ T send-keys -t lex "clear; $LEX; echo inner=\$?" Enter
 wait_for 'inner=' || fail "the inner lexivant did not end"
 screen | grep -q 'SPANISH LEXIVANTE already loaded.' && pass "already-loaded refusal" || fail "already-loaded message"
 screen | grep -q 'inner=1' && pass "refusal exit code 1" || fail "refusal exit code"
+# An empty environment does not hide the copy around it: it is found in the
+# process tree.
+T send-keys -t lex "clear; env -i $LEX; echo bare=\$?" Enter
+wait_for 'bare=' || fail "the lexivant under env -i did not end"
+screen | grep -q 'SPANISH LEXIVANTE already loaded.' && screen | grep -q 'bare=1' \
+    && pass "env -i inside the session is refused too" || fail "env -i started a second copy"
 
 # ---- The host's exit status is passed on; the terminal modes are restored ----------------------
 T send-keys -t lex 'exit 7' Enter
@@ -154,6 +160,14 @@ T send-keys -t lex "clear; $LEX -- ./file-without-x; echo rc=\$?" Enter
 wait_for 'rc=126' && [ "$(screen | grep -v '^$' | head -1)" = 'lexivant: ./file-without-x: Permission denied' ] \
     && ! screen | grep -q 'LEXIVANTE' \
     && pass "a host that may not be run: Permission denied and exit 126, nothing else" || fail "non-executable host"
+
+# A first word that is no switch word is the program to run, with its words.
+T send-keys -t lex "clear; $LEX sh -c 'printf \"ran %s\" \$0; exit 4' first; echo rc=\$?" Enter
+wait_for 'rc=4' && screen | grep -q 'ran first' && ! screen | grep -q 'unexpected' \
+    && pass "lexivant sh -c ... runs sh with its words" || fail "a program as the first word"
+T send-keys -t lex "clear; $LEX notes.txt; echo rc=\$?" Enter
+wait_for 'rc=127' && screen | grep -q '^lexivant: notes.txt: command not found$' \
+    && pass "lexivant notes.txt tries to run notes.txt" || fail "notes.txt as the first word"
 
 # ---- The host ends while a pop-up is open: the pop-up finishes, then a message and exit 1 ---------
 # The host ends when told to, once the pop-up is open.

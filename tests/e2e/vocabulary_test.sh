@@ -4,7 +4,10 @@
 # up and the window left with Esc; lexivant --history (run inside the host
 # and to a pipe) lists dog, then casa; --history --anki gives casa with
 # house on its back; the log is 0600 in a 0700 directory. A second session
-# with LEXIVANT_LOG=0 adds nothing. Driven in tmux on a private socket.
+# with LEXIVANT_LOG=0 adds nothing. A symbolic link planted in the log's
+# place is neither written through nor emptied; under a file-size limit a
+# line is written whole or not at all. Driven in tmux on a private
+# socket.
 # Usage: vocabulary_test.sh BIN_DIR
 set -u
 source "$(dirname "$0")/harness.sh"
@@ -57,14 +60,8 @@ wait_for 'rc=0' && pass "the host ends, lexivant with it" || fail "exit"
 
 # ---- LEXIVANT_LOG=0: nothing written -------------------------------------------------------------------
 before=$(cat "$LOG")
-T send-keys -t lex "clear && LEXIVANT_LOG=0 PS1='host\$ ' $LEX -- bash --norc --noprofile; echo rc=\$?" Enter
-wait_for '^host\$' || fail "the second session's prompt"
-T send-keys -t lex 'clear' Enter
-wait_for '^host\$$' || fail "the second session's screen cleared"
-T send-keys -t lex 'echo perro'
-wait_for 'host\$ echo perro$' || fail "perro typed"
-T send-keys -t lex M-s
-wait_for 'Spanish to English Dictionary' || fail "Alt+S in the second session"
+restart_host LEXIVANT_LOG=0
+look_up perro M-s
 T send-keys -t lex Enter
 wait_for 'host\$ echo dog$' && pass "the lookup works with the log off" || fail "perro's translation"
 T send-keys -t lex C-u 'exit 0' Enter
@@ -77,5 +74,39 @@ echo n | HOME="$WORK" "$LEX" --history --clear 2>/dev/null
 HOME="$WORK" "$LEX" --history --clear --yes 2>/dev/null </dev/null
 [ -f "$LOG" ] && [ ! -s "$LOG" ] && [ "$(stat -c %a "$LOG")" = 600 ] && pass "--clear --yes empties it, 0600 still" \
     || fail "after --clear --yes: $(ls -l "$LOG")"
+
+# ---- The file-size limit (prlimit --fsize) falls inside a line: nothing of it stays ----------------
+for i in 1 2 3 4 5 6; do printf '2026-12-20T10:00:00+01:00\tes-en\tgato\tgato\tcat\tnoun (m)\n'; done > "$LOG"
+before=$(cat "$LOG")
+limit=$(( $(stat -c %s "$LOG") + 20 ))
+restart_host prlimit --fsize=$limit
+look_up casa M-s
+T send-keys -t lex Enter
+wait_for 'host\$ echo house$' && pass "the lookup works under the file-size limit" || fail "casa's translation"
+T send-keys -t lex C-u 'exit 0' Enter
+wait_for 'rc=0' || fail "the limited session ends"
+[ "$(cat "$LOG")" = "$before" ] && pass "the line the limit cut is taken out again" || fail "a torn line: $(tail -c 80 "$LOG")"
+said=$(HOME="$WORK" "$LEX" --history 2>&1 </dev/null)
+echo "$said" | grep -q 'cannot write to .*vocabulary.tsv: file too large' \
+    && pass "--history tells the line was lost to the limit" || fail "--history said: $said"
+
+# ---- A symbolic link planted in the log's place is never followed ----------------------------------
+echo "the user's own text" > "$WORK/victim.txt"
+rm -f "$LOG"
+ln -s "$WORK/victim.txt" "$LOG"
+restart_host
+look_up gato M-s
+T send-keys -t lex Enter
+wait_for 'host\$ echo cat$' && pass "the lookup works with a link in the log's place" || fail "gato's translation"
+T send-keys -t lex C-u 'exit 0' Enter
+wait_for 'rc=0' || fail "the third session ends"
+[ "$(cat "$WORK/victim.txt")" = "the user's own text" ] && pass "the file the link names is untouched" \
+    || fail "the link was followed: $(cat "$WORK/victim.txt")"
+said=$(HOME="$WORK" "$LEX" --history 2>&1 </dev/null)
+echo "$said" | grep -q 'cannot open .*vocabulary.tsv: a symbolic link, not followed' \
+    && pass "--history tells the lookup was not kept, and why" || fail "--history said: $said"
+HOME="$WORK" "$LEX" --history --clear --yes </dev/null >/dev/null 2>&1
+[ "$(cat "$WORK/victim.txt")" = "the user's own text" ] && pass "--clear --yes does not empty it either" \
+    || fail "--clear emptied the file the link names"
 
 report

@@ -220,6 +220,8 @@ bool SimFileFault() {
 
 int64_t SimWallClock() { return gSim->wallClock; }
 
+bool SimProcessEnvironment(int, const char*, char*, size_t) { return false; }
+
 }  // namespace
 
 SimPc* CurrentSimPc() { return gSim; }
@@ -287,6 +289,7 @@ void SimPc::Install() {
     machine.StartResident = SimStartResident;
     machine.ResidentExitStatus = SimResidentExitStatus;
     machine.FileFault = SimFileFault;
+    machine.ProcessEnvironment = SimProcessEnvironment;
     machine.WallClock = SimWallClock;
     gMachine = &machine;
     gSimResident = false;
