@@ -96,7 +96,7 @@ TEST(CommandLineLookup, TranslateIgnoresSpellingGuesses) {
         const char* out;
     } cases[] = {
         {"--translate es 'la casa'", 1, ""},
-        {"--translate en \"don't\"", 1, ""},
+        {"--translate en \"don't\"", 0, "no\n"},  // a contraction is a form of do not
         {"--translate en runing", 1, ""},
         {"--translate en houses", 0, "casa\n"},   // a form of house
         {"--translate es hablo", 0, "speak\n"},   // a form of hablar

@@ -149,16 +149,16 @@ TEST_F(ReplaceTest, LaCasaBlancaBecomesItsTranslationWordByWord) {
         const char* line;
         int column;
     } kExpected[] = {
-        {"la casa blanca", 1},   {"her casa blanca", 4},   {"her casa blanca", 5},
-        {"her house blanca", 10}, {"her house blanca", 11}, {"her house white", 16},
-        {"her house white", 16},
+        {"la casa blanca", 1},   {"the casa blanca", 4},   {"the casa blanca", 5},
+        {"the house blanca", 10}, {"the house blanca", 11}, {"the house white", 16},
+        {"the house white", 16},
     };
     ASSERT_EQ(gStepCount, int(std::size(kExpected))) << "steps";
     for (int i = 0; i < gStepCount; ++i) {
         EXPECT_EQ(std::string(gSteps[i].line), kExpected[i].line) << "step " << i + 1;
         EXPECT_EQ(gSteps[i].column, kExpected[i].column) << "step " << i + 1;
     }
-    EXPECT_EQ(pc.host.text, "her house white");
+    EXPECT_EQ(pc.host.text, "the house white");
     EXPECT_EQ(Row25(), before25_) << "the status cells as they were";
     EXPECT_FALSE(gPopup.PopupBusy);
     EXPECT_EQ(gPopup.PopupMode, kModeIdle);

@@ -111,15 +111,23 @@ void AddFormSenses(vector<OutEntry>& entries, const vector<OutForm>& forms, cons
         for (size_t n = items.size(); n >= 1 && !added; --n) {
             // The remark opens the first translation ("(past of find)
             // encontrar"), never an item of its own that would read as one.
-            string text = head + fmt::kSenseSeparator + char(kPosVerb) + "(" + label + verb.headword + ") " + items[0];
-            for (size_t i = 1; i < n; ++i) text += ", " + items[i];
+            string verbSense = char(kPosVerb) + string("(") + label + verb.headword + ") " + items[0];
+            for (size_t i = 1; i < n; ++i) verbSense += ", " + items[i];
+            // Last, unless the verb's reading is the commoner (son: ser's
+            // before sound); the entry's code stays its own either way.
+            const string text = e.verbFormFirst ? verbSense + fmt::kSenseSeparator + head
+                                                : head + fmt::kSenseSeparator + verbSense;
             if (text.size() + examples.size() <= 255 && FitsWindow(e.headword, text, true)) {
                 e.text = text + examples;
                 added = true;
             }
         }
         if (!added) ++fault.after;
+        else if (e.verbFormFirst) e.verbFormFirst = false;  // done
     }
+    FaultCount& first = gFaults["headwords whose reading as a verb form is the commoner, shown last"];
+    first.why = "the verb form is no form of another word's verb in the analyser";
+    for (const OutEntry& e : entries) first.after += e.verbFormFirst;
 }
 
 }  // namespace dictc
