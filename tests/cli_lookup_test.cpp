@@ -37,11 +37,11 @@ TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
         {"--lookup en Antarctic Ocean", 0, {"   oc\u00e9ano Ant\u00e1rtico (m)"}},
         // A noun given in the plural has the gender of its plural.
         {"--lookup en environs", 0, {"   alrededores (m)"}},
-        {"--lookup en runing", 1, {"runing: Not in dictionary", "Did you mean running?", "running"}},
+        {"--lookup en runing", 1, {"runing: Not in dictionary", "Did you mean running? (a different word)", "running"}},
         {"--lookup es hablo", 0, {"hablo: a form of hablar", "hablar  verb"}},
         {"--lookup es est\u00e1", 0, {"est\u00e1: a form of estar"}},
         {"--lookup en went", 0, {"went: a form of go"}},
-        {"--lookup es cabesa", 1, {"cabesa: Not in dictionary", "Did you mean cabeza?"}},
+        {"--lookup es cabesa", 1, {"cabesa: Not in dictionary", "Did you mean cabeza? (a different word)"}},
         {"--lookup en zzqqxxk", 1, {"zzqqxxk: Not in dictionary"}},
         {"--translate en house", 0, {"casa"}},
         {"--translate en House", 0, {"Casa"}},

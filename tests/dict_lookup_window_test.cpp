@@ -239,7 +239,7 @@ TEST_F(LookupWindowTest, MisspeltEnglishWordOffersTheAlternative) {
         if (c.answer == '\r') pc.Enter(); else pc.Type(std::string(1, c.answer));
         pc.Esc();
         pc.Run();
-        const KeyMoment* question = KeyMoments::Showing("Found the word RUNNING. Use it? [Y] ");
+        const KeyMoment* question = KeyMoments::Showing("Not found; a different word: RUNNING. Use it? [Y] ");
         ASSERT_NE(question, nullptr) << "answer " << c.answer;
         ASSERT_GE(KeyMoments::Count(), 3);
         const KeyMoment& window = KeyMoments::Last();
@@ -254,14 +254,16 @@ TEST_F(LookupWindowTest, MisspeltEnglishWordOffersTheAlternative) {
     }
 }
 
-TEST_F(LookupWindowTest, SpanishToEnglishHasNoAlternativeSearch) {
+// Spanish to English offers the nearest word by spelling too, asked as the
+// English window asks it.
+TEST_F(LookupWindowTest, SpanishToEnglishOffersTheAlternativeToo) {
     Host("", 1);
-    pc.HotKey(SpanishKey()).Type("runing").Enter().Esc();
+    pc.HotKey(SpanishKey()).Type("ablar").Enter().Type("Y").Esc();
     pc.Run();
-    ASSERT_EQ(KeyMoments::Count(), 8) << "six letters, Enter, Esc: no question between";
-    EXPECT_TRUE(KeyMoments::Last().Shows("Not in dictionary"));
-    EXPECT_FALSE(KeyMoments::Showing("Found the word"));
-    EXPECT_NE(KeyMoments::Last().Text(kTop, 1).find(" Auxiliary" + kSpanishTitle), std::string::npos);
+    EXPECT_NE(KeyMoments::Showing("Not found; a different word: HABLAR. Use it? [Y] "), nullptr);
+    EXPECT_EQ(WindowWord(KeyMoments::Last(), 6), "hablar");
+    EXPECT_NE(KeyMoments::Last().Text(kTop, 1).find(" Quorvane" + kSpanishTitle), std::string::npos);
+    ExpectIdle("after the alternative");
 }
 
 TEST_F(LookupWindowTest, LeftRightHomeEndMoveTheHighlightAndWrap) {
@@ -395,10 +397,14 @@ TEST_F(LookupWindowTest, PageKeysMoveTwentyEntriesAndStopAtTheEnds) {
     ExpectIdle("after paging");
 }
 
+// A guess declined leaves the dictionary where the typed word would stand:
+// the page below "Not in dictionary" is its neighbours', not the guess's
+// (kasa stands among the k words, its guess casa far before them).
 TEST_F(LookupWindowTest, NotFoundWindowBrowsesFromWhereTheSearchStopped) {
     Host("", 1);
-    pc.HotKey(SpanishKey()).Type("casaz").Enter().Left().Right().Down().Esc();
+    pc.HotKey(SpanishKey()).Type("kasa").Enter().Type("N").Left().Right().Down().Esc();
     pc.Run();
+    ASSERT_NE(KeyMoments::Showing("Not found; a different word: CASA. Use it? [Y] "), nullptr);
     ASSERT_EQ(KeyMoments::Count(), 10);
     const KeyMoment& notFound = KeyMoments::At(6);  // at Left
     EXPECT_TRUE(notFound.Shows("Not in dictionary"));
@@ -407,6 +413,7 @@ TEST_F(LookupWindowTest, NotFoundWindowBrowsesFromWhereTheSearchStopped) {
     EXPECT_FALSE(browsed.Shows("Not in dictionary"));
     const std::string where = HeadwordOf(1, gDictionaries[1].CurrentEntry);
     EXPECT_EQ(WindowWord(browsed, int(where.size())), where);
+    EXPECT_EQ(where[0], 'k') << where << ": the neighbours of kasa";
 }
 
 TEST_F(LookupWindowTest, FindAnotherWordFromTheWindow) {

@@ -180,7 +180,12 @@ const std::string kLong30 = "qz" + std::string(28, 'k');
 
 const LineCase kLineCases[] = {
     {"unknown_word", "Xyz casa", 1, "F\r", "[Xyz] house", 12},
-    {"inflected_and_capitals", "Las Casas BLANCAS", 1, "f ", "The House WHITE", 16},
+    {"inflected_and_capitals", "Las casas BLANCAS", 1, "f ", "The house WHITE", 16},
+    // A capitalised word within a sentence that the dictionary lacks with
+    // its capital is a name, left as it is; after a full stop it starts a
+    // sentence and is translated.
+    {"names_left_as_they_are", "la casa de Jack", 1, "F\r", "the house of Jack", 18},
+    {"capital_after_a_full_stop", "casa. Perro", 1, "F\r", "house. Dog", 11},
     {"accented_words", "canci\xA2n ni\xA4os", 1, "F\r", "song boy", 9},  // code page 437
     {"english_to_spanish", "the white house", 1, "\r", "el blanco casa", 15},
     {"punctuation_crossed", "casa, perro; gato.", 1, "F\r", "house, dog; cat.", 17},

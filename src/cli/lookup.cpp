@@ -149,7 +149,7 @@ bool Answer(const String<40>& word, bool translate, bool json) {
     }
     PrintLine(ScreenUtf8(word.View()) + ": Not in dictionary");
     if (viaAlternative) {
-        PrintLine("Did you mean " + ScreenUtf8(alternative.View()) + "?");
+        PrintLine("Did you mean " + ScreenUtf8(alternative.View()) + "? (a different word)");
         PrintEntry(record);
     }
     return false;

@@ -51,7 +51,10 @@ ShortString ShapeText(ShortString text, const String<40>& word, bool accentsOff)
         text = StripAccents(text, 0);
         text.Truncate(kLongestInsertion);
     }
-    if (!word.Empty() && IsPlainCapital(word.At(1)) && !text.Empty())
+    // The capital of English I (I'm, I'll) is the word's own, not the
+    // sentence's: its translation is typed as it is (yo).
+    const bool pronounI = word.At(1) == 'I' && (word.Length() == 1 || word.At(2) == '\'');
+    if (!word.Empty() && IsPlainCapital(word.At(1)) && !text.Empty() && !pronounI)
         text[0] = UpCaseChar(text[0]);
     if (word.Length() >= 2 && IsPlainCapital(word.At(2)) && word.At(1) != '-')
         text = UpCaseText(text);

@@ -54,5 +54,6 @@ bool CaptureWord(bool exact) {
     CapturedWord.text = shown.Copy(s + 1, e - s - 1);  // a longer run keeps its first 40
     CapturedWord.offset = uint8_t(start - s);
     CapturedWord.line = shown;
+    CapturedWord.column = uint8_t(s + 1);
     return true;
 }

@@ -97,6 +97,14 @@ uint32_t FindForm(const DirectionState& d, uint8_t direction, std::string_view w
         const std::string_view verb = w.substr(0, w.size() - clitic.size());
         // Spelt as before a pronoun first (siénta: sentar's, not sentir's).
         uint32_t entry = FindFormSpeltFirst(d, verb);
+        // A first person plural drops its -s before nos, a vosotros command
+        // its -d before os (sentémonos: sentemos; sentaos: sentad).
+        if (!entry && verb.size() < 47 && (clitic.substr(0, 3) == "nos" || clitic.substr(0, 2) == "os")) {
+            char restored[48];
+            verb.copy(restored, verb.size());
+            restored[verb.size()] = clitic[0] == 'n' ? 's' : 'd';
+            entry = FindFormSpeltFirst(d, std::string_view(restored, verb.size() + 1));
+        }
         if (!entry) {
             // A verb headword itself (ponerse, verlo: the infinitive).
             const uint32_t i = MainLowerBound(d, verb, true);
@@ -258,6 +266,12 @@ bool FindWord(const ShortString& word, DictionaryRecord& record) {
             if (const uint32_t entry = FindExactlySpeltForm(d, w, pass == 1)) return foundMain(entry - 1u);
     }
     if (const uint32_t entry = FindForm(d, CurrentDictionary, w)) return foundMain(entry - 1u);
+    // An English possessive is its word (John's, the dogs'); the
+    // contractions (it's, he's) are forms of their own, found above.
+    if (CurrentDictionary == 0 && w.size() > 2 && w.back() == 's' && w[w.size() - 2] == '\'')
+        if (FindWord(ShortString(w.substr(0, w.size() - 2)), record)) return true;
+    if (CurrentDictionary == 0 && w.size() > 2 && w.back() == '\'' && w[w.size() - 2] == 's')
+        if (FindWord(ShortString(w.substr(0, w.size() - 1)), record)) return true;
     // Not found: where the word would stand.
     int auxBefore = 0;
     for (int k = 0; k < d.auxCount; ++k)
@@ -266,6 +280,18 @@ bool FindWord(const ShortString& word, DictionaryRecord& record) {
     if (n > desc.EntryCount) n = desc.EntryCount;
     desc.CurrentEntry = int16_t(n);
     return false;
+}
+
+bool KnownAsSpelt(const ShortString& word) {
+    if (CurrentDictionary > 1 || word.Empty()) return false;
+    const DirectionState& d = gState[CurrentDictionary];
+    if (!d.valid) return false;
+    const std::string_view w = word.View();
+    for (int k = 0; k < d.auxCount; ++k)
+        if (d.aux[d.auxOrder[k]].Headword.View() == w) return true;
+    for (uint32_t i = MainLowerBound(d, w, true); i < d.entryCount && CompareFolded(MainHeadword(d, i), w) == 0; ++i)
+        if (MainHeadword(d, i) == w) return true;
+    return FindExactlySpeltForm(d, w) != 0;
 }
 
 bool FindInflectedForm(String<40>& word, DictionaryRecord& record) {
