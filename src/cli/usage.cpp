@@ -37,7 +37,7 @@ constexpr const char* kUsageOptions =
     "  --lookup en|es WORD     print the dictionary entry of WORD (exit 1: not found)\n"
     "  --lookup --json en|es WORD\n"
     "                          the same as one JSON object, for tools\n"
-    "  --translate en|es WORD  print only the translation Enter would type for WORD\n"
+    "  --translate en|es WORD  print only the translation replace mode types for WORD\n"
     "                          or a form of it (exit 1: not found)\n"
     "                          WORD -: the words from standard input, one a line,\n"
     "                          answered in the same order\n"
