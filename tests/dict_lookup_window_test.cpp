@@ -266,6 +266,54 @@ TEST_F(LookupWindowTest, SpanishToEnglishOffersTheAlternativeToo) {
     ExpectIdle("after the alternative");
 }
 
+// A word typed without its accents is headed as the dictionary spells it.
+TEST_F(LookupWindowTest, AWordWithoutItsAccentsIsHeadedAsTheDictionarySpellsIt) {
+    for (const auto& [typed, spelt] : {std::pair{"cancion", "canci\xA2n"}, {"arbol", "\xA0rbol"}}) {
+        KeyMoments::Forget();
+        Host("", 1);
+        pc.HotKey(SpanishKey()).Type(typed).Enter().Esc();
+        pc.Run();
+        ASSERT_GE(KeyMoments::Count(), 1);
+        EXPECT_EQ(WindowWord(KeyMoments::Last(), int(std::string(spelt).size()) + 1), std::string(spelt) + " ")
+            << typed;
+        ExpectIdle(typed);
+    }
+}
+
+// A phrase the captured word begins on the host's row is offered; taken,
+// its entry is shown and Enter replaces the whole phrase; declined, the
+// word's own entry. A form of the phrase's first word begins it too.
+TEST_F(LookupWindowTest, APhraseIsOfferedFromItsFirstWord) {
+    struct Case {
+        const char* line;
+        char answer;
+        const char* shown;   // the window's word
+        const char* typed;   // the host's line after Enter
+    } cases[] = {
+        {"tomar el pelo hoy", 'Y', "tomar el pelo", "pull someone's leg hoy"},
+        {"tomar el pelo hoy", 'N', "tomar ", "take el pelo hoy"},
+        {"me tom\xA2 el pelo", 'Y', "tomar el pelo", "me pull someone's leg"},
+    };
+    for (const Case& c : cases) {
+        KeyMoments::Forget();
+        const int column = std::string(c.line).rfind("tom", 0) == 0 ? 1 : 4;
+        Host(c.line, column);
+        pc.HotKey(SpanishKey()).Type(std::string(1, c.answer)).Enter();
+        pc.Run();
+        ASSERT_NE(KeyMoments::Showing("Found the phrase TOMAR EL PELO. Use it? [Y] "), nullptr) << c.line;
+        EXPECT_EQ(WindowWord(KeyMoments::Last(), int(std::string(c.shown).size())), c.shown) << c.line;
+        pc.RunTicks(200);
+        EXPECT_EQ(pc.host.text, c.typed) << c.line << " " << c.answer;
+        ExpectIdle(c.line);
+    }
+    // A word typed at the prompt has no row around it: nothing is offered.
+    KeyMoments::Forget();
+    Host("", 1);
+    pc.HotKey(SpanishKey()).Type("tomar").Enter().Esc();
+    pc.Run();
+    EXPECT_EQ(KeyMoments::Showing("Found the phrase"), nullptr);
+}
+
 TEST_F(LookupWindowTest, LeftRightHomeEndMoveTheHighlightAndWrap) {
     Host("casa", 5);
     pc.HotKey(SpanishKey()).Esc();

@@ -160,6 +160,30 @@ TEST_F(RunningText, TheFunctionWordTableIsWhatTheEntriesSay) {
     EXPECT_GT(headwords, 400);
 }
 
+// Forms running text is full of and the sources leave out: commands with
+// nos and os that drop a letter before them, diminutives, plurals of words
+// the analyser lacks, English contractions and possessives, and British
+// spellings the generators keep.
+TEST_F(RunningText, FormsOfRunningTextFindTheirWord) {
+    const struct {
+        uint8_t direction;
+        const char* form;
+        const char* headword;
+    } cases[] = {
+        {1, "vámonos", "ir"},        {1, "sentémonos", "sentar"}, {1, "sentaos", "sentar"},
+        {1, "casita", "casa"},       {1, "perritos", "perro"},    {1, "camioncito", "camión"},
+        {1, "arbolito", "árbol"},    {1, "bobos", "bobo"},        {1, "enigmas", "enigma"},
+        {1, "flemas", "flema"},      {0, "don't", "do not"},      {0, "Don't", "do not"},
+        {0, "it's", "it is"},        {0, "I'm", "I am"},          {0, "can't", "cannot"},
+        {0, "man's", "man"},         {0, "dogs'", "dog"},         {0, "moustache", "mustache"},
+        {0, "kerb", "curb"},         {0, "plough", "plow"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(SelectDictionary(c.direction));
+        EXPECT_EQ(HeadwordOf(c.form), c.headword) << c.form;
+    }
+}
+
 // A held-out list: word (or phrase), its accepted answers ("-": nothing
 // should be typed), in tests/fixtures/NAME.
 struct Row {

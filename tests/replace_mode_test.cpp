@@ -186,6 +186,12 @@ const LineCase kLineCases[] = {
     // sentence and is translated.
     {"names_left_as_they_are", "la casa de Jack", 1, "F\r", "the house of Jack", 18},
     {"capital_after_a_full_stop", "casa. Perro", 1, "F\r", "house. Dog", 11},
+    // Where the entry's first sense only says what the word does (no word
+    // of the other language is right), the word goes in brackets; English
+    // I keeps its own case; a contraction is what it stands for.
+    {"usage_notes_in_brackets", "se casa", 1, "F\r", "[se] house", 11},
+    {"auxiliary_will", "I will go", 1, "\r", "yo [will] ir", 13},
+    {"contraction", "I don't know", 1, "\r", "yo no saber", 12},
     {"accented_words", "canci\xA2n ni\xA4os", 1, "F\r", "song boy", 9},  // code page 437
     {"english_to_spanish", "the white house", 1, "\r", "el blanco casa", 15},
     {"punctuation_crossed", "casa, perro; gato.", 1, "F\r", "house, dog; cat.", 17},
