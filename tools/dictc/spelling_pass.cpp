@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "sources.h"
 
@@ -68,8 +69,24 @@ bool AmericanSpellings(const Morphology& eng, const string& apertium, std::map<s
         {"oestrogen", "estrogen"}, {"anaesthetic", "anesthetic"}, {"leukaemia", "leukemia"}, {"mum", "mom"},
     };
     FaultCount& missed = gFaults["British spellings the generators do not make American (our own table)"];
-    for (const auto& [british, us] : kMissed)
-        if (!american.count(british) && WordNetHas(us) && american.emplace(british, us).second) ++missed.before;
+    for (const auto& [british, us] : kMissed) {
+        if (american.count(british) || !WordNetHas(us) || !american.emplace(british, us).second) continue;
+        ++missed.before;
+        // Their regular inflections too (ploughed: plowed, moulding:
+        // molding), when both spellings end alike.
+        const string b = british, a = us;
+        const bool e = b.back() == 'e' && a.back() == 'e';
+        const bool consonant = !std::strchr("aeiouy", b.back()) && !std::strchr("aeiouy", a.back());
+        if (e) {
+            american.emplace(b + "d", a + "d");
+            american.emplace(b + "s", a + "s");
+            american.emplace(b.substr(0, b.size() - 1) + "ing", a.substr(0, a.size() - 1) + "ing");
+        } else if (consonant) {
+            american.emplace(b + "ed", a + "ed");
+            american.emplace(b + "s", a + "s");
+            american.emplace(b + "ing", a + "ing");
+        }
+    }
     return true;
 }
 
