@@ -10,7 +10,6 @@
 #include "forms_pass.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -215,69 +214,11 @@ string SpanishPlural(const string& w) {
     return w + "es";  // árbol: árboles, ciudad: ciudades, mujer: mujeres
 }
 
-// The diminutives that lead to a Spanish noun or adjective (casita: casa,
-// perrito: perro, cochecito: coche, camioncito: camión, papelito: papel),
-// in -ito and -illo, with their feminines for a word in -a and their
-// plurals, as a grammar forms them: the final unstressed vowel dropped
-// (c, g, z before it written qu, gu, c: poquito, amiguito, tacita; gu
-// written gü: agüita), -cito after -e, -n and -r, -ecito after a word of
-// one syllable, -ito after another consonant; the stem's accent goes
-// (árbol: arbolito). Code page 437.
-vector<string> SpanishDiminutives(const string& w, bool feminine) {
-    if (w.size() < 3) return {};
-    static const std::map<char, char> kPlain = {
-        {'\xA0', 'a'}, {'\x82', 'e'}, {'\xA1', 'i'}, {'\xA2', 'o'}, {'\xA3', 'u'}};
-    string plain = w;
-    for (char& c : plain)
-        if (kPlain.count(c)) c = kPlain.at(c);
-    auto endsWith = [&](const char* end) {
-        const size_t n = std::strlen(end);
-        return plain.size() > n && plain.compare(plain.size() - n, n, end) == 0;
-    };
-    if (endsWith("ito") || endsWith("ita") || endsWith("illo") || endsWith("illa")) return {};
-    int groups = 0;
-    for (size_t i = 0; i < plain.size(); ++i) groups += Vowel(plain[i]) && (i == 0 || !Vowel(plain[i - 1]));
-    vector<string> stems;  // each with the ending's first letters
-    const char last = plain.back();
-    string gender = feminine ? "a" : "o";
-    if (last == 'o' || last == 'a') {
-        if (groups < 2) return {};
-        gender = string(1, last);
-        string stem = plain.substr(0, plain.size() - 1);
-        if (stem.back() == 'c') stem.back() = 'q', stem += 'u';
-        else if (stem.back() == 'g') stem += 'u';
-        else if (stem.back() == 'z') stem.back() = 'c';
-        else if (stem.size() >= 2 && stem.compare(stem.size() - 2, 2, "gu") == 0) stem.back() = '\x81';  // agüita
-        stems.push_back(stem + "it");
-        stems.push_back(stem + "ill");
-    } else if (groups == 1) {
-        const string stem = last == 'z' ? plain.substr(0, plain.size() - 1) + "c" : plain;
-        stems.push_back(stem + "ecit");  // panecito, florecita, lucecita
-        stems.push_back(stem + "ecill");
-    } else if (last == 'e' || last == 'n' || last == 'r') {
-        stems.push_back(plain + "cit");  // cochecito, camioncito, mujercita
-        stems.push_back(plain + "cill");
-    } else if (last == 'l' || last == 'd' || last == 'j' || last == 's') {
-        stems.push_back(plain + "it");  // arbolito, papelito
-        stems.push_back(plain + "ill");
-    } else if (last == 'z') {
-        stems.push_back(plain.substr(0, plain.size() - 1) + "cit");  // lapicito
-    } else {
-        return {};
-    }
-    vector<string> out;
-    for (const string& stem : stems) {
-        out.push_back(stem + gender);
-        out.push_back(stem + gender + "s");
-    }
-    return out;
-}
-
 // Forms the analyser does not give: the plural of a Spanish noun or
 // adjective it does not know (bobos, enigmas, flemas) and of an English
-// noun it does not know, by the rules of spelling; the diminutives of a
-// Spanish noun or adjective (casita: casa), which it never gives, marked
-// rare so that a real form spelt the same wins.
+// noun it does not know, by the rules of spelling. (Diminutives, casita:
+// casa, are the store's search's, by rule: as forms they would grow the
+// file by a third.)
 template <typename Add>
 void AddRuleForms(const vector<OutEntry>& entries, const Morphology& m, bool spanish, Add add) {
     FaultCount& plurals = gFaults[spanish ? "Spanish nouns and adjectives without a plural (the analyser lacks them)"
@@ -296,10 +237,6 @@ void AddRuleForms(const vector<OutEntry>& entries, const Morphology& m, bool spa
         if (!std::all_of(w.begin(), w.end(), [](char c) { return (c >= 'a' && c <= 'z') || uint8_t(c) >= 0x80; }))
             continue;
         const string lemma = Cp437ToUtf8(w);
-        if (spanish) {
-            for (const string& d : SpanishDiminutives(w, (e.code & kFeminineFlag) && !(e.code & kMasculineFlag)))
-                add(Cp437ToUtf8(d), lemma, true);
-        }
         if (inflected.count(lemma)) continue;
         ++plurals.before;
         if (spanish) {
