@@ -86,19 +86,20 @@ uint32_t FindFormSpeltFirst(const DirectionState& d, std::string_view w) {
     return first;
 }
 
-// The main entry (1-based) of a noun or adjective headword spelt as base,
-// accents and case aside; 0 none.
-uint32_t NounOrAdjective(const DirectionState& d, std::string_view base) {
+// The main entry (1-based) of a noun, adjective or adverb headword spelt as
+// base, accents and case aside; 0 none.
+uint32_t DiminutiveBase(const DirectionState& d, std::string_view base) {
     for (uint32_t i = MainLowerBound(d, base, true); i < d.entryCount && CompareFolded(MainHeadword(d, i), base) == 0; ++i) {
         const uint8_t code = EntryRecord(d, i)[0];
-        if (IsPartOfSpeech(code, kPosNoun) || IsPartOfSpeech(code, kPosAdjective)) return i + 1;
+        if (IsPartOfSpeech(code, kPosNoun) || IsPartOfSpeech(code, kPosAdjective) || IsPartOfSpeech(code, kPosAdverb))
+            return i + 1;
     }
     return 0;
 }
 
 // A Spanish diminutive (casita, perritos, poquito, amiguito, agüita,
-// camioncito, cochecito, panecito, lucecita, arbolito) leads to its noun or
-// adjective, where that base is a headword: the suffix taken off and the
+// camioncito, cochecito, panecito, lucecita, arbolito, cerquita) leads to
+// its noun, adjective or adverb, where that base is a headword: the suffix taken off and the
 // base's ending put back as the diminutive was formed (a final -o or -a
 // dropped, its c, g, z written qu, gu, c; -cito after -e, -n, -r; -ecito
 // after one syllable; -ito after another consonant). Compared folded, so
@@ -115,16 +116,15 @@ uint32_t FindDiminutiveBase(const DirectionState& d, std::string_view w) {
             const size_t kept = stem.size() - cut;
             stem.copy(buffer, kept);
             back.copy(buffer + kept, back.size());
-            return NounOrAdjective(d, std::string_view(buffer, kept + back.size()));
+            return DiminutiveBase(d, std::string_view(buffer, kept + back.size()));
         };
         auto endsWith = [&](std::string_view end) {
             return stem.size() > end.size() && CompareFolded(stem.substr(stem.size() - end.size()), end) == 0;
         };
-        // The suffix's vowel is mostly the base's (casita: casa, perrito:
-        // perro); the other after it (mapita: mapa).
-        const bool feminine = CompareFolded(suffix.substr(suffix.size() - (suffix.back() == 's' ? 2 : 1), 1), "a") == 0;
-        const std::string_view vowels[] = {feminine ? "a" : "o", feminine ? "o" : "a"};
-        for (std::string_view vowel : vowels) {
+        // The suffix's vowel is the base's (casita: casa, perrito: perro,
+        // mapita: mapa, cerquita: cerca).
+        const std::string_view vowel = suffix.substr(suffix.size() - (suffix.back() == 's' ? 2 : 1), 1);
+        {
             uint32_t entry = 0;
             if (endsWith("qu")) entry = base(2, vowel == "o" ? "co" : "ca");         // poquito: poco
             else if (endsWith("gu")) entry = base(1, vowel);                        // amiguito: amigo
