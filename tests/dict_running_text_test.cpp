@@ -206,6 +206,14 @@ std::vector<Row> ReadList(const std::string& name) {
     return rows;
 }
 
+// A held-out list in the current direction, and the misses it scored
+// when it was first measured, accepted.
+struct HeldOutList {
+    uint8_t direction;
+    const char* name;
+    std::set<std::string> misses;
+};
+
 bool Accepted(const Row& r, const std::string& typed) {
     return std::find(r.accepted.begin(), r.accepted.end(), Lower(typed)) != r.accepted.end();
 }
@@ -227,11 +235,7 @@ void Hold(const std::string& name, size_t good, size_t n, const std::vector<std:
 // its commonest use ("-": nothing, where the word's entry only says what it
 // does).
 TEST_F(RunningText, HeldOutFunctionWordsTypeTheirCommonestUse) {
-    struct List {
-        uint8_t direction;
-        const char* name;
-        std::set<std::string> misses;  // accepted when first measured
-    } lists[] = {
+    const HeldOutList lists[] = {
         {1, "function_words/es.tsv",
          // Verb forms typed as their infinitive (es: be), which the
          // translation of inflected forms is to mend; le and les, which the
@@ -254,7 +258,7 @@ TEST_F(RunningText, HeldOutFunctionWordsTypeTheirCommonestUse) {
           "men's", "world's", "today's", "year's", "God's", "one's", "else's", "nobody's", "everyone's",
           "parents'", "friends'"}},
     };
-    for (const List& list : lists) {
+    for (const HeldOutList& list : lists) {
         ASSERT_TRUE(SelectDictionary(list.direction));
         const std::vector<Row> rows = ReadList(list.name);
         size_t good = 0;
@@ -276,11 +280,7 @@ TEST_F(RunningText, HeldOutFunctionWordsTypeTheirCommonestUse) {
 // The held-out phrase lists: each phrase is a headword of its own, and its
 // first translation is among the accepted answers.
 TEST_F(RunningText, HeldOutPhrasesAreHeadwordsWithTheirTranslation) {
-    struct List {
-        uint8_t direction;
-        const char* name;
-        std::set<std::string> misses;  // accepted when first measured
-    } lists[] = {
+    const HeldOutList lists[] = {
         {1, "phrases/es.tsv",
          {"por culpa de", "de buena gana", "de mala gana", "sin duda", "lo antes posible", "ser capaz de",
           "tomar en serio", "pedir perdón"}},
@@ -290,7 +290,7 @@ TEST_F(RunningText, HeldOutPhrasesAreHeadwordsWithTheirTranslation) {
           "had better", "need to", "would like", "what's up", "would you mind", "a piece of cake", "break the ice",
           "let the cat out of the bag", "kill two birds with one stone", "under the weather", "call it a day"}},
     };
-    for (const List& list : lists) {
+    for (const HeldOutList& list : lists) {
         ASSERT_TRUE(SelectDictionary(list.direction));
         const std::vector<Row> rows = ReadList(list.name);
         size_t good = 0, headwords = 0;
