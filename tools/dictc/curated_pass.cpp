@@ -177,19 +177,26 @@ void ApplyCurated(Direction& d, const vector<CuratedLine>& lines, const Morpholo
             continue;
         }
         uint8_t pos = PosCode(c.pos);
-        // A phrase the sources have already keeps their part of speech
-        // (darse cuenta stays a verb).
-        if (pos == kPosPhrase && existed) {
-            int first = 1 << 30;
-            for (const auto& [code, sense] : h.senses)
-                if (code && !sense.translations.empty() && sense.order < first) {
-                    first = sense.order;
-                    pos = code;
-                }
-        }
         // TEXT may name several translations, in order ("quedarse sin,
         // acabarse"): the first is the first translation.
         const vector<string> texts = SplitTrimmed(c.text, ',');
+        // A phrase the sources have already keeps their part of speech
+        // (darse cuenta, dar a luz stay verbs): the sense that holds the
+        // first translation, else their first.
+        if (pos == kPosPhrase && existed) {
+            int first = 1 << 30;
+            bool holds = false;
+            for (const auto& [code, sense] : h.senses) {
+                if (!code || sense.translations.empty()) continue;
+                const bool has = std::any_of(sense.translations.begin(), sense.translations.end(),
+                                             [&](const Translation& t) { return Lower(t.text) == Lower(texts[0]); });
+                if ((has && !holds) || (has == holds && sense.order < first)) {
+                    first = sense.order;
+                    pos = code;
+                    holds |= has;
+                }
+            }
+        }
         for (size_t k = 0; k < texts.size(); ++k) {
             Translation found{texts[k], "", true, true, 0, 0};
             bool had = false;
