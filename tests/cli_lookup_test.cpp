@@ -40,11 +40,11 @@ TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
         {"--lookup en Antarctic Ocean", 0, {"   oc\u00e9ano Ant\u00e1rtico (m)"}},
         // A noun given in the plural has the gender of its plural.
         {"--lookup en environs", 0, {"   alrededores (m)"}},
-        {"--lookup en runing", 1, {"runing: Not in dictionary", "Did you mean running?", "running"}},
+        {"--lookup en runing", 1, {"runing: Not in dictionary", "Did you mean running? (a different word)", "running"}},
         {"--lookup es hablo", 0, {"hablo: a form of hablar", "hablar  verb"}},
         {"--lookup es est\u00e1", 0, {"est\u00e1: a form of estar"}},
         {"--lookup en went", 0, {"went: a form of go"}},
-        {"--lookup es cabesa", 1, {"cabesa: Not in dictionary", "Did you mean cabeza?"}},
+        {"--lookup es cabesa", 1, {"cabesa: Not in dictionary", "Did you mean cabeza? (a different word)"}},
         {"--lookup en zzqqxxk", 1, {"zzqqxxk: Not in dictionary"}},
         {"--translate en house", 0, {"casa"}},
         {"--translate en House", 0, {"Casa"}},
@@ -116,7 +116,7 @@ TEST(CommandLineLookup, TranslateIgnoresSpellingGuesses) {
         {"--translate es casa perro", 1, "",
          "lexivant: no translation of 'casa perro' in the Spanish-to-English dictionary (the words make one phrase; "
          "to translate each word: printf '%s\\n' casa perro | lexivant --translate es -)\n"},
-        {"--translate en \"don't\"", 1, "", "lexivant: no translation of 'don't' in the English-to-Spanish dictionary\n"},
+        {"--translate en \"don't\"", 0, "no\n", ""},  // a contraction is a form of do not
         {"--translate en runing", 1, "", "lexivant: no translation of 'runing' in the English-to-Spanish dictionary\n"},
         {"--translate en houses", 0, "casa\n", ""},   // a form of house
         {"--translate es hablo", 0, "speak\n", ""},   // a form of hablar

@@ -244,7 +244,7 @@ TEST_F(LookupWindowTest, MisspeltEnglishWordOffersTheAlternative) {
         if (c.answer == '\r') pc.Enter(); else pc.Type(std::string(1, c.answer));
         pc.Esc();
         pc.Run();
-        const KeyMoment* question = KeyMoments::Showing("Found the word RUNNING. Use it? [Y] ");
+        const KeyMoment* question = KeyMoments::Showing("Not found; a different word: RUNNING. Use it? [Y] ");
         ASSERT_NE(question, nullptr) << "answer " << c.answer;
         ASSERT_GE(KeyMoments::Count(), 3);
         const KeyMoment& window = KeyMoments::Last();
@@ -259,14 +259,64 @@ TEST_F(LookupWindowTest, MisspeltEnglishWordOffersTheAlternative) {
     }
 }
 
-TEST_F(LookupWindowTest, SpanishToEnglishHasNoAlternativeSearch) {
+// Spanish to English offers the nearest word by spelling too, asked as the
+// English window asks it.
+TEST_F(LookupWindowTest, SpanishToEnglishOffersTheAlternativeToo) {
     Host("", 1);
-    pc.HotKey(SpanishKey()).Type("runing").Enter().Esc();
+    pc.HotKey(SpanishKey()).Type("ablar").Enter().Type("Y").Esc();
     pc.Run();
-    ASSERT_EQ(KeyMoments::Count(), 8) << "six letters, Enter, Esc: no question between";
-    EXPECT_TRUE(KeyMoments::Last().Shows("Not in dictionary"));
-    EXPECT_FALSE(KeyMoments::Showing("Found the word"));
-    EXPECT_NE(KeyMoments::Last().Text(kTop, 1).find(" Auxiliary" + kSpanishTitle), std::string::npos);
+    EXPECT_NE(KeyMoments::Showing("Not found; a different word: HABLAR. Use it? [Y] "), nullptr);
+    EXPECT_EQ(WindowWord(KeyMoments::Last(), 6), "hablar");
+    EXPECT_NE(KeyMoments::Last().Text(kTop, 1).find(" Quorvane" + kSpanishTitle), std::string::npos);
+    ExpectIdle("after the alternative");
+}
+
+// A word typed without its accents is headed as the dictionary spells it.
+TEST_F(LookupWindowTest, AWordWithoutItsAccentsIsHeadedAsTheDictionarySpellsIt) {
+    for (const auto& [typed, spelt] : {std::pair{"cancion", "canci\xA2n"}, {"arbol", "\xA0rbol"}}) {
+        KeyMoments::Forget();
+        Host("", 1);
+        pc.HotKey(SpanishKey()).Type(typed).Enter().Esc();
+        pc.Run();
+        ASSERT_GE(KeyMoments::Count(), 1);
+        EXPECT_EQ(WindowWord(KeyMoments::Last(), int(std::string(spelt).size()) + 1), std::string(spelt) + " ")
+            << typed;
+        ExpectIdle(typed);
+    }
+}
+
+// A phrase the captured word begins on the host's row is offered; taken,
+// its entry is shown and Enter replaces the whole phrase; declined, the
+// word's own entry. A form of the phrase's first word begins it too.
+TEST_F(LookupWindowTest, APhraseIsOfferedFromItsFirstWord) {
+    struct Case {
+        const char* line;
+        char answer;
+        const char* shown;   // the window's word
+        const char* typed;   // the host's line after Enter
+    } cases[] = {
+        {"tomar el pelo hoy", 'Y', "tomar el pelo", "pull someone's leg hoy"},
+        {"tomar el pelo hoy", 'N', "tomar ", "take el pelo hoy"},
+        {"me tom\xA2 el pelo", 'Y', "tomar el pelo", "me pull someone's leg"},
+    };
+    for (const Case& c : cases) {
+        KeyMoments::Forget();
+        const int column = std::string(c.line).rfind("tom", 0) == 0 ? 1 : 4;
+        Host(c.line, column);
+        pc.HotKey(SpanishKey()).Type(std::string(1, c.answer)).Enter();
+        pc.Run();
+        ASSERT_NE(KeyMoments::Showing("Found the phrase TOMAR EL PELO. Use it? [Y] "), nullptr) << c.line;
+        EXPECT_EQ(WindowWord(KeyMoments::Last(), int(std::string(c.shown).size())), c.shown) << c.line;
+        pc.RunTicks(200);
+        EXPECT_EQ(pc.host.text, c.typed) << c.line << " " << c.answer;
+        ExpectIdle(c.line);
+    }
+    // A word typed at the prompt has no row around it: nothing is offered.
+    KeyMoments::Forget();
+    Host("", 1);
+    pc.HotKey(SpanishKey()).Type("tomar").Enter().Esc();
+    pc.Run();
+    EXPECT_EQ(KeyMoments::Showing("Found the phrase"), nullptr);
 }
 
 TEST_F(LookupWindowTest, LeftRightHomeEndMoveTheHighlightAndWrap) {
@@ -400,10 +450,14 @@ TEST_F(LookupWindowTest, PageKeysMoveTwentyEntriesAndStopAtTheEnds) {
     ExpectIdle("after paging");
 }
 
+// A guess declined leaves the dictionary where the typed word would stand:
+// the page below "Not in dictionary" is its neighbours', not the guess's
+// (kasa stands among the k words, its guess casa far before them).
 TEST_F(LookupWindowTest, NotFoundWindowBrowsesFromWhereTheSearchStopped) {
     Host("", 1);
-    pc.HotKey(SpanishKey()).Type("casaz").Enter().Left().Right().Down().Esc();
+    pc.HotKey(SpanishKey()).Type("kasa").Enter().Type("N").Left().Right().Down().Esc();
     pc.Run();
+    ASSERT_NE(KeyMoments::Showing("Not found; a different word: CASA. Use it? [Y] "), nullptr);
     ASSERT_EQ(KeyMoments::Count(), 10);
     const KeyMoment& notFound = KeyMoments::At(6);  // at Left
     EXPECT_TRUE(notFound.Shows("Not in dictionary"));
@@ -412,6 +466,7 @@ TEST_F(LookupWindowTest, NotFoundWindowBrowsesFromWhereTheSearchStopped) {
     EXPECT_FALSE(browsed.Shows("Not in dictionary"));
     const std::string where = HeadwordOf(1, gDictionaries[1].CurrentEntry);
     EXPECT_EQ(WindowWord(browsed, int(where.size())), where);
+    EXPECT_EQ(where[0], 'k') << where << ": the neighbours of kasa";
 }
 
 TEST_F(LookupWindowTest, FindAnotherWordFromTheWindow) {

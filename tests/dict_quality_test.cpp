@@ -74,7 +74,7 @@ const Expectation kEnglish[] = {
     {"play", "jugar|tocar|obra"}, {"rock", "roca"}, {"letter", "carta|letra"},
     {"glass", "vaso|vidrio|cristal"}, {"change", "cambiar|cambio"}, {"end", "fin|final|terminar|acabar"},
     {"order", "orden|pedido|pedir|ordenar"}, {"can", "poder"}, {"must", "deber|tener que"},
-    {"may", "poder"}, {"should", "deber"}, {"become", "hacerse|volverse|convertirse en|llegar a ser|ponerse"},
+    {"may", "poder"}, {"should", "deber|debería"}, {"become", "hacerse|volverse|convertirse en|llegar a ser|ponerse"},
     {"no", "no|ninguno"}, {"not", "no"}, {"yes", "sí"}, {"this", "este|esto|esta"}, {"that", "ese|eso|que|aquel|esa"},
     // Nationalities, typed capitalised as English writes them.
     {"German", "alemán"}, {"French", "francés"}, {"English", "inglés"}, {"Spanish", "español"},
@@ -155,7 +155,7 @@ const Expectation kSpanish[] = {
     {"mí", "me"}, {"mi", "my"}, {"aún", "still|yet"}, {"cuándo", "when"}, {"quién", "who"},
     // Homographs: the everyday sense first.
     {"vino", "wine"}, {"sobre", "on|over|about|upon|envelope"}, {"bajo", "under|low|short|below"},
-    {"llama", "flame|llama"}, {"banco", "bank|bench"}, {"planta", "plant|floor"}, {"carta", "letter|card|menu"},
+    {"llama", "flame|llama|call"}, {"banco", "bank|bench"}, {"planta", "plant|floor"}, {"carta", "letter|card|menu"},
     {"nada", "nothing"}, {"cerca", "near|close|nearby"}, {"hoja", "leaf|sheet"}, {"tienda", "shop|store"},
     {"carne", "meat"}, {"eso", "that"}, {"esto", "this"}, {"poco", "little|few"}, {"mucho", "much|a lot|a lot of|many"},
     {"médico", "doctor"}, {"señor", "gentleman|sir|Mr.|man|lord"}, {"señora", "lady|madam|Mrs.|woman"},
@@ -393,21 +393,24 @@ TEST_F(Quality, InflectedFormsFindTheirHeadword) {
 }
 
 // A headword that is also a form of another word's verb shows its own
-// entry with a last sense for that verb, its first translation opened by a
-// remark naming it.
+// entry with a sense for that verb, its first translation opened by a
+// remark naming it: last, or first where running text mostly means the
+// verb (son is "are" in every use, found the past of find).
 TEST_F(Quality, AHeadwordThatIsAFormAlsoGivesItsVerb) {
     struct Case {
         uint8_t direction;
         const char* word;
         const char* remark;       // the remark that opens the verb's sense
         const char* translation;  // one of the verb's translations after it ('|' between)
+        bool verbFirst;           // the verb's sense comes first
     } cases[] = {
-        {0, "found", "(past of find)", "encontrar"},  {0, "left", "(past of leave)", "dejar"},
-        {0, "saw", "(past of see)", "ver"},           {0, "felt", "(past of feel)", "sentir"},
-        {0, "thought", "(past of think)", "pensar"},  {0, "rose", "(past of rise)", "subir|ascender"},
-        {1, "vino", "(form of venir)", "come"},       {1, "como", "(form of comer)", "eat"},
-        {1, "era", "(form of ser)", "be"},            {1, "fuera", "(form of ser)", "be"},
-        {1, "hecho", "(form of hacer)", "do"},        {1, "son", "(form of ser)", "be"},
+        {0, "found", "(past of find)", "encontrar", true},  {0, "left", "(past of leave)", "dejar", false},
+        {0, "saw", "(past of see)", "ver", true},           {0, "felt", "(past of feel)", "sentir", true},
+        {0, "thought", "(past of think)", "pensar", true},  {0, "rose", "(past of rise)", "subir|ascender", false},
+        {1, "vino", "(form of venir)", "come", false},      {1, "como", "(form of comer)", "eat", false},
+        {1, "era", "(form of ser)", "be", true},            {1, "fuera", "(form of ser)", "be", false},
+        {1, "hecho", "(form of hacer)", "do", true},        {1, "son", "(form of ser)", "be", true},
+        {1, "hace", "(form of hacer)", "do|make", true},    {1, "pasa", "(form of pasar)", "pass|happen", true},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(SelectDictionary(c.direction));
@@ -417,19 +420,23 @@ TEST_F(Quality, AHeadwordThatIsAFormAlsoGivesItsVerb) {
         ParsedEntry p{};
         ParseEntry(r.Text, p);
         ASSERT_GE(p.SenseCount, 2) << c.word << ": " << Cp437ToUtf8(r.Text.View());
-        const std::string last = Cp437ToUtf8(p.Senses[p.SenseCount - 1].View());
-        EXPECT_EQ(uint8_t(last[0]), kPosVerb) << c.word;
+        const std::string verb = Cp437ToUtf8(p.Senses[c.verbFirst ? 0 : p.SenseCount - 1].View());
+        EXPECT_EQ(uint8_t(verb[0]), kPosVerb) << c.word << ": " << Cp437ToUtf8(r.Text.View());
         // The remark opens the first translation: never an item alone.
-        EXPECT_EQ(last.rfind(std::string(c.remark) + " ", 1), 1u) << c.word << ": " << last;
+        EXPECT_EQ(verb.rfind(std::string(c.remark) + " ", 1), 1u) << c.word << ": " << verb;
         std::istringstream wanted(c.translation);
         bool given = false;
         for (std::string w; std::getline(wanted, w, '|');)
-            given |= (", " + last.substr(1 + std::string(c.remark).size() + 1) + ",").find(", " + w + ",") !=
+            given |= (", " + verb.substr(1 + std::string(c.remark).size() + 1) + ",").find(", " + w + ",") !=
                      std::string::npos;
-        EXPECT_TRUE(given) << c.word << ": " << last;
-        // Its own first translation comes first still, and it is no verb of
+        EXPECT_TRUE(given) << c.word << ": " << verb;
+        // The word's own first translation comes first unless the verb's
+        // does (the remark is never what is typed), and it is no verb of
         // the conjugator unless it was one.
         EXPECT_NE(FirstTranslation(c.word).find("of "), 0u) << c.word;
+        if (c.direction == 1) {
+            EXPECT_FALSE(IsPartOfSpeech(r.Code, kPosVerb)) << c.word << " is no verb entry";
+        }
     }
     ASSERT_TRUE(SelectDictionary(1));
     DictionaryRecord vino{};
@@ -620,6 +627,9 @@ protected:
     // so that any other miss fails. A list not named here misses nothing.
     static inline const std::map<std::string, std::set<std::string>> kAcceptedMisses = {
         {"en_a.tsv", {"pull"}},
+        // The participle's verb reading comes first and is typed in its base
+        // form (do) until translations keep the form's tense (done).
+        {"es_a.tsv", {"hecho"}},
         {"en_b.tsv", {"smile"}},
         {"es_c.tsv", {"bastante"}},
         {"en_c.tsv", {"discuss"}},

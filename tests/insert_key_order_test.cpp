@@ -105,11 +105,12 @@ TEST_F(KeyOrderTest, AWordTypedInTheReadOfItsHotKeyIsLookedUp) {
 
 // Enter, the hot key and a key for the next window in one read: the
 // insertion reaches the host before the next window opens, so that window
-// works on the word typed and its prompt gets none of the fed keys.
+// works on the word typed and its prompt gets none of the fed keys (marry is
+// no Spanish word: the window's spelling guess is declined, then 'a').
 TEST_F(KeyOrderTest, AWindowRequestedDuringAnInsertionOpensOnceItIsTyped) {
     pc.SetHostLine("xx casa", 8, kHostRow);
     pc.HotKey(gConfigBlock.SpanishDictionaryKey.Get()).End();
-    Reads("\r\x02" "a");
+    Reads("\r\x02" "na");
     pc.Ticks(30).Esc();
     pc.Run();
     EXPECT_EQ(pc.host.text, "xx marry");

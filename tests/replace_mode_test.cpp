@@ -149,16 +149,16 @@ TEST_F(ReplaceTest, LaCasaBlancaBecomesItsTranslationWordByWord) {
         const char* line;
         int column;
     } kExpected[] = {
-        {"la casa blanca", 1},   {"her casa blanca", 4},   {"her casa blanca", 5},
-        {"her house blanca", 10}, {"her house blanca", 11}, {"her house white", 16},
-        {"her house white", 16},
+        {"la casa blanca", 1},   {"the casa blanca", 4},   {"the casa blanca", 5},
+        {"the house blanca", 10}, {"the house blanca", 11}, {"the house white", 16},
+        {"the house white", 16},
     };
     ASSERT_EQ(gStepCount, int(std::size(kExpected))) << "steps";
     for (int i = 0; i < gStepCount; ++i) {
         EXPECT_EQ(std::string(gSteps[i].line), kExpected[i].line) << "step " << i + 1;
         EXPECT_EQ(gSteps[i].column, kExpected[i].column) << "step " << i + 1;
     }
-    EXPECT_EQ(pc.host.text, "her house white");
+    EXPECT_EQ(pc.host.text, "the house white");
     EXPECT_EQ(Row25(), before25_) << "the status cells as they were";
     EXPECT_FALSE(gPopup.PopupBusy);
     EXPECT_EQ(gPopup.PopupMode, kModeIdle);
@@ -205,7 +205,18 @@ const std::string kLong30 = "qz" + std::string(28, 'k');
 
 const LineCase kLineCases[] = {
     {"unknown_word", "Xyz casa", 1, "F\r", "[Xyz] house", 12},
-    {"inflected_and_capitals", "Las Casas BLANCAS", 1, "f ", "The House WHITE", 16},
+    {"inflected_and_capitals", "Las casas BLANCAS", 1, "f ", "The house WHITE", 16},
+    // A capitalised word within a sentence that the dictionary lacks with
+    // its capital is a name, left as it is; after a full stop it starts a
+    // sentence and is translated.
+    {"names_left_as_they_are", "la casa de Jack", 1, "F\r", "the house of Jack", 18},
+    {"capital_after_a_full_stop", "casa. Perro", 1, "F\r", "house. Dog", 11},
+    // Where the entry's first sense only says what the word does (no word
+    // of the other language is right), the word goes in brackets; English
+    // I keeps its own case; a contraction is what it stands for.
+    {"usage_notes_in_brackets", "se casa", 1, "F\r", "[se] house", 11},
+    {"auxiliary_will", "I will go", 1, "\r", "yo [will] ir", 13},
+    {"contraction", "I don't know", 1, "\r", "yo no saber", 12},
     {"accented_words", "canci\xA2n ni\xA4os", 1, "F\r", "song boy", 9},  // code page 437
     {"english_to_spanish", "the white house", 1, "\r", "el blanco casa", 15},
     {"punctuation_crossed", "casa, perro; gato.", 1, "F\r", "house, dog; cat.", 17},
@@ -422,8 +433,8 @@ TEST_F(ReplaceTest, EachStopKeyFinishesTheWordBeingTypedThenStops) {
         EXPECT_EQ(gPopup.PopupMode, kModeIdle) << c.what;
         EXPECT_EQ(Row25(), before25_) << c.what;
         pc.RunTicks(60);
-        EXPECT_EQ(KeysReadSince(mark), "<R><R><BS><BS>her") << c.what << ": the word finished";
-        EXPECT_EQ(pc.host.text, "her casa blanca") << c.what;
+        EXPECT_EQ(KeysReadSince(mark), "<R><R><BS><BS>the") << c.what << ": the word finished";
+        EXPECT_EQ(pc.host.text, "the casa blanca") << c.what;
         EXPECT_EQ(StepColumns(), "1") << c.what << ": no step after the stop";
         EXPECT_FALSE(pc.Starved()) << c.what;
         pc.SetHostLine("", 1, kHostRow);

@@ -1,7 +1,7 @@
 // The command-line lookups, for people and scripts:
 //
 //   lexivant --lookup [--json] en|es WORD...  the entry as the lookup window lays it out
-//   lexivant --translate en|es WORD...        only the text Enter would type for WORD
+//   lexivant --translate en|es WORD...        only the text replace mode would type for WORD
 //
 // The words after the language make one word (joined by blanks); the word
 // "-" alone reads the words from standard input instead, one a line, and
@@ -189,12 +189,13 @@ std::string EntryJson(const String<40>& word, const DictionaryRecord* record, co
     return j + "]}";
 }
 
-// What Enter in the window would type for word: the entry's first item as
-// the window selects it, shaped for the word's capitalisation.
+// What replace mode would type for word: the first item of the entry's
+// first sense, shaped for the word's capitalisation; nothing where that
+// sense only says what the word does (se, the auxiliary will).
 std::string TranslationOf(const DictionaryRecord& record, const String<40>& word) {
     ParsedEntry parsed;
     LayOut(record, parsed);
-    ShortString text = ItemText(parsed, 1, EntryLines, LineCount);
+    ShortString text = FirstSenseItemText(parsed, EntryLines, LineCount);
     text.Truncate(kMaxSelectedText);
     return Cp437ToUtf8(ShapeText(text, word, gConfigBlock.AccentsOff != 0).View());
 }
@@ -228,7 +229,7 @@ bool Answer(const String<40>& word, bool translate, bool json) {
     }
     PrintLine(ScreenUtf8(word.View()) + ": Not in dictionary");
     if (viaAlternative) {
-        PrintLine("Did you mean " + ScreenUtf8(alternative.View()) + "?");
+        PrintLine("Did you mean " + ScreenUtf8(alternative.View()) + "? (a different word)");
         PrintEntry(record);
     }
     return false;

@@ -40,7 +40,7 @@ constexpr const char* kUsageOptions =
     "  --lookup --json en|es WORD\n"
     "                          the same as one JSON object, for tools: each sense\n"
     "                          with its part of speech, gender and translations\n"
-    "  --translate en|es WORD  print only the translation Enter would type for WORD\n"
+    "  --translate en|es WORD  print only the translation replace mode types for WORD\n"
     "                          or a form of it (exit 1: not found, said on stderr)\n"
     "                          WORD -: the words from standard input, one a line,\n"
     "                          answered in the same order\n"

@@ -145,6 +145,7 @@ namespace {
 struct LookupWindow {
     String<40> word;           // looked up; the headword of each entry shown
     String<40> asked;          // the word as captured or typed, before a search changed it
+    bool fromHost;             // the word is the one captured on the host's row (a phrase may follow it)
     DictionaryRecord record;   // the entry on display
     bool found;                // record holds an entry (false: "Not in dictionary")
     int selected;              // the highlighted item, 1-based; 0 or past the last selects nothing
@@ -171,9 +172,74 @@ void RememberAsked(LookupWindow& w) {
     w.askedEntry = gDictionaries[CurrentDictionary].CurrentEntry;
 }
 
-// Searches the word when the record holds no entry: the word itself, and
-// English to Spanish an alternative the user accepts. Nothing found leaves
-// "Not in dictionary" in the record.
+constexpr int kLongestPhrase = 6;  // words of a phrase headword looked for on the host's row
+
+// The longest phrase headword that the host's row spells from the
+// captured word on (tomar el pelo from tomar; from its headword when the
+// word is a form of it: tomó el pelo); record receives its entry, onRow
+// the text it covers on the row, to be replaced whole. The dictionary
+// stands where it stood.
+bool PhraseOnRow(const String<40>& first, DictionaryRecord& record, String<40>& onRow) {
+    if (CapturedWord.column == 0) return false;  // the word began on the row above
+    const ShortString& row = CapturedWord.line;
+    int ends[kLongestPhrase];  // the last column of each following word
+    int words = 0;
+    int c = CapturedWord.column + CapturedWord.text.Length();
+    while (words < kLongestPhrase - 1 && row.At(c) == ' ') {
+        int e = c;
+        while (row.At(e) == ' ') ++e;
+        if (!IsWordChar(char(PlainChar(uint8_t(row.At(e)))))) break;
+        while (IsWordChar(char(PlainChar(uint8_t(row.At(e)))))) ++e;
+        ends[words++] = e - 1;
+        c = e;
+    }
+    DictionaryDescriptor& dict = gDictionaries[CurrentDictionary];
+    const int16_t stood = dict.CurrentEntry;
+    bool found = false;
+    for (int k = words; k >= 1 && !found; --k) {
+        // The words as typed, one blank between them, after the first.
+        ShortString phrase(first);
+        int at = CapturedWord.column + CapturedWord.text.Length();
+        for (int i = 0; i < k; ++i) {
+            while (row.At(at) == ' ') ++at;
+            phrase.Append(' ');
+            phrase.Append(row.View().substr(size_t(at - 1), size_t(ends[i] - at + 1)));
+            at = ends[i] + 1;
+        }
+        const int span = ends[k - 1] - CapturedWord.column + 1;
+        if (phrase.Length() > 40 || span > 40) continue;
+        found = FindWord(phrase, record) && CompareFolded(record.Headword.View(), phrase.View()) == 0;
+        if (found) onRow = row.Copy(CapturedWord.column, span);
+    }
+    dict.CurrentEntry = stood;
+    return found;
+}
+
+// A phrase the captured word begins on the host's row, offered: accepted,
+// the window shows it and Enter replaces the whole of it.
+void OfferPhrase(LookupWindow& w) {
+    DictionaryRecord phrase;
+    String<40> onRow;
+    bool offered = PhraseOnRow(w.asked, phrase, onRow);
+    // A form of a word: its headword may begin the phrase (tomó el pelo).
+    if (!offered && w.found && !EqualIgnoringCase(w.record.Headword.View(), w.asked.View()))
+        offered = PhraseOnRow(w.record.Headword, phrase, onRow);
+    if (!offered) return;
+    ShortString question("Found the phrase ");
+    question.Append(UpCaseText(phrase.Headword));
+    question.Append(". Use it?");
+    if (!AskYesNo("", question, 'Y')) return;
+    FindWord(phrase.Headword, w.record);  // the dictionary stands at the phrase
+    w.word = w.record.Headword;
+    w.found = true;
+    CapturedWord.text = onRow;
+}
+
+// Searches the word when the record holds no entry: the word itself, then
+// the nearest word by spelling, which the user is asked about as the
+// different word it is (maleta for maleza is no spelling of it). Declined,
+// the neighbours shown below "Not in dictionary" are the typed word's.
+// Nothing found leaves "Not in dictionary" in the record.
 void SearchWord(LookupWindow& w) {
     if (!w.found) {
         OpenMessageBox("", "Searching for " + w.word);  // stays until the window covers it
@@ -181,11 +247,17 @@ void SearchWord(LookupWindow& w) {
         w.asked = w.word;
         w.askedFound = false;
         w.found = FindWord(w.word, w.record);
-        if (!w.found && CurrentDictionary == kEnglishToSpanish) {
+        if (w.fromHost) {
+            w.fromHost = false;  // once, for the word the pop-up captured
+            OfferPhrase(w);
+        }
+        if (!w.found) {
+            DictionaryDescriptor& dict = gDictionaries[CurrentDictionary];
+            const int16_t where = dict.CurrentEntry;  // where the word would stand
             OpenMessageBox("", "Searching for alternatives to " + w.word);
             w.found = FindAlternative(w.word, w.record);
             if (w.found) {
-                ShortString question("Found the word ");
+                ShortString question("Not found; a different word: ");
                 question.Append(UpCaseText(w.word));
                 question.Append(". Use it?");
                 if (AskYesNo("", question, 'Y')) {
@@ -193,6 +265,7 @@ void SearchWord(LookupWindow& w) {
                 } else {
                     w.found = false;
                     w.word = kept;
+                    dict.CurrentEntry = where;
                 }
             }
         }
@@ -207,9 +280,13 @@ void SearchWord(LookupWindow& w) {
 
 // The word as the window heads it: an inflected form found as its
 // headword's entry is followed by that headword ("hablo (hablar)"), cut to
-// end before the part of speech.
+// end before the part of speech; a word typed without its accents is
+// headed as the dictionary spells it (cancion: canción).
 ShortString ShownWord(const LookupWindow& w) {
     ShortString shown(w.word);
+    const std::string_view headword = w.record.Headword.View();
+    if (w.found && CompareFolded(w.word.View(), headword) == 0 && !EqualIgnoringCase(w.word.View(), headword))
+        shown = w.record.Headword;
     if (w.found && w.record.Code != 0 && CompareFolded(w.word.View(), w.record.Headword.View()) != 0) {
         shown.Append(" (");
         shown.Append(w.record.Headword);
@@ -419,6 +496,7 @@ LookupAction HandleLookupKey(LookupWindow& w, uint16_t key) {
 void RunLookupWindow(String<40>& word) {
     LookupWindow w{};
     w.word = word;
+    w.fromHost = CapturedWord.captured && !word.Empty() && word.View() == CapturedWord.text.View();
     // An empty word shows the entry where the dictionary stands.
     if (w.word.Empty() && ReadEntry(gDictionaries[CurrentDictionary].CurrentEntry, w.record)) {
         w.word = w.record.Headword;

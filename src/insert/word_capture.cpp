@@ -69,5 +69,8 @@ bool CaptureWord(bool exact) {
     CapturedWord.offset = uint8_t(start - s);
     ReadScreenText(width, row, 1, part);
     CapturedWord.line = part;
+    // Its first column on the cursor's row; 0 when it begins on the row above.
+    const int column = s + 1 - (row - first) * width;
+    CapturedWord.column = uint8_t(column >= 1 ? column : 0);
     return true;
 }

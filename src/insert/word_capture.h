@@ -10,6 +10,7 @@ struct CapturedWordState {
     uint8_t offset;    // the cursor's 1-based position in the word (length + 1: just after)
     bool captured;     // the next insertion erases and replaces it
     String<80> line;   // the host's row the word was taken from, as shown; empty when none was
+    uint8_t column;    // the word's first column on that row; 0 when it begins on the row above
 };
 extern CapturedWordState CapturedWord;
 

@@ -6,7 +6,10 @@
 // PopupBusy (no feature pop-up opens meanwhile). From then on StuffPop runs
 // ReplaceStep every ReplaceInterval + 1 ticks whenever no key waits to be
 // fed. A step at a word erases it and types its first translation (or the
-// word in brackets); a step at anything else sends one Right arrow. The
+// word in brackets, also where the entry's first sense only says what the
+// word does: se); a name (a capitalised word within a sentence that the
+// dictionary lacks with its capital: Jack) is passed over as it is; a step
+// at anything else sends one Right arrow. The
 // keys are fed as the host reads them, so the next step sees the host's
 // cursor where the host put it.
 //
@@ -33,6 +36,7 @@
 #include "store/direction.h"
 #include "store/entry_layout.h"
 #include "store/store.h"
+#include "store/store_fold.h"
 #include "ui/frames.h"
 
 ReplaceState gReplace;
@@ -81,12 +85,41 @@ void LeaveWithoutStarting(bool fromMenu) {
     EnablePopups();
 }
 
-// The text a found entry gives: its first item laid out 73 columns wide;
-// empty when the layout has no item.
+// The text a found entry gives: its first item laid out 73 columns wide,
+// when that item is its first sense's; empty when the layout has no item
+// or the first sense only says what the word does (se, the auxiliary
+// will: no word of the other language would be right).
 ShortString FirstTranslation(const DictionaryRecord& record) {
     ParseEntry(record.Text, gParsedEntry);
     LayOutEntry(record.Headword, gParsedEntry, kReplaceLayoutWidth, EntryLines, LineCount);
-    return ItemText(gParsedEntry, 1, EntryLines, LineCount);
+    return FirstSenseItemText(gParsedEntry, EntryLines, LineCount);
+}
+
+// Whether the captured word begins a sentence: before it on its row there
+// are only blanks and opening marks, or a full stop, a question or an
+// exclamation mark or a colon before those. A row's first word counts as
+// one (the row above may be anything: a prompt, a heading).
+bool StartsSentence() {
+    const ShortString& row = CapturedWord.line;
+    for (int c = CapturedWord.column - 1; c >= 1; --c) {
+        const uint8_t ch = uint8_t(row.At(c));
+        // Blanks, quotes, brackets, dashes, and Spanish's opening marks.
+        if (ch == ' ' || ch == '"' || ch == '\'' || ch == '(' || ch == '[' || ch == '-' || ch == 0xA8 || ch == 0xAD ||
+            ch == 0xAE)
+            continue;
+        return ch == '.' || ch == '!' || ch == '?' || ch == ':';
+    }
+    return true;
+}
+
+// A capitalised word within a sentence that the dictionary does not have
+// with its capital (Jack, Guy; not English, Madrid) is a name. A word in
+// capitals throughout is emphasis or a heading, no name.
+bool IsName() {
+    const String<40>& word = CapturedWord.text;
+    auto capital = [](char c) { return LowerChar(uint8_t(c)) != uint8_t(c); };
+    if (!capital(word.At(1)) || (word.Length() >= 2 && capital(word.At(2)))) return false;
+    return !StartsSentence() && !KnownAsSpelt(word);
 }
 
 // Queues the translation of the captured word; false when the queue could
@@ -102,6 +135,12 @@ bool QueueTranslation(int& moves) {
     // nobody is asked here whether the guess is meant, and a guess typed
     // into the host would be a wrong translation ('Xyz' is not 'y').
     gPopup.PromptWord = CapturedWord.text;
+    // A name is left as it is: the cursor goes past it.
+    if (IsName()) {
+        for (int i = CapturedWord.offset; i <= CapturedWord.text.Length(); ++i) PushKey(kKeyRight);
+        moves = CapturedWord.text.Length() - (CapturedWord.offset - 1);
+        return true;
+    }
     DictionaryRecord record;
     const bool found = FindWord(gPopup.PromptWord, record) ||
                        FindInflectedForm(gPopup.PromptWord, record);

@@ -221,3 +221,19 @@ ShortString ItemText(const ParsedEntry& parsed, int index, const ShortString* li
     if (item.Line < 1 || item.Line > lineCount) return ShortString();
     return lines[item.Line].Copy(item.Column, item.Length);
 }
+
+ShortString FirstSenseItemText(const ParsedEntry& parsed, const ShortString* lines, uint8_t lineCount) {
+    if (parsed.ItemCount == 0 || lineCount == 0) return ShortString();
+    // The first sense's lines: line 1 and the lines that continue it, which
+    // a multi-sense entry starts with blanks up to its marker and a single
+    // sense with blanks; another sense's line names its part of speech, and
+    // the examples begin with the rule.
+    const bool multi = lines[1].At(11) == char(kSenseMarker);
+    int last = 1;
+    for (int i = 2; i <= lineCount; ++i) {
+        if (lines[i].Contains(kRuleChar) || (multi && lines[i].At(3) != ' ')) break;
+        last = i;
+    }
+    if (parsed.Items[0].Line > last) return ShortString();
+    return ItemText(parsed, 1, lines, lineCount);
+}

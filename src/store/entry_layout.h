@@ -20,3 +20,8 @@ void LayOutEntry(const ShortString& headword, ParsedEntry& parsed, int width,
 // The text of item index (1-based) of an entry laid out into lines; empty
 // when the entry has no such item or its line is not among the lines.
 ShortString ItemText(const ParsedEntry& parsed, int index, const ShortString* lines, uint8_t lineCount);
+// The translation an entry gives where nobody chooses one (replace mode):
+// its first item when that item belongs to the first sense; empty when the
+// first sense has none (a usage note where the other language has no word:
+// se, the auxiliary will) or the entry has no item at all.
+ShortString FirstSenseItemText(const ParsedEntry& parsed, const ShortString* lines, uint8_t lineCount);

@@ -86,8 +86,69 @@ uint32_t FindFormSpeltFirst(const DirectionState& d, std::string_view w) {
     return first;
 }
 
+// The main entry (1-based) of a noun, adjective or adverb headword spelt as
+// base, accents and case aside; 0 none.
+uint32_t DiminutiveBase(const DirectionState& d, std::string_view base) {
+    for (uint32_t i = MainLowerBound(d, base, true); i < d.entryCount && CompareFolded(MainHeadword(d, i), base) == 0; ++i) {
+        const uint8_t code = EntryRecord(d, i)[0];
+        if (IsPartOfSpeech(code, kPosNoun) || IsPartOfSpeech(code, kPosAdjective) || IsPartOfSpeech(code, kPosAdverb))
+            return i + 1;
+    }
+    return 0;
+}
+
+// A Spanish diminutive (casita, perritos, poquito, amiguito, agüita,
+// camioncito, cochecito, panecito, lucecita, arbolito, cerquita) leads to
+// its noun, adjective or adverb, where that base is a headword: the suffix taken off and the
+// base's ending put back as the diminutive was formed (a final -o or -a
+// dropped, its c, g, z written qu, gu, c; -cito after -e, -n, -r; -ecito
+// after one syllable; -ito after another consonant). Compared folded, so
+// arbol- finds árbol.
+uint32_t FindDiminutiveBase(const DirectionState& d, std::string_view w) {
+    constexpr std::string_view kSuffixes[] = {"itos", "itas", "illos", "illas", "ito", "ita", "illo", "illa"};
+    for (std::string_view suffix : kSuffixes) {
+        if (w.size() < suffix.size() + 2 || w.size() > 40 || CompareFolded(w.substr(w.size() - suffix.size()), suffix) != 0)
+            continue;
+        const std::string_view stem = w.substr(0, w.size() - suffix.size());
+        char buffer[48];
+        // stem less cut letters, then the letters put back.
+        auto base = [&](size_t cut, std::string_view back) {
+            const size_t kept = stem.size() - cut;
+            stem.copy(buffer, kept);
+            back.copy(buffer + kept, back.size());
+            return DiminutiveBase(d, std::string_view(buffer, kept + back.size()));
+        };
+        auto endsWith = [&](std::string_view end) {
+            return stem.size() > end.size() && CompareFolded(stem.substr(stem.size() - end.size()), end) == 0;
+        };
+        // The suffix's vowel is the base's (casita: casa, perrito: perro,
+        // mapita: mapa, cerquita: cerca).
+        const std::string_view vowel = suffix.substr(suffix.size() - (suffix.back() == 's' ? 2 : 1), 1);
+        {
+            uint32_t entry = 0;
+            if (endsWith("qu")) entry = base(2, vowel == "o" ? "co" : "ca");         // poquito: poco
+            else if (endsWith("gu")) entry = base(1, vowel);                        // amiguito: amigo
+            else if (endsWith("\x81")) entry = base(1, vowel == "o" ? "uo" : "ua");  // agüita: agua
+            else if (endsWith("c")) entry = base(1, vowel == "o" ? "zo" : "za");     // tacita: taza
+            if (!entry) entry = base(0, vowel);                                     // casita: casa
+            if (entry) return entry;
+        }
+        if (endsWith("ec"))                                                         // panecito: pan
+            if (const uint32_t entry = base(2, "")) return entry;
+        if (endsWith("ec"))                                                         // lucecita: luz
+            if (const uint32_t entry = base(3, "z")) return entry;
+        if (endsWith("c"))                                                          // cochecito: coche
+            if (const uint32_t entry = base(1, "")) return entry;
+        if (endsWith("c"))                                                          // lapicito: lápiz
+            if (const uint32_t entry = base(1, "z")) return entry;
+        if (const uint32_t entry = base(0, "")) return entry;                       // arbolito: árbol
+    }
+    return 0;
+}
+
 // An inflected form; in Spanish also a verb form with pronouns written
-// onto it (the verb part compared without its accents, as always).
+// onto it (the verb part compared without its accents, as always), and a
+// diminutive.
 uint32_t FindForm(const DirectionState& d, uint8_t direction, std::string_view w) {
     if (const uint32_t entry = FindFormSpeltFirst(d, w)) return entry;
     if (direction != 1) return 0;
@@ -97,6 +158,14 @@ uint32_t FindForm(const DirectionState& d, uint8_t direction, std::string_view w
         const std::string_view verb = w.substr(0, w.size() - clitic.size());
         // Spelt as before a pronoun first (siénta: sentar's, not sentir's).
         uint32_t entry = FindFormSpeltFirst(d, verb);
+        // A first person plural drops its -s before nos, a vosotros command
+        // its -d before os (sentémonos: sentemos; sentaos: sentad).
+        if (!entry && verb.size() < 47 && (clitic.substr(0, 3) == "nos" || clitic.substr(0, 2) == "os")) {
+            char restored[48];
+            verb.copy(restored, verb.size());
+            restored[verb.size()] = clitic[0] == 'n' ? 's' : 'd';
+            entry = FindFormSpeltFirst(d, std::string_view(restored, verb.size() + 1));
+        }
         if (!entry) {
             // A verb headword itself (ponerse, verlo: the infinitive).
             const uint32_t i = MainLowerBound(d, verb, true);
@@ -104,7 +173,7 @@ uint32_t FindForm(const DirectionState& d, uint8_t direction, std::string_view w
         }
         if (entry && MainIsVerb(d, entry)) return entry;
     }
-    return 0;
+    return FindDiminutiveBase(d, w);
 }
 
 // The word, folded, into a fixed buffer; its length.
@@ -280,6 +349,12 @@ bool FindWord(const ShortString& word, DictionaryRecord& record) {
             if (const uint32_t entry = FindExactlySpeltForm(d, w, pass == 1)) return foundForm(entry - 1u);
     }
     if (const uint32_t entry = FindForm(d, CurrentDictionary, w)) return foundForm(entry - 1u);
+    // An English possessive is its word (John's, the dogs'); the
+    // contractions (it's, he's) are forms of their own, found above.
+    if (CurrentDictionary == 0 && w.size() > 2 && w.back() == 's' && w[w.size() - 2] == '\'')
+        if (FindWord(ShortString(w.substr(0, w.size() - 2)), record)) return true;
+    if (CurrentDictionary == 0 && w.size() > 2 && w.back() == '\'' && w[w.size() - 2] == 's')
+        if (FindWord(ShortString(w.substr(0, w.size() - 1)), record)) return true;
     // Not found: where the word would stand.
     int auxBefore = 0;
     for (int k = 0; k < d.auxCount; ++k)
@@ -329,6 +404,18 @@ uint8_t EntryRank(int number) {
     uint32_t index;
     if (!d.valid || !ResolveNumber(d, number, aux, index) || aux >= 0) return 0;
     return MainEntry(d, index).rank;
+}
+
+bool KnownAsSpelt(const ShortString& word) {
+    if (CurrentDictionary > 1 || word.Empty()) return false;
+    const DirectionState& d = gState[CurrentDictionary];
+    if (!d.valid) return false;
+    const std::string_view w = word.View();
+    for (int k = 0; k < d.auxCount; ++k)
+        if (d.aux[d.auxOrder[k]].Headword.View() == w) return true;
+    for (uint32_t i = MainLowerBound(d, w, true); i < d.entryCount && CompareFolded(MainHeadword(d, i), w) == 0; ++i)
+        if (MainHeadword(d, i) == w) return true;
+    return FindExactlySpeltForm(d, w) != 0;
 }
 
 bool FindInflectedForm(String<40>& word, DictionaryRecord& record) {

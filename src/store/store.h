@@ -79,10 +79,15 @@ bool ReadEntry(int number, DictionaryRecord& record);
 // The entry of word: a headword spelt exactly so, then an inflected form
 // spelt exactly so (the record is then its headword's entry, whose
 // Headword differs from word), then the same without regard to accents
-// and case. Never a spelling guess. Not found: the descriptor's
-// CurrentEntry is where the word would stand.
+// and case; an English possessive (John's) is its word. Never a spelling
+// guess. Not found: the descriptor's CurrentEntry is where the word would
+// stand.
 bool FindWord(const ShortString& word, DictionaryRecord& record);
 bool FindAlternative(String<40>& word, DictionaryRecord& record);
+// Whether word is a headword, or an inflected form, spelt exactly so in the
+// current dictionary, its capital and accents included (English, Madrid,
+// Americans; not Jack, which is only jack). Moves nothing.
+bool KnownAsSpelt(const ShortString& word);
 // The first step of FindAlternative alone: the preferred headword of a known
 // inflected form of word (a plural, a feminine, a verb form), never a
 // spelling guess; on success word becomes that headword. For callers that

@@ -66,7 +66,8 @@ wait_for '^host\$ echo xx casa$' || fail "the line for the next burst"
 T send-keys -t lex M-s
 window_on casa || fail "the window on casa"
 T send-keys -t lex End
-T send-keys -t lex Enter M-s a
+# marry is no Spanish word: the next window's spelling guess is declined (n), then a.
+T send-keys -t lex Enter M-s n a
 wait_for ' Adding to Auxiliary Dictionary ' || fail "the second window's definition prompt"
 wait_for '^host\$ echo xx marry$' && pass "the insertion reached the host before the next window" \
     || fail "the fed keys went elsewhere"

@@ -98,7 +98,7 @@ T send-keys -t lex F
 wait_for 'Press any key to begin Spanish' || fail "the message after F"
 T send-keys -t lex Enter
 wait_for 'ALT-X to stop' || fail "replace mode did not start"
-wait_for '^> her casa blanca' 10 || fail "replace mode did not type into the host"
+wait_for '^> the casa blanca' 10 || fail "replace mode did not type into the host"
 touch "$WORK/go"
 if wait_for 'rc=143' 10; then
     pass "the host ended during replace mode; lexivant ends with its status"

@@ -72,6 +72,8 @@ wait_for '^host\$ *$' || fail "the screen cleared"
 T send-keys -t lex "clear; printf '%77s ca\\r\\nsa' ''; read x" Enter
 wait_row 2 '^sa *$' || fail "ca, CR LF, sa"
 T send-keys -t lex M-s
+# sa is no Spanish word: the window's spelling guess is declined first.
+wait_for 'a different word' && T send-keys -t lex n
 if wait_for 'Dictionary'; then
     wait_row 9 ' sa  ' && pass "a row the host ended itself ends the word" || fail "the word row after CR LF"
 else

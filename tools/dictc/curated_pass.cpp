@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <set>
 
 #include "pairs_pass.h"
 
@@ -28,8 +30,10 @@ bool ReadCurated(const string& path, vector<CuratedLine>& lines) {
         if (Trim(line).empty() || Trim(line)[0] == '#') continue;
         const vector<string> f = SplitTrimmed(line, '|');
         const bool known = f.size() == 6 && (f[0] == "en" || f[0] == "es") &&
-                           (f[2] == "first" || f[2] == "wrong" || f[2] == "misspelt" || f[2] == "drop") && !f[1].empty() &&
-                           !f[4].empty() && !f[5].empty() && (f[2] != "first" || PosCode(f[3]) != 0);
+                           (f[2] == "first" || f[2] == "wrong" || f[2] == "misspelt" || f[2] == "drop" ||
+                            f[2] == "gender" || f[2] == "verb-first") &&
+                           !f[1].empty() && !f[4].empty() && !f[5].empty() && (f[2] != "first" || PosCode(f[3]) != 0) &&
+                           (f[2] != "gender" || (f[0] == "es" && (f[4] == "m" || f[4] == "f" || f[4] == "m/f")));
         if (!known) {
             std::fprintf(stderr, "dictc: %s:%d: not a line of the table (a why is needed too)\n", path.c_str(), number);
             return false;
@@ -39,11 +43,90 @@ bool ReadCurated(const string& path, vector<CuratedLine>& lines) {
     return true;
 }
 
+namespace {
+
+bool EndsWith(const string& w, const char* end) {
+    const size_t n = std::strlen(end);
+    return w.size() > n && w.compare(w.size() - n, n, end) == 0;
+}
+
+// The gender a Spanish noun's ending tells, as a grammar teaches it; 0 when
+// it tells none (-e, -ma, -ista, -nte and the rest: those are the curated
+// table's or the analyser's). A plural tells it by its singular's ending.
+uint8_t GenderByEnding(string w) {
+    static const std::set<string> kMasculineInA = {
+        "día", "mapa", "planeta", "cometa", "tranvía", "sofá", "papá", "karma", "yoga", "koala", "puma",
+        "gorila", "vodka", "panda"};
+    static const std::set<string> kFeminineInO = {"mano", "foto", "moto", "radio", "libido", "seo", "nao",
+                                                  "dinamo", "polio", "virago"};
+    static const std::set<string> kFeminineInOr = {"flor", "labor", "coliflor", "sor"};
+    const bool plural = w.size() > 3 && w.back() == 's' && !EndsWith(w, "és") && !EndsWith(w, "us") && !EndsWith(w, "sis");
+    if (plural) {
+        if (EndsWith(w, "os")) w.pop_back();
+        else if (EndsWith(w, "as")) w.pop_back();
+        else if (EndsWith(w, "ciones") || EndsWith(w, "siones")) return kFeminineFlag;
+        else if (EndsWith(w, "dades") || EndsWith(w, "tades") || EndsWith(w, "tudes")) return kFeminineFlag;
+        else if (EndsWith(w, "ores") || EndsWith(w, "ajes")) return kMasculineFlag;
+        else return 0;
+    }
+    static const std::set<string> kMasculineInEz = {"pez", "ajedrez", "jerez", "juez", "diez"};
+    if (EndsWith(w, "ción") || EndsWith(w, "sión") || EndsWith(w, "xión") || EndsWith(w, "dad") || EndsWith(w, "tad") ||
+        EndsWith(w, "tud") || EndsWith(w, "umbre") || EndsWith(w, "itis"))
+        return kFeminineFlag;
+    if (EndsWith(w, "ez")) return kMasculineInEz.count(w) ? 0 : kFeminineFlag;  // vejez, pequeñez
+    if (w.back() == 'a') {
+        // -ma (problema, tema but cama, forma), -ista, -eta (planeta,
+        // poeta), -crata, -nauta, -cida, -ota (idiota) tell nothing.
+        if (kMasculineInA.count(w) || EndsWith(w, "ma") || EndsWith(w, "ista") || EndsWith(w, "eta") ||
+            EndsWith(w, "crata") || EndsWith(w, "nauta") || EndsWith(w, "cida") || EndsWith(w, "ota"))
+            return 0;
+        return kFeminineFlag;
+    }
+    if (w.back() == 'o') return kFeminineInO.count(w) ? 0 : kMasculineFlag;
+    if (EndsWith(w, "aje") || EndsWith(w, "án") || EndsWith(w, "és") || EndsWith(w, "us") ||
+        (EndsWith(w, "ambre") && w != "hambre"))
+        return kMasculineFlag;
+    if (EndsWith(w, "or")) return kFeminineInOr.count(w) ? 0 : kMasculineFlag;
+    // -ón is masculine but for the -ción words above and -zón (razón, sazón
+    // are feminine, corazón masculine).
+    if (EndsWith(w, "ón") && !EndsWith(w, "zón")) return kMasculineFlag;
+    return 0;
+}
+
+}  // namespace
+
+uint8_t InferredGender(const string& word, const Morphology& spa) {
+    // Names are left alone: a dictionary gives them none. A capital: A-Z,
+    // or Latin-1's À-Þ in UTF-8 (Á, É, Ñ...).
+    const bool name = word.empty() || (word[0] >= 'A' && word[0] <= 'Z') ||
+                      (word.size() > 1 && uint8_t(word[0]) == 0xC3 && uint8_t(word[1]) >= 0x80 && uint8_t(word[1]) <= 0x9E);
+    if (name) return 0;
+    FaultCount& fault = gFaults["Spanish noun headwords without a gender"];
+    fault.why = "endings that do not tell it (-e, -ma, -ista, -nte, -i, -u) on words neither the analyser nor the "
+                "curated genders know";
+    ++fault.before;
+    // A phrase has its head noun's gender: the first of its words that
+    // the analyser knows as a noun (perro guardián, primer ministro).
+    const string first = word.substr(0, word.find(' '));
+    string g = AnalyserGender(word, spa);
+    for (const string& w : SplitTrimmed(word, ' ')) {
+        if (!g.empty()) break;
+        g = AnalyserGender(w, spa);
+    }
+    uint8_t gender = g == "(m)" ? kMasculineFlag : g == "(f)" ? kFeminineFlag
+                     : g == "(m/f)" ? uint8_t(kMasculineFlag | kFeminineFlag) : GenderByEnding(Lower(first));
+    if (!gender) ++fault.after;
+    return gender;
+}
+
 void ApplyCurated(Direction& d, const vector<CuratedLine>& lines, const Morphology& spa) {
     FaultCount& missing = gFaults["curated first translations the sources lack (added)"];
     FaultCount& wrong = gFaults["curated wrong pairs"];
     FaultCount& misspelt = gFaults["misspelt headwords"];
     FaultCount& examples = gFaults["phrase headwords that are usage examples or broken"];
+    FaultCount& genders = gFaults["Spanish noun genders missing or wrong (the curated genders)"];
+    FaultCount& verbFirst = gFaults["headwords whose reading as a verb form is the commoner, shown last"];
+    FaultCount& phrases = gFaults[d.toEnglish ? "Spanish phrases the sources lack (added)" : "English phrases the sources lack (added)"];
     for (const CuratedLine& c : lines) {
         if (c.kind == "misspelt" && (c.direction == "es") != d.toEnglish) {
             // Nor is it a translation the other way.
@@ -62,12 +145,25 @@ void ApplyCurated(Direction& d, const vector<CuratedLine>& lines, const Morpholo
             else std::fprintf(stderr, "dictc: curated table: no headword %s\n", c.headword.c_str());
             continue;
         }
-        if (c.kind == "wrong" && !d.heads.count(c.headword)) {
+        if ((c.kind == "wrong" || c.kind == "gender" || c.kind == "verb-first") && !d.heads.count(c.headword)) {
             std::fprintf(stderr, "dictc: curated table: no headword %s\n", c.headword.c_str());
+            continue;
+        }
+        if (c.kind == "gender") {
+            Head& h = d.heads[c.headword];
+            const uint8_t g = c.text == "m" ? kMasculineFlag : c.text == "f" ? kFeminineFlag : kMasculineFlag | kFeminineFlag;
+            if (h.gender != g) ++genders.before;
+            h.gender = g;
+            continue;
+        }
+        if (c.kind == "verb-first") {
+            d.heads[c.headword].verbFormFirst = true;
+            ++verbFirst.before;
             continue;
         }
         // A first translation may bring its headword (the modals the
         // sources lack).
+        const bool existed = d.heads.count(c.headword) > 0;
         Head& h = d.HeadFor(c.headword);
         h.fromBilingual = true;
         if (c.kind == "wrong") {
@@ -80,28 +176,51 @@ void ApplyCurated(Direction& d, const vector<CuratedLine>& lines, const Morpholo
             }
             continue;
         }
-        const uint8_t pos = PosCode(c.pos);
-        Translation found{c.text, "", true, true, 0, 0};
-        bool had = false;
-        for (auto& [code, sense] : h.senses) {
-            auto& ts = sense.translations;
-            for (size_t i = 0; i < ts.size(); ++i)
-                if (Lower(ts[i].text) == Lower(c.text)) {
-                    if (!had) found = ts[i];
-                    had = true;
-                    ts.erase(ts.begin() + long(i));
-                    break;
+        uint8_t pos = PosCode(c.pos);
+        // TEXT may name several translations, in order ("quedarse sin,
+        // acabarse"): the first is the first translation.
+        const vector<string> texts = SplitTrimmed(c.text, ',');
+        // A phrase the sources have already keeps their part of speech
+        // (darse cuenta, dar a luz stay verbs): the sense that holds the
+        // first translation, else their first.
+        if (pos == kPosPhrase && existed) {
+            int first = 1 << 30;
+            bool holds = false;
+            for (const auto& [code, sense] : h.senses) {
+                if (!code || sense.translations.empty()) continue;
+                const bool has = std::any_of(sense.translations.begin(), sense.translations.end(),
+                                             [&](const Translation& t) { return Lower(t.text) == Lower(texts[0]); });
+                if ((has && !holds) || (has == holds && sense.order < first)) {
+                    first = sense.order;
+                    pos = code;
+                    holds |= has;
                 }
+            }
         }
-        if (!had) {
-            ++missing.before;
-            if (!d.toEnglish && pos == kPosNoun) found.remark = AnalyserGender(c.text, spa);
+        for (size_t k = 0; k < texts.size(); ++k) {
+            Translation found{texts[k], "", true, true, 0, 0};
+            bool had = false;
+            for (auto& [code, sense] : h.senses) {
+                auto& ts = sense.translations;
+                for (size_t i = 0; i < ts.size(); ++i)
+                    if (Lower(ts[i].text) == Lower(texts[k])) {
+                        if (!had) found = ts[i];
+                        had = true;
+                        ts.erase(ts.begin() + long(i));
+                        break;
+                    }
+            }
+            if (!had) {
+                ++missing.before;
+                if (!d.toEnglish && pos == kPosNoun) found.remark = AnalyserGender(texts[k], spa);
+            }
+            found.preferred = true;
+            Sense& s = d.SenseOf(h, pos);
+            s.preferred = true;
+            found.order = int(k);  // the ranking keeps the table's order among its translations
+            s.translations.insert(s.translations.begin() + long(std::min(k, s.translations.size())), found);
         }
-        found.preferred = true;
-        Sense& s = d.SenseOf(h, pos);
-        s.preferred = true;
-        found.order = 0;
-        s.translations.insert(s.translations.begin(), found);
+        if (pos == kPosPhrase && !existed) ++phrases.before;
     }
 }
 

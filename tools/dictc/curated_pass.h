@@ -28,5 +28,12 @@ bool ReadCurated(const string& path, vector<CuratedLine>& lines);
 // Applies the lines of d's direction to d (and a misspelt headword of the
 // other direction to d's translations).
 void ApplyCurated(Direction& d, const vector<CuratedLine>& lines, const Morphology& spa);
+// The gender of a Spanish noun headword that the sources and the curated
+// genders left without one (FreeDict's, the curated table's additions):
+// the analyser's gender of the word or of its first word (perro guardián),
+// else the one its ending tells as a grammar teaches it (-ción, -dad, -a
+// feminine; -o, -aje, -or masculine, with their exceptions); 0 when
+// neither tells, and for a name, which a dictionary gives none. Counted.
+uint8_t InferredGender(const string& word, const Morphology& spa);
 
 }  // namespace dictc

@@ -14,6 +14,72 @@
 
 namespace dictc {
 
+namespace {
+
+// -ing words that running text uses as verb forms nearly always, though
+// WordNet holds them as nouns or adjectives too (the going, a trying
+// day): the gerund stays first.
+bool KeepsGerundFirst(const string& ing) {
+    static const std::unordered_set<string> kVerbForms = {
+        "going", "doing", "getting", "coming", "saying", "trying", "using", "having", "putting", "telling",
+        "asking", "giving", "keeping", "letting", "seeing", "knowing", "wanting", "looking", "taking", "leaving",
+        "calling", "becoming", "showing", "hearing", "playing", "moving", "living", "believing", "holding",
+        "bringing", "happening", "standing", "running", "sitting", "speaking", "talking", "waiting", "walking"};
+    return kVerbForms.count(ing) > 0;
+}
+
+}  // namespace
+
+bool IngNounOrAdjectiveFirst(const string& word) {
+    return word.size() > 4 && word.compare(word.size() - 3, 3, "ing") == 0 && !KeepsGerundFirst(word) &&
+           (WordNetKnows(word, kPosAdjective) || WordNetKnows(word, kPosNoun));
+}
+
+namespace {
+
+// The noun or adjective senses of an -ing word (see AddDerivedForms) from
+// its verb's sense; how many translations were added.
+int AddIngNounOrAdjective(Direction& d, const string& ing, const Sense& verb, const Morphology& spa) {
+    int added = 0;
+    if (WordNetKnows(ing, kPosAdjective)) {
+        for (const Translation& t : verb.translations) {
+            if (t.text.size() < 4 || t.text.find(' ') != string::npos) continue;
+            const string stem = t.text.substr(0, t.text.size() - 2), end = t.text.substr(t.text.size() - 2);
+            vector<string> candidates;
+            if (end == "ar") candidates = {stem + "ante"};
+            else if (end == "er" || end == "ir") candidates = {stem + "iente", stem + "ente"};
+            for (const string& c : candidates) {
+                const auto lp = spa.lemmaPos.find(c);
+                if (lp == spa.lemmaPos.end() || !lp->second.count(kPosAdjective)) continue;
+                d.Add(ing, kPosAdjective, c, "", true, 0);
+                ++added;
+            }
+            if (added == 3) break;
+        }
+    }
+    if (WordNetKnows(ing, kPosNoun)) {
+        int nouns = 0;
+        for (const Translation& t : verb.translations) {
+            const string& v = t.text;
+            const bool infinitive = v.size() > 2 && v.find(' ') == string::npos &&
+                                    (v.compare(v.size() - 2, 2, "ar") == 0 || v.compare(v.size() - 2, 2, "er") == 0 ||
+                                     v.compare(v.size() - 2, 2, "ir") == 0);
+            if (!infinitive) continue;
+            // El nadar: the infinitive as a noun is masculine. After the
+            // nouns of the other sources (making: confección), which come
+            // later.
+            Sense& s = d.SenseOf(d.HeadFor(ing), kPosNoun);
+            s.translations.push_back({v, "(m)", false, false, 0, 1 << 21 | ++d.order});
+            ++added;
+            if (++nouns == 3) break;
+        }
+    }
+    if (added) d.heads[ing].fromBilingual = true;
+    return added;
+}
+
+}  // namespace
+
 // English -ing and past-participle words that WordNet holds as nouns or
 // adjectives ("running", "broken") become headwords of their own, with the
 // Spanish gerunds and participles of their verb's translations.
@@ -27,6 +93,17 @@ void AddDerivedForms(Direction& d, const Morphology& eng, const Morphology& spa)
         if (verb == d.heads.end()) continue;
         const auto sense = verb->second.senses.find(kPosVerb);
         if (sense == verb->second.senses.end()) continue;
+        // An -ing word that WordNet holds as a noun or an adjective gets a
+        // noun or an adjective first, as a grammar translates them: the
+        // Spanish -nte adjective of the verb where Spanish has one
+        // (interesting: interesante, alarming: alarmante), and the
+        // infinitive, which is Spanish's verbal noun (swimming is good:
+        // nadar es bueno); the gerund, right only for the verb form
+        // (estoy nadando), comes after.
+        if (gerund && IngNounOrAdjectiveFirst(surface)) {
+            ++gFaults["English -ing headwords with a Spanish gerund first"].before;
+            AddIngNounOrAdjective(d, surface, sense->second, spa);
+        }
         int added = 0;
         for (const Translation& t : sense->second.translations) {
             const auto g = spa.generated.find(t.text + (gerund ? "<ger>" : "<pp>"));

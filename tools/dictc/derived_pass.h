@@ -2,6 +2,8 @@
 // source gives as headwords of their own.
 #pragma once
 
+#include <string>
+
 #include "model.h"
 
 namespace dictc {
@@ -10,6 +12,10 @@ namespace dictc {
 // adjectives ("running", "broken") become headwords of English to Spanish,
 // with the Spanish gerunds and participles of their verb's translations.
 void AddDerivedForms(Direction& d, const Morphology& eng, const Morphology& spa);
+// Whether an English -ing word is to show a noun or an adjective before
+// the Spanish gerund: WordNet holds it as one, and running text does not
+// use it as a verb form nearly always (going, doing keep the gerund).
+bool IngNounOrAdjectiveFirst(const string& word);
 // Spanish past participles used as adjectives (preocupado) become
 // headwords of Spanish to English, translated by English participles
 // (worried).

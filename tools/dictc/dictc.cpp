@@ -21,10 +21,12 @@
 //   dict-freedict-*   freedict-eng-spa and freedict-spa-eng (extra senses
 //                     and headwords)
 // and of our own: tools/dictc/curated.txt (preferred first translations,
-// wrong pairs and misspelt headwords of the sources, each with its reason),
-// and the small tables of tables_pass.cpp (personal pronouns, kept under a
-// placeholder lemma in the bilingual files; articles and possessives;
-// compound numbers).
+// wrong pairs, misspelt headwords, genders and phrases, each with its
+// reason), tools/dictc/function_words.txt (the function words of each
+// language, whole: articles, contractions, pronouns, possessives,
+// demonstratives, prepositions, conjunctions, auxiliaries; the English
+// contractions as forms of what they stand for), and the small tables of
+// tables_pass.cpp (compound numbers, women's words).
 //
 // Mended on the way (each counted in the report file dictc-report.txt):
 // gender from the analyser, kept in the entry's code; FreeDict's compounds
@@ -50,8 +52,9 @@
 //                            helpers of parts of speech and text
 //   sources.{h,cpp}          reading Apertium, WordNet and FreeDict, and
 //                            running Apertium's generators
-//   tables_pass.{h,cpp}      our own tables: pronouns, articles,
-//                            possessives, compound numbers, women's words
+//   tables_pass.{h,cpp}      our own tables: the function words (read
+//                            from function_words.txt), compound
+//                            numbers, women's words
 //   pairs_pass.{h,cpp}       the bilingual pairs made headwords, both files
 //   derived_pass.{h,cpp}     headwords made from verb forms (running,
 //                            broken; preocupado, after FreeDict's)
@@ -67,8 +70,8 @@
 //                            form of another word's verb (found, vino)
 //   writing.{h,cpp}          the store files, the listing, the report
 //
-// Usage: dictc --out DIR --curated FILE [--apertium DIR] [--wordnet DIR] [--freedict DIR]
-//              [--verb-report FILE] [--listing DIR]
+// Usage: dictc --out DIR --curated FILE --function-words FILE [--apertium DIR]
+//              [--wordnet DIR] [--freedict DIR] [--verb-report FILE] [--listing DIR]
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -94,7 +97,7 @@ using namespace dictc;
 
 int main(int argc, char** argv) {
     string outDir, apertium = "/usr/share/apertium/apertium-eng-spa", wordnet = "/usr/share/wordnet",
-                   freedict = "/usr/share/dictd", verbReport, curatedPath, listingDir;
+                   freedict = "/usr/share/dictd", verbReport, curatedPath, functionWordsPath, listingDir;
     for (int i = 1; i + 1 < argc; i += 2) {
         const string opt = argv[i];
         if (opt == "--out") outDir = argv[i + 1];
@@ -103,15 +106,16 @@ int main(int argc, char** argv) {
         else if (opt == "--freedict") freedict = argv[i + 1];
         else if (opt == "--verb-report") verbReport = argv[i + 1];
         else if (opt == "--curated") curatedPath = argv[i + 1];
+        else if (opt == "--function-words") functionWordsPath = argv[i + 1];
         else if (opt == "--listing") listingDir = argv[i + 1];
         else {
             std::fprintf(stderr, "dictc: unknown option %s\n", opt.c_str());
             return 2;
         }
     }
-    if (outDir.empty() || curatedPath.empty()) {
-        std::fprintf(stderr, "usage: dictc --out DIR --curated FILE [--apertium DIR] [--wordnet DIR] [--freedict DIR]"
-                             " [--verb-report FILE] [--listing DIR]\n");
+    if (outDir.empty() || curatedPath.empty() || functionWordsPath.empty()) {
+        std::fprintf(stderr, "usage: dictc --out DIR --curated FILE --function-words FILE [--apertium DIR]"
+                             " [--wordnet DIR] [--freedict DIR] [--verb-report FILE] [--listing DIR]\n");
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -127,6 +131,8 @@ int main(int argc, char** argv) {
         return 1;
     vector<CuratedLine> curated;
     if (!ReadCurated(curatedPath, curated)) return 1;
+    vector<FunctionWord> functionWords;
+    if (!ReadFunctionWords(functionWordsPath, functionWords)) return 1;
     std::map<string, string> american;  // British spelling -> American
     if (!AmericanSpellings(eng, apertium, american)) return 1;
     gAmerican = &american;
@@ -145,7 +151,7 @@ int main(int argc, char** argv) {
     for (uint8_t dir = 0; dir < 2; ++dir) {
         Direction d;
         d.toEnglish = dir == 1;
-        AddPronouns(d);
+        AddFunctionWords(d, functionWords);
         AddPairs(d, dir == 0 ? engSpa : spaEng, true, spa);
         AddPairs(d, dir == 0 ? spaEng : engSpa, false, spa);
         if (dir == 0) AddDerivedForms(d, eng, spa);
@@ -157,9 +163,11 @@ int main(int argc, char** argv) {
         KeepMostCommon(entries);
         if (dir == 1 && !AssignVerbModels(entries, spa, apertium, verbReport.empty() ? outDir + "/verbs-report.txt" : verbReport))
             return 1;
-        const vector<OutForm> forms = Forms(entries, dir == 0 ? eng : spa, dir == 1,
-                                            IrregularForms(dir == 1, irregular, american, britishForms));
+        vector<std::pair<string, string>> known = IrregularForms(dir == 1, irregular, american, britishForms);
+        for (const auto& form : TableForms(functionWords, dir == 1)) known.push_back(form);
+        const vector<OutForm> forms = Forms(entries, dir == 0 ? eng : spa, dir == 1, known);
         AddFormSenses(entries, forms, dir == 0 ? eng : spa, dir == 1);
+        CheckFunctionWords(entries, functionWords, dir == 1);
         CountCompoundNumbers(entries, dir == 1);
         if (!listingDir.empty() &&
             !WriteListing(listingDir + (dir == 0 ? "/ENGSPAN.txt" : "/SPANENG.txt"), entries, forms))

@@ -16,34 +16,46 @@
 
 #include "platform/cp437.h"
 #include "sources.h"
+#include "spelling_pass.h"
 
 namespace dictc {
 
 namespace {
 
-// The items of the verb sense of an entry's text, at most max of them.
-vector<string> VerbItems(const OutEntry& e, size_t max) {
-    const string senses = e.text.substr(0, e.text.find(fmt::kExamplesMark));
-    string verb;
-    if (senses.find(fmt::kSenseSeparator) == string::npos) {
-        if (e.code != 0xFF && (e.code & 0x1F) == kPosVerb) verb = senses;
-    } else {
-        std::stringstream in(senses);
-        string piece;
-        while (std::getline(in, piece, fmt::kSenseSeparator))
-            if (!piece.empty() && uint8_t(piece[0]) == kPosVerb) {
-                verb = piece.substr(1);
-                break;
-            }
-    }
+// The translations of one sense's text, at most max of them: its items
+// without a remark that opens them ("(I like it as in me gusta) gustar":
+// gustar); a remark alone gives none.
+vector<string> SenseTranslations(const string& sense, size_t max) {
     vector<string> items;
     size_t start = 0;
-    while (start < verb.size() && items.size() < max) {
-        const size_t end = std::min(verb.find(", ", start), verb.size());
-        if (end > start && verb[start] != '(') items.push_back(verb.substr(start, end - start));
+    while (start < sense.size() && items.size() < max) {
+        const size_t end = std::min(sense.find(", ", start), sense.size());
+        string item = sense.substr(start, end - start);
+        if (!item.empty() && item[0] == '(') {
+            const size_t close = item.find(')');
+            item = close == string::npos || close + 2 > item.size() ? string() : item.substr(close + 2);
+        }
+        if (!item.empty()) items.push_back(item);
         start = end + 2;
     }
     return items;
+}
+
+// The items of the verb sense of an entry's text, at most max of them: of
+// its first verb sense that is no usage note alone (do: its note on the
+// auxiliary, then hacer).
+vector<string> VerbItems(const OutEntry& e, size_t max) {
+    const string senses = e.text.substr(0, e.text.find(fmt::kExamplesMark));
+    if (senses.find(fmt::kSenseSeparator) == string::npos)
+        return e.code != 0xFF && (e.code & 0x1F) == kPosVerb ? SenseTranslations(senses, max) : vector<string>{};
+    std::stringstream in(senses);
+    string piece;
+    while (std::getline(in, piece, fmt::kSenseSeparator))
+        if (piece.size() > 1 && uint8_t(piece[0]) == kPosVerb) {
+            const vector<string> items = SenseTranslations(piece.substr(1), max);
+            if (!items.empty()) return items;
+        }
+    return {};
 }
 
 }  // namespace
@@ -67,7 +79,9 @@ void AddFormSenses(vector<OutEntry>& entries, const vector<OutForm>& forms, cons
         if (a.Pos().rfind("vb", 0) != 0 || a.lemma == surface) continue;
         const string cp = Utf8ToCp437(surface);
         if (!byHeadword.count(cp)) continue;
-        std::set<string>& tags = tagsOf[{cp, Utf8ToCp437(a.lemma)}];
+        // A British lemma's forms are its American headword's (ploughed: plow).
+        const string lemma = !spanish && gAmerican ? American(a.lemma, *gAmerican) : a.lemma;
+        std::set<string>& tags = tagsOf[{cp, Utf8ToCp437(lemma)}];
         for (const string& t : a.tags) tags.insert(t);
     }
     // English irregular forms the analyser lacks: a past, or an -ing form.
@@ -111,15 +125,23 @@ void AddFormSenses(vector<OutEntry>& entries, const vector<OutForm>& forms, cons
         for (size_t n = items.size(); n >= 1 && !added; --n) {
             // The remark opens the first translation ("(past of find)
             // encontrar"), never an item of its own that would read as one.
-            string text = head + fmt::kSenseSeparator + char(kPosVerb) + "(" + label + verb.headword + ") " + items[0];
-            for (size_t i = 1; i < n; ++i) text += ", " + items[i];
+            string verbSense = char(kPosVerb) + string("(") + label + verb.headword + ") " + items[0];
+            for (size_t i = 1; i < n; ++i) verbSense += ", " + items[i];
+            // Last, unless the verb's reading is the commoner (son: ser's
+            // before sound); the entry's code stays its own either way.
+            const string text = e.verbFormFirst ? verbSense + fmt::kSenseSeparator + head
+                                                : head + fmt::kSenseSeparator + verbSense;
             if (text.size() + examples.size() <= 255 && FitsWindow(e.headword, text, true)) {
                 e.text = text + examples;
                 added = true;
             }
         }
         if (!added) ++fault.after;
+        else if (e.verbFormFirst) e.verbFormFirst = false;  // done
     }
+    FaultCount& first = gFaults["headwords whose reading as a verb form is the commoner, shown last"];
+    first.why = "the verb form is no form of another word's verb in the analyser";
+    for (const OutEntry& e : entries) first.after += e.verbFormFirst;
 }
 
 }  // namespace dictc

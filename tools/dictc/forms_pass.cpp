@@ -10,6 +10,7 @@
 #include "forms_pass.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -159,6 +160,112 @@ void AddEnglishVerbForms(const vector<OutEntry>& entries, const Morphology& m, A
     }
 }
 
+// The plural of a Spanish noun or adjective by the rules of spelling
+// (empty when the rules give none: a word of one syllable in -s, a word
+// ending in -s or -x unstressed on its last syllable, which does not
+// change: la crisis, las crisis). Code page 437.
+string SpanishPlural(const string& w) {
+    if (w.size() < 2) return "";
+    static const std::map<char, char> kPlain = {
+        {'\xA0', 'a'}, {'\x82', 'e'}, {'\xA1', 'i'}, {'\xA2', 'o'}, {'\xA3', 'u'}};
+    static const std::map<char, char> kAccented = {
+        {'a', '\xA0'}, {'e', '\x82'}, {'i', '\xA1'}, {'o', '\xA2'}, {'u', '\xA3'}};
+    const char last = w.back();
+    const bool accentedLast = kPlain.count(last) > 0;
+    if (Vowel(last) || (accentedLast && last != '\xA1' && last != '\xA3')) return w + "s";  // casa, café, sofá
+    if (accentedLast) return w + "es";                                               // esquí, tabú
+    const string before = w.substr(0, w.size() - 1);
+    // A stressed last syllable written with an accent loses it (camión:
+    // camiones, inglés: ingleses, alemán: alemanes).
+    string unaccented = w;
+    bool stressedLast = false;
+    for (size_t i = w.size() - 1; i-- > 0;) {
+        if (kPlain.count(w[i])) {
+            // Only when it is in the last syllable: no vowel after it but
+            // the last letters' consonants.
+            bool vowelAfter = false;
+            for (size_t j = i + 1; j < w.size(); ++j) vowelAfter |= Vowel(w[j]);
+            // An accented i or u beside another vowel marks two syllables
+            // and keeps its accent (país: países, baúl: baúles).
+            const bool hiatus = (w[i] == '\xA1' || w[i] == '\xA3') &&
+                                ((i > 0 && Vowel(w[i - 1])) || (i + 1 < w.size() && Vowel(w[i + 1])));
+            if (!vowelAfter) {
+                if (!hiatus) unaccented[i] = kPlain.at(w[i]);
+                stressedLast = true;
+            }
+            break;
+        }
+        if (Vowel(w[i])) break;
+    }
+    if (last == 's' || last == 'x') return stressedLast ? unaccented + "es" : "";  // país: países is the accent's exception
+    if (last == 'z') return before + "ces";                                        // luz: luces
+    if (last == 'y') return w + "es";                                              // ley: leyes
+    if (stressedLast) return unaccented + "es";
+    // An unaccented word in -n stressed on its last but one syllable takes
+    // an accent there (joven: jóvenes, examen: exámenes).
+    if (last == 'n') {
+        vector<size_t> vowels;
+        for (size_t i = 0; i < w.size(); ++i)
+            if (Vowel(w[i]) && !(i > 0 && Vowel(w[i - 1]))) vowels.push_back(i);
+        bool accent = false;
+        for (char c : w) accent |= kPlain.count(c) > 0;
+        if (vowels.size() >= 2 && !accent) {
+            string stressed = w;
+            const size_t at = vowels[vowels.size() - 2];
+            stressed[at] = kAccented.at(stressed[at]);
+            return stressed + "es";
+        }
+    }
+    return w + "es";  // árbol: árboles, ciudad: ciudades, mujer: mujeres
+}
+
+// Forms the analyser does not give: the plural of a Spanish noun or
+// adjective it does not know (bobos, enigmas, flemas) and of an English
+// noun it does not know, by the rules of spelling. (Diminutives, casita:
+// casa, are the store's search's, by rule: as forms they would grow the
+// file by a third.)
+template <typename Add>
+void AddRuleForms(const vector<OutEntry>& entries, const Morphology& m, bool spanish, Add add) {
+    FaultCount& plurals = gFaults[spanish ? "Spanish nouns and adjectives without a plural (the analyser lacks them)"
+                                          : "English nouns without a plural (the analyser lacks them)"];
+    std::unordered_set<string> inflected;  // lemmas the analyser gives a noun or adjective form of
+    for (const auto& [surface, a] : m.forms)
+        if ((a.Pos() == "n" || a.Pos() == "adj") && surface != a.lemma) inflected.insert(a.lemma);
+    for (const OutEntry& e : entries) {
+        const string& w = e.headword;
+        if (e.code == 0xFF || w.find(' ') != string::npos || w.size() < 2) continue;
+        const bool noun = IsPartOfSpeech(e.code, kPosNoun) || e.text.find(char(kPosMasculineNoun)) != string::npos ||
+                          e.text.find(char(kPosFeminineNoun)) != string::npos ||
+                          (e.text.find(fmt::kSenseSeparator) != string::npos && e.text[0] == char(kPosNoun));
+        const bool adjective = IsPartOfSpeech(e.code, kPosAdjective);
+        if (!noun && !adjective) continue;
+        if (!std::all_of(w.begin(), w.end(), [](char c) { return (c >= 'a' && c <= 'z') || uint8_t(c) >= 0x80; }))
+            continue;
+        const string lemma = Cp437ToUtf8(w);
+        if (inflected.count(lemma)) continue;
+        ++plurals.before;
+        if (spanish) {
+            const string plural = SpanishPlural(w);
+            if (!plural.empty()) add(Cp437ToUtf8(plural), lemma, false);
+            // An adjective in -o has its feminine forms (bobo: boba, bobas).
+            if (adjective && w.back() == 'o') {
+                const string stem = w.substr(0, w.size() - 1);
+                add(Cp437ToUtf8(stem + "a"), lemma, false);
+                add(Cp437ToUtf8(stem + "as"), lemma, false);
+            }
+        } else if (noun) {
+            const size_t n = w.size();
+            const char last = w[n - 1];
+            string plural = w + "s";
+            if (last == 'y' && !Vowel(w[n - 2])) plural = w.substr(0, n - 1) + "ies";
+            else if (last == 's' || last == 'x' || last == 'z' || w.compare(n - 2, 2, "ch") == 0 ||
+                     w.compare(n - 2, 2, "sh") == 0)
+                plural = w + "es";
+            add(plural, lemma, false);
+        }
+    }
+}
+
 }  // namespace
 
 vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool spanish,
@@ -231,6 +338,7 @@ vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool
         }
     }
     for (const auto& [form, lemma] : irregular) add(form, lemma, false);
+    AddRuleForms(entries, m, spanish, add);
     if (spanish) AddConjugatedForms(entries, m, byHeadword, add);
     else AddEnglishVerbForms(entries, m, add);
     // A subjunctive yields only to a word that is no verb (mejores is

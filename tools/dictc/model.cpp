@@ -36,6 +36,8 @@ uint8_t PosCode(const string& tag) {
         {"ij", kPosInterjection}, {"det", kPosArticle},    {"predet", kPosArticle},
         {"prn", kPosPronoun},     {"rel", kPosPronoun},    {"abbr", kPosAbbreviation},
         {"acr", kPosAbbreviation}, {"num", kPosAdjective},
+        // Our tables' own: a contraction (al, del), a phrase (tomar el pelo).
+        {"cnt", kPosContraction},  {"phr", kPosPhrase},
     };
     const auto it = kCodes.find(tag);
     return it == kCodes.end() ? 0 : it->second;

@@ -133,6 +133,8 @@ struct Translation {
     int order;        // first appearance
     bool confirmed = false;  // FreeDict gives it too
     bool preferred = false;  // the curated table's first translation
+    string lead;             // a remark that opens the item ("(object)"), shown before the text
+    bool note = false;       // a usage note: the item is its remark alone, never typed (se: what it does)
 };
 
 struct Sense {
@@ -148,6 +150,14 @@ struct Head {
     std::map<uint8_t, Sense> senses;  // by part of speech
     uint8_t gender = 0;               // Spanish noun headword: kMasculineFlag, kFeminineFlag
     bool fromBilingual = false;       // a headword of the bilingual files or our own (ranks higher)
+    // The function-word table's senses, in the order shown and before any
+    // other; the sources' senses of the parts of speech they name are not
+    // shown (see tables_pass.h).
+    vector<Sense> tableSenses;
+    // The headword's reading as a form of another word's verb is the
+    // commoner in running text (son: are, not sound): that sense comes
+    // first (the curated table's "verb-first").
+    bool verbFormFirst = false;
 };
 
 struct Direction {
@@ -195,6 +205,7 @@ struct OutEntry {
     uint8_t code;     // part of speech, verb flag and gender; 0xFF none
     uint8_t extra;    // a Spanish verb's conjugation model
     uint8_t rank;     // usage, 0-255: a form of two entries finds the higher first
+    bool verbFormFirst = false;  // Head::verbFormFirst: the form-senses pass puts the verb's sense first
 };
 
 struct OutForm {

@@ -27,6 +27,8 @@
 #include <set>
 #include <tuple>
 
+#include "curated_pass.h"
+#include "derived_pass.h"
 #include "pairs_pass.h"
 #include "sources.h"
 #include "store/store_fold.h"
@@ -192,6 +194,8 @@ void RankSense(bool toEnglish, const string& word, Sense& s) {
                 w += 1e6;
                 break;
             }
+    // An -ing word used as a noun or an adjective: the gerund after them.
+    if (!toEnglish && s.pos == kPosVerb && IngNounOrAdjectiveFirst(word)) w = -0.5;
     if (s.pos == 0) w = -1;  // FreeDict's senses of unknown kind last
     if (s.preferred) w = 1e8;  // the curated table's sense before all
     s.weight = w;
@@ -212,6 +216,7 @@ void RankSense(bool toEnglish, const string& word, Sense& s) {
         std::stable_sort(s.translations.begin(), s.translations.end(),
                          [&](const Translation& a, const Translation& b) {
                              if (a.preferred != b.preferred) return a.preferred;
+                             if (a.preferred) return a.order < b.order;
                              const auto ka = key(a), kb = key(b);
                              if (ka != kb) return ka < kb;
                              return a.order < b.order;
@@ -220,6 +225,7 @@ void RankSense(bool toEnglish, const string& word, Sense& s) {
         std::stable_sort(s.translations.begin(), s.translations.end(),
                          [&](const Translation& a, const Translation& b) {
                              if (a.preferred != b.preferred) return a.preferred;
+                             if (a.preferred) return a.order < b.order;
                              // Our tables first, in their own order.
                              if ((a.count >= 1e9) != (b.count >= 1e9)) return a.count >= 1e9;
                              if (a.count >= 1e9) return a.order < b.order;
@@ -292,7 +298,18 @@ vector<vector<string>> SenseItems(bool toEnglish, const string& word, const Head
         if (toEnglish && senses[k]->pos == kPosNoun && h.gender) ++gFaults["bare gender items"].before;
         for (const Translation& t : senses[k]->translations) {
             string cp, remark = t.remark;
+            // A usage note of the function-word table is its remark alone.
+            if (t.note) {
+                if (ToCp437(t.lead, cp) && std::find(items[k].begin(), items[k].end(), cp) == items[k].end())
+                    items[k].push_back(cp);
+                continue;
+            }
             if (!SoundCp437(t.text, 60, cp)) continue;
+            if (!t.lead.empty()) {
+                string lead;
+                if (!ToCp437(t.lead, lead)) continue;
+                cp = lead + " " + cp;
+            }
             if (LeakedAbbreviation(word, t)) {
                 ++gFaults["abbreviations in the entries of words"].before;
                 continue;
@@ -318,6 +335,10 @@ vector<vector<string>> SenseItems(bool toEnglish, const string& word, const Head
         }
     }
     return items;
+}
+
+bool HoldsNote(const Sense& s) {
+    return std::any_of(s.translations.begin(), s.translations.end(), [](const Translation& t) { return t.note; });
 }
 
 // The entry's text from the items of its senses (gender: the headword's,
@@ -346,8 +367,15 @@ string EntryText(const string& headword, vector<vector<string>>& items, const ve
         items[longest].pop_back();
         text = build();
     }
+    // A remark alone is withdrawn from the items (as the layout withdraws
+    // it), so a sense left with one has nothing to offer; but a sense of
+    // the function-word table may hold usage notes alone (se).
+    auto remarkAlone = [](const string& item) {
+        return item.front() == '(' && item.back() == ')' && item.find('(', 1) == string::npos;
+    };
     bool empty = false;
-    for (const auto& list : items) empty |= list.empty() || (list.size() == 1 && list[0][0] == '(');
+    for (size_t k = 0; k < items.size(); ++k)
+        empty |= items[k].empty() || (items[k].size() == 1 && remarkAlone(items[k][0]) && !HoldsNote(*senses[k]));
     return text.size() > 255 || empty ? string() : text;
 }
 
@@ -374,6 +402,54 @@ void SetCodeAndRank(bool toEnglish, const string& word, const Head& h, const vec
     e.rank = uint8_t(std::min(255.0, 20.0 * std::log2(1.0 + usage)));
 }
 
+// What the sources alone would type first for a headword of the
+// function-word table (its first sense's first translation), before the
+// table replaces them; empty when they give it nothing.
+string SourcesFirst(bool toEnglish, const string& word, const Head& h) {
+    Head copy = h;
+    copy.tableSenses.clear();
+    const auto counted = gFaults;  // this trial ranking is no fault of the sources'
+    const vector<Sense*> senses = ChooseSenses(toEnglish, word, copy);
+    gFaults = counted;
+    if (senses.empty()) return "";
+    for (const Translation& t : senses[0]->translations) {
+        string cp;
+        if (SoundCp437(t.text, 60, cp)) return t.text;
+    }
+    return "";
+}
+
+// The senses of a headword of the function-word table: the table's, in
+// its order, then the sources' senses of the parts of speech the table
+// does not name (will: the auxiliary's note, then the noun voluntad).
+vector<Sense*> TableHeadSenses(bool toEnglish, const string& word, Head& h) {
+    string first;
+    for (const Translation& t : h.tableSenses[0].translations)
+        if (!t.note) {
+            first = t.text;
+            break;
+        }
+    const string sources = h.senses.empty() ? string() : SourcesFirst(toEnglish, word, h);
+    if (h.senses.empty())
+        ++gFaults[toEnglish ? "Spanish function words the sources lack (added)"
+                            : "English function words the sources lack (added)"].before;
+    else if (Lower(sources) != Lower(first))
+        ++gFaults[toEnglish ? "Spanish function words whose first translation is not the table's"
+                            : "English function words whose first translation is not the table's"].before;
+    vector<Sense*> senses;
+    std::set<uint8_t> named;
+    for (Sense& s : h.tableSenses) {
+        senses.push_back(&s);
+        named.insert(s.pos);
+    }
+    for (auto it = h.senses.begin(); it != h.senses.end();)
+        it = named.count(it->first) ? h.senses.erase(it) : std::next(it);
+    for (Sense* s : ChooseSenses(toEnglish, word, h))
+        if (s->pos) senses.push_back(s);  // one of no known kind would read as the table's
+    if (senses.size() > size_t(kMaxSenses)) senses.resize(kMaxSenses);
+    return senses;
+}
+
 }  // namespace
 
 vector<OutEntry> Finish(Direction& d) {
@@ -381,12 +457,29 @@ vector<OutEntry> Finish(Direction& d) {
     for (auto& [word, h] : d.heads) {
         OutEntry e;
         if (!SoundCp437(word, fmt::kMaxHeadword, e.headword)) continue;
-        const vector<Sense*> senses = ChooseSenses(d.toEnglish, word, h);
+        const vector<Sense*> senses =
+            h.tableSenses.empty() ? ChooseSenses(d.toEnglish, word, h) : TableHeadSenses(d.toEnglish, word, h);
         if (senses.empty()) continue;
+        e.verbFormFirst = h.verbFormFirst;
+        // Only now is every sense's part of speech known (FreeDict's are
+        // inferred above).
+        if (d.toEnglish && !h.gender && gSpanish &&
+            std::any_of(senses.begin(), senses.end(), [](const Sense* s) { return s->pos == kPosNoun; }))
+            h.gender = InferredGender(word, *gSpanish);
         vector<vector<string>> items = SenseItems(d.toEnglish, word, h, senses);
         e.text = EntryText(e.headword, items, senses, d.toEnglish ? h.gender : 0);
         if (e.text.empty()) continue;
         SetCodeAndRank(d.toEnglish, word, h, senses, e);
+        if (!d.toEnglish && senses[0]->pos == kPosVerb && IngNounOrAdjectiveFirst(word) &&
+            !senses[0]->translations.empty()) {
+            const string& t = senses[0]->translations[0].text;
+            if (t.size() > 4 && t.compare(t.size() - 3, 3, "ndo") == 0) {
+                FaultCount& fault = gFaults["English -ing headwords with a Spanish gerund first"];
+                fault.why = "no noun or adjective for them in any source, and the verb has no Spanish -nte adjective "
+                            "(accommodating, trying)";
+                ++fault.after;
+            }
+        }
         out.push_back(std::move(e));
     }
     std::sort(out.begin(), out.end(), [](const OutEntry& a, const OutEntry& b) {

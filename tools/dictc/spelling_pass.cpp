@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "sources.h"
 
@@ -44,6 +45,48 @@ bool AmericanSpellings(const Morphology& eng, const string& apertium, std::map<s
         if (british[i] == lemmas[i] && us[i] != british[i] && !us[i].empty() && us[i][0] != '#' &&
             us[i].find_first_of("#@*") == string::npos)
             american.emplace(lemmas[i], us[i]);
+    // British spellings the generators leave as they are (their lemmas
+    // are British too), as an American dictionary spells them. Dialogue,
+    // catalogue's sister, stays: American usage keeps it (dialog is the
+    // computer's).
+    static const char* const kMissed[][2] = {
+        {"moustache", "mustache"}, {"kerb", "curb"},           {"plough", "plow"},        {"mould", "mold"},
+        {"mouldy", "moldy"},       {"moult", "molt"},          {"smoulder", "smolder"},   {"catalogue", "catalog"},
+        {"analogue", "analog"},    {"grey", "gray"},           {"aeroplane", "airplane"}, {"cheque", "check"},
+        {"tyre", "tire"},          {"pyjamas", "pajamas"},     {"programme", "program"},  {"gaol", "jail"},
+        {"storey", "story"},       {"sceptic", "skeptic"},     {"sceptical", "skeptical"}, {"scepticism", "skepticism"},
+        {"manoeuvre", "maneuver"}, {"aluminium", "aluminum"},  {"jewellery", "jewelry"},  {"cosy", "cozy"},
+        {"draught", "draft"},      {"sulphur", "sulfur"},      {"judgement", "judgment"}, {"ageing", "aging"},
+        {"acknowledgement", "acknowledgment"}, {"foetus", "fetus"}, {"oesophagus", "esophagus"},
+        {"anaemia", "anemia"},     {"haemorrhage", "hemorrhage"}, {"encyclopaedia", "encyclopedia"},
+        {"mediaeval", "medieval"}, {"speciality", "specialty"}, {"carburettor", "carburetor"}, {"sombre", "somber"},
+        {"woollen", "woolen"},     {"jeweller", "jeweler"},    {"counsellor", "counselor"}, {"traveller", "traveler"},
+        {"marvellous", "marvelous"}, {"enrol", "enroll"},      {"fulfil", "fulfill"},     {"instalment", "installment"},
+        {"skilful", "skillful"},   {"wilful", "willful"},      {"distil", "distill"},     {"pretence", "pretense"},
+        {"defence", "defense"},    {"offence", "offense"},     {"licence", "license"},
+        {"artefact", "artifact"},  {"moustached", "mustached"},
+        {"paediatrician", "pediatrician"}, {"orthopaedic", "orthopedic"}, {"diarrhoea", "diarrhea"},
+        {"oestrogen", "estrogen"}, {"anaesthetic", "anesthetic"}, {"leukaemia", "leukemia"}, {"mum", "mom"},
+    };
+    FaultCount& missed = gFaults["British spellings the generators do not make American (our own table)"];
+    for (const auto& [britishSpelling, usSpelling] : kMissed) {
+        if (american.count(britishSpelling) || !WordNetHas(usSpelling) || !american.emplace(britishSpelling, usSpelling).second) continue;
+        ++missed.before;
+        // Their regular inflections too (ploughed: plowed, moulding:
+        // molding), when both spellings end alike.
+        const string b = britishSpelling, a = usSpelling;
+        const bool e = b.back() == 'e' && a.back() == 'e';
+        const bool consonant = !std::strchr("aeiouy", b.back()) && !std::strchr("aeiouy", a.back());
+        if (e) {
+            american.emplace(b + "d", a + "d");
+            american.emplace(b + "s", a + "s");
+            american.emplace(b.substr(0, b.size() - 1) + "ing", a.substr(0, a.size() - 1) + "ing");
+        } else if (consonant) {
+            american.emplace(b + "ed", a + "ed");
+            american.emplace(b + "s", a + "s");
+            american.emplace(b + "ing", a + "ing");
+        }
+    }
     return true;
 }
 

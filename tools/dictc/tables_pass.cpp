@@ -1,61 +1,102 @@
 // Our own tables (see tables_pass.h).
 //
-// Reads: the tables below; for the count of compound numbers, a finished
-// direction's headwords.
-// Writes: the Direction's pronoun, article and possessive senses (marked
-// as ours by a count of 1e9, which the ranking pass puts first), the
-// compound numbers' pairs, and the fault count of compound numbers.
+// Reads: tools/dictc/function_words.txt and the tables below; for the
+// counts, a finished direction's entries.
+// Writes: the Direction's table senses (Head::tableSenses, marked as ours by
+// a count of 1e9), the compound numbers' pairs, and the fault counts of
+// function words and compound numbers.
 #include "tables_pass.h"
 
+#include <cstdio>
+#include <fstream>
 #include <iterator>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "platform/cp437.h"
+#include "store/entry_layout.h"
 
 namespace dictc {
 
 namespace {
 
-// Personal pronouns, which the bilingual files keep under a placeholder.
-const char* const kEnglishPronouns[][2] = {
-    {"I", "yo"}, {"you", "tú, usted, vosotros (m), vosotras (f), ustedes, te, os"},
-    {"he", "él"}, {"she", "ella"}, {"it", "ello, lo, la"}, {"we", "nosotros (m), nosotras (f)"},
-    {"they", "ellos (m), ellas (f)"}, {"me", "me, mí"}, {"him", "lo, le, él"},
-    {"her", "la, le, ella, su"}, {"us", "nos, nosotros (m), nosotras (f)"},
-    {"them", "los (m), las (f), les, ellos (m), ellas (f)"},
-};
-const char* const kSpanishPronouns[][2] = {
-    {"yo", "I"}, {"tú", "you"}, {"usted", "you"}, {"él", "he, him, it"}, {"ella", "she, her, it"},
-    {"ello", "it"}, {"nosotros", "we, us"}, {"nosotras", "we, us"}, {"vosotros", "you"},
-    {"vosotras", "you"}, {"ellos", "they, them"}, {"ellas", "they, them"}, {"ustedes", "you"},
-    {"me", "me, myself"}, {"te", "you, yourself"}, {"nos", "us, ourselves"},
-    {"os", "you, yourselves"}, {"mí", "me"}, {"ti", "you"}, {"lo", "it, him"},
-    {"la", "her, it"}, {"le", "him, her, it"}, {"les", "them"}, {"se", "himself, herself, itself, themselves"},
-};
+// A remark of the table: in parentheses, short enough for a line of the
+// narrower window whatever stands beside it (a remark is never broken), and
+// without the characters that the entry layout reads as separators (',' ';')
+// or as an example's colon.
+bool SoundRemark(const string& r) {
+    string cp;
+    if (r.size() < 3 || r.front() != '(' || r.back() != ')' || !ToCp437(r, cp) || cp.size() > 50) return false;
+    return r.find_first_of(",;:|#%~\\()", 1) == r.size() - 1;
+}
 
-// Possessives and articles in their usual forms.
-const char* const kEnglishDeterminers[][2] = {
-    {"a", "un, una"}, {"an", "un, una"}, {"my", "mi"}, {"your", "tu, su, vuestro"},
-    {"his", "su"}, {"its", "su"}, {"our", "nuestro"}, {"their", "su"},
-};
-const char* const kSpanishDeterminers[][2] = {
-    {"un", "a, an"}, {"una", "a, an"}, {"mi", "my"}, {"tu", "your"}, {"su", "his, her, its, their, your"},
-    {"nuestro", "our"}, {"vuestro", "your"},
-};
+// One item: "(lead) text (remark)", "text", or "(note)" alone.
+string ParseItem(const string& field, TableItem& item) {
+    string rest = Trim(field);
+    if (!rest.empty() && rest[0] == '(') {
+        const size_t close = rest.find(')');
+        if (close == string::npos) return "a remark without its ')': " + field;
+        item.lead = rest.substr(0, close + 1);
+        rest = Trim(rest.substr(close + 1));
+        if (!SoundRemark(item.lead)) return "a remark too long, or with a separator, colon or parenthesis inside: " + item.lead;
+    }
+    if (!rest.empty() && rest.back() == ')') {
+        const size_t open = rest.rfind('(');
+        if (open == string::npos) return "a remark without its '(': " + field;
+        item.remark = rest.substr(open);
+        rest = Trim(rest.substr(0, open));
+        if (!SoundRemark(item.remark)) return "a remark too long, or with a separator, colon or parenthesis inside: " + item.remark;
+    }
+    item.text = rest;
+    string cp;
+    if (item.text.empty() ? item.lead.empty() || !item.remark.empty() : !SoundCp437(item.text, 60, cp))
+        return "not an item (a translation, or a note in parentheses alone): " + field;
+    return "";
+}
 
-void AddTable(Direction& d, const char* const (*table)[2], size_t n, uint8_t pos) {
-    for (size_t i = 0; i < n; ++i) {
-        for (string part : SplitTrimmed(table[i][1], ',')) {
-            string remark;
-            const size_t paren = part.find(" (");
-            if (paren != string::npos) {
-                remark = part.substr(paren + 1);
-                part = part.substr(0, paren);
-            }
-            d.Add(table[i][0], pos, part, remark, true, 1e9);
+// The items of a sense, split at the commas outside parentheses.
+vector<string> SplitItems(const string& text) {
+    vector<string> items;
+    string current;
+    int depth = 0;
+    for (char c : text) {
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (c == ',' && depth == 0) {
+            items.push_back(Trim(current));
+            current.clear();
+        } else {
+            current += c;
         }
     }
+    items.push_back(Trim(current));
+    return items;
+}
+
+// "tag: item, item / tag: item" into senses; an empty text, or a problem.
+string ParseSenses(const string& text, vector<TableSense>& senses) {
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(" / ", start);
+        if (end == string::npos) end = text.size();
+        const string sense = Trim(text.substr(start, end - start));
+        const size_t colon = sense.find(':');
+        if (colon == string::npos) return "a sense without its part of speech: " + sense;
+        TableSense ts;
+        ts.pos = PosCode(Trim(sense.substr(0, colon)));
+        if (!ts.pos) return "an unknown part of speech: " + sense.substr(0, colon);
+        for (const string& field : SplitItems(sense.substr(colon + 1))) {
+            TableItem item;
+            const string problem = ParseItem(field, item);
+            if (!problem.empty()) return problem;
+            ts.items.push_back(item);
+        }
+        senses.push_back(std::move(ts));
+        start = end + 3;
+    }
+    if (senses.size() > size_t(kMaxSenses)) return "more senses than an entry shows";
+    return "";
 }
 
 // The compound numbers 21 to 99, which neither source gives soundly: the
@@ -82,11 +123,117 @@ vector<std::pair<string, string>> CompoundNumbers() {
 
 }  // namespace
 
-void AddPronouns(Direction& d) {
-    if (d.toEnglish) AddTable(d, kSpanishDeterminers, std::size(kSpanishDeterminers), kPosArticle);
-    else AddTable(d, kEnglishDeterminers, std::size(kEnglishDeterminers), kPosArticle);
-    if (d.toEnglish) AddTable(d, kSpanishPronouns, std::size(kSpanishPronouns), kPosPronoun);
-    else AddTable(d, kEnglishPronouns, std::size(kEnglishPronouns), kPosPronoun);
+bool ReadFunctionWords(const string& path, vector<FunctionWord>& table) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "dictc: cannot read %s\n", path.c_str());
+        return false;
+    }
+    string line, block;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const string trimmed = Trim(line);
+        if (trimmed.rfind("# ----", 0) == 0) block = trimmed;
+        if (trimmed.empty() || trimmed[0] == '#') continue;
+        const vector<string> f = SplitTrimmed(line, '|');
+        string problem;
+        FunctionWord w;
+        if (f.size() != 4 || (f[0] != "en" && f[0] != "es") || f[1].empty() || f[2].empty() || f[3].empty())
+            problem = "not a line of the table (DIRECTION | HEADWORD | SENSES | why)";
+        else if (block.empty())
+            problem = "a line before the first block";
+        else {
+            w.spanish = f[0] == "es";
+            w.headword = f[1];
+            w.why = f[3];
+            w.block = block;
+            if (f[2].rfind("= ", 0) == 0) {
+                w.formOf = Trim(f[2].substr(2));
+                if (w.formOf.empty()) problem = "a form of no headword";
+            } else {
+                problem = ParseSenses(f[2], w.senses);
+            }
+        }
+        if (!problem.empty()) {
+            std::fprintf(stderr, "dictc: %s:%d: %s\n", path.c_str(), number, problem.c_str());
+            return false;
+        }
+        table.push_back(std::move(w));
+    }
+    return true;
+}
+
+void AddFunctionWords(Direction& d, const vector<FunctionWord>& table) {
+    for (const FunctionWord& w : table) {
+        if (w.spanish != d.toEnglish || w.senses.empty()) continue;
+        Head& h = d.HeadFor(w.headword);
+        h.fromBilingual = true;
+        for (const TableSense& ts : w.senses) {
+            Sense s;
+            s.pos = ts.pos;
+            s.order = ++d.order;
+            s.weight = 0;
+            for (const TableItem& item : ts.items) {
+                Translation t{item.text, item.remark, true, true, 1e9, ++d.order};
+                t.lead = item.lead;
+                t.note = item.text.empty();
+                s.translations.push_back(t);
+            }
+            h.tableSenses.push_back(std::move(s));
+        }
+    }
+}
+
+string TableFirstTranslation(const FunctionWord& w) {
+    if (w.senses.empty()) return "";
+    for (const TableItem& item : w.senses[0].items)
+        if (!item.text.empty()) return item.text;
+    return "";
+}
+
+void CheckFunctionWords(const vector<OutEntry>& entries, const vector<FunctionWord>& table, bool spanish) {
+    FaultCount& fault = gFaults[spanish ? "Spanish function words whose first translation is not the table's"
+                                        : "English function words whose first translation is not the table's"];
+    fault.why = "the table's entry did not fit the window whole";
+    std::unordered_map<string, const OutEntry*> byHeadword;
+    for (const OutEntry& e : entries) byHeadword.emplace(e.headword, &e);
+    for (const FunctionWord& w : table) {
+        if (w.spanish != spanish || w.senses.empty()) continue;
+        const auto it = byHeadword.find(Utf8ToCp437(w.headword));
+        string typed = "(no entry)";
+        if (it != byHeadword.end()) {
+            // What replace mode types, laid out as it lays entries out.
+            const OutEntry& e = *it->second;
+            ParsedEntry parsed{};
+            ParseEntry(ShortString(e.text), parsed);
+            ShortString lines[kMaxEntryLines + 1];
+            uint8_t count = 0;
+            LayOutEntry(ShortString(e.headword), parsed, 73, lines, count);
+            ShortString item = FirstSenseItemText(parsed, lines, count);
+            // Without its remarks, as the insertion types it.
+            string plain;
+            int depth = 0;
+            for (char c : string(item.View())) {
+                if (c == '(') ++depth;
+                else if (c == ')') depth = depth ? depth - 1 : 0;
+                else if (!depth) plain += c;
+            }
+            typed = Cp437ToUtf8(Trim(plain));
+        }
+        if (typed != TableFirstTranslation(w)) {
+            ++fault.after;
+            std::fprintf(stderr, "dictc: function word %s types \"%s\", not the table's \"%s\"\n", w.headword.c_str(),
+                         typed.c_str(), TableFirstTranslation(w).c_str());
+        }
+    }
+}
+
+vector<std::pair<string, string>> TableForms(const vector<FunctionWord>& table, bool spanish) {
+    vector<std::pair<string, string>> forms;
+    for (const FunctionWord& w : table)
+        if (w.spanish == spanish && !w.formOf.empty()) forms.emplace_back(w.headword, w.formOf);
+    return forms;
 }
 
 void AddCompoundNumbers(vector<Pair>& engSpa, vector<Pair>& spaEng) {
