@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "platform/files_internal.h"
+#include "platform/machine.h"
 
 using namespace files_internal;
 
@@ -96,7 +97,11 @@ bool ReadFileCopy(const ShortString& name, FileCopy& copy) {
     const uint32_t size = error ? 0 : uint32_t(before.st_size);
     // The copy another session holds of this very file, or a new one for
     // the sessions to come; a private copy when the system offers neither.
-    const int shared = error ? -1 : MapSharedCopy(fd, StampOf(before), copy.data, size);
+    // Only a session (a machine installed) makes one and lets others find
+    // it: a lookup from the command line lasts a few milliseconds, and
+    // reading its own copy is quicker than filling a shared one.
+    const bool session = gMachine != nullptr;
+    const int shared = error ? -1 : MapSharedCopy(fd, StampOf(before), copy.data, size, session);
     if (!error && shared < 0) {
 #ifdef MADV_POPULATE_WRITE
         // The pages the file goes into, taken in one step rather than one
@@ -117,7 +122,7 @@ bool ReadFileCopy(const ShortString& name, FileCopy& copy) {
     copy.size = size;
     copy.stamp = StampOf(before);
     copy.shared = shared;
-    if (shared >= 0) PublishSharedCopy(shared, copy.stamp);
+    if (shared >= 0 && session) PublishSharedCopy(shared, copy.stamp);
     Succeeded();
     return true;
 }

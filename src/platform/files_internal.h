@@ -26,9 +26,9 @@ bool NativePath(const ShortString& name, char (&out)[512]);
 // Anonymous pages again over the size bytes at at of a copy's reservation.
 void RestoreReservation(uint8_t* at, uint32_t size);
 // The sealed copy of the open file fd (its stamp, size bytes) that another
-// session holds, or a new one; mapped read-only at at. Its handle, or -1
-// when the system offers none (the reservation is then as it was).
-int MapSharedCopy(int fd, const FileStamp& stamp, uint8_t* at, uint32_t size);
+// session holds, else a new one if make; mapped read-only at at. Its
+// handle, or -1 when there is none (the reservation is then as it was).
+int MapSharedCopy(int fd, const FileStamp& stamp, uint8_t* at, uint32_t size, bool make);
 // Lets other sessions find the copy behind handle (once it is known to
 // hold the whole file as stamped).
 void PublishSharedCopy(int handle, const FileStamp& stamp);

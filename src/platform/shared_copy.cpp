@@ -46,6 +46,10 @@
 #include "platform/files.h"
 #include "platform/files_internal.h"
 
+#ifndef MFD_NOEXEC_SEAL
+#define MFD_NOEXEC_SEAL 0x0008U  // Linux 6.3 on
+#endif
+
 namespace {
 
 constexpr int kSlots = 4;  // holders a copy can be found through at once
@@ -152,7 +156,10 @@ int Attach(const Path& dir, const char* key, int fd, uint8_t* at, uint32_t size)
 int Create(const char* key, int fd, uint8_t* at, uint32_t size) {
     char name[160];
     std::snprintf(name, sizeof name, "lexivante:%s", key);
-    const int handle = memfd_create(name, MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    // Not executable either, where the system knows the flag (and where
+    // it is set to refuse memory files that could be).
+    int handle = memfd_create(name, MFD_CLOEXEC | MFD_ALLOW_SEALING | MFD_NOEXEC_SEAL);
+    if (handle < 0 && errno == EINVAL) handle = memfd_create(name, MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (handle < 0) return -1;
     // The kernel copies the file in: the copy is never mapped writable,
     // so it can be sealed against writing.
@@ -173,12 +180,12 @@ int Create(const char* key, int fd, uint8_t* at, uint32_t size) {
 
 namespace files_internal {
 
-int MapSharedCopy(int fd, const FileStamp& stamp, uint8_t* at, uint32_t size) {
+int MapSharedCopy(int fd, const FileStamp& stamp, uint8_t* at, uint32_t size, bool make) {
     Path dir;
     char key[128];
     if (!KeyOf(stamp, key)) return -1;
     const int found = RegistryDirectory(dir) ? Attach(dir, key, fd, at, size) : -1;
-    return found >= 0 ? found : Create(key, fd, at, size);
+    return found >= 0 || !make ? found : Create(key, fd, at, size);
 }
 
 void PublishSharedCopy(int handle, const FileStamp& stamp) {
