@@ -1,11 +1,16 @@
 # Lexivante: `make run` builds and starts the program, `make test` builds
-# and runs every test. Both install the Debian packages the build needs
-# first (as root), or say which command to run.
+# and runs every test, `make bench` prints every benchmark figure. They
+# install the Debian packages they need first (as root), or say which
+# command to run.
 
 PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libvterm-dev tmux apertium-eng-spa lttoolbox lttoolbox-dev libicu-dev zlib1g-dev \
 	wordnet-base dict-freedict-eng-spa dict-freedict-spa-eng hunspell-es wspanish \
 	clang libclang-rt-dev groff-base locales
+
+# What `make bench` measures against: sdcv and dict with dictd (a lookup),
+# python3 (the timed scripts).
+BENCH_PACKAGES := sdcv dictd dict python3
 
 BUILD ?= build
 # The fuzz targets: a clang build with the sanitizers, beside the main one.
@@ -16,12 +21,14 @@ ARGS ?=
 # Where `make install` puts the program: per user unless told otherwise.
 PREFIX ?= $(HOME)/.local
 
-.PHONY: all deps build run test fuzz bench install uninstall pictures clean
+.PHONY: all deps bench-deps build run test fuzz bench install uninstall pictures clean
 
 all: build
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do \
+# Installs the packages of $(1) that are missing (as root), or names the
+# command to run and then runs $(2) (exit 1: stop; true: go on without them).
+define install_missing
+	@missing=$$(for p in $(1); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
 	  done); \
 	if [ -n "$$missing" ]; then \
@@ -31,9 +38,18 @@ deps:
 	  else \
 	    echo "Missing packages. Run as root:"; \
 	    echo "  apt-get install -y $$missing"; \
-	    exit 1; \
+	    $(2); \
 	  fi; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES),exit 1)
+
+# The peers `make bench` measures the program against (the build does not
+# need them); without them their figures are skipped.
+bench-deps:
+	$(call install_missing,$(BENCH_PACKAGES),echo "(the figures against them are skipped)")
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -75,7 +91,7 @@ pictures: build
 	  else echo "Run as root: apt-get install -y librsvg2-bin vim python3"; exit 1; fi
 	bash tools/pictures/make_pictures.sh $(BUILD)/bin doc/pictures
 
-bench: build
+bench: build bench-deps
 	bash bench/run.sh $(BUILD)
 
 clean:

@@ -25,11 +25,18 @@ for tool in sdcv dictd dict python3; do
 done
 [ -x "$lexivant" ] || { echo "lookup_vs_peers: build $lexivant first" >&2; exit 2; }
 
-work=$(mktemp -d)
+work=$(mktemp -d /tmp/lex-bench-XXXXXX)
 dictd_pid=
+# The script's own status is kept: the dictd it ends is reaped here, and the
+# status of that wait (143, killed by SIGTERM) is not the script's.
 cleanup() {
-    [ -n "$dictd_pid" ] && kill "$dictd_pid" 2>/dev/null && wait "$dictd_pid" 2>/dev/null
+    local status=$?
+    if [ -n "$dictd_pid" ]; then
+        kill "$dictd_pid" 2>/dev/null || true
+        wait "$dictd_pid" 2>/dev/null || true
+    fi
     rm -rf "$work"
+    exit "$status"
 }
 trap cleanup EXIT
 

@@ -123,7 +123,7 @@ void FileDiscardCopy(const PathText& name);
 // name now; called at start-up.
 void FileDiscardStaleCopy(const PathText& name);
 
-// ---- Stamps and private copies of files (file_copy.cpp) -------------------------------------
+// ---- Stamps and copies of files (file_copy.cpp, shared_copy.cpp) ---------------------------
 // What identifies the contents of a file on disk: a file replaced, written
 // to, truncated or touched has another stamp.
 struct FileStamp {
@@ -134,14 +134,18 @@ struct FileStamp {
 // Whether name exists as a regular file; its stamp.
 bool FileStampOf(const PathText& name, FileStamp& stamp);
 
-// A private copy of a whole file in memory reserved once (the dictionary
-// store's data): whatever later happens to the file on disk (truncated,
-// overwritten in place, replaced, deleted), the copy stays as it was read.
+// A copy of a whole file in memory reserved once (the dictionary store's
+// data): whatever later happens to the file on disk (truncated, overwritten
+// in place, replaced, deleted), the copy stays as it was read. Where the
+// system allows, it is one copy for every session of the user, sealed so
+// that nothing can change it (shared_copy.cpp), mapped read-only over the
+// reservation; else the file is read into the reservation.
 struct FileCopy {
     uint8_t* data = nullptr;  // the reservation, capacity bytes; null before it
     uint32_t capacity = 0;
     uint32_t size = 0;        // bytes of the file held; 0 none
     FileStamp stamp;          // the file they were read from
+    int shared = -1;          // the shared copy's handle while data maps it; -1 a private copy or none
 };
 // Reserves capacity bytes for the copy (pages are used only once read
 // into); a copy already reserved keeps its reservation.

@@ -23,7 +23,7 @@ struct AuxEntry {
 };
 
 struct DirectionState {
-    FileCopy file;            // a private copy of the store file; size 0 when not in use
+    FileCopy file;            // the store file's copy (shared by sessions where it can be); size 0 when not in use
     bool valid = false;       // file passed ValidateStoreFile
     uint32_t entryCount = 0;  // main entries
     uint32_t formCount = 0;
