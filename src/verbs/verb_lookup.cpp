@@ -21,11 +21,12 @@ namespace {
 
 constexpr int kMaxCandidates = 16;
 
-// Pronouns written onto a verb, longest first (démoselo, dámelo, vete).
+// Pronouns written onto a verb, longest first (démoselo, dámelo, vete,
+// dársele; dámele where le stands for a person).
 constexpr std::string_view kEnclitics[] = {
-    "noslos", "noslas", "nosles", "oslos", "oslas",
-    "melos", "melas", "telos", "telas", "selos", "selas", "nosla", "noslo", "nosle",
-    "melo", "mela", "mele", "telo", "tela", "tele", "selo", "sela", "sele", "oslo", "osla", "osle",
+    "noslos", "noslas", "oslos", "oslas",
+    "melos", "melas", "telos", "telas", "selos", "selas", "nosla", "noslo",
+    "melo", "mela", "mele", "telo", "tela", "selo", "sela", "sele", "oslo", "osla",
     "nos", "los", "las", "les", "me", "te", "se", "lo", "la", "le", "os",
 };
 constexpr std::string_view kReflexives[] = {"me", "te", "se", "nos", "os"};
@@ -108,8 +109,19 @@ bool FitsPerson(std::string_view clitic, int p) {
     return true;
 }
 
+// Whether word is form: spelt exactly (letter case aside), or else
+// without its accents (dimelo, esta; fué as written before 2010), but not
+// with an accent where the form has another (amartelé is no amártele).
 bool Same(std::string_view form, std::string_view word, bool exact) {
-    return exact ? EqualIgnoringCase(form, word) : CompareFolded(form, word) == 0;
+    if (exact) return EqualIgnoringCase(form, word);
+    if (CompareFolded(form, word) != 0) return false;
+    bool formAccented = false, otherAccent = false;
+    for (size_t i = 0; i < form.size(); ++i) {
+        const uint8_t f = LowerChar(uint8_t(form[i])), w = LowerChar(uint8_t(word[i]));
+        formAccented |= FoldChar(f) != f;
+        otherAccent |= FoldChar(w) != w && f != w;
+    }
+    return !(formAccented && otherAccent);
 }
 
 // The first tense and variant of the verb whose forms hold word; clitic:
@@ -229,9 +241,10 @@ int FindVerbReadings(const ShortString& word, VerbReading readings[kMaxVerbReadi
         if (reflexive) c.AddPronominals();
     }
     // The candidates the rules confirm: spelt exactly, then folded; within
-    // each, the more common verb first. A verb whose pronominal verb is
-    // confirmed too yields to it where the word carries the pronoun
-    // (sentémonos, idos: sentarse, irse).
+    // each, the more common verb first; the verbs the dictionary does not
+    // translate after all the others (dime: decir, then dimir). A verb
+    // whose pronominal verb is confirmed too yields to it where the word
+    // carries the pronoun (sentémonos, idos: sentarse, irse).
     struct Confirmed {
         int k;
         uint16_t tense;
@@ -239,15 +252,18 @@ int FindVerbReadings(const ShortString& word, VerbReading readings[kMaxVerbReadi
         int order;
     } confirmed[kMaxCandidates];
     int n = 0;
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < 4; ++pass) {
         const int from = n;
+        const bool untranslated = pass >= 2;
         for (int k = 0; k < c.count; ++k) {
             bool done = false;
             for (int j = 0; j < n; ++j) done |= confirmed[j].k == k;
-            if (done || !HasVerbEnding(c.list[k].record.Headword.View())) continue;
+            if (done || !HasVerbEnding(c.list[k].record.Headword.View()) ||
+                IsUntranslatedEntry(c.list[k].record) != untranslated)
+                continue;
             uint16_t tense = 0;
             bool ra = true;
-            if (!FormTense(c.list[k].record, text, cliticOf[k], pass == 0, tense, ra)) continue;
+            if (!FormTense(c.list[k].record, text, cliticOf[k], pass % 2 == 0, tense, ra)) continue;
             if (CompareFolded(c.list[k].record.Headword.View(), text) == 0) tense = 0;  // the verb itself
             // The pronominal verb whose pronoun the word carries before any
             // verb with other pronouns on it (vete: irse before ver).
@@ -286,10 +302,13 @@ int FindVerbReadings(const ShortString& word, VerbReading readings[kMaxVerbReadi
         for (int r = 0; r < count; ++r) listed |= readings[r].entry == a.entry;
         if (!listed) readings[count++] = {a.entry, confirmed[i].tense, confirmed[i].ra};
     }
-    // Nothing confirmed: the verbs the dictionary's forms name.
+    // Nothing confirmed: the verbs the dictionary's forms name, the
+    // untranslated ones last.
     if (count == 0)
-        for (int k = 0; k < c.count && count < kMaxVerbReadings; ++k)
-            if (cliticOf[k].empty() && text.find(' ') == std::string_view::npos)
-                readings[count++] = {c.list[k].entry, 0, true};
+        for (const bool untranslated : {false, true})
+            for (int k = 0; k < c.count && count < kMaxVerbReadings; ++k)
+                if (cliticOf[k].empty() && text.find(' ') == std::string_view::npos &&
+                    IsUntranslatedEntry(c.list[k].record) == untranslated)
+                    readings[count++] = {c.list[k].entry, 0, true};
     return count;
 }

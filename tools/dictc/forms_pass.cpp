@@ -5,7 +5,8 @@
 // WordNet's irregular forms, the British-to-American table (gAmerican),
 // the conjugation models of src/verbs/.
 // Writes: the OutForm records, sorted as the store searches them (folded
-// spelling, then common before rare and subjunctive, then rank), and the
+// spelling, then translated entries before untranslated ones, common
+// before rare and subjunctive, then rank), and the
 // fault counts of forms lost to a headword and of verbs without forms.
 #include "forms_pass.h"
 
@@ -242,9 +243,14 @@ vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool
             if (!IsPartOfSpeech(entries[f.entry - 1].code, kPosVerb)) withOtherWord.insert(FoldKey(f.form));
         for (OutForm& f : out) f.subjunctive &= withOtherWord.count(FoldKey(f.form)) > 0;
     }
-    std::sort(out.begin(), out.end(), [](const OutForm& a, const OutForm& b) {
+    // The forms of a verb the dictionary does not translate (the second
+    // list's) come after every other entry's (dime: decir's before dimir's).
+    vector<bool> untranslated(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) untranslated[i] = entries[i].text == fmt::kUntranslatedText;
+    std::sort(out.begin(), out.end(), [&untranslated](const OutForm& a, const OutForm& b) {
         const int c = CompareFolded(a.form, b.form);
         if (c) return c < 0;
+        if (untranslated[a.entry - 1] != untranslated[b.entry - 1]) return bool(untranslated[b.entry - 1]);
         if (a.rare != b.rare) return b.rare;
         if (a.subjunctive != b.subjunctive) return b.subjunctive;
         if (a.rank != b.rank) return a.rank > b.rank;

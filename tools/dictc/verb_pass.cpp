@@ -43,8 +43,6 @@ using std::vector;
 
 constexpr const char* kSpellingDirectory = "/usr/share/hunspell";  // hunspell-es
 constexpr const char* kWordList = "/usr/share/dict/spanish";        // wspanish
-// The text of a verb entry from the second list: no translation to offer.
-constexpr const char* kUntranslatedVerbText = "(no translation in this dictionary)";
 
 constexpr const char* kTenseTags[verbs::kSimpleTenseCount] = {"pri", "ifi", "pii", "fti",
                                                               "cni", "prs", "pis"};
@@ -455,7 +453,7 @@ bool AssignVerbModels(vector<OutEntry>& entries, const Morphology& spa, const st
             string cp;
             if (!wordList.count(infinitive) || !ToCp437(infinitive, cp) || headwords.count(cp) || headwords.count(cp + "se"))
                 continue;
-            entries.push_back({cp, kUntranslatedVerbText, kPosVerb, 0, 0});
+            entries.push_back({cp, fmt::kUntranslatedText, kPosVerb, 0, 0});  // no translation to offer
             ++added.before;
         }
         std::stable_sort(entries.begin(), entries.end(), [](const OutEntry& a, const OutEntry& b) {
