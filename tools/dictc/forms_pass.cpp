@@ -68,20 +68,29 @@ string StressedBeforePronoun(const string& utf8) {
 // "cállate" found nothing. Its simple tenses, participle and gerund come
 // from its conjugation model instead (the verb screen's own conjugator).
 // A pronominal verb whose plain verb is a headword is left to it (llamo
-// is llamar's).
+// is llamar's). A phrase verb whose verb is no verb entry of its own
+// (militar en: militar is a noun and an adjective) takes the forms of its
+// verb (milité), so that its forms find it.
 template <typename Add>
 void AddConjugatedForms(const vector<OutEntry>& entries, const Morphology& m,
                         const std::unordered_map<string, size_t>& byHeadword, Add add) {
     FaultCount& fault = gFaults["Spanish verbs without inflected forms (the analyser lacks them: besar)"];
+    auto verbEntry = [&](const string& headword) {
+        const auto it = byHeadword.find(headword);
+        return it != byHeadword.end() && IsPartOfSpeech(entries[it->second].code, kPosVerb);
+    };
     for (const OutEntry& e : entries) {
-        if (!IsPartOfSpeech(e.code, kPosVerb) || !e.extra || e.headword.find(' ') != string::npos) continue;
-        string bare = e.headword;
+        if (!IsPartOfSpeech(e.code, kPosVerb) || !e.extra) continue;
+        const bool phrase = e.headword.find(' ') != string::npos;
+        string bare = e.headword.substr(0, e.headword.find(' '));
+        const string verbWord = bare;
         const bool pronominal = DropPronoun(bare);
-        if (pronominal && byHeadword.count(bare)) continue;
+        if (phrase && (verbEntry(verbWord) || verbEntry(bare))) continue;
+        if (!phrase && pronominal && byHeadword.count(bare)) continue;
         // A verb the analyser knows keeps its forms, and gains those of its
         // model where the two differ: the analyser conjugates a few verbs
         // as regular (acostar: acosto), which their model does not.
-        if (!m.lemmaPos.count(Cp437ToUtf8(bare))) ++fault.before;
+        if (!phrase && !m.lemmaPos.count(Cp437ToUtf8(bare))) ++fault.before;
         const string lemma = Cp437ToUtf8(e.headword);
         auto last = [](const verbs::VerbForm& f) {
             const std::string_view v = f.View();
@@ -102,8 +111,11 @@ void AddConjugatedForms(const vector<OutEntry>& entries, const Morphology& m,
                     else if (!verbs::ConjugateOtherForms(bare, e.extra, tense, ra, which, forms)) continue;
                     // Tenses 6 and 7 are the subjunctives, marked as the analyser's are (see Forms).
                     // An accented imperative yields to another verb's form, as the analyser's do (sé).
-                    for (const verbs::VerbForm& f : forms) {
-                        if (f.Empty()) continue;
+                    // Forms not in use are no forms of the entry (hay has no he).
+                    const uint8_t inUse = verbs::FormsInUse(bare, e.extra, tense);
+                    for (int p = 0; p < verbs::kPersonCount; ++p) {
+                        const verbs::VerbForm& f = forms[p];
+                        if (f.Empty() || !(inUse & (1u << p))) continue;
                         const bool accented = std::any_of(f.View().begin(), f.View().end(),
                                                           [](char c) { return uint8_t(c) >= 0x80; });
                         add(last(f), lemma, tense == verbs::kImperative && accented, tense == 6 || tense == 7);

@@ -298,10 +298,13 @@ bool RunVerbPass(vector<VerbPassEntry>& entries, const VerbPassSources& sources,
         ++result.marked;
     }
     // Impersonal phrases are no verbs to conjugate (haber que: hay que;
-    // ser hora de: es hora de): phrase entries.
+    // ser hora de: es hora de), nor phrases whose verb is not their first
+    // word (no dar tregua, whose imperative is the negative alone;
+    // probablemente poder): phrase entries.
     for (VerbPassEntry& e : entries) {
         if (!IsPartOfSpeech(*e.code, kPosVerb)) continue;
-        if (e.headword->rfind("haber ", 0) == 0 || e.headword->rfind("ser ", 0) == 0) {
+        if (e.headword->rfind("haber ", 0) == 0 || e.headword->rfind("ser ", 0) == 0 ||
+            !verbs::RegularModelOf(e.headword->substr(0, e.headword->find(' ')))) {
             *e.code = kPosPhrase;
             ++result.phrasesLeftOut;
         }
@@ -495,7 +498,7 @@ bool AssignVerbModels(vector<OutEntry>& entries, const Morphology& spa, const st
                 "%zu with second forms; %zu verbs added from the second list; %zu impersonal phrases left out\n",
                 r.judged, corrected, r.corrected.size(), r.withOtherForms, added.before, r.phrasesLeftOut);
     gFaults["Spanish verbs with forms the Academy accepts beside the first (yergo / irgo: second forms added)"].before = r.withOtherForms;
-    gFaults["Spanish impersonal phrases conjugated as verbs (haber que: he que; left out of the verb list)"].before = r.phrasesLeftOut;
+    gFaults["Spanish impersonal and negated phrases conjugated as verbs (haber que: he que; no dar tregua: no no des tregua; left out of the verb list)"].before = r.phrasesLeftOut;
     return true;
 }
 
