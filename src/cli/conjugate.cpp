@@ -97,6 +97,7 @@ void PrintTable(const DictionaryRecord& r) {
             if (a.first[p].Empty()) continue;
             std::string line = "  " + Utf8(PersonLabel(t, p)) + "  " + Cell(a, p);
             if (both && t == verbs::kImperative) {
+                line += "  ";  // a long cell (yazcamos / yazgamos / yagamos) keeps a gap too
                 while (Width(line) < 36) line += ' ';
                 line += Cell(b, p);
             } else if (both) {

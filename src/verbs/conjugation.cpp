@@ -497,7 +497,11 @@ void AttachPronouns(VerbForm& form, std::string_view pronouns, bool dropLast) {
     if (dropLast && bare > 1 && stressed < bare - 1) w.Truncate(bare - 1);
     w.Append(pronouns);
     if (stressed >= 0) {
-        const bool keep = HiatusAccent(w, stressed);
+        // A stressed i or u beside a, e or o keeps its accent, or takes one
+        // once the pronoun makes them neighbours (vestid-os: vestíos).
+        const bool keep = HiatusAccent(w, stressed) ||
+                          (!IsStrong(w[stressed]) && ((stressed > 0 && IsStrong(w[stressed - 1])) ||
+                                                      (stressed + 1 < w.Length() && IsStrong(w[stressed + 1]))));
         w[stressed] = Plain(w[stressed]);
         // Syllables after the stressed one: the word as a whole is written
         // by the rules (levántate, sentaos, dárselo, vete).
@@ -840,8 +844,10 @@ bool ConjugateOtherForms(std::string_view verb, uint8_t model, uint16_t tense, b
     Conjugate(v, tense, raVariant, first);
     VerbForm second[kPersonCount];
     Conjugate(w, tense, raVariant, second);
+    // vamos beside vayamos, but vámonos alone.
+    const bool vamonos = v.pronominal && tense == kImperative && raVariant && v.model == &ModelNamed("ir");
     for (int p = 0; p < kPersonCount; ++p)
-        if (second[p].View() != first[p].View() && !second[p].Empty() && forms[p].Empty()) {
+        if (second[p].View() != first[p].View() && !second[p].Empty() && forms[p].Empty() && !(vamonos && p == 3)) {
             forms[p] = second[p];
             any = true;
         }

@@ -53,12 +53,12 @@ constexpr int kFormsPerVerb = verbs::kSimpleTenseCount * verbs::kPersonCount;
 // Verbs whose stem change the generator lacks (almorzo for almuerzo),
 constexpr const char* kOwnModels[][2] = {
     {"almorzar", "contar"}, {"forzar", "contar"},   {"esforzar", "contar"}, {"reforzar", "contar"},
-    {"avergonzar", "contar"}, {"trocar", "contar"}, {"volcar", "contar"},   {"revolcar", "contar"},
+    {"avergonzar", "contar"}, {"volcar", "contar"},     {"revolcar", "contar"},
     {"colgar", "contar"},   {"descolgar", "contar"}, {"rogar", "contar"},   {"holgar", "contar"},
     {"soltar", "contar"},   {"degollar", "contar"}, {"comenzar", "pensar"}, {"empezar", "pensar"},
     {"tropezar", "pensar"}, {"negar", "pensar"},    {"renegar", "pensar"},  {"fregar", "pensar"},
-    {"regar", "pensar"},    {"plegar", "pensar"},   {"segar", "pensar"},    {"sosegar", "pensar"},
-    {"cegar", "pensar"},    {"apretar", "pensar"},  {"errar", "pensar"},    {"cocer", "volver"},
+    {"regar", "pensar"},    {"segar", "pensar"},      {"sosegar", "pensar"},
+    {"cegar", "pensar"},    {"apretar", "pensar"},  {"errar", "errar"},     {"cocer", "volver"},
     {"torcer", "volver"},   {"retorcer", "volver"}, {"escocer", "volver"},  {"jugar", "jugar"},
     // and the accent on a stressed i or u that it lacks (crio for crío).
     {"criar", "enviar"},    {"vaciar", "enviar"},   {"rehusar", "rehusar"}, {"ahumar", "rehusar"},
@@ -79,6 +79,23 @@ constexpr const char* kOwnModels[][2] = {
     {"acostar", "contar"},
     // Verbs the spelling dictionary does not know either: abniego.
     {"abnegar", "pensar"}, {"podrir", "podrir"},
+    // Forms the Academy accepts side by side, of which the spelling
+    // dictionary lacks one (a model chosen by it would drop it): yazgo and
+    // yago beside yazco; irgo beside yergo; predeciré beside prediré and
+    // contradiré beside contradeciré; roigo and royo beside roo; adecuo
+    // beside adecúo; palio and palío, vidrío and vidrio; cimiento and
+    // cimento, pliego and plego, trueco and troco, emparento and empariento.
+    {"yacer", "yacer"},     {"erguir", "erguir"},   {"predecir", "predecir"}, {"contradecir", "contradecir"},
+    {"desdecir", "contradecir"}, {"roer", "roer"},  {"adecuar", "adecuar"}, {"evacuar", "adecuar"},
+    {"licuar", "adecuar"},  {"repatriar", "expatriar"}, {"agriar", "expatriar"}, {"vidriar", "expatriar"},
+    {"paliar", "paliar"},   {"historiar", "paliar"}, {"auxiliar", "paliar"}, {"cimentar", "errar"},
+    {"plegar", "errar"},    {"trocar", "trocar"},   {"emparentar", "emparentar"},
+    // Verbs the spelling dictionary judges after another model: the accent
+    // of a split vowel pair (homogeneízo, rehúyo, rumío), the h of a
+    // diphthong opening a syllable (huelo, deshueso); and henchir, which it
+    // lists without its verb flags (hincho).
+    {"homogeneizar", "aislar"}, {"rehuir", "rehuir"}, {"rumiar", "enviar"}, {"oler", "volver"},
+    {"desosar", "desosar"}, {"henchir", "pedir"},
 };
 
 // Endings whose verbs all follow one model, for verbs the generator does
@@ -358,7 +375,8 @@ bool RunVerbPass(vector<VerbPassEntry>& entries, const VerbPassSources& sources,
                     best = uint8_t(m);
                 }
             }
-        if (known != own.end() && verbs::ModelFits(bare, known->second)) best = known->second;
+        const bool ownModel = known != own.end() && verbs::ModelFits(bare, known->second);
+        if (ownModel) best = known->second;
         else if (best && bestScore == 0) best = ModelByEnding(bare, best);  // a verb the generator does not know
         const uint8_t generatorsChoice = best;
         // The spelling dictionary's judgement, where it knows the verb: the
@@ -367,7 +385,8 @@ bool RunVerbPass(vector<VerbPassEntry>& entries, const VerbPassSources& sources,
         // agreement, then to the earlier model.
         const std::set<string>* accepted = sources.spellingForms ? sources.spellingForms(Cp437ToUtf8(bare)) : nullptr;
         // Not for ser, ir, haber and dar, whose own forms no affix rule gives.
-        if (best && accepted && verbs::kConjugationModels[generatorsChoice].prefixable) {
+        // A model given here stands (yacer: the spelling dictionary lacks yazgo and yago).
+        if (best && accepted && !ownModel && verbs::kConjugationModels[generatorsChoice].prefixable) {
             ++result.judged;
             int bestMisses = 1 << 30, bestHits = -1, bestAgreement = -1;
             for (int m = 1; m <= verbs::kModelCount; ++m) {
@@ -450,8 +469,9 @@ bool AssignVerbModels(vector<OutEntry>& entries, const Morphology& spa, const st
     {
         std::unordered_set<string> headwords;
         for (const OutEntry& e : entries) headwords.insert(e.headword);
-        // podrir, which the spelling dictionary lists without its verb flags.
+        // podrir and henchir, which the spelling dictionary lists without their verb flags.
         spelling.forms.emplace("podrir", std::set<string>());
+        spelling.forms.emplace("henchir", std::set<string>());
         for (const auto& [infinitive, forms] : spelling.forms) {
             string cp;
             if (!wordList.count(infinitive) || !ToCp437(infinitive, cp) || headwords.count(cp) || headwords.count(cp + "se"))
