@@ -332,11 +332,20 @@ Buf FutureStem(const Verb& v) {
     return s;
 }
 
-// An irregular verb's own word, behind the compound's prefix.
+int StressedVowel(const Buf& w, int end);
+
+// An irregular verb's own word, behind the compound's prefix; a stressed
+// i or u after an h that follows the prefix's vowel is a hiatus written
+// with its accent (rehíce, rehízo, contrahíce).
 void IrregularWord(const Verb& v, const char* list, int person, Buf& out) {
     out.Assign(v.inf.View().substr(0, size_t(v.prefix)));
     AppendNotation(out, WordOf(list, person));
-    if (v.prefix > 0) AccentAfterPrefix(out, v.prefix);
+    if (v.prefix <= 0) return;
+    AccentAfterPrefix(out, v.prefix);
+    const int p = v.prefix;
+    if (p + 1 < out.Length() && out[p] == 'h' && IsStrong(out[p - 1]) && (out[p + 1] == 'i' || out[p + 1] == 'u') &&
+        StressedVowel(out, out.Length()) == p + 1)
+        out[p + 1] = Acute(out[p + 1]);
 }
 
 void SimpleForm(const Verb& v, int tense, int person, Buf& out) {
@@ -433,7 +442,7 @@ void Participle(const Verb& v, Buf& out) {
         const std::string_view end(p[0]);
         if (!EndsWith(inf, end)) continue;
         if (end == "romper" && inf != end) continue;  // corromper: corrompido
-        if (end == "morir" && inf != end) continue;
+        if (end == "morir" && inf != end && inf != "premorir") continue;  // premuerto
         out.Assign(inf.substr(0, inf.size() - end.size()));
         out.Append(p[1]);
         return;

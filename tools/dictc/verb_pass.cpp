@@ -95,7 +95,7 @@ constexpr const char* kOwnModels[][2] = {
     // diphthong opening a syllable (huelo, deshueso); and henchir, which it
     // lists without its verb flags (hincho).
     {"homogeneizar", "aislar"}, {"rehuir", "rehuir"}, {"rumiar", "enviar"}, {"oler", "volver"},
-    {"desosar", "desosar"}, {"henchir", "pedir"},
+    {"desosar", "desosar"}, {"henchir", "pedir"},   {"muir", "construir"},
 };
 
 // Endings whose verbs all follow one model, for verbs the generator does
@@ -167,9 +167,13 @@ void SimpleForms(const string& infinitive, uint8_t model, string* out) {
 
 // The forms the spelling dictionary is asked about: the seven simple
 // tenses (both past subjunctives), the participle and the gerund, and the
-// model's second and third forms of them.
-std::vector<string> JudgedForms(const string& infinitive, uint8_t model) {
-    std::vector<string> out;
+// model's second and third forms of them (second true).
+struct JudgedForm {
+    string form;
+    bool second;
+};
+std::vector<JudgedForm> JudgedForms(const string& infinitive, uint8_t model) {
+    std::vector<JudgedForm> out;
     for (uint16_t t = 1; t <= verbs::kSimpleTenseCount + 1; ++t) {
         const uint16_t tense = t == verbs::kSimpleTenseCount + 1 ? verbs::kNonFinite : t;
         for (const bool ra : {true, false}) {
@@ -179,7 +183,7 @@ std::vector<string> JudgedForms(const string& infinitive, uint8_t model) {
                 if (which == 0) verbs::ConjugateInfinitive(infinitive, model, tense, ra, forms);
                 else if (!verbs::ConjugateOtherForms(infinitive, model, tense, ra, which, forms)) continue;
                 for (int p = 0; p < verbs::kPersonCount; ++p)
-                    if (!forms[p].Empty() && !(tense == verbs::kNonFinite && p == 0)) out.push_back(Utf8(forms[p]));
+                    if (!forms[p].Empty() && !(tense == verbs::kNonFinite && p == 0)) out.push_back({Utf8(forms[p]), which > 0});
             }
         }
     }
@@ -392,8 +396,11 @@ bool RunVerbPass(vector<VerbPassEntry>& entries, const VerbPassSources& sources,
             for (int m = 1; m <= verbs::kModelCount; ++m) {
                 if (!verbs::ModelFits(bare, uint8_t(m)) || SecondFormModel(m)) continue;
                 int misses = 0, hits = 0;
-                for (const string& f : JudgedForms(bare, uint8_t(m))) {
-                    if (accepted->count(f) || (sources.spellingWord && sources.spellingWord(f))) ++hits;
+                // A second form counts only as a form of this verb: one the
+                // dictionary lists as another word's (puedo, poder's) says
+                // nothing of podar.
+                for (const JudgedForm& f : JudgedForms(bare, uint8_t(m))) {
+                    if (accepted->count(f.form) || (!f.second && sources.spellingWord && sources.spellingWord(f.form))) ++hits;
                     else ++misses;
                 }
                 const int agreement = m == generatorsChoice ? 1 << 20 : scores[m];
