@@ -91,8 +91,9 @@ TEST(CommandLineConjugate, AllVerbsThroughAPipe) {
         }
         ASSERT_EQ(f.size(), 5u) << line;
         if (f[0] != previous) {
-            if (!previous.empty() && previous.find(' ') == std::string::npos && everyPerson && previous != "soler")
+            if (!previous.empty() && previous.find(' ') == std::string::npos && everyPerson && previous != "soler") {
                 ASSERT_GE(ofVerb, 109u) << "short verb " << previous;
+            }
             ++verbs;
             ofVerb = 0;
             everyPerson = false;

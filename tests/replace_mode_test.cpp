@@ -268,6 +268,10 @@ TEST_F(ReplaceTest, AnEntryWithNothingToTypeGivesTheBracketedWord) {
         {"no_item", "zorp casa", "[zorp] house"},
         {"annotation_only", "blip casa", "[blip] house"},
         {"ordinary", "Glorp casa", "Thing house"},
+        // A verb the dictionary conjugates but does not translate: its
+        // remark "(no translation in this dictionary)" is never typed.
+        {"untranslated_verb", "dimir casa", "[dimir] house"},
+        {"untranslated_verb_form", "dimo casa", "[dimo] house"},
     };
     for (const auto& c : kCases) {
         Start(c.line, 1, "F\r");

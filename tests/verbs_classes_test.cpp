@@ -74,10 +74,13 @@ TEST(VerbClasses, EveryVerbOfTheHeldOutTablesOrAnAcceptedMiss) {
                     known = true;
             ++verbsChecked;
             bool wrong = !known;
-            for (size_t c = 0; known && c < 7 && c + 1 < f.size(); ++c) {
+            // The diphthonging tables have seven cells, the others five; a
+            // note follows them (a one-word note, "contrast", is no cell).
+            const std::string_view c7(cls);
+            const size_t cellCount = c7 == "e_ie" || c7 == "o_ue" || c7 == "e_i" ? 7 : 5;
+            for (size_t c = 0; known && c < cellCount && c + 1 < f.size(); ++c) {
                 const std::vector<std::string> want = Split(f[c + 1], '|');
-                if (want.empty() || want[0].empty() || want[0] == "-" || want[0].find(' ') != std::string::npos) continue;
-                // A note column (words with blanks) ends the cells.
+                if (want.empty() || want[0].empty() || want[0] == "-") continue;
                 ++cells;
                 const std::set<std::string> ours = FormsOf(verb, r.ExtraCode, kCells[c].tense, kCells[c].person);
                 bool any = false;
@@ -92,6 +95,142 @@ TEST(VerbClasses, EveryVerbOfTheHeldOutTablesOrAnAcceptedMiss) {
     for (const std::string& m : missed) EXPECT_TRUE(accepted.count(m)) << "a new miss: " << m;
     for (const std::string& a : accepted) EXPECT_TRUE(missed.count(a)) << "now right, mend the list: " << a;
     std::printf("verb classes: %zu verbs, %zu cells, %zu verbs missed\n", verbsChecked, cells, missed.size());
+}
+
+// The entry of verb (UTF-8) in the dictionary, or of its pronominal verb; false none.
+bool VerbEntry(const std::string& verb, DictionaryRecord& r) {
+    for (const std::string& h : {verb, verb + "se"})
+        if (FindWord(ShortString(Utf8ToCp437(h)), r) && IsPartOfSpeech(r.Code, kPosVerb) &&
+            Cp437ToUtf8(r.Headword.View()) == h)
+            return true;
+    return false;
+}
+
+// The forms of a cell in the order the screen offers them: the first,
+// then the second and third (yergo / irgo).
+std::vector<std::string> Offered(const DictionaryRecord& r, uint16_t tense, bool ra, int person) {
+    std::vector<std::string> out;
+    verbs::VerbForm forms[verbs::kPersonCount];
+    verbs::ConjugateInfinitive(r.Headword.View(), r.ExtraCode, tense, ra, forms);
+    out.push_back(Cp437ToUtf8(forms[person].View()));
+    for (int which = 1; which <= 2; ++which)
+        if (verbs::ConjugateOtherForms(r.Headword.View(), r.ExtraCode, tense, ra, which, forms) && !forms[person].Empty())
+            out.push_back(Cp437ToUtf8(forms[person].View()));
+    return out;
+}
+
+std::string Shown(const std::vector<std::string>& forms) {
+    std::string out;
+    for (const std::string& f : forms) out += (out.empty() ? "" : " / ") + f;
+    return out;
+}
+
+// The imperatives, affirmative and negative, and the gerund and
+// participle of the held-out table (tests/fixtures/verb_classes/
+// imperatives.tsv): each cell offers exactly the forms the table accepts,
+// the commoner (the table's first) first.
+TEST(VerbClasses, ImperativesAndNonFiniteFormsAsTheTableGivesThem) {
+    SetDictionaryDirectory(ShortString(LEX_BIN_DIR "/"));
+    InitDictionaryStore();
+    ASSERT_TRUE(SelectDictionary(1));
+    std::ifstream in(std::string(LEX_SOURCE_DIR) + "/tests/fixtures/verb_classes/imperatives.tsv");
+    ASSERT_TRUE(in.good());
+    size_t cells = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::vector<std::string> f = Split(line, '\t');
+        ASSERT_GE(f.size(), 13u) << line;
+        // A pronominal verb without an entry of its own (reírse) is
+        // conjugated after its plain verb's model.
+        DictionaryRecord r{};
+        const std::string plain = f[0].size() > 2 && f[0].substr(f[0].size() - 2) == "se" ? f[0].substr(0, f[0].size() - 2) : "";
+        if (!VerbEntry(f[0], r) && !(!plain.empty() && VerbEntry(plain, r))) {
+            ADD_FAILURE() << f[0] << " is no verb of the dictionary";
+            continue;
+        }
+        r.Headword = String<40>(Utf8ToCp437(f[0]));
+        for (size_t c = 1; c <= 12; ++c) {
+            const bool imperative = c <= 10;
+            const uint16_t tense = imperative ? verbs::kImperative : verbs::kNonFinite;
+            const bool affirmative = !imperative || c % 2 == 1;
+            const int person = imperative ? int(c + 1) / 2 : int(c) - 10;
+            const std::vector<std::string> ours = Offered(r, tense, affirmative, person);
+            const std::vector<std::string> want = Split(f[c], '|');
+            ++cells;
+            EXPECT_EQ(std::set<std::string>(ours.begin(), ours.end()), std::set<std::string>(want.begin(), want.end()))
+                << f[0] << " column " << c + 1 << ": ours " << Shown(ours) << ", the table's " << f[c];
+            EXPECT_EQ(ours.front(), want.front()) << f[0] << " column " << c + 1 << ": the commoner first";
+        }
+    }
+    EXPECT_GT(cells, 700u);
+    CloseDictionaryStore();
+}
+
+// The forms the Academy accepts side by side (tests/fixtures/verb_classes/
+// variants.tsv, held out): the verb offers exactly them, the commoner
+// first where the table names one; "one form only" rows guard against a
+// second form invented.
+TEST(VerbClasses, FormsAcceptedSideBySideAreOfferedTheCommonerFirst) {
+    SetDictionaryDirectory(ShortString(LEX_BIN_DIR "/"));
+    InitDictionaryStore();
+    ASSERT_TRUE(SelectDictionary(1));
+    std::ifstream in(std::string(LEX_SOURCE_DIR) + "/tests/fixtures/verb_classes/variants.tsv");
+    ASSERT_TRUE(in.good());
+    const struct {
+        const char* name;
+        uint16_t tense;
+        int person;  // -1: the person column's
+    } kTenses[] = {
+        {"present", 1, -1}, {"preterite", 2, -1}, {"imperfect", 3, -1}, {"future", 4, -1}, {"conditional", 5, -1},
+        {"present subjunctive", 6, -1}, {"imperfect subjunctive", 7, -1}, {"imperative", verbs::kImperative, -1},
+        {"infinitive", verbs::kNonFinite, 0}, {"gerund", verbs::kNonFinite, 1}, {"participle", verbs::kNonFinite, 2},
+    };
+    const char* const kPersons[] = {"yo", "t\u00fa", "\u00e9l", "nosotros", "vosotros", "ellos"};
+    size_t rows = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::vector<std::string> f = Split(line, '\t');
+        ASSERT_GE(f.size(), 5u) << line;
+        const std::string& verb = f[0];
+        uint16_t tense = 0;
+        int person = -1;
+        for (const auto& t : kTenses)
+            if (f[1] == t.name) tense = t.tense, person = t.person;
+        for (int p = 0; p < verbs::kPersonCount && person < 0; ++p)
+            if (f[2] == kPersons[p]) person = p;
+        ASSERT_TRUE(tense && person >= 0) << line;
+        ++rows;
+        if (tense == verbs::kNonFinite && person == 0) {
+            // Two infinitives (pudrir, podrir): both verbs of the dictionary.
+            for (const std::string& v : Split(f[3], '|')) {
+                DictionaryRecord r{};
+                EXPECT_TRUE(VerbEntry(v, r)) << v;
+            }
+            continue;
+        }
+        // In hunspell-es but not in wspanish, which the second verb list
+        // also requires (verb_classes_misses.txt says so of others too).
+        static const std::set<std::string> kNotInTheDictionary = {"sofre\u00edr", "refre\u00edr", "expatriar"};
+        DictionaryRecord r{};
+        if (!VerbEntry(verb, r)) {
+            EXPECT_TRUE(kNotInTheDictionary.count(verb)) << verb << " is no verb of the dictionary";
+            continue;
+        }
+        EXPECT_FALSE(kNotInTheDictionary.count(verb)) << verb << " is in the dictionary now: mend the list";
+        const std::string head = Cp437ToUtf8(r.Headword.View());
+        // In tense 7 the -ra form, then the -se one.
+        std::vector<std::string> ours = Offered(r, tense, true, person);
+        if (tense == verbs::kPastSubjunctive)
+            for (const std::string& o : Offered(r, tense, false, person)) ours.push_back(o);
+        const std::vector<std::string> accepted = Split(f[3], '|');
+        const std::set<std::string> want(accepted.begin(), accepted.end()), got(ours.begin(), ours.end());
+        EXPECT_EQ(got, want) << head << " " << f[1] << " " << f[2] << ": ours " << Shown(ours) << ", accepted " << f[3];
+        if (f[4] != "-") {
+            EXPECT_EQ(ours.front(), f[4]) << head << " " << f[1] << " " << f[2] << ": the commoner first";
+        }
+    }
+    EXPECT_GT(rows, 60u);
+    CloseDictionaryStore();
 }
 
 }  // namespace

@@ -132,9 +132,46 @@ TEST_F(VerbScreenTest, FindsTheVerbOfAWord) {
         ASSERT_EQ(KeyMoments::Count(), 1) << c.word;
         EXPECT_EQ(Headword(KeyMoments::Last()), c.headword) << c.word;
         EXPECT_EQ(HighlightedTense(KeyMoments::Last()), c.tense) << c.word;
-        if (*c.yo) EXPECT_EQ(Form(KeyMoments::Last(), 1), c.yo) << c.word;
+        if (*c.yo) {
+            EXPECT_EQ(Form(KeyMoments::Last(), 1), c.yo) << c.word;
+        }
         ResetVerbScreen();
     }
+}
+
+// A word no Spanish verb reads, an English verb or a form of one, opens
+// the Spanish verb of its first translation, and says so; Enter types a
+// Spanish form in its place.
+TEST_F(VerbScreenTest, AnEnglishVerbOpensTheVerbOfItsFirstTranslation) {
+    struct {
+        const char* word;
+        const char* headword;
+    } kCases[] = {
+        {"spoke", "hablar"},  // a past: speak's
+        {"went", "ir"},
+        {"speaks", "hablar"},
+        {"eat", "comer"},
+        {"book", "reservar"},  // a noun first, then a verb
+    };
+    const int16_t englishStood = gDictionaries[0].CurrentEntry;
+    for (const auto& c : kCases) {
+        KeyMoments::Forget();
+        Host(c.word);
+        pc.HotKey(VerbKey()).Esc();
+        pc.Run();
+        ASSERT_EQ(KeyMoments::Count(), 1) << c.word;
+        EXPECT_EQ(Headword(KeyMoments::Last()), c.headword) << c.word;
+        EXPECT_EQ(gDictionaries[0].CurrentEntry, englishStood) << c.word << ": the English dictionary stays where it stood";
+        EXPECT_NE(KeyMoments::Last().Text(15, 11, 36).find(std::string(c.word) + ": English; in Spanish:"), std::string::npos)
+            << KeyMoments::Last().Text(15, 11, 36);
+        ResetVerbScreen();
+    }
+    KeyMoments::Forget();
+    Host("I spoke");
+    pc.HotKey(VerbKey()).Key(0x3C00 /* F2 */).Enter();
+    pc.Run();
+    pc.RunTicks(120);
+    EXPECT_EQ(pc.host.text, "I hablo");
 }
 
 // A form of two verbs opens the commoner and names the other; F6 shows it

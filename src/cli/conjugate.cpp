@@ -97,6 +97,7 @@ void PrintTable(const DictionaryRecord& r) {
             if (a.first[p].Empty()) continue;
             std::string line = "  " + Utf8(PersonLabel(t, p)) + "  " + Cell(a, p);
             if (both && t == verbs::kImperative) {
+                line += "  ";  // a long cell (yazcamos / yazgamos / yagamos) keeps a gap too
                 while (Width(line) < 36) line += ' ';
                 line += Cell(b, p);
             } else if (both) {
@@ -112,25 +113,18 @@ void PrintTable(const DictionaryRecord& r) {
 // is ra or se in tenses 7 and 14, aff or neg in the imperative, else -;
 // a second or third accepted form has "alt" added ("alt", "ra-alt").
 // Forms not in use (the weather verbs' first persons) are left out.
+void PrintTsvLine(const verbs::ListedForm& f, void* headword) {
+    const bool both = f.tense == verbs::kPastSubjunctive || f.tense == verbs::kPastPerfectSubjunctive ||
+                      f.tense == verbs::kImperative;
+    std::string mark = !both ? "" : f.tense == verbs::kImperative ? (f.raVariant ? "aff" : "neg") : (f.raVariant ? "ra" : "se");
+    if (f.which) mark = mark.empty() ? "alt" : mark + "-alt";
+    Print("%s\t%d\t%d\t%s\t%s\n", static_cast<const std::string*>(headword)->c_str(), f.tense, f.person + 1,
+          mark.empty() ? "-" : mark.c_str(), Utf8(f.form->View()).c_str());
+}
+
 void PrintTsv(const DictionaryRecord& r) {
-    const std::string head = Utf8(r.Headword.View());
-    for (uint16_t t = 1; t <= verbs::kAllTenseCount; ++t) {
-        const bool both = HasVariants(t);
-        for (int variant = 1; variant >= (both ? 0 : 1); --variant) {
-            TenseForms f;
-            FormsOf(r, t, variant == 1, f);
-            const std::string mark = !both ? "" : t == verbs::kImperative ? (variant ? "aff" : "neg") : (variant ? "ra" : "se");
-            for (int p = 0; p < verbs::kPersonCount; ++p) {
-                if (f.first[p].Empty() || !(f.inUse & (1u << p))) continue;
-                Print("%s\t%d\t%d\t%s\t%s\n", head.c_str(), t, p + 1, mark.empty() ? "-" : mark.c_str(),
-                      Utf8(f.first[p].View()).c_str());
-                for (const verbs::VerbForm* other : {&f.second[p], &f.third[p]})
-                    if (!other->Empty())
-                        Print("%s\t%d\t%d\t%s\t%s\n", head.c_str(), t, p + 1,
-                              mark.empty() ? "alt" : (mark + "-alt").c_str(), Utf8(other->View()).c_str());
-            }
-        }
-    }
+    std::string head = Utf8(r.Headword.View());
+    verbs::ListForms(r.Headword.View(), r.ExtraCode, PrintTsvLine, &head);
 }
 
 // One word: the table or lines of every verb it is a form of (fui: ser

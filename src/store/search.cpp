@@ -55,16 +55,37 @@ bool MainIsVerb(const DirectionState& d, uint32_t entry) {
     return IsPartOfSpeech(EntryRecord(d, entry - 1)[0], kPosVerb);
 }
 
+// Whether main entry number entry (1-based) is a word the dictionary does
+// not translate (fmt::kUntranslatedText: a verb of the second list).
+bool MainUntranslated(const DirectionState& d, uint32_t entry) {
+    return MainEntry(d, entry - 1).text == std::string_view(fmt::kUntranslatedText);
+}
+
+// Which entries a search reads: first every entry but the untranslated
+// ones, which are read only when nothing else reads the word (dime is
+// decir's with a pronoun before it is dimir's present). skipped: an
+// untranslated entry was passed over, so a second search may find it.
+struct Readable {
+    bool untranslatedToo = false;
+    bool skipped = false;
+    bool Takes(const DirectionState& d, uint32_t entry) {
+        if (untranslatedToo || !MainUntranslated(d, entry)) return true;
+        skipped = true;
+        return false;
+    }
+};
+
 // The main entry number (1-based) of the preferred headword of an
 // inflected form spelt exactly as w, accents and (unless ignoringCase)
 // letter case included; 0 none.
 // ("est\xA0" is a form of estar although "esta" folded is one of este.)
-uint32_t FindExactlySpeltForm(const DirectionState& d, std::string_view w, bool ignoringCase = false) {
+uint32_t FindExactlySpeltForm(const DirectionState& d, std::string_view w, Readable& readable,
+                              bool ignoringCase = false) {
     for (uint32_t i = FormLowerBound(d, w); i < d.formCount; ++i) {
         uint16_t entry = 0;
         const std::string_view f = FormText(d, i, entry);
         if (CompareFolded(f, w) != 0) break;
-        if (entry && (ignoringCase ? EqualIgnoringCase(f, w) : f == w)) return entry;
+        if (entry && (ignoringCase ? EqualIgnoringCase(f, w) : f == w) && readable.Takes(d, entry)) return entry;
     }
     return 0;
 }
@@ -73,15 +94,16 @@ uint32_t FindExactlySpeltForm(const DirectionState& d, std::string_view w, bool 
 // inflected form: one spelt exactly as w first, else the first whose
 // spelling matches folded; 0 when the form is not known. One search for
 // both.
-uint32_t FindFormSpeltFirst(const DirectionState& d, std::string_view w) {
+uint32_t FindFormSpeltFirst(const DirectionState& d, std::string_view w, Readable& readable) {
     const uint32_t lo = FormLowerBound(d, w);
     uint32_t first = 0;
     for (uint32_t i = lo; i < d.formCount; ++i) {
         uint16_t entry = 0;
         const std::string_view f = FormText(d, i, entry);
         if (CompareFolded(f, w) != 0) break;
-        if (entry && f == w) return entry;
-        if (i == lo) first = entry;
+        if (!entry || !readable.Takes(d, entry)) continue;
+        if (f == w) return entry;
+        if (!first) first = entry;
     }
     return first;
 }
@@ -149,31 +171,42 @@ uint32_t FindDiminutiveBase(const DirectionState& d, std::string_view w) {
 // An inflected form; in Spanish also a verb form with pronouns written
 // onto it (the verb part compared without its accents, as always), and a
 // diminutive.
-uint32_t FindForm(const DirectionState& d, uint8_t direction, std::string_view w) {
-    if (const uint32_t entry = FindFormSpeltFirst(d, w)) return entry;
+uint32_t FindForm(const DirectionState& d, uint8_t direction, std::string_view w, Readable& readable) {
+    if (const uint32_t entry = FindFormSpeltFirst(d, w, readable)) return entry;
     if (direction != 1) return 0;
     for (std::string_view clitic : kEnclitics) {
         if (w.size() < clitic.size() + 2 || CompareFolded(w.substr(w.size() - clitic.size()), clitic) != 0)
             continue;
         const std::string_view verb = w.substr(0, w.size() - clitic.size());
         // Spelt as before a pronoun first (siénta: sentar's, not sentir's).
-        uint32_t entry = FindFormSpeltFirst(d, verb);
+        uint32_t entry = FindFormSpeltFirst(d, verb, readable);
         // A first person plural drops its -s before nos, a vosotros command
         // its -d before os (sentémonos: sentemos; sentaos: sentad).
         if (!entry && verb.size() < 47 && (clitic.substr(0, 3) == "nos" || clitic.substr(0, 2) == "os")) {
             char restored[48];
             verb.copy(restored, verb.size());
             restored[verb.size()] = clitic[0] == 'n' ? 's' : 'd';
-            entry = FindFormSpeltFirst(d, std::string_view(restored, verb.size() + 1));
+            entry = FindFormSpeltFirst(d, std::string_view(restored, verb.size() + 1), readable);
         }
         if (!entry) {
             // A verb headword itself (ponerse, verlo: the infinitive).
             const uint32_t i = MainLowerBound(d, verb, true);
-            if (i < d.entryCount && CompareFolded(MainHeadword(d, i), verb) == 0) entry = i + 1;
+            if (i < d.entryCount && CompareFolded(MainHeadword(d, i), verb) == 0 && readable.Takes(d, i + 1))
+                entry = i + 1;
         }
         if (entry && MainIsVerb(d, entry)) return entry;
     }
     return FindDiminutiveBase(d, w);
+}
+
+// FindForm over the entries that translate, then, if one was passed over,
+// over the untranslated ones too.
+uint32_t FindAnyForm(const DirectionState& d, uint8_t direction, std::string_view w) {
+    Readable readable;
+    if (const uint32_t entry = FindForm(d, direction, w, readable)) return entry;
+    if (!readable.skipped) return 0;
+    readable.untranslatedToo = true;
+    return FindForm(d, direction, w, readable);
 }
 
 // The word, folded, into a fixed buffer; its length.
@@ -297,33 +330,15 @@ int AuxOfHeadword(const DirectionState& d, std::string_view h) {
     return -1;
 }
 
-}  // namespace
-
-bool FindWord(const ShortString& word, DictionaryRecord& record) {
-    if (CurrentDictionary > 1 || word.Empty()) return false;
-    const DirectionState& d = gState[CurrentDictionary];
-    DictionaryDescriptor& desc = gDictionaries[CurrentDictionary];
-    if (!d.valid) return false;
-    const std::string_view w = word.View();
+// FindWord's search over the entries readable takes: the main entry index
+// (0-based) or the auxiliary index found, or neither (false).
+bool SearchWord(const DirectionState& d, std::string_view w, Readable& readable, int64_t& mainIndex, int& auxIndex) {
+    mainIndex = -1;
+    auxIndex = -1;
     // The run of main entries equal to the word when folded.
     const uint32_t first = MainLowerBound(d, w, true);
     uint32_t last = first;
     while (last < d.entryCount && CompareFolded(MainHeadword(d, last), w) == 0) ++last;
-    auto foundMain = [&](uint32_t index) {
-        FillMain(d, index, record);
-        desc.CurrentEntry = int16_t(MainNumber(d, index));
-        return true;
-    };
-    // An inflected form is its headword's: the auxiliary entry the user
-    // added for that headword, when there is one, before the main entry
-    // (perros finds the definition added for perro).
-    auto foundForm = [&](uint32_t index) {
-        const int k = AuxOfHeadword(d, MainHeadword(d, index));
-        if (k < 0) return foundMain(index);
-        FillAux(d, d.auxOrder[k], record);
-        desc.CurrentEntry = int16_t(AuxNumber(d, k));
-        return true;
-    };
     // Exact; then letter case aside, accents counting (Él finds él, not
     // el); then folded. Each pass: auxiliary, then main; after each of the
     // first two, an inflected form spelt so (an inflected form is its word,
@@ -335,20 +350,62 @@ bool FindWord(const ShortString& word, DictionaryRecord& record) {
         return CompareFolded(h, w) == 0;
     };
     for (int pass = 0; pass < 3; ++pass) {
-        for (int k = 0; k < d.auxCount; ++k) {
-            const int a = d.auxOrder[k];
-            if (matches(pass, d.aux[a].Headword.View())) {
-                FillAux(d, a, record);
-                desc.CurrentEntry = int16_t(AuxNumber(d, k));
+        for (int k = 0; k < d.auxCount; ++k)
+            if (matches(pass, d.aux[d.auxOrder[k]].Headword.View())) {
+                auxIndex = k;
                 return true;
             }
-        }
         for (uint32_t i = first; i < last; ++i)
-            if (matches(pass, MainHeadword(d, i))) return foundMain(i);
+            if (matches(pass, MainHeadword(d, i)) && readable.Takes(d, i + 1)) {
+                mainIndex = i;
+                return true;
+            }
         if (pass < 2)
-            if (const uint32_t entry = FindExactlySpeltForm(d, w, pass == 1)) return foundForm(entry - 1u);
+            if (const uint32_t entry = FindExactlySpeltForm(d, w, readable, pass == 1)) {
+                mainIndex = entry - 1;
+                auxIndex = AuxOfHeadword(d, MainHeadword(d, mainIndex));
+                return true;
+            }
     }
-    if (const uint32_t entry = FindForm(d, CurrentDictionary, w)) return foundForm(entry - 1u);
+    if (const uint32_t entry = FindForm(d, CurrentDictionary, w, readable)) {
+        mainIndex = entry - 1;
+        auxIndex = AuxOfHeadword(d, MainHeadword(d, mainIndex));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool FindWord(const ShortString& word, DictionaryRecord& record) {
+    if (CurrentDictionary > 1 || word.Empty()) return false;
+    const DirectionState& d = gState[CurrentDictionary];
+    DictionaryDescriptor& desc = gDictionaries[CurrentDictionary];
+    if (!d.valid) return false;
+    const std::string_view w = word.View();
+    // The entries that translate first; an untranslated one only where
+    // none of them reads the word.
+    Readable readable;
+    int64_t mainIndex;
+    int auxIndex;
+    bool found = SearchWord(d, w, readable, mainIndex, auxIndex);
+    if (!found && readable.skipped) {
+        readable.untranslatedToo = true;
+        found = SearchWord(d, w, readable, mainIndex, auxIndex);
+    }
+    // An inflected form is its headword's: the auxiliary entry the user
+    // added for that headword, when there is one, before the main entry
+    // (perros finds the definition added for perro).
+    if (found && auxIndex >= 0) {
+        FillAux(d, d.auxOrder[auxIndex], record);
+        desc.CurrentEntry = int16_t(AuxNumber(d, auxIndex));
+        return true;
+    }
+    if (found) {
+        FillMain(d, uint32_t(mainIndex), record);
+        desc.CurrentEntry = int16_t(MainNumber(d, uint32_t(mainIndex)));
+        return true;
+    }
     // An English possessive is its word (John's, the dogs'); the
     // contractions (it's, he's) are forms of their own, found above.
     if (CurrentDictionary == 0 && w.size() > 2 && w.back() == 's' && w[w.size() - 2] == '\'')
@@ -381,20 +438,30 @@ int FindVerbEntries(const ShortString& word, int16_t* entries, int max) {
     const uint32_t formsFrom = FormLowerBound(d, w);
     // Spelt exactly, then letter case aside, then folded: the first pass
     // that finds a verb decides. The verb itself before its forms' verbs.
-    for (int pass = 0; pass < 3 && count == 0; ++pass) {
-        auto matches = [&](std::string_view h) {
-            return pass == 0 ? h == w : pass == 1 ? EqualIgnoringCase(h, w) : CompareFolded(h, w) == 0;
-        };
-        for (uint32_t i = first; i < d.entryCount && CompareFolded(MainHeadword(d, i), w) == 0; ++i)
-            if (matches(MainHeadword(d, i)) && MainIsVerb(d, i + 1)) add(i);
-        for (uint32_t i = formsFrom; i < d.formCount; ++i) {
-            uint16_t entry = 0;
-            const std::string_view f = FormText(d, i, entry);
-            if (CompareFolded(f, w) != 0) break;
-            if (entry && matches(f) && MainIsVerb(d, entry)) add(entry - 1u);
+    // The verbs the dictionary translates, then, after them, the
+    // untranslated ones (dime: decir's, then dimir's), chosen alike.
+    for (const bool untranslated : {false, true}) {
+        const int before = count;
+        for (int pass = 0; pass < 3 && count == before; ++pass) {
+            auto matches = [&](std::string_view h, uint32_t entry) {
+                if (!MainIsVerb(d, entry) || MainUntranslated(d, entry) != untranslated) return false;
+                return pass == 0 ? h == w : pass == 1 ? EqualIgnoringCase(h, w) : CompareFolded(h, w) == 0;
+            };
+            for (uint32_t i = first; i < d.entryCount && CompareFolded(MainHeadword(d, i), w) == 0; ++i)
+                if (matches(MainHeadword(d, i), i + 1)) add(i);
+            for (uint32_t i = formsFrom; i < d.formCount; ++i) {
+                uint16_t entry = 0;
+                const std::string_view f = FormText(d, i, entry);
+                if (CompareFolded(f, w) != 0) break;
+                if (entry && matches(f, entry)) add(entry - 1u);
+            }
         }
     }
     return count;
+}
+
+bool IsUntranslatedEntry(const DictionaryRecord& record) {
+    return record.Code != 0 && record.Text.View() == std::string_view(fmt::kUntranslatedText);
 }
 
 uint8_t EntryRank(int number) {
@@ -415,14 +482,16 @@ bool KnownAsSpelt(const ShortString& word) {
         if (d.aux[d.auxOrder[k]].Headword.View() == w) return true;
     for (uint32_t i = MainLowerBound(d, w, true); i < d.entryCount && CompareFolded(MainHeadword(d, i), w) == 0; ++i)
         if (MainHeadword(d, i) == w) return true;
-    return FindExactlySpeltForm(d, w) != 0;
+    Readable any;
+    any.untranslatedToo = true;
+    return FindExactlySpeltForm(d, w, any) != 0;
 }
 
 bool FindInflectedForm(String<40>& word, DictionaryRecord& record) {
     if (CurrentDictionary > 1 || word.Empty()) return false;
     const DirectionState& d = gState[CurrentDictionary];
     if (!d.valid) return false;
-    const uint32_t entry = FindForm(d, CurrentDictionary, word.View());
+    const uint32_t entry = FindAnyForm(d, CurrentDictionary, word.View());
     if (!entry) return false;
     // As FindWord: the headword's auxiliary entry first.
     if (const int k = AuxOfHeadword(d, MainHeadword(d, entry - 1u)); k >= 0) {
@@ -477,11 +546,16 @@ bool FindAlternative(String<40>& word, DictionaryRecord& record) {
     };
     for (int k = 0; k < d.auxCount; ++k)
         consider(d.aux[d.auxOrder[k]].Headword.View(), 128, -1, k);
-    for (uint32_t i = 0; i < d.entryCount; ++i) {
-        const uint8_t* r = EntryRecord(d, i);
-        const int m = r[3];
-        if (m - n > kLimit || n - m > kLimit) continue;
-        consider(std::string_view(reinterpret_cast<const char*>(r + 4), size_t(m)), r[2], i, -1);
+    // A headword the dictionary does not translate is guessed only where
+    // no other one is near.
+    for (const bool untranslated : {false, true}) {
+        if (untranslated && bestEdits <= kLimit) break;
+        for (uint32_t i = 0; i < d.entryCount; ++i) {
+            const uint8_t* r = EntryRecord(d, i);
+            const int m = r[3];
+            if (m - n > kLimit || n - m > kLimit || MainUntranslated(d, i + 1) != untranslated) continue;
+            consider(std::string_view(reinterpret_cast<const char*>(r + 4), size_t(m)), r[2], i, -1);
+        }
     }
     if (bestEdits > kLimit) return false;
     if (bestAux >= 0) {

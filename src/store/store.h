@@ -80,8 +80,9 @@ bool ReadEntry(int number, DictionaryRecord& record);
 // spelt exactly so (the record is then its headword's entry, whose
 // Headword differs from word), then the same without regard to accents
 // and case; an English possessive (John's) is its word. Never a spelling
-// guess. Not found: the descriptor's CurrentEntry is where the word would
-// stand.
+// guess. An untranslated entry (see IsUntranslatedEntry) is found only where
+// no other entry reads the word. Not found: the descriptor's CurrentEntry is
+// where the word would stand.
 bool FindWord(const ShortString& word, DictionaryRecord& record);
 bool FindAlternative(String<40>& word, DictionaryRecord& record);
 // Whether word is a headword, or an inflected form, spelt exactly so in the
@@ -97,8 +98,13 @@ bool FindInflectedForm(String<40>& word, DictionaryRecord& record);
 // is or that have word among their inflected forms, the likelier first:
 // spelt exactly, else letter case aside, else without regard to accents.
 // Unlike FindWord, a headword that is no verb does not stop the search
-// (como is comer's form). Moves no CurrentEntry.
+// (como is comer's form). The untranslated verbs come after all the others.
+// Moves no CurrentEntry.
 int FindVerbEntries(const ShortString& word, int16_t* entries, int max);
+// Whether an entry is a word the dictionary knows but does not translate
+// (a Spanish verb of the second verb list, there to be conjugated): its
+// text is a remark, never a translation.
+bool IsUntranslatedEntry(const DictionaryRecord& record);
 // How common entry number is (0 to 255, the more common the higher; 0 for
 // an auxiliary entry or none).
 uint8_t EntryRank(int number);

@@ -46,6 +46,11 @@ constexpr char kSenseSeparator = '|';
 constexpr char kExamplesMark = '#';
 constexpr int kMaxHeadword = 40;
 constexpr uint32_t kMaxEntries = 31000;  // leaves room for auxiliary entries in 16-bit numbers
+// The whole text of an entry the dictionary knows but does not translate:
+// a Spanish verb of the second verb list, there to be conjugated. Its
+// headword and forms are read only where no other entry reads the word,
+// and the text is a remark, never a translation to type.
+constexpr char kUntranslatedText[] = "(no translation in this dictionary)";
 
 // Byte offsets of the header's fields.
 enum HeaderField : uint32_t {

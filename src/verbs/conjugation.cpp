@@ -126,6 +126,7 @@ struct Verb {
     int prefix;                // letters before the model's ending (con of contener)
     int conj;                  // 1, 2, 3
     bool pronominal;
+    bool hay;                  // hay: haber in its impersonal use (hay, hubo, había)
 };
 
 int LastOf(const Buf& s, char a, char b = 0) {
@@ -331,11 +332,20 @@ Buf FutureStem(const Verb& v) {
     return s;
 }
 
-// An irregular verb's own word, behind the compound's prefix.
+int StressedVowel(const Buf& w, int end);
+
+// An irregular verb's own word, behind the compound's prefix; a stressed
+// i or u after an h that follows the prefix's vowel is a hiatus written
+// with its accent (rehíce, rehízo, contrahíce).
 void IrregularWord(const Verb& v, const char* list, int person, Buf& out) {
     out.Assign(v.inf.View().substr(0, size_t(v.prefix)));
     AppendNotation(out, WordOf(list, person));
-    if (v.prefix > 0) AccentAfterPrefix(out, v.prefix);
+    if (v.prefix <= 0) return;
+    AccentAfterPrefix(out, v.prefix);
+    const int p = v.prefix;
+    if (p + 1 < out.Length() && out[p] == 'h' && IsStrong(out[p - 1]) && (out[p + 1] == 'i' || out[p + 1] == 'u') &&
+        StressedVowel(out, out.Length()) == p + 1)
+        out[p + 1] = Acute(out[p + 1]);
 }
 
 void SimpleForm(const Verb& v, int tense, int person, Buf& out) {
@@ -432,7 +442,7 @@ void Participle(const Verb& v, Buf& out) {
         const std::string_view end(p[0]);
         if (!EndsWith(inf, end)) continue;
         if (end == "romper" && inf != end) continue;  // corromper: corrompido
-        if (end == "morir" && inf != end) continue;
+        if (end == "morir" && inf != end && inf != "premorir") continue;  // premuerto
         out.Assign(inf.substr(0, inf.size() - end.size()));
         out.Append(p[1]);
         return;
@@ -496,7 +506,11 @@ void AttachPronouns(VerbForm& form, std::string_view pronouns, bool dropLast) {
     if (dropLast && bare > 1 && stressed < bare - 1) w.Truncate(bare - 1);
     w.Append(pronouns);
     if (stressed >= 0) {
-        const bool keep = HiatusAccent(w, stressed);
+        // A stressed i or u beside a, e or o keeps its accent, or takes one
+        // once the pronoun makes them neighbours (vestid-os: vestíos).
+        const bool keep = HiatusAccent(w, stressed) ||
+                          (!IsStrong(w[stressed]) && ((stressed > 0 && IsStrong(w[stressed - 1])) ||
+                                                      (stressed + 1 < w.Length() && IsStrong(w[stressed + 1]))));
         w[stressed] = Plain(w[stressed]);
         // Syllables after the stressed one: the word as a whole is written
         // by the rules (levántate, sentaos, dárselo, vete).
@@ -594,6 +608,25 @@ const ConjugationModel& ModelNamed(std::string_view name) {
     return kConjugationModels[kModelHablar];
 }
 
+// The model of a model's second (which 1) or third (2) forms; nullptr none.
+// Looked up by name once.
+const ConjugationModel* OtherModel(const ConjugationModel& m, int which) {
+    static const auto kOthers = [] {
+        struct Others {
+            const ConjugationModel* of[kModelCount + 1][2];
+        } o{};
+        for (int i = 1; i <= kModelCount; ++i) {
+            const ConjugationModel& model = kConjugationModels[i];
+            if (model.second) o.of[i][0] = &ModelNamed(model.second);
+            if (model.third) o.of[i][1] = &ModelNamed(model.third);
+        }
+        return o;
+    }();
+    const long i = long(&m - kConjugationModels);
+    if (i < 1 || i > kModelCount || (which != 1 && which != 2)) return nullptr;
+    return kOthers.of[i][which - 1];
+}
+
 // Whether a model applies to an infinitive; prefix: the letters before its ending.
 bool Fits(std::string_view inf, const ConjugationModel& m, int& prefix) {
     const std::string_view end(m.ending);
@@ -654,6 +687,15 @@ bool ReadVerb(std::string_view text, uint8_t model, Verb& v) {
         if (!irEnding) v.inf[k] = Plain(v.inf[k]);
     }
     v.pronominal = false;
+    // Impersonal hay is haber's, in the third person singular alone.
+    v.hay = v.inf.View() == "hay" && v.tail.Empty() && v.head.Empty();
+    if (v.hay) {
+        v.inf = "haber";
+        v.model = &ModelNamed("haber (hay)");
+        v.prefix = 0;
+        v.conj = 2;
+        return true;
+    }
     if (v.inf.Length() >= 4 && EndsWith(v.inf.View(), "se") &&
         ConjugationOf(v.inf.View().substr(0, size_t(v.inf.Length() - 2)))) {
         v.pronominal = true;
@@ -768,6 +810,8 @@ constexpr DefectiveVerb kDefectiveVerbs[] = {
 };
 
 const DefectiveVerb* DefectiveOf(const Verb& v) {
+    static constexpr DefectiveVerb kHay = {"hay", kImpersonal};
+    if (v.hay) return &kHay;
     if (!v.tail.Empty() || !v.head.Empty()) return nullptr;
     for (const DefectiveVerb& d : kDefectiveVerbs)
         if (v.inf.View() == d.verb) return &d;
@@ -791,31 +835,50 @@ bool ConjugateOtherForms(std::string_view verb, uint8_t model, uint16_t tense, b
     for (int p = 0; p < kPersonCount; ++p) forms[p].Clear();
     Verb v;
     if (!ReadVerb(verb, model, v) || (which != 1 && which != 2)) return false;
-    VerbForm first[kPersonCount];
-    Conjugate(v, tense, raVariant, first);
     bool any = false;
     // The vosotros imperative of irse: idos, and iros beside it.
     if (which == 1 && tense == kImperative && raVariant && v.pronominal && v.prefix == 0 &&
-        std::string_view(v.model->name) == "ir") {
+        v.model == &ModelNamed("ir")) {
         Buf iros("iros");
         Finish(v, 4, iros, forms[4], true);
         any = true;
     }
-    const char* name = which == 1 ? v.model->second : v.model->third;
-    if (!name) return any;
-    const ConjugationModel& other = ModelNamed(name);
+    const ConjugationModel* other = OtherModel(*v.model, which);
+    if (!other) return any;
     Verb w = v;
-    if (!Fits(v.inf.View(), other, w.prefix)) return any;
-    w.model = &other;
-    w.conj = other.conjugation;
+    if (!Fits(v.inf.View(), *other, w.prefix)) return any;
+    w.model = other;
+    w.conj = other->conjugation;
+    VerbForm first[kPersonCount];
+    Conjugate(v, tense, raVariant, first);
     VerbForm second[kPersonCount];
     Conjugate(w, tense, raVariant, second);
+    // vamos beside vayamos, but vámonos alone.
+    const bool vamonos = v.pronominal && tense == kImperative && raVariant && v.model == &ModelNamed("ir");
     for (int p = 0; p < kPersonCount; ++p)
-        if (second[p].View() != first[p].View() && !second[p].Empty() && forms[p].Empty()) {
+        if (second[p].View() != first[p].View() && !second[p].Empty() && forms[p].Empty() && !(vamonos && p == 3)) {
             forms[p] = second[p];
             any = true;
         }
     return any;
+}
+
+void ListForms(std::string_view verb, uint8_t model, void (*each)(const ListedForm&, void*), void* context) {
+    for (uint16_t t = 1; t <= kAllTenseCount; ++t) {
+        const bool both = t == kPastSubjunctive || t == kPastPerfectSubjunctive || t == kImperative;
+        const uint8_t inUse = FormsInUse(verb, model, t);
+        for (int variant = 1; variant >= (both ? 0 : 1); --variant) {
+            VerbForm forms[3][kPersonCount];
+            ConjugateInfinitive(verb, model, t, variant == 1, forms[0]);
+            ConjugateOtherForms(verb, model, t, variant == 1, 1, forms[1]);
+            ConjugateOtherForms(verb, model, t, variant == 1, 2, forms[2]);
+            for (int p = 0; p < kPersonCount; ++p) {
+                if (forms[0][p].Empty() || !(inUse & (1u << p))) continue;
+                for (int which = 0; which < 3; ++which)
+                    if (!forms[which][p].Empty()) each({t, variant == 1, p, which, &forms[which][p]}, context);
+            }
+        }
+    }
 }
 
 uint8_t FormsInUse(std::string_view verb, uint8_t model, uint16_t tense) {

@@ -16,6 +16,8 @@
 // gerund (levántate, levantándose). The verb is the first word with an
 // infinitive's ending; the words before and after it are kept around each
 // form ("echar de menos": "echo de menos"; "no dar tregua": "no doy tregua").
+// Impersonal "hay" is haber in its impersonal use: hay, hubo, había, ha
+// habido, in the third person singular alone (the others are not in use).
 #pragma once
 
 #include <cstdint>
@@ -62,6 +64,22 @@ uint8_t FormsInUse(std::string_view verb, uint8_t model, uint16_t tense);
 // What a verb used in some forms only is used in ("used in the third
 // person only"); nullptr for a verb used in every form.
 const char* UsageNote(std::string_view verb, uint8_t model);
+
+// One form of a verb's whole table, as ListForms gives it.
+struct ListedForm {
+    uint16_t tense;    // 1..16
+    bool raVariant;    // the -ra form, or the affirmative imperative (true in other tenses)
+    int person;        // 0..5
+    int which;         // 0 the form, 1 or 2 a form accepted beside it (irgo)
+    const VerbForm* form;
+};
+
+// Calls each for every form of verb's table in use: the sixteen tenses in
+// order, the -ra variant before the -se one and the affirmative imperative
+// before the negative, the persons in order, each form before those
+// accepted beside it; forms not in use left out (what --conjugate --tsv
+// prints).
+void ListForms(std::string_view verb, uint8_t model, void (*each)(const ListedForm&, void*), void* context);
 
 // Writes pronouns (te, se, nos, melo...) onto a form, with the accent the
 // whole word then needs (levanta: levántate; da: dámelo; ve: vete);

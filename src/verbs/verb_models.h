@@ -113,6 +113,8 @@ constexpr ConjugationModel kConjugationModels[] = {
     {"lucir", "cir", 3, kNoStemChange, kZc, kRegular, true},
     {"traducir", "ducir", 3, kNoStemChange, kZc | kJPreterite, kRegular, true},
     {"construir", "uir", 3, kNoStemChange, kUirY, kRegular, true},
+    // The y of -uir after a u that is stressed and written with its accent (rehúyo, rehuyó).
+    {"rehuir", "rehuir", 3, kNoStemChange, kUirY | kAccentStem, kRegular, true},
     // The irregular verbs and their compounds.
     {"ser", "ser", 2, kNoStemChange, 0,
      {"soy eres es somos sois son", "fui fuiste fue fuimos fuisteis fueron",
@@ -130,7 +132,7 @@ constexpr ConjugationModel kConjugationModels[] = {
      true},
     {"haber", "haber", 2, kNoStemChange, 0,
      {"he has ha hemos habEis han", "hube hubiste hubo hubimos hubisteis hubieron", nullptr,
-      "habr", "haya hayas haya hayamos hayAis hayan", nullptr},
+      "habr", "haya hayas haya hayamos hayAis hayan", nullptr, nullptr, "he"},
      false, "haber (hay)"},
     {"tener", "tener", 2, kNoStemChange, 0,
      {"tengo tienes tiene tenemos tenEis tienen",
@@ -153,10 +155,11 @@ constexpr ConjugationModel kConjugationModels[] = {
      {"hago haces hace hacemos hacEis hacen", "hice hiciste hizo hicimos hicisteis hicieron",
       nullptr, "har", nullptr, "hecho", nullptr, "haz"},
      true},
+    // The tú imperative satisface, and satisfaz beside it.
     {"satisfacer", "facer", 2, kNoStemChange, 0,
      {"fago faces face facemos facEis facen", "fice ficiste fizo ficimos ficisteis ficieron",
       nullptr, "far", nullptr, "fecho"},
-     true},
+     true, "satisfacer (satisfaz)"},
     {"decir", "decir", 3, kNoStemChange, kBareImperative,
      {"digo dices dice decimos decIs dicen", "dije dijiste dijo dijimos dijisteis dijeron",
       nullptr, "dir", nullptr, "dicho", "diciendo", "di"},
@@ -206,6 +209,11 @@ constexpr ConjugationModel kConjugationModels[] = {
      {"puedo puedes puede podemos podEis pueden", "pude pudiste pudo pudimos pudisteis pudieron",
       nullptr, "podr", "pueda puedas pueda podamos podAis puedan", nullptr, "pudiendo"},
      true},
+    // The diphthong of a stem opening with h, after the prefix (deshueso, desosamos).
+    {"desosar", "desosar", 1, kNoStemChange, 0,
+     {"deshueso deshuesas deshuesa desosamos desosAis deshuesan", nullptr, nullptr, nullptr,
+      "deshuese deshueses deshuese desosemos desosEis deshuesen", nullptr},
+     true},
     // Stem changes without the -ir verbs' second change (discierno, discernió).
     {"discernir", "ir", 3, kEtoIe, kNoWeakChange, kRegular, true},
     // A u before the y of -uir written without its diaeresis (arguyo, argüimos).
@@ -250,10 +258,16 @@ constexpr ConjugationModel kConjugationModels[] = {
      false},
     {"haber (hay)", "haber", 2, kNoStemChange, 0,
      {"he has hay hemos habEis han", "hube hubiste hubo hubimos hubisteis hubieron", nullptr,
-      "habr", "haya hayas haya hayamos hayAis hayan", nullptr},
+      "habr", "haya hayas haya hayamos hayAis hayan", nullptr, nullptr, "he"},
      false},
     {"raer (rayo)", "raer", 2, kNoStemChange, 0, {"rayo raes rae raemos raEis raen"}, true},
-    {"yacer (yazgo)", "yacer", 2, kNoStemChange, 0, {"yazgo yaces yace yacemos yacEis yacen"}, true},
+    {"satisfacer (satisfaz)", "facer", 2, kNoStemChange, 0,
+     {"fago faces face facemos facEis facen", "fice ficiste fizo ficimos ficisteis ficieron",
+      nullptr, "far", nullptr, "fecho", nullptr, "faz"},
+     true},
+    // yazgo, yazga; and the tú imperative yaz beside yace.
+    {"yacer (yazgo)", "yacer", 2, kNoStemChange, 0,
+     {"yazgo yaces yace yacemos yacEis yacen", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "yaz"}, true},
     {"yacer (yago)", "yacer", 2, kNoStemChange, 0, {"yago yaces yace yacemos yacEis yacen"}, true},
     {"roer (roigo)", "roer", 2, kNoStemChange, 0, {"roigo roes roe roemos roEis roen"}, true},
     {"roer (royo)", "roer", 2, kNoStemChange, 0, {"royo roes roe roemos roEis roen"}, true},

@@ -20,6 +20,8 @@
 // read straight from the keyboard. Either way the screen acts on a key's
 // character, or on its scan code when it has none, so that in person mode
 // ';' to '?' act as F1 to F5, 'H' and 'P' as Up and Down.
+#include <algorithm>
+
 #include "dict/lookup_window.h"
 #include "help/help_access.h"
 #include "insert/key_queue.h"
@@ -61,6 +63,7 @@ struct VerbScreenState {
     int readingCount;         // how many; F6 shows the next
     int reading;              // the one shown
     bool notAVerb;            // the word is no verb's form: the nearest verb is shown
+    bool fromEnglish;         // the word is an English verb: its first translation is shown
 };
 
 enum class VerbAction : uint8_t {
@@ -136,6 +139,9 @@ void DrawScreen(const VerbScreenState& s) {
     if (s.notAVerb) {
         note.Append(s.asked);
         note.Append(": no verb form; nearest verb:");
+    } else if (s.fromEnglish) {
+        note.Append(s.asked);
+        note.Append(": English; in Spanish:");
     } else if (s.readingCount > 1) {
         DictionaryRecord other;
         note.Append("<F6> also ");
@@ -193,11 +199,55 @@ void DrawForms(VerbScreenState& s) {
     }
 }
 
+// The first translation of an English verb or of a form of one (spoke,
+// went, speaks: its entry's verb sense, the first item, without remarks),
+// from the English-to-Spanish dictionary; empty when the word is no
+// English verb. The Spanish-to-English dictionary is selected again after,
+// and the English one stays where it stood.
+ShortString FirstTranslationOfEnglishVerb(const String<40>& word) {
+    ShortString out;
+    DictionaryDescriptor& english = gDictionaries[kEnglishToSpanish];
+    const int16_t stood = english.CurrentEntry;
+    static DictionaryRecord r;
+    static ParsedEntry parsed;
+    if (SelectDictionary(kEnglishToSpanish) && FindWord(ShortString(word), r)) {
+        ParseEntry(r.Text, parsed);
+        if (parsed.SenseCount > 1) {
+            for (int i = 0; i < parsed.SenseCount && out.Empty(); ++i)
+                if (parsed.Senses[i].Byte(1) == kPosVerb) out = parsed.Senses[i].View().substr(1);
+        } else if (parsed.SenseCount == 1 && IsPartOfSpeech(r.Code, kPosVerb)) {
+            out = parsed.Senses[0];
+        }
+    }
+    english.CurrentEntry = stood;
+    SelectDictionary(kSpanishToEnglish);
+    // The first item: up to its comma or semicolon, without a remark in
+    // parentheses before or after it ("(fam.) molar", "ir (a)").
+    std::string_view v = out.View();
+    v = v.substr(0, std::min(v.find(','), v.find(';')));
+    while (!v.empty() && v.front() == '(') {
+        const size_t close = v.find(')');
+        v = close == std::string_view::npos ? std::string_view() : v.substr(close + 1);
+        while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    }
+    v = v.substr(0, v.find('('));
+    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    return ShortString(v);
+}
+
 // The word's readings looked up, the first shown: its entry, and the
-// tense and variant of the form (fui: the preterite; hablase: -se).
+// tense and variant of the form (fui: the preterite; hablase: -se). A word
+// no Spanish verb reads may be an English verb (spoke): the verb of its
+// first translation (hablar) is shown.
 void FindVerbOf(VerbScreenState& s, const String<40>& word) {
     s.reading = 0;
+    s.fromEnglish = false;
     s.readingCount = FindVerbReadings(ShortString(word), s.readings);
+    if (s.readingCount == 0) {
+        const ShortString spanish = FirstTranslationOfEnglishVerb(word);
+        s.readingCount = spanish.Empty() ? 0 : FindVerbReadings(spanish, s.readings);
+        s.fromEnglish = s.readingCount > 0;
+    }
     s.notAVerb = s.readingCount == 0;
     if (s.notAVerb) {
         s.found = FindWord(ShortString(word), s.record) && IsVerbEntry(s.record);
@@ -232,7 +282,7 @@ void DrawKeyHelp(bool personMode) {
 void StepToVerb(VerbScreenState& s, int step) {
     const DictionaryDescriptor& d = gDictionaries[CurrentDictionary];
     s.readingCount = s.reading = 0;  // another verb: the word's readings no longer apply
-    s.notAVerb = false;
+    s.notAVerb = s.fromEnglish = false;
     int n = d.CurrentEntry;
     do {
         n += step;
@@ -248,7 +298,7 @@ void AnotherVerb(VerbScreenState& s, String<40>& verb) {
         PopupEscaped = false;  // Esc here backs out of the prompt, not the pop-up
         verb = s.record.Headword;
         s.found = true;
-        s.notAVerb = false;
+        s.notAVerb = s.fromEnglish = false;
     } else {
         // As the first lookup: a word that is no verb shows the nearest verb
         // entry at or before it (an inflected form, its verb).
@@ -369,7 +419,7 @@ void VerbScreen(String<40>& verb) {
     HideCursor();
     s.person = 0;
     s.readingCount = s.reading = 0;
-    s.notAVerb = false;
+    s.notAVerb = s.fromEnglish = false;
     const DictionaryDescriptor& d = gDictionaries[CurrentDictionary];
     if (verb.Empty()) {
         s.found = ReadEntry(d.CurrentEntry, s.record) && IsVerbEntry(s.record);

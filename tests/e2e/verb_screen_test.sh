@@ -3,9 +3,11 @@
 # line editor has "yo hablar" typed on its command line; Alt+V opens the
 # verb screen on hablar, Down moves to the preterite, F2 picks the first
 # person, Enter types "hablé" in place of "hablar", accent and all. Then
-# como (a conjunction too) opens comer and Enter types comes; fui opens ser
-# and F6 its other reading, ir. Driven in tmux on a private socket; every
-# check reads the user-side screen.
+# como (a conjunction too) opens comer and Enter types comes; fui opens ser,
+# F6 its other reading, ir, whose present's voy Enter types; spoke, an
+# English verb, opens hablar. Driven in tmux on a private socket; every
+# check reads the user-side screen. Last, --conjugate fui prints the tables
+# of both verbs.
 # Usage: verb_screen_test.sh BIN_DIR
 set -u
 source "$(dirname "$0")/harness.sh"
@@ -60,7 +62,32 @@ wait_for '<F6> also ir' && pass "the other reading is named" || fail "no word of
 wait_for 'yo *fui ' && pass "on the preterite, fui's tense" || fail "not the preterite"
 T send-keys -t lex F6
 wait_row 5 ' ir ' && pass "F6 shows ir" || fail "F6 did not show ir"
-T send-keys -t lex Escape
-wait_gone ' Verb Tenses ' && pass "Esc leaves the screen" || fail "the screen stays"
+wait_for '<F6> also ser' && pass "ser is named as the other reading" || fail "no word of ser"
+T send-keys -t lex Up
+wait_for 'yo *voy ' && pass "Up: ir's present" || fail "not ir's present"
+T send-keys -t lex F2 Enter
+wait_gone ' Verb Tenses ' && pass "Enter leaves the screen" || fail "the screen stays"
+wait_for 'host\$ echo voy$' && pass "Enter typed voy, ir's form, in place of fui" || fail "no form of ir typed"
+T send-keys -t lex C-u
+
+# ---- spoke, an English verb: the Spanish verb of its first translation ---------------------------
+T send-keys -t lex 'echo spoke'
+wait_for 'host\$ echo spoke$' || fail "the host shows spoke"
+T send-keys -t lex M-v
+wait_row 5 ' hablar ' && pass "Alt+V on spoke opens hablar" || fail "spoke did not open hablar"
+wait_for 'spoke: English; in Spanish:' && pass "the screen says spoke is English" || fail "no word of English"
+T send-keys -t lex F2 Enter
+wait_gone ' Verb Tenses ' || fail "the screen stays after Enter"
+wait_for 'host\$ echo hablo$' && pass "Enter typed hablo in place of spoke" || fail "no form of hablar typed"
+T send-keys -t lex C-u
+
+# ---- the command line: --conjugate fui prints both tables -----------------------------------------
+out=$("$LEX" --conjugate fui)
+[ "$(printf '%s\n' "$out" | head -1)" = "fui is a form of ser and of ir" ] && pass "--conjugate fui names both verbs" ||
+    fail "--conjugate fui's first line: $(printf '%s\n' "$out" | head -1)"
+printf '%s\n' "$out" | grep -qx 'ser' && printf '%s\n' "$out" | grep -qx 'ir' && pass "the tables of ser and ir" ||
+    fail "not both tables"
+printf '%s\n' "$out" | grep -q '^  yo        soy$' && printf '%s\n' "$out" | grep -q '^  yo        voy$' &&
+    pass "each table its own present (soy, voy)" || fail "the presents of ser and ir"
 
 finish

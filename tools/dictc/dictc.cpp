@@ -69,6 +69,9 @@
 //   form_senses_pass.{h,cpp} the verb sense of a headword that is also a
 //                            form of another word's verb (found, vino)
 //   writing.{h,cpp}          the store files, the listing, the report
+//   round_trip_pass.{h,cpp}  every one-word verb form of the file written,
+//                            looked up as the verb key looks it up, leading
+//                            back to its verb
 //
 // Usage: dictc --out DIR --curated FILE --function-words FILE [--apertium DIR]
 //              [--wordnet DIR] [--freedict DIR] [--verb-report FILE] [--listing DIR]
@@ -87,6 +90,7 @@
 #include "model.h"
 #include "pairs_pass.h"
 #include "ranking_pass.h"
+#include "round_trip_pass.h"
 #include "sources.h"
 #include "spelling_pass.h"
 #include "tables_pass.h"
@@ -179,6 +183,8 @@ int main(int argc, char** argv) {
         }
         std::printf("dictc: %s: %zu headwords, %zu inflected forms\n", path.c_str(), entries.size(),
                     forms.size());
+        if (dir == 1 && !CheckVerbRoundTrip(outDir, verbReport.empty() ? outDir + "/verbs-report.txt" : verbReport))
+            return 1;
     }
     if (!WriteFaultReport(outDir + "/dictc-report.txt")) return 1;
     const double seconds =

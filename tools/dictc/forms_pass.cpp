@@ -5,7 +5,8 @@
 // WordNet's irregular forms, the British-to-American table (gAmerican),
 // the conjugation models of src/verbs/.
 // Writes: the OutForm records, sorted as the store searches them (folded
-// spelling, then common before rare and subjunctive, then rank), and the
+// spelling, then translated entries before untranslated ones, common
+// before rare and subjunctive, then rank), and the
 // fault counts of forms lost to a headword and of verbs without forms.
 #include "forms_pass.h"
 
@@ -68,20 +69,29 @@ string StressedBeforePronoun(const string& utf8) {
 // "cállate" found nothing. Its simple tenses, participle and gerund come
 // from its conjugation model instead (the verb screen's own conjugator).
 // A pronominal verb whose plain verb is a headword is left to it (llamo
-// is llamar's).
+// is llamar's). A phrase verb whose verb is no verb entry of its own
+// (militar en: militar is a noun and an adjective) takes the forms of its
+// verb (milité), so that its forms find it.
 template <typename Add>
 void AddConjugatedForms(const vector<OutEntry>& entries, const Morphology& m,
                         const std::unordered_map<string, size_t>& byHeadword, Add add) {
     FaultCount& fault = gFaults["Spanish verbs without inflected forms (the analyser lacks them: besar)"];
+    auto verbEntry = [&](const string& headword) {
+        const auto it = byHeadword.find(headword);
+        return it != byHeadword.end() && IsPartOfSpeech(entries[it->second].code, kPosVerb);
+    };
     for (const OutEntry& e : entries) {
-        if (!IsPartOfSpeech(e.code, kPosVerb) || !e.extra || e.headword.find(' ') != string::npos) continue;
-        string bare = e.headword;
+        if (!IsPartOfSpeech(e.code, kPosVerb) || !e.extra) continue;
+        const bool phrase = e.headword.find(' ') != string::npos;
+        string bare = e.headword.substr(0, e.headword.find(' '));
+        const string verbWord = bare;
         const bool pronominal = DropPronoun(bare);
-        if (pronominal && byHeadword.count(bare)) continue;
+        if (phrase && (verbEntry(verbWord) || verbEntry(bare))) continue;
+        if (!phrase && pronominal && byHeadword.count(bare)) continue;
         // A verb the analyser knows keeps its forms, and gains those of its
         // model where the two differ: the analyser conjugates a few verbs
         // as regular (acostar: acosto), which their model does not.
-        if (!m.lemmaPos.count(Cp437ToUtf8(bare))) ++fault.before;
+        if (!phrase && !m.lemmaPos.count(Cp437ToUtf8(bare))) ++fault.before;
         const string lemma = Cp437ToUtf8(e.headword);
         auto last = [](const verbs::VerbForm& f) {
             const std::string_view v = f.View();
@@ -102,8 +112,11 @@ void AddConjugatedForms(const vector<OutEntry>& entries, const Morphology& m,
                     else if (!verbs::ConjugateOtherForms(bare, e.extra, tense, ra, which, forms)) continue;
                     // Tenses 6 and 7 are the subjunctives, marked as the analyser's are (see Forms).
                     // An accented imperative yields to another verb's form, as the analyser's do (sé).
-                    for (const verbs::VerbForm& f : forms) {
-                        if (f.Empty()) continue;
+                    // Forms not in use are no forms of the entry (hay has no he).
+                    const uint8_t inUse = verbs::FormsInUse(bare, e.extra, tense);
+                    for (int p = 0; p < verbs::kPersonCount; ++p) {
+                        const verbs::VerbForm& f = forms[p];
+                        if (f.Empty() || !(inUse & (1u << p))) continue;
                         const bool accented = std::any_of(f.View().begin(), f.View().end(),
                                                           [](char c) { return uint8_t(c) >= 0x80; });
                         add(last(f), lemma, tense == verbs::kImperative && accented, tense == 6 || tense == 7);
@@ -350,9 +363,14 @@ vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool
             if (!IsPartOfSpeech(entries[f.entry - 1].code, kPosVerb)) withOtherWord.insert(FoldKey(f.form));
         for (OutForm& f : out) f.subjunctive &= withOtherWord.count(FoldKey(f.form)) > 0;
     }
-    std::sort(out.begin(), out.end(), [](const OutForm& a, const OutForm& b) {
+    // The forms of a verb the dictionary does not translate (the second
+    // list's) come after every other entry's (dime: decir's before dimir's).
+    vector<bool> untranslated(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) untranslated[i] = entries[i].text == fmt::kUntranslatedText;
+    std::sort(out.begin(), out.end(), [&untranslated](const OutForm& a, const OutForm& b) {
         const int c = CompareFolded(a.form, b.form);
         if (c) return c < 0;
+        if (untranslated[a.entry - 1] != untranslated[b.entry - 1]) return bool(untranslated[b.entry - 1]);
         if (a.rare != b.rare) return b.rare;
         if (a.subjunctive != b.subjunctive) return b.subjunctive;
         if (a.rank != b.rank) return a.rank > b.rank;

@@ -108,7 +108,9 @@ bool ReadSpellingVerbs(const string& directory, SpellingVerbs& out) {
     string line;
     std::getline(dic, line);  // the count
     while (std::getline(dic, line)) {
+        // A word listed without flags is a word too (quepo, yergo, diré).
         const size_t slash = line.find('/');
+        out.listed.insert(line.substr(0, slash));
         if (slash == string::npos) continue;
         const string word = line.substr(0, slash);
         out.words.insert(word);

@@ -16,7 +16,8 @@ using std::string;
 struct SpellingVerbs {
     // Infinitive (UTF-8) -> the forms its verb flags give (UTF-8).
     std::map<string, std::set<string>> forms;
-    std::set<string> words;  // every word the dictionary lists (impreso, frito: participles of their own)
+    std::set<string> words;  // every word the dictionary lists with flags (impreso, frito: participles of their own)
+    std::set<string> listed;  // and those it lists without (quepo, diré: irregular forms written out)
 };
 
 // Reads es_ES.aff and es_ES.dic from directory and expands the verb flags

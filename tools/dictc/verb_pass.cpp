@@ -43,8 +43,6 @@ using std::vector;
 
 constexpr const char* kSpellingDirectory = "/usr/share/hunspell";  // hunspell-es
 constexpr const char* kWordList = "/usr/share/dict/spanish";        // wspanish
-// The text of a verb entry from the second list: no translation to offer.
-constexpr const char* kUntranslatedVerbText = "(no translation in this dictionary)";
 
 constexpr const char* kTenseTags[verbs::kSimpleTenseCount] = {"pri", "ifi", "pii", "fti",
                                                               "cni", "prs", "pis"};
@@ -55,12 +53,12 @@ constexpr int kFormsPerVerb = verbs::kSimpleTenseCount * verbs::kPersonCount;
 // Verbs whose stem change the generator lacks (almorzo for almuerzo),
 constexpr const char* kOwnModels[][2] = {
     {"almorzar", "contar"}, {"forzar", "contar"},   {"esforzar", "contar"}, {"reforzar", "contar"},
-    {"avergonzar", "contar"}, {"trocar", "contar"}, {"volcar", "contar"},   {"revolcar", "contar"},
+    {"avergonzar", "contar"}, {"volcar", "contar"},     {"revolcar", "contar"},
     {"colgar", "contar"},   {"descolgar", "contar"}, {"rogar", "contar"},   {"holgar", "contar"},
     {"soltar", "contar"},   {"degollar", "contar"}, {"comenzar", "pensar"}, {"empezar", "pensar"},
     {"tropezar", "pensar"}, {"negar", "pensar"},    {"renegar", "pensar"},  {"fregar", "pensar"},
-    {"regar", "pensar"},    {"plegar", "pensar"},   {"segar", "pensar"},    {"sosegar", "pensar"},
-    {"cegar", "pensar"},    {"apretar", "pensar"},  {"errar", "pensar"},    {"cocer", "volver"},
+    {"regar", "pensar"},    {"segar", "pensar"},      {"sosegar", "pensar"},
+    {"cegar", "pensar"},    {"apretar", "pensar"},  {"errar", "errar"},     {"cocer", "volver"},
     {"torcer", "volver"},   {"retorcer", "volver"}, {"escocer", "volver"},  {"jugar", "jugar"},
     // and the accent on a stressed i or u that it lacks (crio for crío).
     {"criar", "enviar"},    {"vaciar", "enviar"},   {"rehusar", "rehusar"}, {"ahumar", "rehusar"},
@@ -81,6 +79,23 @@ constexpr const char* kOwnModels[][2] = {
     {"acostar", "contar"},
     // Verbs the spelling dictionary does not know either: abniego.
     {"abnegar", "pensar"}, {"podrir", "podrir"},
+    // Forms the Academy accepts side by side, of which the spelling
+    // dictionary lacks one (a model chosen by it would drop it): yazgo and
+    // yago beside yazco; irgo beside yergo; predeciré beside prediré and
+    // contradiré beside contradeciré; roigo and royo beside roo; adecuo
+    // beside adecúo; palio and palío, vidrío and vidrio; cimiento and
+    // cimento, pliego and plego, trueco and troco, emparento and empariento.
+    {"yacer", "yacer"},     {"erguir", "erguir"},   {"predecir", "predecir"}, {"contradecir", "contradecir"},
+    {"desdecir", "contradecir"}, {"roer", "roer"},  {"adecuar", "adecuar"}, {"evacuar", "adecuar"},
+    {"licuar", "adecuar"},  {"repatriar", "expatriar"}, {"agriar", "expatriar"}, {"vidriar", "expatriar"},
+    {"paliar", "paliar"},   {"historiar", "paliar"}, {"auxiliar", "paliar"}, {"cimentar", "errar"},
+    {"plegar", "errar"},    {"trocar", "trocar"},   {"emparentar", "emparentar"},
+    // Verbs the spelling dictionary judges after another model: the accent
+    // of a split vowel pair (homogeneízo, rehúyo, rumío), the h of a
+    // diphthong opening a syllable (huelo, deshueso); and henchir, which it
+    // lists without its verb flags (hincho).
+    {"homogeneizar", "aislar"}, {"rehuir", "rehuir"}, {"rumiar", "enviar"}, {"oler", "volver"},
+    {"desosar", "desosar"}, {"henchir", "pedir"},   {"muir", "construir"},
 };
 
 // Endings whose verbs all follow one model, for verbs the generator does
@@ -152,9 +167,13 @@ void SimpleForms(const string& infinitive, uint8_t model, string* out) {
 
 // The forms the spelling dictionary is asked about: the seven simple
 // tenses (both past subjunctives), the participle and the gerund, and the
-// model's second and third forms of them.
-std::vector<string> JudgedForms(const string& infinitive, uint8_t model) {
-    std::vector<string> out;
+// model's second and third forms of them (second true).
+struct JudgedForm {
+    string form;
+    bool second;
+};
+std::vector<JudgedForm> JudgedForms(const string& infinitive, uint8_t model) {
+    std::vector<JudgedForm> out;
     for (uint16_t t = 1; t <= verbs::kSimpleTenseCount + 1; ++t) {
         const uint16_t tense = t == verbs::kSimpleTenseCount + 1 ? verbs::kNonFinite : t;
         for (const bool ra : {true, false}) {
@@ -164,7 +183,7 @@ std::vector<string> JudgedForms(const string& infinitive, uint8_t model) {
                 if (which == 0) verbs::ConjugateInfinitive(infinitive, model, tense, ra, forms);
                 else if (!verbs::ConjugateOtherForms(infinitive, model, tense, ra, which, forms)) continue;
                 for (int p = 0; p < verbs::kPersonCount; ++p)
-                    if (!forms[p].Empty() && !(tense == verbs::kNonFinite && p == 0)) out.push_back(Utf8(forms[p]));
+                    if (!forms[p].Empty() && !(tense == verbs::kNonFinite && p == 0)) out.push_back({Utf8(forms[p]), which > 0});
             }
         }
     }
@@ -300,10 +319,13 @@ bool RunVerbPass(vector<VerbPassEntry>& entries, const VerbPassSources& sources,
         ++result.marked;
     }
     // Impersonal phrases are no verbs to conjugate (haber que: hay que;
-    // ser hora de: es hora de): phrase entries.
+    // ser hora de: es hora de), nor phrases whose verb is not their first
+    // word (no dar tregua, whose imperative is the negative alone;
+    // probablemente poder): phrase entries.
     for (VerbPassEntry& e : entries) {
         if (!IsPartOfSpeech(*e.code, kPosVerb)) continue;
-        if (e.headword->rfind("haber ", 0) == 0 || e.headword->rfind("ser ", 0) == 0) {
+        if (e.headword->rfind("haber ", 0) == 0 || e.headword->rfind("ser ", 0) == 0 ||
+            !verbs::RegularModelOf(e.headword->substr(0, e.headword->find(' ')))) {
             *e.code = kPosPhrase;
             ++result.phrasesLeftOut;
         }
@@ -357,7 +379,8 @@ bool RunVerbPass(vector<VerbPassEntry>& entries, const VerbPassSources& sources,
                     best = uint8_t(m);
                 }
             }
-        if (known != own.end() && verbs::ModelFits(bare, known->second)) best = known->second;
+        const bool ownModel = known != own.end() && verbs::ModelFits(bare, known->second);
+        if (ownModel) best = known->second;
         else if (best && bestScore == 0) best = ModelByEnding(bare, best);  // a verb the generator does not know
         const uint8_t generatorsChoice = best;
         // The spelling dictionary's judgement, where it knows the verb: the
@@ -366,14 +389,18 @@ bool RunVerbPass(vector<VerbPassEntry>& entries, const VerbPassSources& sources,
         // agreement, then to the earlier model.
         const std::set<string>* accepted = sources.spellingForms ? sources.spellingForms(Cp437ToUtf8(bare)) : nullptr;
         // Not for ser, ir, haber and dar, whose own forms no affix rule gives.
-        if (best && accepted && verbs::kConjugationModels[generatorsChoice].prefixable) {
+        // A model given here stands (yacer: the spelling dictionary lacks yazgo and yago).
+        if (best && accepted && !ownModel && verbs::kConjugationModels[generatorsChoice].prefixable) {
             ++result.judged;
             int bestMisses = 1 << 30, bestHits = -1, bestAgreement = -1;
             for (int m = 1; m <= verbs::kModelCount; ++m) {
                 if (!verbs::ModelFits(bare, uint8_t(m)) || SecondFormModel(m)) continue;
                 int misses = 0, hits = 0;
-                for (const string& f : JudgedForms(bare, uint8_t(m))) {
-                    if (accepted->count(f) || (sources.spellingWord && sources.spellingWord(f))) ++hits;
+                // A second form counts only as a form of this verb: one the
+                // dictionary lists as another word's (puedo, poder's) says
+                // nothing of podar.
+                for (const JudgedForm& f : JudgedForms(bare, uint8_t(m))) {
+                    if (accepted->count(f.form) || (!f.second && sources.spellingWord && sources.spellingWord(f.form))) ++hits;
                     else ++misses;
                 }
                 const int agreement = m == generatorsChoice ? 1 << 20 : scores[m];
@@ -449,13 +476,14 @@ bool AssignVerbModels(vector<OutEntry>& entries, const Morphology& spa, const st
     {
         std::unordered_set<string> headwords;
         for (const OutEntry& e : entries) headwords.insert(e.headword);
-        // podrir, which the spelling dictionary lists without its verb flags.
+        // podrir and henchir, which the spelling dictionary lists without their verb flags.
         spelling.forms.emplace("podrir", std::set<string>());
+        spelling.forms.emplace("henchir", std::set<string>());
         for (const auto& [infinitive, forms] : spelling.forms) {
             string cp;
             if (!wordList.count(infinitive) || !ToCp437(infinitive, cp) || headwords.count(cp) || headwords.count(cp + "se"))
                 continue;
-            entries.push_back({cp, kUntranslatedVerbText, kPosVerb, 0, 0});
+            entries.push_back({cp, fmt::kUntranslatedText, kPosVerb, 0, 0});  // no translation to offer
             ++added.before;
         }
         std::stable_sort(entries.begin(), entries.end(), [](const OutEntry& a, const OutEntry& b) {
@@ -497,7 +525,7 @@ bool AssignVerbModels(vector<OutEntry>& entries, const Morphology& spa, const st
                 "%zu with second forms; %zu verbs added from the second list; %zu impersonal phrases left out\n",
                 r.judged, corrected, r.corrected.size(), r.withOtherForms, added.before, r.phrasesLeftOut);
     gFaults["Spanish verbs with forms the Academy accepts beside the first (yergo / irgo: second forms added)"].before = r.withOtherForms;
-    gFaults["Spanish impersonal phrases conjugated as verbs (haber que: he que; left out of the verb list)"].before = r.phrasesLeftOut;
+    gFaults["Spanish impersonal and negated phrases conjugated as verbs (haber que: he que; no dar tregua: no no des tregua; left out of the verb list)"].before = r.phrasesLeftOut;
     return true;
 }
 
