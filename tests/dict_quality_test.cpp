@@ -785,6 +785,20 @@ TEST_F(Quality, AmericanSpellingLeadsAndBritishFindsIt) {
     ASSERT_TRUE(SelectDictionary(1));
     EXPECT_EQ(FirstTranslation("teatro"), "theater");
     EXPECT_EQ(FirstTranslation("centro"), "center");
+    // Only respellings: the American generator's other words for a thing
+    // (post: mail, torch: flashlight) are no spelling of it, and a pair it
+    // gives the wrong way round (skillful: skilful) is not taken.
+    for (const auto& [spanish, english] : {std::pair{"antorcha", "torch"}, {"poste", "post"}, {"abogado", "lawyer"},
+                                           {"hábil", "skillful"}, {"improvisación", "improvisation"}}) {
+        ASSERT_TRUE(SelectDictionary(1));
+        EXPECT_EQ(FirstTranslation(spanish), english) << spanish;
+    }
+    ASSERT_TRUE(SelectDictionary(0));
+    for (const char* english : {"post", "torch", "skillful", "installment"}) {
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(english), r)) << english;
+        EXPECT_EQ(std::string(r.Headword.View()), english);
+    }
 }
 
 // Comparatives and number words are headwords of their own (they were left

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "sources.h"
 
@@ -23,6 +24,40 @@ const std::map<string, string>* gAmerican = nullptr;
 // analyser's lemmas are British, spa-eng_US.autogen.bin spells them the
 // American way. Where a generator is silent (grey, aeroplane) nothing is
 // known.
+namespace {
+
+// Letters to change, insert or drop to turn a into b.
+size_t EditDistance(const string& a, const string& b) {
+    vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The American generator also puts American words for British ones (post:
+// mail, torch: flashlight, lawyer: attorney, jab: shot), which would make
+// poste "mail" and antorcha "flashlight"; and a few of its pairs run the
+// wrong way or to a rare spelling (skillful: skilful, installment:
+// instalment, improvisation: improvization). Only a respelling is taken:
+// a few letters changed (colour, theatre, organise, foetus, manoeuvre), not
+// another word.
+bool SpellingVariant(const string& british, const string& us) {
+    static const std::set<string> kNotAmerican = {"skilful", "instalment", "wilful", "improvization"};
+    if (kNotAmerican.count(us)) return false;
+    const size_t d = EditDistance(british, us);
+    return d <= 3 && 2 * d <= std::max(british.size(), us.size());
+}
+
+}  // namespace
+
 bool AmericanSpellings(const Morphology& eng, const string& apertium, std::map<string, string>& american) {
     vector<string> lemmas, units;
     for (const auto& [lemma, kinds] : eng.lemmaPos) {
@@ -43,7 +78,7 @@ bool AmericanSpellings(const Morphology& eng, const string& apertium, std::map<s
     }
     for (size_t i = 0; i < lemmas.size(); ++i)
         if (british[i] == lemmas[i] && us[i] != british[i] && !us[i].empty() && us[i][0] != '#' &&
-            us[i].find_first_of("#@*") == string::npos)
+            us[i].find_first_of("#@*") == string::npos && SpellingVariant(lemmas[i], us[i]))
             american.emplace(lemmas[i], us[i]);
     // British spellings the generators leave as they are (their lemmas
     // are British too), as an American dictionary spells them. Dialogue,
