@@ -236,4 +236,21 @@ TEST_F(ShapingTest, ShapeTextIsWhatTheInsertionTypesAndQueuesNothing) {
     }
 }
 
+// English I is capital as a word, not for the sentence: its translation,
+// or that of a phrase or contraction it begins, keeps its own case; a word
+// that only begins with I is capitalised as any other.
+TEST_F(ShapingTest, TheCapitalOfEnglishIIsNotCopied) {
+    struct {
+        const char* word;
+        const char* text;
+        const char* typed;
+    } kCases[] = {
+        {"I", "yo", "yo"},           {"I'm", "estoy", "estoy"}, {"I am", "estoy", "estoy"},
+        {"I will", "(will) ir", "ir"}, {"Idea", "idea", "Idea"}, {"IDEA", "idea", "IDEA"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(std::string(ShapeText(ShortString(c.text), String<40>(c.word), false).View()), c.typed)
+            << "word '" << c.word << "'";
+}
+
 }  // namespace

@@ -72,8 +72,9 @@ ShortString ShapeText(ShortString text, const String<40>& word, bool accentsOff)
     }
     // Accented capitals count as capitals: Árbol gives Tree, ÉL gives HE.
     // The capital of English I (I'm, I'll) is the word's own, not the
-    // sentence's: its translation is typed as it is (yo).
-    const bool pronounI = word.At(1) == 'I' && (word.Length() == 1 || word.At(2) == '\'');
+    // sentence's: its translation is typed as it is (yo), as is a phrase's
+    // that it begins (I am: estoy).
+    const bool pronounI = word.At(1) == 'I' && (word.Length() == 1 || word.At(2) == '\'' || word.At(2) == ' ');
     if (!word.Empty() && IsCapitalLetter(word.At(1)) && !text.Empty() && !pronounI)
         text[0] = UpCaseChar(text[0]);
     if (word.Length() >= 2 && IsCapitalLetter(word.At(2)) && word.At(1) != '-')
