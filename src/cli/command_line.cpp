@@ -28,6 +28,7 @@ constexpr const char* kUsage =
     "(your $SHELL when none is given) in an 80x25 screen and stays beside it:\n"
     "hot keys pop up its windows over the program, and the translation you\n"
     "choose is typed into the program in place of the word under its cursor.\n"
+    "COMMAND has your terminal's size; LEXIVANT_SCREEN=80x25 gives it a fixed 80x25.\n"
     "\n"
     "SWITCHES is one word; each of these letters counts wherever it stands:\n"
     "  S   run the main menu once, without a program beside it\n"

@@ -14,7 +14,7 @@ void Answer(const char* b, size_t n, void*) { gAnswers.append(b, n); }
 // Row r (0-based) of the screen as code page 437 text, trailing blanks cut.
 std::string Row(const HostScreen& s, int r) {
     std::string out;
-    for (int c = 0; c < kHostColumns; ++c) {
+    for (int c = 0; c < s.Columns(); ++c) {
         uint8_t ch, attr;
         ConvertCell(s.Cell(r, c), false, ch, attr);
         out += char(ch);
@@ -191,6 +191,63 @@ TEST(TermHostScreen, WideCharactersTakeTwoCells) {
     Write(s, "\x1b[1;2Hb");  // the right half overwritten: the left half goes
     EXPECT_EQ(s.Cell(0, 0).ch, 0u);
     EXPECT_EQ(s.Cell(0, 0).width, 1);
+}
+
+// A resize keeps what a terminal's window keeps: the cursor's row stays on
+// the screen (rows go first from below it, then from the top), new rows come
+// in blank at the bottom, columns are cut or added on the right, and the
+// host's next output lands where libvterm's cursor now is.
+TEST(TermHostScreen, AResizeKeepsTheCursorsRow) {
+    HostScreen s(true, nullptr, nullptr, 30, 100);
+    for (int i = 1; i <= 20; ++i) Write(s, "line " + std::to_string(i) + "\r\n");
+    Write(s, "$ ");
+    ASSERT_EQ(s.CursorRow(), 20);
+    s.Resize(25, 100);  // the 9 rows under the cursor are enough
+    EXPECT_EQ(Row(s, 0), "line 1");
+    EXPECT_EQ(s.CursorRow(), 20);
+    s.Resize(10, 100);  // 15 rows more: 4 under the cursor, then 11 from the top
+    EXPECT_EQ(s.Rows(), 10);
+    EXPECT_EQ(Row(s, 0), "line 12");
+    EXPECT_EQ(Row(s, 8), "line 20");
+    EXPECT_EQ(s.CursorRow(), 9);
+    EXPECT_EQ(s.CursorColumn(), 2);
+    Write(s, "ls");
+    EXPECT_EQ(Row(s, 9), "$ ls");
+    s.Resize(60, 200);  // larger: blank rows at the bottom, the rest where it was
+    EXPECT_EQ(Row(s, 0), "line 12");
+    EXPECT_EQ(Row(s, 9), "$ ls");
+    EXPECT_EQ(Row(s, 59), "");
+    EXPECT_EQ(s.CursorRow(), 9);
+    Write(s, "\x1b[60;190Hcorner");
+    EXPECT_EQ(Row(s, 59).substr(189), "corner");
+    int lo, hi;
+    s.ClearDamage();
+    s.Resize(60, 40);  // narrower: cut on the right, the cursor at the last column
+    EXPECT_EQ(s.Columns(), 40);
+    EXPECT_EQ(s.CursorColumn(), 39);
+    EXPECT_EQ(Row(s, 0), "line 12");
+    ASSERT_TRUE(s.Damage(30, lo, hi)) << "everything damaged";
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 40);
+}
+
+TEST(TermHostScreen, AResizeKeepsTheOtherScreensTopRows) {
+    HostScreen s(true, nullptr, nullptr, 30, 80);
+    Write(s, "shell top\x1b[30;1Hshell bottom");
+    Write(s, "\x1b[?1049h\x1b[30;1Heditor's last row");
+    s.Resize(20, 80);
+    EXPECT_EQ(Row(s, 19), "editor's last row") << "the screen shown keeps the cursor's row";
+    Write(s, "\x1b[?1049l");
+    EXPECT_EQ(Row(s, 0), "shell top") << "the other keeps its top rows";
+}
+
+TEST(TermHostScreen, AWideCharacterCutByAResizeGoesWhole) {
+    HostScreen s(true, nullptr, nullptr);
+    Write(s, "\x1b[1;39H\xe4\xb8\xad");
+    ASSERT_EQ(s.Cell(0, 38).width, 2);
+    s.Resize(25, 39);
+    EXPECT_EQ(s.Cell(0, 38).ch, 0u);
+    EXPECT_EQ(s.Cell(0, 38).width, 1);
 }
 
 }  // namespace

@@ -170,8 +170,8 @@ HostScreen::PlainCheck HostScreen::PlainNow(VTermPos& cursor) {
     vterm_state_get_cursorpos(state_, &cursor);
     // libvterm can leave its cursor outside the screen for a moment (hostile
     // output finds such sequences); the cells are then none of ours to write.
-    if (cursor.row < 0 || cursor.row >= kHostRows || cursor.col < 0) return PlainCheck::No;
-    return cursor.col < kHostColumns - 2 ? PlainCheck::Yes : PlainCheck::NotAtThisColumn;
+    if (cursor.row < 0 || cursor.row >= Rows() || cursor.col < 0) return PlainCheck::No;
+    return cursor.col < Columns() - 2 ? PlainCheck::Yes : PlainCheck::NotAtThisColumn;
 }
 
 // Puts a run of plain text at the start of p into the cells and returns its
@@ -190,18 +190,19 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
         j += size_t(length);
     }
 
+    const int rows = Rows(), cols = Columns();
     int row = cursor.row, col = cursor.col;
     bool pendingWrap = false;  // libvterm's phantom column
     HostCell* line = cells_.Row(row);
-    int damageLo = kHostColumns, damageHi = 0;  // of the current row
+    int damageLo = cols, damageHi = 0;  // of the current row
     auto leaveRow = [&] {
         if (damageLo < damageHi) cells_.MarkDamage(row, damageLo, damageHi);
-        damageLo = kHostColumns;
+        damageLo = cols;
         damageHi = 0;
     };
     auto lineFeed = [&] {
         leaveRow();
-        if (row == kHostRows - 1) {
+        if (row == rows - 1) {
             cells_.ScrollWhole(pen_);
         } else {
             ++row;
@@ -225,9 +226,9 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
                 }
                 break;
             case '\t':
-                if (col < kHostColumns - 1) {
+                if (col < cols - 1) {
                     do ++col;
-                    while (col % 8 != 0 && col < kHostColumns - 1);
+                    while (col % 8 != 0 && col < cols - 1);
                     pendingWrap = false;
                 }
                 break;
@@ -242,7 +243,7 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
         const uint8_t b = p[k];
         if (b >= 0x20 && b < 0x7F && controlsFrom == k && !pendingWrap) {
             // The common case: a stretch of ASCII along the row.
-            const int room = std::min(kHostColumns - col, int(std::min(n - k, size_t(kHostColumns))));
+            const int room = std::min(cols - col, int(std::min(n - k, size_t(cols))));
             HostCell cell = pen_;
             HostCell* at = line + col;
             int m = 0;
@@ -257,8 +258,8 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
                 lastCol = col + m - 1;
                 lastAt = k + size_t(m) - 1;
                 col += m;
-                if (col >= kHostColumns) {
-                    col = kHostColumns - 1;
+                if (col >= cols) {
+                    col = cols - 1;
                     pendingWrap = true;
                 }
                 k += size_t(m);
@@ -292,7 +293,7 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
         lastRow = row;
         lastCol = col;
         lastAt = k;
-        if (col + 1 >= kHostColumns) pendingWrap = true;
+        if (col + 1 >= cols) pendingWrap = true;
         else ++col;
         k += size_t(length);
         end = controlsFrom = k;

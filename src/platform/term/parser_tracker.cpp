@@ -3,12 +3,19 @@
 
 #include <algorithm>
 
-#include "platform/term/host_cells.h"
 
 void ParserTracker::Reset() {
     const Parse keep = state;
+    const int keepRows = rows;
     *this = ParserTracker{};
     state = keep;
+    rows = keepRows;
+}
+
+void ParserTracker::Resized(int newRows) {
+    rows = newRows;
+    if (regionBottom > rows) regionBottom = rows;
+    fullRegion = regionTop == 0 && (regionBottom == -1 || regionBottom == rows);
 }
 
 // One byte as libvterm 0.1.4's parser takes it in UTF-8 mode.
@@ -152,11 +159,13 @@ void ParserTracker::Csi(char final) {
         // DECSTBM, bounded as libvterm bounds it.
         long top = (first < 0 ? 1 : first) - 1;
         long bottom = argCount < 2 || args[1] < 0 ? -1 : args[1];
-        top = std::clamp(top, 0L, long(kHostRows));
+        top = std::clamp(top, 0L, long(rows));
         bottom = std::max(bottom, -1L);
-        if (top == 0 && bottom == kHostRows) bottom = -1;
-        else bottom = std::min(bottom, long(kHostRows));
-        if ((bottom < 0 ? kHostRows : bottom) <= top) top = 0, bottom = -1;
+        if (top == 0 && bottom == rows) bottom = -1;
+        else bottom = std::min(bottom, long(rows));
+        if ((bottom < 0 ? rows : bottom) <= top) top = 0, bottom = -1;
+        regionTop = top;
+        regionBottom = bottom;
         fullRegion = top == 0 && bottom == -1;
     }
 }

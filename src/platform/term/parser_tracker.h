@@ -20,6 +20,8 @@ struct ParserTracker {
     // The modes.
     bool autowrap = true, insert = false, newline = false, leftRightMargins = false;
     bool fullRegion = true;   // the scrolling region is the whole screen
+    int rows = 25;            // the screen's rows
+    long regionTop = 0, regionBottom = -1;  // as libvterm keeps them (-1: the last row)
     bool defaultTabs = true;  // a tab stop every eight columns
     bool lineSizes = false;   // a line has been made double width or height
     bool singleShift = false; // a single shift has been used
@@ -28,6 +30,8 @@ struct ParserTracker {
 
     void Reset();
     void Byte(uint8_t c);
+    // The screen has a new number of rows (libvterm bounds the region's bottom).
+    void Resized(int newRows);
     // libvterm's parser is between sequences and every mode is one under
     // which plain text can be put directly.
     bool Plain() const {
