@@ -5,7 +5,7 @@
 PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libvterm-dev tmux apertium-eng-spa lttoolbox lttoolbox-dev libicu-dev zlib1g-dev \
 	wordnet-base dict-freedict-eng-spa dict-freedict-spa-eng \
-	clang libclang-rt-dev groff-base
+	clang libclang-rt-dev groff-base vttest screen python3
 
 BUILD ?= build
 # The fuzz targets: a clang build with the sanitizers, beside the main one.

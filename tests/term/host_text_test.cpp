@@ -282,6 +282,7 @@ TEST(TermHostText, RandomOutputLeavesTheScreenAsLibvtermDoes) {
         "\x1bN", "\x1bH", "\x1b[g", "\x1b[3g", "\x1b#6", "\x1b#3", "\x1b#5", "\x1b#8", "\x1b" "c",
         "\x1b[?1049h", "\x1b[?1049l", "\x1b[?25l", "\x1b[?25h", "\x1b]0;title\x07", "\x1b]2;a\nb\x1b\\",
         "\x1bP$qm\x1b\\", "\x1b[3\x18", "\x1b[38m", "\x1b[1;48m", "\x1b[38;5;200m", "\x1b[48;2;9;8;7m", "\x1b", "\x1b[", "\x1b[?", "\x1b[1;", "\x18", "\x1a",
+        "\x1b[8m", "\x1b[28m", "\x1b[1;8;38;5;8m", "\x1b[?47h", "\x1b[?47l", "\x1b[?3h", "\x1b[?7;47h", "\x1b[2b",
     };
     std::mt19937 rng(20261222);
     for (int round = 0; round < 300; ++round) {

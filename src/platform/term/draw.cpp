@@ -93,6 +93,7 @@ void ScreenDrawer::Pen(const HostCell& cell, char*& o) {
     if (a & kCellUnderline) Put(o, ";4");
     if (a & kCellBlink) Put(o, ";5");
     if (a & kCellReverse) Put(o, ";7");
+    if (a & kCellConceal) Put(o, ";8");
     if (a & kCellStrike) Put(o, ";9");
     if (colours) {
         Colour(cell.fg, true, o);

@@ -100,7 +100,7 @@ bool SameCell(const HostCell& a, const HostCell& b) {
 }
 
 void ConvertCell(const HostCell& cell, bool mono, uint8_t& ch, uint8_t& attr) {
-    ch = cell.width == 0 || cell.ch == 0 ? ' ' : Cp437Of(cell.ch);
+    ch = cell.width == 0 || cell.ch == 0 || (cell.attrs & kCellConceal) ? ' ' : Cp437Of(cell.ch);
     const uint8_t a = cell.attrs;
     if (mono) {
         attr = (a & kCellReverse) ? 0x70 : (a & kCellUnderline) ? 0x01 : 0x07;
@@ -138,9 +138,10 @@ HostCell PcCell(uint8_t ch, uint8_t attr, bool mono) {
 
 namespace {
 
+// An erased cell: the pen's background (as terminals erase), nothing else of it.
 HostCell BlankOf(const HostCell& pen) {
     HostCell blank;
-    blank.fg = pen.fg;
+    blank.fg = DefaultColour(true);
     blank.bg = pen.bg;
     return blank;
 }
@@ -311,6 +312,13 @@ void HostCells::ScrollWhole(const HostCell& pen) {
     HostCell* row = &buffer_->cells[size_t(top) * size_t(cols_)];
     std::fill_n(row, cols_, BlankOf(pen));
     if (!wholeDamaged_) DamageAll();
+}
+
+void HostCells::Align() {
+    HostCell e = DefaultBlank();
+    e.ch = 'E';
+    for (int r = 0; r < rows_; ++r) std::fill_n(Row(r), cols_, e);
+    DamageAll();
 }
 
 void HostCells::DamageAll() {

@@ -37,6 +37,7 @@ enum : uint8_t {
     kCellBlink = 0x08,
     kCellReverse = 0x10,
     kCellStrike = 0x20,
+    kCellConceal = 0x40,  // hidden (SGR 8): shown as a blank
 };
 
 struct HostCell {
@@ -101,6 +102,8 @@ public:
     void ScrollRows(int top, int bottom, int downward, const HostCell& pen);
     // The whole screen up one line, as a line feed on the last row does.
     void ScrollWhole(const HostCell& pen);
+    // Every cell an E in the default rendition (DECALN).
+    void Align();
 
     // ---- Damage --------------------------------------------------------------
     void MarkDamage(int row, int lo, int hi) {

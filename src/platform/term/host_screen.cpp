@@ -174,9 +174,8 @@ HostScreen::HostScreen(bool utf8, Answer answer, void* user, int rows, int cols)
     resetting_ = true;
     vterm_state_reset(state_, 1);
     resetting_ = false;
-    // libvterm 0.1.4 loops for ever on a repeat (CSI b) before any character
-    // has been printed: one blank printed and the cursor back home.
-    vterm_input_write(vt_, " \r", 2);
+    // (libvterm 0.1.4 loops for ever on a repeat, CSI b, after a character
+    // of no width or before any: the CSI filter gives it none.)
     ClearDamage();
 }
 

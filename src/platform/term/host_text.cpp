@@ -319,10 +319,10 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
 size_t HostScreen::Emulated(const char* text, size_t n, bool stopAtAnyText) {
     const auto* p = reinterpret_cast<const uint8_t*>(text);
     static constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
-    char out[4096 + 8];
+    char out[4096 + 32];
     size_t outLen = 0, k = 0;
     bool afterText = false;
-    while (k < n && outLen + 8 <= sizeof out) {
+    while (k < n && outLen + 32 <= sizeof out) {
         const bool normal = tracker_.state == ParserTracker::Parse::Normal;
         if (k > 0 && normal && (stopAtAnyText || !afterText) && plainText_ && tracker_.Plain()) {
             uint32_t cp;
@@ -349,6 +349,47 @@ size_t HostScreen::Emulated(const char* text, size_t n, bool stopAtAnyText) {
         tracker_.Byte(b);
         out[outLen++] = char(b);
         ++k;
+        if (tracker_.concealSet || tracker_.alternate47 >= 0) {
+            // What libvterm does not keep, taken up once it has the output
+            // before it (the SGR itself included).
+            Emulate(out, outLen);
+            outLen = 0;
+            if (tracker_.concealSet) {
+                tracker_.concealSet = false;
+                pen_.attrs = uint8_t(tracker_.conceal ? pen_.attrs | kCellConceal : pen_.attrs & ~kCellConceal);
+            }
+            if (tracker_.alternate47 >= 0) {
+                cells_.UseAlternate(tracker_.alternate47 == 1);
+                tracker_.alternate47 = -1;
+            }
+        }
+        if (tracker_.alignment) {
+            // DECALN: the screen filled with E's in the default rendition,
+            // the margins reset and the cursor home, as the VT100 and xterm
+            // do (libvterm fills with the current pen and leaves the rest).
+            tracker_.alignment = false;
+            Emulate(out, outLen);
+            outLen = 0;
+            cells_.Align();
+            static constexpr char kHome[] = "\x1b[r\x1b[H";
+            for (const char* s = kHome; *s; ++s) {
+                tracker_.Byte(uint8_t(*s));
+                out[outLen++] = *s;
+            }
+        }
+        if (tracker_.setsRestored) {
+            // The cursor restored: its character sets too, which libvterm
+            // does not keep with it.
+            tracker_.setsRestored = false;
+            static constexpr char kG[4] = {'(', ')', '*', '+'};
+            for (int i = 0; i < 4; ++i) {
+                out[outLen++] = '\x1b';
+                out[outLen++] = kG[i];
+                out[outLen++] = tracker_.designation[i];
+            }
+            static constexpr const char* kShift[4] = {"\x0f", "\x0e", "\x1bn", "\x1bo"};
+            for (const char* s = kShift[tracker_.shiftedIn & 3]; *s; ++s) out[outLen++] = *s;
+        }
     }
     Emulate(out, outLen);
     return k;
