@@ -90,6 +90,8 @@ TEST(TermCsiFilter, KeepsEveryCsiWithinTheLimits) {
         {{"\x1b[5b"}, ""},
         {{"\x1b[1mx\x1b[0;2b"}, "\x1b[1mxx"},
         {{"x\x1b[?2b"}, "x\x1b[?2b"},
+        {{"\a\x1b[\x11" "24;;;3;buT"}, "\a\x11uT"},
+        {{"x\x1b[\r2b"}, "x\rxx"},
     };
     for (const Case& c : cases) {
         std::string all;

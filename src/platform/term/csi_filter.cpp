@@ -105,7 +105,8 @@ bool IsGraphic(char c) {
     return b >= 0x20 && b != 0x7F;
 }
 
-// A repeat (REP, CSI Pn b): no leader or intermediate.
+// A repeat (REP, CSI Pn b): no leader or intermediate (body: the
+// parameter bytes, without the controls that came among them).
 bool IsPlainRepeat(const char* body, size_t len) {
     for (size_t k = 0; k < len; ++k)
         if (!((body[k] >= '0' && body[k] <= '9') || body[k] == ';')) return false;
@@ -364,13 +365,8 @@ size_t CsiFilter::Fast(const char* p, size_t n, size_t i, Output out, void* user
         }
         seqEnd = j + 1;
         textAtSeqEnd = false;
-        if (b == 'b' && !c1Csi && IsPlainRepeat(p + bodyStart, j - bodyStart)) {
-            flush(i);
-            if (afterText) Repeat(RepeatCount(p + bodyStart, j - bodyStart), out, user);
-            runStart = i = j + 1;
-            continue;
-        }
-        if (!count.over && b != 't' && !c1Csi && !(b == 'm' && EndsInBareColour(p + bodyStart, j - bodyStart)) &&
+        if (!count.over && b != 't' && b != 'b' && !c1Csi &&
+            !(b == 'm' && EndsInBareColour(p + bodyStart, j - bodyStart)) &&
             !((b == 'h' || b == 'l') && IsModeToRewrite(p + bodyStart, j - bodyStart))) {
             i = j + 1;  // a good CSI: stays in the run
             continue;
