@@ -4,8 +4,9 @@
 # typed on row 50 from column 150: Alt+S opens the window over the word, in
 # the 80x25 view that ends at the cursor's row and column (rows 26 to 50,
 # columns 75 to 154 here), while the host's rows around the view stay in
-# sight; Enter types house where casa was. A resize to 100x30 and back to
-# 200x60 is followed by the host, and the same works at each size.
+# sight; Enter types house where casa was. Replace mode on row 50, the
+# view's row 25, stops where its status cells begin. A resize to 100x30 and
+# back to 200x60 is followed by the host, and the same works at each size.
 # Usage: large_terminal_test.sh BIN_DIR
 set -u
 source "$(dirname "$0")/harness.sh"
@@ -52,6 +53,32 @@ wait_row 50 '^host\$ : \{142\}house$' && pass "Enter types house in place of cas
     || fail "the translation on row 50: $(row 50)"
 [ "$(cells 50 150 5)" = house ] && pass "house from column 150" || fail "house's place"
 [ "$(row 33)" = 33 ] && pass "the host's rows under the window are back" || fail "row 33 is '$(row 33)'"
+
+# ---- Replace mode on row 50: the view's row 25, with its status cells -------------------------------
+# Four Spanish words, digits across the status cells (the view's columns 59
+# to 80), then two more words: replace mode translates the four, crosses the
+# digits and stops where the status cells begin; the words beyond are left,
+# and the cells under the status text show the host's digits again.
+DIGITS=1234567890123456789012345678901234567890
+T send-keys -t lex C-u 'clear; seq 49' Enter
+wait_row 50 '^host\$ *$' || fail "the prompt on row 50 again"
+T send-keys -t lex -l "echo el gato come pan $DIGITS casa grande"
+wait_row 50 'casa grande$' || fail "the Spanish line typed"
+T send-keys -t lex C-a M-f M-r
+wait_for 'hit any key to begin Replacement' || fail "replace mode's start message"
+T send-keys -t lex F
+wait_for 'Press any key to begin' || fail "F: Spanish to English"
+T send-keys -t lex Enter
+wait_for 'ALT-X to stop' || fail "replace mode runs"
+# The words done, it crosses the digits with the status text shown (nothing
+# redraws the line then) until it stops and puts the digits back.
+wait_until 20 on_row 50 '^host\$ echo the cat eat bread [0-9]*ALT-X to stop' || fail "the four words translated"
+if wait_until 40 on_row 50 "^host\$ echo the cat eat bread $DIGITS casa grande$"; then
+    pass "replace mode on row 50 translates up to the status cells and stops there, the rest as it was"
+else
+    fail "row 50 after replace mode: $(row 50)"
+fi
+T send-keys -t lex C-u
 
 # ---- A resize to 100x30 and back -------------------------------------------------------------------
 # $1 x $2: the host follows; casa typed and looked up; house typed in its place.

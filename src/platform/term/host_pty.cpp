@@ -126,9 +126,12 @@ void ViewCell(int r, int c, uint8_t& ch, uint8_t& attr) {
     }
 }
 
-// The view at (top, left): every view cell taken up from the host again,
-// cells the system wrote kept where they are in the view.
-void MoveView(int top, int left) {
+// The view at (top, left): every view cell taken up from the host again.
+// keepSystemCells: the cells the system wrote stay where they are in the
+// view (a pop-up's, while it runs); otherwise they go (replace mode's
+// status cells, which it writes again, or cells it put back that the host
+// has since changed: they would stay on the screen, stale).
+void MoveView(int top, int left, bool keepSystemCells) {
     TermPc& t = *gTerm;
     t.viewTop = top;
     t.viewLeft = left;
@@ -139,7 +142,7 @@ void MoveView(int top, int left) {
             const int i = (r * kScreenColumns + c) * 2;
             const bool system = video[i] != t.hostConv[i] || video[i + 1] != t.hostConv[i + 1];
             ViewCell(r, c, t.hostConv[i], t.hostConv[i + 1]);
-            if (!system) {
+            if (!system || !keepSystemCells) {
                 video[i] = t.hostConv[i];
                 video[i + 1] = t.hostConv[i + 1];
             }
@@ -172,7 +175,8 @@ void MachineCursorOfHost() {
 // on), while the key queue is fed, and while the system's own cells show
 // outside a pop-up (replace mode's status cells), so that the positions the
 // system keeps stay true: a held view moves only as far as it must to keep
-// the host's cursor inside it. After an unload nothing is held. A resize of
+// the host's cursor inside it (taking along the cells a pop-up or a feed has
+// written, and dropping the others). After an unload nothing is held. A resize of
 // the host waits in the same way, until no pop-up runs and nothing is fed.
 void SyncHost() {
     TermPc& t = *gTerm;
@@ -186,7 +190,7 @@ void SyncHost() {
         view = FollowCursor(now, h.CursorRow(), h.CursorColumn(), h.Rows(), h.Columns());
     const bool moved = t.viewStale || view != now;
     if (moved) {
-        MoveView(view.top, view.left);
+        MoveView(view.top, view.left, frozen);
     } else if (t.hostUnsynced && h.AnyDamage()) {
         for (int r = 0; r < h.Rows(); ++r) {
             int lo, hi;
