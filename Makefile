@@ -6,7 +6,7 @@
 PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libvterm-dev tmux apertium-eng-spa lttoolbox lttoolbox-dev libicu-dev zlib1g-dev \
 	wordnet-base dict-freedict-eng-spa dict-freedict-spa-eng hunspell-es wspanish \
-	clang libclang-rt-dev groff-base locales
+	clang libclang-rt-dev groff-base locales vttest screen python3
 
 # What `make bench` measures against: sdcv and dict with dictd (a lookup),
 # python3 (the timed scripts).

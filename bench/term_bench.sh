@@ -3,11 +3,15 @@
 #   throughput  cat of a large mixed ASCII and Spanish UTF-8 file through
 #               lexivant, tmux (attached and detached, 80x25), a bare pty, and
 #               a small C program that only reads a pty of its own (the pty
-#               itself: what any relay can reach at best);
+#               itself: what any relay can reach at best); then at 200x60,
+#               where the host has the terminal's whole size, lexivant and
+#               tmux attached and detached;
 #   echo        keystroke echo latency (keys 5-15 ms apart) through lexivant,
-#               tmux, script and no relay at all;
+#               tmux, script and no relay at all; then lexivant and tmux at
+#               200x60;
 #   memory      RSS and PSS of an idle lexivant session and an idle tmux
-#               session (server and client);
+#               session (server and client), at 80x25 and at 200x60 (the
+#               200x60 sessions with a screen full of text);
 #   start-up    from starting the program to the host's first output, lexivant
 #               and tmux new-session.
 # Prints medians and the ratios against the peers.
@@ -107,8 +111,8 @@ with open(big, "w", encoding="utf-8") as f:
 size = os.path.getsize(big)
 
 # ---- Throughput ---------------------------------------------------------------------------
-def run_until_exit(argv):
-    pid, fd = spawn(argv)
+def run_until_exit(argv, rows=25, cols=80):
+    pid, fd = spawn(argv, rows, cols)
     t0 = time.perf_counter()
     drain(fd, timeout=600)
     os.waitpid(pid, 0)
@@ -116,10 +120,10 @@ def run_until_exit(argv):
     os.close(fd)
     return t
 
-def tmux_detached():
+def tmux_detached(rows=25, cols=80):
     subprocess.run(TMUX + ["kill-server"], stderr=subprocess.DEVNULL)
     t0 = time.perf_counter()
-    subprocess.run(TMUX + ["new-session", "-d", "-x", "80", "-y", "25",
+    subprocess.run(TMUX + ["new-session", "-d", "-x", str(cols), "-y", str(rows),
                            "cat %s; tmux -L lexbench wait-for -S done" % big], env=ENV, check=True)
     subprocess.run(TMUX + ["wait-for", "done"], env=ENV, check=True)
     t = time.perf_counter() - t0
@@ -150,10 +154,27 @@ print("  lexivant / tmux detached  %.2fx" % (lx / median(through["tmux detached"
 if PTYREAD:
     print("  lexivant / the pty itself %.2fx   (a program that only reads the pty)" % (lx / median(through["the pty itself"])))
 
+# The same at 200x60: the host has the terminal's whole size.
+big_subjects = {
+    "lexivant": lambda: run_until_exit([LEX, "--", "sh", "-c", cat], 60, 200),
+    "tmux attached": lambda: run_until_exit(TMUX + ["new-session", "-x", "200", "-y", "60", cat], 60, 200),
+    "tmux detached": lambda: tmux_detached(60, 200),
+}
+big_through = {name: [] for name in big_subjects}
+for _ in range(RUNS):
+    for name, fn in big_subjects.items():
+        big_through[name].append(size / fn() / 1e6)
+print("Throughput at 200x60, median of %d (MB/s)" % RUNS)
+for name in big_subjects:
+    print("  %-15s %7.1f" % (name, median(big_through[name])))
+blx = median(big_through["lexivant"])
+print("  lexivant / tmux attached  %.2fx" % (blx / median(big_through["tmux attached"])))
+print("  lexivant / tmux detached  %.2fx" % (blx / median(big_through["tmux detached"])))
+
 # ---- Echo latency ---------------------------------------------------------------------------
 ECHO_HOST = "stty raw -echo; exec cat"
-def echo_latency(argv, keys=300):
-    pid, fd = spawn(argv)
+def echo_latency(argv, keys=300, rows=25, cols=80):
+    pid, fd = spawn(argv, rows, cols)
     drain(fd, timeout=1.5)
     lat = []
     letters = b"abcdefghijklmnopqrstuvwxyz"
@@ -181,6 +202,14 @@ for name in echo_subjects:
     print("  %-15s median %7.0f   p99 %7.0f" % (name, median(echo[name]), p99(echo[name])))
 print("  lexivant / tmux median    %.2fx   (goal: at most 0.75x)" % (median(echo["lexivant"]) / median(echo["tmux"])))
 print("  lexivant p99 / script p99 %.2fx   (goal: at most 1x)" % (p99(echo["lexivant"]) / p99(echo["script"])))
+big_echo = {
+    "tmux": echo_latency(TMUX + ["new-session", "-x", "200", "-y", "60", ECHO_HOST], KEYS, 60, 200),
+    "lexivant": echo_latency([LEX, "--", "sh", "-c", ECHO_HOST], KEYS, 60, 200),
+}
+print("Echo latency at 200x60, %d keys (microseconds)" % len(big_echo["lexivant"]))
+for name in big_echo:
+    print("  %-15s median %7.0f   p99 %7.0f" % (name, median(big_echo[name]), p99(big_echo[name])))
+print("  lexivant / tmux median    %.2fx" % (median(big_echo["lexivant"]) / median(big_echo["tmux"])))
 
 # ---- Idle memory ------------------------------------------------------------------------------
 def rss_pss(pids):
@@ -192,20 +221,32 @@ def rss_pss(pids):
                 elif line.startswith("Pss:"): pss += int(line.split()[1])
     return rss / 1024, pss / 1024
 
-pid, fd = spawn([LEX, "--", "sleep", "1000"])
-drain(fd, timeout=1.5)
-lex_mem = rss_pss([pid])
-finish(pid, fd)
-pid, fd = spawn(TMUX + ["new-session", "-x", "80", "-y", "25", "sleep 1000"])
-drain(fd, timeout=1.5)
-server = int(subprocess.run(TMUX + ["display-message", "-p", "#{pid}"], env=ENV,
-                            capture_output=True, text=True).stdout.strip())
-tmux_mem = rss_pss([pid, server])
-finish(pid, fd)
-print("Idle memory (MB): lexivant itself; tmux server and client")
-print("  lexivant  RSS %5.1f  PSS %5.1f" % lex_mem)
-print("  tmux      RSS %5.1f  PSS %5.1f" % tmux_mem)
-print("  lexivant / tmux  RSS %.2fx  PSS %.2fx   (goal: at most 0.5x)" % (lex_mem[0] / tmux_mem[0], lex_mem[1] / tmux_mem[1]))
+# The memory of a lexivant session and of a tmux session (server and
+# client) running host (a shell command) at rows x cols, once it is idle.
+def session_memory(host, rows, cols):
+    pid, fd = spawn([LEX, "--", "sh", "-c", host], rows, cols)
+    drain(fd, timeout=1.5)
+    lex = rss_pss([pid])
+    finish(pid, fd)
+    pid, fd = spawn(TMUX + ["new-session", "-x", str(cols), "-y", str(rows), host], rows, cols)
+    drain(fd, timeout=1.5)
+    server = int(subprocess.run(TMUX + ["display-message", "-p", "#{pid}"], env=ENV,
+                                capture_output=True, text=True).stdout.strip())
+    tmux = rss_pss([pid, server])
+    finish(pid, fd)
+    return lex, tmux
+
+def print_memory(title, lex, tmux, goal=""):
+    print(title)
+    print("  lexivant  RSS %5.1f  PSS %5.1f" % lex)
+    print("  tmux      RSS %5.1f  PSS %5.1f" % tmux)
+    print("  lexivant / tmux  RSS %.2fx  PSS %.2fx%s" % (lex[0] / tmux[0], lex[1] / tmux[1], goal))
+
+print_memory("Idle memory (MB): lexivant itself; tmux server and client",
+             *session_memory("exec sleep 1000", 25, 80), "   (goal: at most 0.5x)")
+# 200x60, the screen filled with text (every row and column in use).
+print_memory("Memory at 200x60, a full screen (MB)",
+             *session_memory("seq -f '%0199.0f' 59; exec sleep 1000", 60, 200))
 
 # ---- Start-up --------------------------------------------------------------------------------
 READY = "printf READY; exec sleep 100"

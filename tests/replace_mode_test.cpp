@@ -379,6 +379,36 @@ TEST_F(ReplaceTest, TheWalkFollowsALineTheHostWrapped) {
     EXPECT_EQ(pc.host.text, std::string(76, '.') + "casa");
 }
 
+// On row 25, the row of its status cells, replace mode stops where they
+// begin: what it would read there is its own "ALT-X to stop", not the host's
+// text, which it would erase and overtype. (On a terminal larger than
+// 80x25 the host's cursor is on the view's row 25 once its screen has
+// filled.)
+TEST_F(ReplaceTest, OnTheStatusRowItStopsWhereTheStatusCellsBegin) {
+    const std::string line = "la casa blanca y el gato negro come pan en la mesa roja de la casa grande";
+    ASSERT_GT(line.size(), 72u);
+    pc.SetHostLine(line, 1, 25);
+    pc.HotKey(kReplaceKey);
+    pc.Type("F");
+    pc.Enter();
+    pc.Run();
+    ASSERT_TRUE(gPopup.ReplaceRunning);
+    gReplaceStep = RecordingStep;
+    RunUntilStopped();
+    EXPECT_FALSE(gPopup.ReplaceRunning);
+    const std::string& text = pc.host.text;
+    EXPECT_EQ(text.find("ALT"), std::string::npos) << text;
+    EXPECT_EQ(text.find("stop"), std::string::npos) << text;
+    // Every step began short of the status cells, and what the host had
+    // there is still there.
+    for (int i = 0; i < gStepCount; ++i) EXPECT_LT(gSteps[i].column, kStatusColumn) << StepColumns();
+    const std::string tail = line.substr(line.find(" de la casa grande"));
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+    // The row shows the host's line: the cells under the status text show
+    // what the host wrote there since, not what was there at the start.
+    EXPECT_EQ(pc.Row(25).substr(0, text.size()), text);
+}
+
 TEST_F(ReplaceTest, AHostThatDoesNotTakeTheKeysStopsReplaceMode) {
     // One host reads nothing: the keys stay in the keyboard buffer. The
     // other reads every key and does nothing with it: its cursor stays on

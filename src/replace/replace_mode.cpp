@@ -20,8 +20,13 @@
 // column 80 (unless the host wrapped the row there), a host cursor that the last step's keys did not move, a host
 // that leaves them unread, and a word whose insertion the key queue cannot
 // hold whole (a word of more than 40 characters among them): that word is
-// left as it is, never half erased.
+// left as it is, never half erased. On row 25 it stops where its status
+// cells begin, and at a word that runs into them: what shows there is its
+// own status text, not the host's (a host's cursor is on row 25 whenever
+// its screen has filled, as a shell's at the bottom of a large terminal).
 #include "replace/replace_mode.h"
+
+#include <cstring>
 
 #include "dict/lookup_window.h"
 #include "help/help_access.h"
@@ -53,7 +58,27 @@ constexpr const char* kStartText =
     "If Insert mode is ON, hit any key to begin Replacement, <ESC> to exit";
 constexpr const char* kStatusText = "ALT-X to stop";
 
-void WriteStatus() { WriteAt(kStatusText, kStatusRow, kStatusColumn, gColours.TitleAttr); }
+// Whether status cell i (1-based) shows the status text now.
+bool ShowsStatus(int i, const ShortString& chars, const ShortString& attrs) {
+    const int n = int(std::strlen(kStatusText));
+    return i <= n && chars.Byte(i) == uint8_t(kStatusText[i - 1]) && attrs.Byte(i) == gColours.TitleAttr;
+}
+
+// The status text, over the cells it covers. A status cell that does not
+// show it now has been written by the host since (or is beyond the text):
+// what it shows is what to put back at the end, not what was there when
+// replace mode began.
+void WriteStatus() {
+    ShortString chars, attrs;
+    ReadScreenText(kStatusCells, kStatusRow, kStatusColumn, chars);
+    ReadScreenAttrs(kStatusCells, kStatusRow, kStatusColumn, attrs);
+    for (int i = 1; i <= gReplace.savedCount && i <= chars.Length() && i <= attrs.Length(); ++i)
+        if (!ShowsStatus(i, chars, attrs)) {
+            gReplace.savedChars[i - 1] = chars.Byte(i);
+            gReplace.savedAttrs[i - 1] = attrs.Byte(i);
+        }
+    WriteAt(kStatusText, kStatusRow, kStatusColumn, gColours.TitleAttr);
+}
 
 void SaveStatusCells() {
     ShortString chars, attrs;
@@ -67,13 +92,27 @@ void SaveStatusCells() {
     }
 }
 
+// The cells the status text still covers get back what was under it; the
+// others show what the host has written there since, and keep it.
 void RestoreStatusCells() {
+    ShortString chars, attrs;
+    ReadScreenText(kStatusCells, kStatusRow, kStatusColumn, chars);
+    ReadScreenAttrs(kStatusCells, kStatusRow, kStatusColumn, attrs);
     for (int i = 1; i <= gReplace.savedCount; ++i) {
+        if (i <= chars.Length() && i <= attrs.Length() && !ShowsStatus(i, chars, attrs)) continue;
         ShortString cell;
         cell.Append(char(gReplace.savedChars[i - 1]));
         WriteAt(cell, kStatusRow, kStatusColumn - 1 + i, gReplace.savedAttrs[i - 1]);
     }
     gReplace.savedCount = 0;
+}
+
+// Whether the word just captured at (row, column) runs into the status
+// cells (a word of the capture's full length may run on beyond what it kept).
+bool ReachesStatusCells(int row, int column) {
+    if (row != kStatusRow) return false;
+    const int length = CapturedWord.text.Length();
+    return length >= 40 || column - CapturedWord.offset + length >= kStatusColumn;
 }
 
 // The start message given up (Esc, or Esc at the disk prompt).
@@ -268,10 +307,19 @@ void ReplaceStep() {
         ReplaceStop();  // the host did not move its cursor as the last step asked
         return;
     }
+    if (row == kStatusRow && column >= kStatusColumn) {
+        ReplaceStop();  // the status cells: what is there is the status text, not the host's
+        return;
+    }
     ClearKeyQueue();
     KeyQueue.feeding = false;
 
-    if (CaptureWord(true)) {
+    const bool word = CaptureWord(true);
+    if (word && ReachesStatusCells(row, column)) {
+        ReplaceStop();  // a word that runs into the status cells is not the host's alone
+        return;
+    }
+    if (word) {
         int moves = 0;
         if (!QueueTranslation(moves)) {
             ReplaceStop();

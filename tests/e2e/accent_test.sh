@@ -6,8 +6,11 @@
 # host receives them in its charset (UTF-8 here) and its Backspace erases one
 # character, so the bytes it ends up with are exactly those of the accented
 # text. A pair not in the table rings the bell (the tone without a speaker)
-# and types nothing; a letter in column 80 is found from the next row. Every
-# check waits for what it must see on the user-side screen.
+# and types nothing. On the terminal's 100 columns a line that reaches
+# column 81 moves the PC screen's view one column right (the prompt then
+# starts in the terminal's column 2); with LEXIVANT_SCREEN=80x25 (the host
+# in 80x25) a letter in column 80 is found from the next row. Every check
+# waits for what it must see on the user-side screen.
 # Usage: accent_test.sh BIN_DIR
 set -u
 source "$(dirname "$0")/harness.sh"
@@ -25,18 +28,23 @@ bell_rung() { [ "$(bell)" = 1 ]; }
 wait_bell() { wait_until 5 bell_rung; }
 
 # Alt+A, the prompt, the mark, the prompt gone again.
+# The prompt starts the row unless $PROMPT_AFTER says what comes before it.
 accent() {
     T send-keys -t lex M-a
-    wait_for "^$PROMPT" || { fail "no accent prompt on row 1 for '$1'"; return; }
+    wait_for "^${PROMPT_AFTER:-}$PROMPT" || { fail "no accent prompt on row 1 for '$1'"; return; }
     T send-keys -t lex -l "$1"
     wait_gone 'ACCENT (F1-Help)' || fail "the accent prompt stays after '$1'"
 }
 
-T new-session -d -s lex -x 100 -y 30 \
-    "env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 PS1='host\$ ' $LEX -- bash --norc --noprofile; echo rc=\$?; read"
-wait_for '^host\$' || fail "the host's prompt never came"
-T send-keys -t lex 'cd "$HOME"; clear' Enter
-wait_for '^host\$ *$' || fail "the host's screen cleared"
+# lexivant around bash in a 100x30 pane, with the environment given ($1).
+start() {
+    T new-session -d -s lex -x 100 -y 30 \
+        "env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 $1 PS1='host\$ ' $LEX -- bash --norc --noprofile; echo rc=\$?; read"
+    wait_for '^host\$' || fail "the host's prompt never came"
+    T send-keys -t lex 'cd "$HOME"; clear' Enter
+    wait_for '^host\$ *$' || fail "the host's screen cleared"
+}
+start ''
 
 # cafe, then ?, then n typed and accented on the host's line, which starts
 # with what $1 matches; $2 names the host. Each row: what is typed, the
@@ -95,14 +103,28 @@ wait_for '^host\$ *$' || fail "vim: written and left"
 T send-keys -t lex 'clear; od -An -tx1 v.txt' Enter
 wait_for "^ $UTF8_BYTES 0a$" && pass "vim wrote café ¿ñ as UTF-8" || fail "vim's bytes"
 
-# ---- bash: the letter in the last column -------------------------------------------------------
-# The line fills the row to column 80; the host has its cursor in column 1 of
-# the next row, and the cell before it is the last of the row above.
+# ---- bash: the letter in column 80 -------------------------------------------------------------
+# On the host's 100 columns the line goes on past column 80: the cursor in
+# column 81 moves the view one column right, and the letter before it is
+# the view's last but one.
 T send-keys -t lex 'clear' Enter
 wait_for '^host\$ *$' || fail "the host's screen cleared again"
 T send-keys -t lex -l "echo $(printf 'x%.0s' $(seq 64)) cafe"
 wait_for 'x cafe$' || fail "the line up to column 80"
+PROMPT_AFTER=h accent "'"
+wait_for '^host\$ echo x*x café$' && pass "bash, 100 columns: the e in column 80 becomes é, the view one column right" \
+    || fail "bash, 100 columns: é in column 80"
+T send-keys -t lex C-u 'exit 0' Enter
+wait_for 'rc=0' || fail "the first session ended"
+T kill-session -t lex
+
+# The fixed 80x25 host: the line fills its row to column 80; the host has its
+# cursor in column 1 of the next row, and the cell before it is the last of
+# the row above.
+start LEXIVANT_SCREEN=80x25
+T send-keys -t lex -l "echo $(printf 'x%.0s' $(seq 64)) cafe"
+wait_for 'x cafe$' || fail "the line up to column 80"
 accent "'"
-wait_for '^host\$ echo x*x café$' && pass "bash: the e in column 80 becomes é" || fail "bash: é in column 80"
+wait_for '^host\$ echo x*x café$' && pass "bash, 80x25: the e in column 80 becomes é" || fail "bash, 80x25: é in column 80"
 
 finish

@@ -66,14 +66,15 @@ need_dictionaries() {
 # Starts the pane (COLS x ROWS, 100x30 unless given; locale LANG_OF_HOST,
 # C.UTF-8 unless given) with lexivant around bash, the host's prompt
 # "host$ ", its screen cleared. lexivant's status shows as rc=N afterwards.
-# With a file name (PIPE_FILE), everything drawn on the pane is appended to it.
+# With a file name (PIPE_FILE), everything drawn on the pane is appended to
+# it; ENV (NAME=VALUE words) is lexivant's environment besides the pane's.
 start_host() {
-    local cols=${1:-100} rows=${2:-30} lang=${3:-C.UTF-8} pipe=${4:-}
+    local cols=${1:-100} rows=${2:-30} lang=${3:-C.UTF-8} pipe=${4:-} env=${5:-}
     T new-session -d -s lex -x "$cols" -y "$rows" \
         "env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=$lang PS1='user\$ ' bash --norc --noprofile"
     wait_for '^user\$' || fail "the pane's shell did not start"
     [ -n "$pipe" ] && T pipe-pane -o -t lex "cat >> $pipe"
-    T send-keys -t lex "cd $WORK && clear && PS1='host\$ ' $LEX -- bash --norc --noprofile; echo rc=\$?" Enter
+    T send-keys -t lex "cd $WORK && clear && PS1='host\$ ' $env $LEX -- bash --norc --noprofile; echo rc=\$?" Enter
     wait_for '^host\$' || fail "the host's prompt never came"
     T send-keys -t lex 'clear' Enter
     wait_for '^host\$ *$' || fail "the host's screen cleared"
@@ -112,6 +113,19 @@ copy_program_dir() {
         [ -f "$BIN/$f" ] && cp "$BIN/$f" "$PROG/"
     done
     [ -f "$PROG/SPANENG.DIC" ] || { echo "FAIL: $BIN/SPANENG.DIC is missing"; exit 1; }
+}
+# Waits up to about 5 s for the host (a shell at its prompt) to have the size
+# given, ROWS COLS: it asks with stty size, each answer awaited, and asks
+# again a moment later while the answer is another (a resize reaches the
+# host's pty a moment after the terminal's).
+wait_host_size() {
+    local i
+    for i in $(seq 1 25); do
+        T send-keys -t lex C-u "clear; echo size-$i \$(stty size)" Enter
+        wait_until 1 on_screen "^size-$i [0-9]" && on_screen "^size-$i $1 $2\$" && return 0
+        sleep 0.2
+    done
+    return 1
 }
 # Gives the result: exit 1 when a check failed.
 report() {

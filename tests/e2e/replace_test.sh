@@ -5,7 +5,9 @@
 # itself; on the next line Alt+X stops it under way; the file vim writes
 # then holds the translated line. Then a host
 # that ends while replace mode types into it: lexivant ends with it, and the
-# last screen shows the host's own row 25, not the status text. Driven in tmux on a private
+# last screen shows the host's own row 25, not the status text. The host
+# runs in the fixed 80x25 screen (LEXIVANT_SCREEN=80x25), so that vim's mode
+# line is on row 25 beside the status text. Driven in tmux on a private
 # socket; every check reads the user-side screen or the written file.
 # Usage: replace_test.sh BIN_DIR
 set -u
@@ -17,7 +19,7 @@ command -v vim >/dev/null || { echo "FAIL: vim is not installed"; exit 1; }
 T new-session -d -s lex -x 100 -y 30 \
     "env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 bash --norc --noprofile"
 printf 'el gato negro come pan\nel perro come mucho pan\n' > "$WORK/notes.txt"
-T send-keys -t lex "cd $WORK && clear && PS1='outer\$ ' && $LEX -- vim -u NONE -i NONE -N -n --cmd 'set bs=2' notes.txt; echo rc=\$?" Enter
+T send-keys -t lex "cd $WORK && clear && PS1='outer\$ ' && LEXIVANT_SCREEN=80x25 $LEX -- vim -u NONE -i NONE -N -n --cmd 'set bs=2' notes.txt; echo rc=\$?" Enter
 wait_for '^el gato negro come pan' || fail "vim never showed the file"
 
 # ---- The start message --------------------------------------------------------------------------

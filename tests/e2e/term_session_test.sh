@@ -62,18 +62,19 @@ if wait_for '^p1\^\[mp2'; then pass "a paste reaches the host whole"; else fail 
 T send-keys -t lex C-d
 wait_for '^host\$$' || fail "cat ended"
 
-# ---- A resize is followed: smaller, then back -----------------------------------------------------
-T send-keys -t lex 'clear; echo resize-mark' Enter
-wait_for 'resize-mark' || fail "echo before resize"
+# ---- A resize is followed: the host gets the terminal's size, smaller, then back --------------------
 T resize-window -t lex -x 60 -y 20
-# While the terminal is small the host writes on row 23, out of its sight,
-# from column 65; back at full size the whole screen must be drawn again.
-T send-keys -t lex "printf '\\033[23;65Hunder-the-edge\\033[2;1H'; echo small-run" Enter
+wait_host_size 20 60 && pass "the host is 60x20 with the terminal" || fail "the host's size at 60x20"
+T send-keys -t lex 'echo resize-mark' Enter
+wait_for '^resize-mark' || fail "echo at 60x20"
+# The host writes on its last row; back at full size the rows it had are kept.
+T send-keys -t lex "printf '\\033[20;45Hat-the-edge\\033[5;1H'; echo small-run" Enter
 wait_for '^small-run' || fail "the host ran while the terminal was small"
+wait_row 20 '^ \{44\}at-the-edge$' && pass "its last row is the terminal's" || fail "the host's last row at 60x20"
 T resize-window -t lex -x 100 -y 30
-if wait_for '^ \{64\}under-the-edge$'; then pass "the screen is drawn again after a resize"
-else fail "resize: row 23 is '$(row 23)'"; fi
+wait_for '^ \{44\}at-the-edge$' && pass "the screen is drawn again after a resize" || fail "resize: row 20 is '$(row 20)'"
 screen | grep -q 'resize-mark' || fail "resize: the rows before it lost"
+wait_host_size 30 100 && pass "the host is 100x30 again" || fail "the host's size at 100x30"
 
 # ---- A pop-up over the host: drawn, then the host's screen back cell for cell; a word typed in ------
 # Alt-E with no word under the cursor opens the "English word: " prompt.

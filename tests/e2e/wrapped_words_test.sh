@@ -5,16 +5,17 @@
 # column 80, where the cursor has wrapped to the next row, is found there
 # rather than asked for; replace mode over a long line goes on past the
 # edge and translates a split word whole. Output the host ended itself at
-# the edge (a CR LF) still ends the word there. The host screen is the
-# 80x25 PC screen at the top left of the pane. Every check waits for what
-# it must see on the user-side screen.
+# the edge (a CR LF) still ends the word there. The pane is 80x25, so the
+# host (which has the terminal's size) wraps at the PC screen's own edge;
+# a wider host wraps at its edge, outside the screen the windows see. Every
+# check waits for what it must see on the user-side screen.
 # Usage: wrapped_words_test.sh BIN_DIR
 set -u
 source "$(dirname "$0")/harness.sh"
 need_dictionaries
 
 xs() { printf "$1%.0s" $(seq 1 "$2"); }
-start_host
+start_host 80 25
 
 # ---- A word split at the edge: the prompt (6) and "echo " (5), 66 x's and
 # a blank put "ca" in columns 79 and 80 and "sa" at the start of row 2 --------------------------------

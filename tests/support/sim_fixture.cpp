@@ -27,6 +27,9 @@ void SimFixture::InstallProgramFiles() {
         const std::string name = entry.path().filename().string();
         if (name == "lexivant" || !entry.is_regular_file()) continue;
         if (name == "LEXIVANT.EXE") continue;  // a small stand-in is enough for finding the directory
+        // The program's own files only: auxiliary definitions someone added
+        // in the build's directory (a run by hand) are no test's starting point.
+        if (entry.path().extension() == ".AUX") continue;
         fs::copy_file(entry.path(), pc.PathIn(name), fs::copy_options::overwrite_existing, ec);
     }
     if (!fs::exists(pc.exePath)) pc.WriteFile(pc.exePath, "stand-in for the executable\n");

@@ -65,6 +65,33 @@ TEST(TermCsiFilter, KeepsEveryCsiWithinTheLimits) {
         {{"\x1bP$qm\x1b\\a"}, "\x1bP$qm\x1b\\a"},
         {{"\x1bP$qxm\x1b\\a"}, "a"},
         {{"\x1bP", "$q q\x1b", "\\a"}, "\x1bP$q q\x1b\\a"},
+        // Leading zeros are no digits: the parameter is 4 (in one read, and cut).
+        {{"\x1b[00000000004;000000001Hx"}, "\x1b[00000000004;000000001Hx"},
+        {{"\x1b[0000000", "0004;01Hx"}, "\x1b[00000000004;01Hx"},
+        {{"\x1b[000000123456Hx"}, "x"},
+        // Several modes in one set or reset: one sequence each; DECCOLM as
+        // its effect (margins, home, erase); one mode as it is.
+        {{"\x1b[?1;7h"}, "\x1b[?1h\x1b[?7h"},
+        {{"\x1b[4;20l"}, "\x1b[4l\x1b[20l"},
+        {{"\x1b[?3l"}, "\x1b[r\x1b[H\x1b[2J"},
+        {{"\x1b[?25;03h"}, "\x1b[?25h\x1b[r\x1b[H\x1b[2J"},
+        {{"\x1b[?2", "5;;1049l"}, "\x1b[?25l\x1b[?1049l"},
+        {{"\x1b[?1049h"}, "\x1b[?1049h"},
+        {{"\x1b[?1$p"}, "\x1b[?1$p"},
+        // A repeat: the character before it written again; after a
+        // control or a sequence it does nothing.
+        {{"+\x1b[3b."}, "++++."},
+        {{"+\x1b[b\x1b[10b."}, "++."},
+        {{"x", "+\x1b[b\x1b[10b."}, "x++."},
+        {{"\x1b[1m+\x1b[2b\x1b(B\x1b[3b"}, "\x1b[1m+++\x1b(B"},
+        {{"\xc3\xb1\x1b[2b"}, "\xc3\xb1\xc3\xb1\xc3\xb1"},
+        {{"\xc3\xb1", "\x1b[", "2b"}, "\xc3\xb1\xc3\xb1\xc3\xb1"},
+        {{"a\r\x1b[5b"}, "a\r"},
+        {{"\x1b[5b"}, ""},
+        {{"\x1b[1mx\x1b[0;2b"}, "\x1b[1mxx"},
+        {{"x\x1b[?2b"}, "x\x1b[?2b"},
+        {{"\a\x1b[\x11" "24;;;3;buT"}, "\a\x11uT"},
+        {{"x\x1b[\r2b"}, "x\rxx"},
     };
     for (const Case& c : cases) {
         std::string all;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/term/draw.h"
 #include "support/byte_text.h"
@@ -10,16 +11,34 @@ namespace {
 
 struct Screen {
     HostCell cells[kHostRows][kHostColumns];
+    const HostCell* rows[kHostRows];
     Screen() {
-        for (auto& row : cells)
-            for (auto& c : row) c = PcCell(' ', 0x07, false);
+        for (int r = 0; r < kHostRows; ++r) {
+            for (auto& c : cells[r]) c = PcCell(' ', 0x07, false);
+            rows[r] = cells[r];
+        }
     }
 };
 
 char gOut[ScreenDrawer::kMaxFrame];
 
+void Append(const char* bytes, size_t n, void* user) { static_cast<std::string*>(user)->append(bytes, n); }
+
+// A frame whole: the pieces a full buffer sent on, and the last.
+std::string Frame(ScreenDrawer& d, const HostCell* const* rows, int nrows, int ncols, bool sync, DrawCursor cursor,
+                  size_t capacity) {
+    std::string whole;
+    FrameOut out;
+    out.buf = gOut;
+    out.capacity = capacity;
+    out.flush = Append;
+    out.user = &whole;
+    const size_t n = d.Frame(rows, nrows, ncols, cursor, sync, out);
+    return whole + std::string(gOut, n);
+}
+
 std::string Frame(ScreenDrawer& d, const Screen& s, bool sync = false, DrawCursor cursor = {}) {
-    return std::string(gOut, d.Frame(s.cells, kHostRows, kHostColumns, cursor, sync, gOut, sizeof gOut));
+    return Frame(d, s.rows, kHostRows, kHostColumns, sync, cursor, sizeof gOut);
 }
 
 TEST(TermDraw, OnlyChangedCellsAreDrawn) {
@@ -75,6 +94,34 @@ TEST(TermDraw, AWideCharacterWithoutItsRightHalfIsABlank) {
     const std::string f = Frame(d, s);
     EXPECT_EQ(f.find("\xe4\xb8\xad"), std::string::npos) << Escaped(f);
     EXPECT_NE(f.find("\x1b[1;1H x"), std::string::npos) << Escaped(f);
+}
+
+// A large terminal's frame does not fit the buffer: it goes out in pieces
+// that together are the frame a buffer large enough gives; a new size
+// starts again from a cleared terminal.
+TEST(TermDraw, AFrameLargerThanTheBufferGoesInPieces) {
+    constexpr int kRows = 60, kCols = 200;
+    std::vector<HostCell> cells(size_t(kRows) * kCols);
+    std::vector<const HostCell*> rows(kRows);
+    for (int r = 0; r < kRows; ++r) {
+        rows[size_t(r)] = &cells[size_t(r) * kCols];
+        for (int c = 0; c < kCols; ++c) {
+            HostCell& cell = cells[size_t(r) * kCols + size_t(c)];
+            cell = PcCell(uint8_t('a' + (r + c) % 26), uint8_t(0x01 + (r * 7 + c) % 0x7E), false);
+        }
+    }
+    DrawCursor cursor;
+    cursor.row = 49;
+    cursor.col = 149;
+    ScreenDrawer whole(ColourDepth::TrueColour), pieces(ColourDepth::TrueColour);
+    const std::string expected = Frame(whole, rows.data(), kRows, kCols, false, cursor, sizeof gOut);
+    ASSERT_GT(expected.size(), ScreenDrawer::kMinBuffer * 4);
+    EXPECT_EQ(Frame(pieces, rows.data(), kRows, kCols, false, cursor, ScreenDrawer::kMinBuffer), expected);
+    EXPECT_NE(expected.find("\x1b[50;150H"), std::string::npos) << "the cursor at row 50, column 150";
+    EXPECT_EQ(Frame(pieces, rows.data(), kRows, kCols, false, cursor, ScreenDrawer::kMinBuffer), "");
+    const std::string smaller = Frame(pieces, rows.data(), 30, 100, false, cursor, sizeof gOut);
+    EXPECT_EQ(smaller.substr(0, 11), "\x1b[0m\x1b[H\x1b[2J");
+    EXPECT_NE(smaller.find("\x1b[30;100H"), std::string::npos) << "the cursor kept on the terminal: " << smaller.size();
 }
 
 }  // namespace

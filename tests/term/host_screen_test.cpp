@@ -14,7 +14,7 @@ void Answer(const char* b, size_t n, void*) { gAnswers.append(b, n); }
 // Row r (0-based) of the screen as code page 437 text, trailing blanks cut.
 std::string Row(const HostScreen& s, int r) {
     std::string out;
-    for (int c = 0; c < kHostColumns; ++c) {
+    for (int c = 0; c < s.Columns(); ++c) {
         uint8_t ch, attr;
         ConvertCell(s.Cell(r, c), false, ch, attr);
         out += char(ch);
@@ -138,6 +138,10 @@ TEST(TermHostScreen, HostileOutputIsSurvived) {
         HostScreen fresh(true, nullptr, nullptr);
         Write(fresh, "\x1b[24b");  // a repeat before any character: libvterm 0.1.4 alone loops for ever
     }
+    for (const char* repeat : {"\xe2\x80\x8b\x1b[5b", "\xcc\x81\x1b[3b", "\x1b" "c\x1b[9b", "\a\x1b[\x11" "24;;;3;buTH"}) {
+        HostScreen fresh(true, nullptr, nullptr);
+        Write(fresh, repeat);  // a repeat after a character of no width: libvterm alone loops for ever
+    }
     HostScreen s(true, Answer, nullptr);
     Write(s, "\x1b[38:2:59:66:97;48:2:36:40:59;58:2:224:175:104;4:3mX");
     EXPECT_EQ(AttrAt(s, 0, 0) & 0x0F, 0x08) << "the truecolor foreground still applies";
@@ -191,6 +195,108 @@ TEST(TermHostScreen, WideCharactersTakeTwoCells) {
     Write(s, "\x1b[1;2Hb");  // the right half overwritten: the left half goes
     EXPECT_EQ(s.Cell(0, 0).ch, 0u);
     EXPECT_EQ(s.Cell(0, 0).width, 1);
+}
+
+// What libvterm 0.1.4 does not do as terminals do, done by the host screen:
+// DECRC restores the character sets DECSC saved; DECALN fills the screen
+// with E's in the default rendition, resets the margins and homes the
+// cursor; SGR 8 hides text (a blank on the PC) until 28 or 0; mode 47 is
+// the alternate screen; a repeat writes its character again, wrapping.
+TEST(TermHostScreen, SequencesLibvtermTakesDifferently) {
+    {
+        HostScreen s(true, nullptr, nullptr);
+        Write(s, "\x1b(0q\x1b" "7\x1b(Bq\x1b" "8\x1b[1;4Hq");
+        EXPECT_EQ(s.Cell(0, 0).ch, 0x2500u) << "DEC graphics: a line";
+        EXPECT_EQ(s.Cell(0, 1).ch, uint32_t('q'));
+        EXPECT_EQ(s.Cell(0, 3).ch, 0x2500u) << "the graphics set restored with the cursor";
+    }
+    {
+        HostScreen s(true, nullptr, nullptr);
+        Write(s, "\x1b[5;10r\x1b[10;5H\x1b[33;44m\x1b#8X");
+        EXPECT_EQ(Row(s, 24), std::string(80, 'E'));
+        EXPECT_EQ(AttrAt(s, 24, 0), 0x07) << "E's in the default rendition";
+        EXPECT_EQ(s.Cell(0, 0).ch, uint32_t('X')) << "the cursor home";
+        EXPECT_EQ(AttrAt(s, 0, 0), 0x16) << "the pen kept";
+        Write(s, "\x1b[25;1H\n");
+        EXPECT_EQ(Row(s, 24), "") << "the whole screen the scrolling region again";
+    }
+    {
+        HostScreen s(true, nullptr, nullptr);
+        Write(s, "a\x1b[8mbc\x1b[1;38;5;8md\x1b[28me\x1b[8mf\x1b[mg");
+        EXPECT_EQ(Row(s, 0), "a   e g");
+        EXPECT_TRUE(s.Cell(0, 1).attrs & kCellConceal);
+        EXPECT_FALSE(s.Cell(0, 4).attrs & kCellConceal);
+    }
+    {
+        HostScreen s(true, nullptr, nullptr);
+        Write(s, "primary\x1b[?47h\x1b[Halternate");
+        EXPECT_EQ(Row(s, 0), "alternate");
+        Write(s, "\x1b[?47l");
+        EXPECT_EQ(Row(s, 0), "primary");
+    }
+    {
+        HostScreen s(true, nullptr, nullptr);
+        Write(s, "\x1b[1;79H-\x1b[3b");
+        EXPECT_EQ(Row(s, 0).substr(78), "--");
+        EXPECT_EQ(Row(s, 1), "--") << "the repeat wraps, as the characters would";
+    }
+}
+
+// A resize keeps what a terminal's window keeps: the cursor's row stays on
+// the screen (rows go first from below it, then from the top), new rows come
+// in blank at the bottom, columns are cut or added on the right, and the
+// host's next output lands where libvterm's cursor now is.
+TEST(TermHostScreen, AResizeKeepsTheCursorsRow) {
+    HostScreen s(true, nullptr, nullptr, 30, 100);
+    for (int i = 1; i <= 20; ++i) Write(s, "line " + std::to_string(i) + "\r\n");
+    Write(s, "$ ");
+    ASSERT_EQ(s.CursorRow(), 20);
+    s.Resize(25, 100);  // the 9 rows under the cursor are enough
+    EXPECT_EQ(Row(s, 0), "line 1");
+    EXPECT_EQ(s.CursorRow(), 20);
+    s.Resize(10, 100);  // 15 rows more: 4 under the cursor, then 11 from the top
+    EXPECT_EQ(s.Rows(), 10);
+    EXPECT_EQ(Row(s, 0), "line 12");
+    EXPECT_EQ(Row(s, 8), "line 20");
+    EXPECT_EQ(s.CursorRow(), 9);
+    EXPECT_EQ(s.CursorColumn(), 2);
+    Write(s, "ls");
+    EXPECT_EQ(Row(s, 9), "$ ls");
+    s.Resize(60, 200);  // larger: blank rows at the bottom, the rest where it was
+    EXPECT_EQ(Row(s, 0), "line 12");
+    EXPECT_EQ(Row(s, 9), "$ ls");
+    EXPECT_EQ(Row(s, 59), "");
+    EXPECT_EQ(s.CursorRow(), 9);
+    Write(s, "\x1b[60;190Hcorner");
+    EXPECT_EQ(Row(s, 59).substr(189), "corner");
+    int lo, hi;
+    s.ClearDamage();
+    s.Resize(60, 40);  // narrower: cut on the right, the cursor at the last column
+    EXPECT_EQ(s.Columns(), 40);
+    EXPECT_EQ(s.CursorColumn(), 39);
+    EXPECT_EQ(Row(s, 0), "line 12");
+    ASSERT_TRUE(s.Damage(30, lo, hi)) << "everything damaged";
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 40);
+}
+
+TEST(TermHostScreen, AResizeKeepsTheOtherScreensTopRows) {
+    HostScreen s(true, nullptr, nullptr, 30, 80);
+    Write(s, "shell top\x1b[30;1Hshell bottom");
+    Write(s, "\x1b[?1049h\x1b[30;1Heditor's last row");
+    s.Resize(20, 80);
+    EXPECT_EQ(Row(s, 19), "editor's last row") << "the screen shown keeps the cursor's row";
+    Write(s, "\x1b[?1049l");
+    EXPECT_EQ(Row(s, 0), "shell top") << "the other keeps its top rows";
+}
+
+TEST(TermHostScreen, AWideCharacterCutByAResizeGoesWhole) {
+    HostScreen s(true, nullptr, nullptr);
+    Write(s, "\x1b[1;39H\xe4\xb8\xad");
+    ASSERT_EQ(s.Cell(0, 38).width, 2);
+    s.Resize(25, 39);
+    EXPECT_EQ(s.Cell(0, 38).ch, 0u);
+    EXPECT_EQ(s.Cell(0, 38).width, 1);
 }
 
 }  // namespace

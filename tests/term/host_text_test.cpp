@@ -26,28 +26,35 @@ std::string Difference(const HostScreen& plain, const HostScreen& emulated) {
     if (plain.CursorRow() != emulated.CursorRow() || plain.CursorColumn() != emulated.CursorColumn())
         return "cursor " + std::to_string(plain.CursorRow()) + "," + std::to_string(plain.CursorColumn()) +
                " against " + std::to_string(emulated.CursorRow()) + "," + std::to_string(emulated.CursorColumn());
-    for (int r = 0; r < kHostRows; ++r)
+    if (plain.Rows() != emulated.Rows() || plain.Columns() != emulated.Columns()) return "sizes";
+    for (int r = 0; r < plain.Rows(); ++r)
         if (plain.RowContinuesAbove(r) != emulated.RowContinuesAbove(r))
             return "row " + std::to_string(r) + (plain.RowContinuesAbove(r) ? " continues" : " does not continue") +
                    " the row above on the plain path only";
-    for (int r = 0; r < kHostRows; ++r)
-        for (int c = 0; c < kHostColumns; ++c)
+    for (int r = 0; r < plain.Rows(); ++r)
+        for (int c = 0; c < plain.Columns(); ++c)
             if (!SameCell(plain.Cell(r, c), emulated.Cell(r, c)))
                 return "cell " + std::to_string(r) + "," + std::to_string(c) + ": " + CellText(plain.Cell(r, c)) +
                        " against " + CellText(emulated.Cell(r, c));
     return "";
 }
 
-// A cell of the plain screen that changed outside the damage it reported.
-std::string UndamagedChange(const HostScreen& s, const HostCell (&before)[kHostRows][kHostColumns]) {
-    for (int r = 0; r < kHostRows; ++r) {
+// A cell of the plain screen that changed outside the damage it reported
+// (before: its cells row by row before the write).
+std::string UndamagedChange(const HostScreen& s, const std::vector<HostCell>& before) {
+    for (int r = 0; r < s.Rows(); ++r) {
         int lo, hi;
         const bool damaged = s.Damage(r, lo, hi);
-        for (int c = 0; c < kHostColumns; ++c)
-            if (!SameCell(s.Cell(r, c), before[r][c]) && !(damaged && c >= lo && c < hi))
+        for (int c = 0; c < s.Columns(); ++c)
+            if (!SameCell(s.Cell(r, c), before[size_t(r * s.Columns() + c)]) && !(damaged && c >= lo && c < hi))
                 return "cell " + std::to_string(r) + "," + std::to_string(c) + " changed undamaged";
     }
     return "";
+}
+
+// A write that stands for a resize of both screens, as a terminal's window is resized.
+std::string Resize(int rows, int cols) {
+    return std::string(1, '\0') + "resize " + std::to_string(rows) + "x" + std::to_string(cols);
 }
 
 // Writes each piece to both screens and compares them after every write.
@@ -56,10 +63,19 @@ void ExpectSameScreens(const std::vector<std::string>& writes, const std::string
     HostScreen emulated(true, nullptr, nullptr);
     emulated.SetPlainText(false);
     std::string sofar;
-    static HostCell before[kHostRows][kHostColumns];
+    std::vector<HostCell> before;
     for (const std::string& w : writes) {
-        for (int r = 0; r < kHostRows; ++r)
-            for (int c = 0; c < kHostColumns; ++c) before[r][c] = plain.Cell(r, c);
+        int rows, cols;
+        if (!w.empty() && w[0] == '\0' && std::sscanf(w.c_str() + 1, "resize %dx%d", &rows, &cols) == 2) {
+            plain.Resize(rows, cols);
+            emulated.Resize(rows, cols);
+            sofar += "<" + w.substr(1) + ">";
+            ASSERT_EQ(Difference(plain, emulated), "") << name << "\n  after: " << Describe(sofar);
+            continue;
+        }
+        before.clear();
+        for (int r = 0; r < plain.Rows(); ++r)
+            for (int c = 0; c < plain.Columns(); ++c) before.push_back(plain.Cell(r, c));
         plain.ClearDamage();
         plain.Write(w.data(), w.size());
         emulated.Write(w.data(), w.size());
@@ -139,6 +155,14 @@ TEST(TermHostText, CasesLeaveTheScreenAsLibvtermDoes) {
         {"a sequence cut between writes", {kLine + "\x1b[3", "1m" + kLine + kLine, "\x1b", "[0m" + kLine}},
         {"a character cut between writes", {kLine + "ni\xc3", "\xb1o " + kLine + kLine}},
         {"malformed bytes", {kLine + "\xc3(" + kLine + "\xff\x80\xe2\x82" + kLine + "\xed\xa0\x80" + kLine}},
+        {"a larger screen", {Resize(60, 200), Repeat(kLine + kLine + kLine + kLine + kLine, 70)}},
+        {"a smaller screen, the cursor at the bottom", {Repeat(kLine + "\r\n", 30), Resize(10, 30), Repeat(kLine, 20)}},
+        {"a region that ends beyond a smaller screen", {"\x1b[2;25r", Resize(20, 80), Repeat(kLine + "\r\n", 30)}},
+        {"a region that becomes the whole screen", {"\x1b[1;20r", Resize(20, 80), Repeat(kLine + "\r\n", 30)}},
+        {"the old screen's rows as the region of a larger one", {Resize(30, 80), "\x1b[1;25r", Repeat(kLine + "\r\n", 40)}},
+        {"a region of a screen grown", {Resize(20, 80), "\x1b[1;20r", Resize(30, 100), Repeat(kLine + "\r\n", 40)}},
+        {"the phantom column on a wider screen", {std::string(80, 'p'), Resize(25, 120), kLine + kLine}},
+        {"a wide character cut by a narrower screen", {"\x1b[1;39H\xe6\xbc\xa2", Resize(25, 40), kLine}},
     };
     for (const Case& c : cases) ExpectSameScreens(c.writes, c.name);
 }
@@ -338,6 +362,7 @@ TEST(TermHostText, RandomOutputLeavesTheScreenAsLibvtermDoes) {
         "\x1bN", "\x1bH", "\x1b[g", "\x1b[3g", "\x1b#6", "\x1b#3", "\x1b#5", "\x1b#8", "\x1b" "c",
         "\x1b[?1049h", "\x1b[?1049l", "\x1b[?25l", "\x1b[?25h", "\x1b]0;title\x07", "\x1b]2;a\nb\x1b\\",
         "\x1bP$qm\x1b\\", "\x1b[3\x18", "\x1b[38m", "\x1b[1;48m", "\x1b[38;5;200m", "\x1b[48;2;9;8;7m", "\x1b", "\x1b[", "\x1b[?", "\x1b[1;", "\x18", "\x1a",
+        "\x1b[8m", "\x1b[28m", "\x1b[1;8;38;5;8m", "\x1b[?47h", "\x1b[?47l", "\x1b[?3h", "\x1b[?7;47h", "\x1b[2b",
     };
     std::mt19937 rng(20261222);
     for (int round = 0; round < 300; ++round) {
@@ -350,6 +375,10 @@ TEST(TermHostText, RandomOutputLeavesTheScreenAsLibvtermDoes) {
             writes.push_back(stream.substr(at, k));
             at += k;
         }
+        // A third of the rounds resize the screens now and then, from 1x1 to 60x200.
+        if (round % 3 == 2)
+            for (size_t i = 1; i < writes.size(); i += 2 + rng() % 6)
+                writes.insert(writes.begin() + long(i), Resize(1 + int(rng() % 60), 1 + int(rng() % 200)));
         ExpectSameScreens(writes, "round " + std::to_string(round));
         if (HasFatalFailure()) return;
     }

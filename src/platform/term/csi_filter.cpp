@@ -7,6 +7,7 @@
 #include "platform/term/csi_filter.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -26,7 +27,7 @@ struct CsiCount {
     void Byte(uint8_t b) {
         if (++bytes > 256) over = true;
         if (b >= '0' && b <= '9') {
-            if (++digits > kMaxCsiDigits) over = true;
+            if ((b != '0' || digits > 0) && ++digits > kMaxCsiDigits) over = true;  // leading zeros do not count
         } else if (b == ';' || b == ':') {
             if (++args > kMaxCsiArgs) over = true;
             digits = 0;
@@ -75,6 +76,52 @@ bool EndsInBareColour(const char* body, size_t len) {
     return false;
 }
 
+// Whether a mode set or reset (CSI [?] Pm h, l; body: its parameter
+// bytes) must be rewritten for libvterm: it names several modes, or it is
+// DECCOLM. Anything but digits and ';' after the leader is left alone.
+bool IsModeToRewrite(const char* body, size_t len) {
+    size_t k = 0;
+    const bool dec = len > 0 && body[0] == '?';
+    if (dec) ++k;
+    int params = 1;
+    long first = -1;
+    for (; k < len; ++k) {
+        const char c = body[k];
+        if (c == ';') {
+            ++params;
+        } else if (c >= '0' && c <= '9') {
+            if (params == 1) first = (first < 0 ? 0 : first) * 10 + (c - '0');
+        } else {
+            return false;
+        }
+    }
+    return params > 1 || (dec && first == 3);
+}
+
+// A character of text, as a byte of it: not a control (UTF-8: every byte
+// from 0x80 on is part of a character).
+bool IsGraphic(char c) {
+    const auto b = uint8_t(c);
+    return b >= 0x20 && b != 0x7F;
+}
+
+// A repeat (REP, CSI Pn b): no leader or intermediate (body: the
+// parameter bytes, without the controls that came among them).
+bool IsPlainRepeat(const char* body, size_t len) {
+    for (size_t k = 0; k < len; ++k)
+        if (!((body[k] >= '0' && body[k] <= '9') || body[k] == ';')) return false;
+    return true;
+}
+
+// How many times a repeat repeats: its first parameter, 1 when it is
+// missing or 0, at most kMaxRepeat.
+constexpr long kMaxRepeat = 4096;
+long RepeatCount(const char* body, size_t len) {
+    long n = 0;
+    for (size_t k = 0; k < len && body[k] != ';'; ++k) n = std::min(n * 10 + (body[k] - '0'), kMaxRepeat);
+    return n == 0 ? 1 : n;
+}
+
 }  // namespace
 
 void CsiFilter::Feed(const char* p, size_t n, Output out, void* user) {
@@ -116,6 +163,7 @@ void CsiFilter::FinishDcs(Output out, void* user) {
 
 // The states that hold bytes, one byte at a time, until Ground again.
 size_t CsiFilter::Slow(const char* p, size_t n, size_t i, Output out, void* user) {
+    lastText_ = false;  // a sequence (or the control it let through) is the last thing before Ground
     while (i < n && state_ != State::Ground) {
         const auto b = uint8_t(p[i]);
         switch (state_) {
@@ -123,16 +171,19 @@ size_t CsiFilter::Slow(const char* p, size_t n, size_t i, Output out, void* user
                 ++i;
                 if (b == '[') {
                     BeginCsi();  // (libvterm starts a CSI here even after intermediates)
+                    csiAfterText_ = escAfterText_ && escLen_ == 0;
                 } else if (b == 'P') {
                     BeginDcs();
                 } else if (b == kEsc) {
                     escLen_ = 0;  // a new ESC replaces the held one
+                    escAfterText_ = false;
                 } else if (b == 0 || b == 0x7F) {
                     // nothing
                 } else if (b == kCan || b == kSub) {
                     state_ = State::Ground;  // the escape is cancelled
                 } else if (b < 0x20) {
                     out(p + i - 1, 1, user);  // a control acts at once; the escape goes on
+                    escAfterText_ = false;
                 } else if (b >= 0x80) {
                     state_ = State::Ground;  // not an escape: dropped, the byte read in Ground
                     --i;
@@ -155,6 +206,7 @@ size_t CsiFilter::Slow(const char* p, size_t n, size_t i, Output out, void* user
                 } else {
                     state_ = State::Escape;
                     escLen_ = 0;
+                    escAfterText_ = false;
                 }
                 break;
             case State::Dcs:
@@ -193,7 +245,7 @@ size_t CsiFilter::Slow(const char* p, size_t n, size_t i, Output out, void* user
                 }
                 buf_[len_++] = char(b);
                 if (b >= '0' && b <= '9') {
-                    if (++digits_ > kMaxCsiDigits) overLimit_ = true;
+                    if ((b != '0' || digits_ > 0) && ++digits_ > kMaxCsiDigits) overLimit_ = true;
                 } else if (b == ';' || b == ':') {
                     if (++args_ > kMaxCsiArgs) overLimit_ = true;
                     digits_ = 0;
@@ -207,8 +259,23 @@ size_t CsiFilter::Slow(const char* p, size_t n, size_t i, Output out, void* user
 // Ground: runs of bytes pass in one piece; returns where a held state starts, or n.
 size_t CsiFilter::Fast(const char* p, size_t n, size_t i, Output out, void* user) {
     size_t runStart = i;
+    size_t seqEnd = i;  // where the last sequence handled here ended
     auto flush = [&](size_t upTo) {
         if (upTo > runStart) out(p + runStart, upTo - runStart, user);
+    };
+    // Whether the byte before position k is a character of text (at the
+    // start of this call, what the last call let through last).
+    bool textAtSeqEnd = lastText_;
+    auto textBefore = [&](size_t k) { return k > seqEnd ? IsGraphic(p[k - 1]) : textAtSeqEnd; };
+    // The character of text that ends at position k, into lastChar_ (text
+    // that began in an earlier call is already there).
+    auto takeCharBefore = [&](size_t k) {
+        if (k <= seqEnd) return;
+        size_t from = k - 1;
+        while (from > seqEnd && k - from < 4 && (uint8_t(p[from]) & 0xC0) == 0x80) --from;
+        if ((uint8_t(p[from]) & 0xC0) == 0x80) return;  // its start is not here
+        lastCharLen_ = k - from;
+        std::memcpy(lastChar_, p + from, lastCharLen_);
     };
     while (i < n) {
         const char* esc;
@@ -226,6 +293,8 @@ size_t CsiFilter::Fast(const char* p, size_t n, size_t i, Output out, void* user
         }
         if (!esc) break;
         i = size_t(esc - p);
+        const bool afterText = textBefore(i);
+        if (afterText) takeCharBefore(i);
         const auto intro = uint8_t(p[i]);
         if (intro == 0x90) {
             flush(i);
@@ -238,6 +307,7 @@ size_t CsiFilter::Fast(const char* p, size_t n, size_t i, Output out, void* user
                 flush(i);
                 state_ = State::Escape;
                 escLen_ = 0;
+                escAfterText_ = afterText;
                 return n;
             }
             if (p[i + 1] == 'P') {
@@ -250,16 +320,21 @@ size_t CsiFilter::Fast(const char* p, size_t n, size_t i, Output out, void* user
                 flush(i);
                 state_ = State::Escape;
                 escLen_ = 0;
+                escAfterText_ = false;
                 return i + 1;
             }
             if (next >= 0x80) {  // an ESC before a byte no escape has: dropped
                 flush(i);
                 runStart = i + 1;
                 ++i;
+                seqEnd = i;
+                textAtSeqEnd = false;
                 continue;
             }
             if (next != '[') {
                 ++i;
+                seqEnd = i + 1;  // an escape of two bytes: no text
+                textAtSeqEnd = false;
                 continue;
             }
         }
@@ -276,6 +351,7 @@ size_t CsiFilter::Fast(const char* p, size_t n, size_t i, Output out, void* user
         if (j >= n) {  // cut by the end of the call: held, the body read again one byte at a time
             flush(i);
             BeginCsi();
+            csiAfterText_ = afterText;
             return bodyStart;
         }
         const auto b = uint8_t(p[j]);
@@ -283,14 +359,21 @@ size_t CsiFilter::Fast(const char* p, size_t n, size_t i, Output out, void* user
             flush(i);
             runStart = j;
             i = j;
+            seqEnd = j;
+            textAtSeqEnd = false;
             continue;
         }
-        if (!count.over && b != 't' && !c1Csi && !(b == 'm' && EndsInBareColour(p + bodyStart, j - bodyStart))) {
+        seqEnd = j + 1;
+        textAtSeqEnd = false;
+        if (!count.over && b != 't' && b != 'b' && !c1Csi &&
+            !(b == 'm' && EndsInBareColour(p + bodyStart, j - bodyStart)) &&
+            !((b == 'h' || b == 'l') && IsModeToRewrite(p + bodyStart, j - bodyStart))) {
             i = j + 1;  // a good CSI: stays in the run
             continue;
         }
         // Rewrite or drop: through the buffer.
         flush(i);
+        csiAfterText_ = afterText;
         len_ = 0;
         overLimit_ = count.over;
         for (size_t k = bodyStart; k < j; ++k) {
@@ -307,11 +390,21 @@ size_t CsiFilter::Fast(const char* p, size_t n, size_t i, Output out, void* user
         runStart = i;
     }
     flush(n);
+    lastText_ = textBefore(n);
+    if (lastText_) takeCharBefore(n);
     return n;
 }
 
 void CsiFilter::Finish(char final, Output out, void* user) {
     if (final == 't') return;  // window operations: not the host's business
+    if (final == 'b' && IsPlainRepeat(buf_, len_)) {
+        if (csiAfterText_) Repeat(RepeatCount(buf_, len_), out, user);
+        return;
+    }
+    if ((final == 'h' || final == 'l') && !overLimit_ && IsModeToRewrite(buf_, len_)) {
+        SplitModes(final, out, user);
+        return;
+    }
     if (final == 'm' && !overLimit_ && EndsInBareColour(buf_, len_)) {
         // The bare colour attribute goes, and the SGR with it if it was alone.
         while (len_ > 0 && buf_[len_ - 1] != ';' && buf_[len_ - 1] != ':') --len_;
@@ -417,4 +510,43 @@ void CsiFilter::SplitSgr(Output out, void* user) {
         i += group;
     }
     flush();
+}
+
+// One sequence per mode of a mode set or reset, each value without its
+// leading zeros; DECCOLM as its effect. Empty parameters name no mode.
+void CsiFilter::SplitModes(char final, Output out, void* user) {
+    const bool dec = len_ > 0 && buf_[0] == '?';
+    size_t k = dec ? 1 : 0;
+    while (k <= len_) {
+        long value = -1;
+        for (; k < len_ && buf_[k] != ';'; ++k) value = (value < 0 ? 0 : value) * 10 + (buf_[k] - '0');
+        ++k;  // past the ';'
+        if (value < 0) continue;
+        if (dec && value == 3) {
+            static constexpr char kColumnMode[] = "\x1b[r\x1b[H\x1b[2J";
+            out(kColumnMode, sizeof kColumnMode - 1, user);
+            continue;
+        }
+        char seq[16];
+        const int n = std::snprintf(seq, sizeof seq, "\x1b[%s%ld%c", dec ? "?" : "", value, final);
+        out(seq, size_t(n), user);
+    }
+}
+
+// A repeat: the character before it written again count times, as a
+// terminal prints it (libvterm's own repeat loops for ever after a
+// character of no width, and stops at the end of the row).
+void CsiFilter::Repeat(long count, Output out, void* user) {
+    if (lastCharLen_ == 0) return;
+    char run[256];
+    size_t len = 0;
+    for (long k = 0; k < count; ++k) {
+        if (len + lastCharLen_ > sizeof run) {
+            out(run, len, user);
+            len = 0;
+        }
+        std::memcpy(run + len, lastChar_, lastCharLen_);
+        len += lastCharLen_;
+    }
+    out(run, len, user);
 }

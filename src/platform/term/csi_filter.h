@@ -3,12 +3,24 @@
 // or more parameters (':' parts count) and overflows its number on a long
 // run of digits. The filter passes everything through except CSI
 // sequences, which it holds until their final byte and then passes on when
-// they keep within kMaxCsiArgs parameters of at most kMaxCsiDigits digits.
-// A longer SGR (colours, real truecolor sequences) is cut into several SGRs
-// between whole attributes; any other CSI beyond the limits is dropped, as
-// are the window operations (CSI ... t). Device control strings pass only
-// as the status requests libvterm answers safely. State is kept across
-// calls, so a sequence may be split anywhere.
+// they keep within kMaxCsiArgs parameters of at most kMaxCsiDigits digits
+// (leading zeros do not count: 0004 is 4, as terminals read it). A longer
+// SGR (colours, real truecolor sequences) is cut into several SGRs between
+// whole attributes; any other CSI beyond the limits is dropped, as are the
+// window operations (CSI ... t). Device control strings pass only as the
+// status requests libvterm answers safely.
+//
+// The filter also gives libvterm what it would take wrongly in sequences
+// it takes rightly: a mode set or reset (CSI [?] Pm h, l) that names
+// several modes goes on as one sequence per mode (libvterm reads only the
+// first), and DECCOLM (CSI ? 3 h, l), which libvterm does not know, as what
+// a terminal does on it whatever its width: the margins reset, the cursor
+// home, the screen erased. A repeat (REP) is given as the character it
+// repeats, written again (libvterm's own loops for ever after a character
+// of no width); one that does not follow a character is dropped, as
+// terminals ignore it.
+//
+// State is kept across calls, so a sequence may be split anywhere.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +45,8 @@ private:
     void FinishDcs(Output out, void* user);
     void Finish(char final, Output out, void* user);
     void SplitSgr(Output out, void* user);
+    void SplitModes(char final, Output out, void* user);
+    void Repeat(long count, Output out, void* user);
 
     enum class State : uint8_t { Ground, Escape, Csi, Discard, Dcs, StringEnd };
     static constexpr size_t kMaxCsiBytes = 256;  // a longer CSI is dropped
@@ -45,4 +59,9 @@ private:
     int args_ = 0;       // parameters so far (one more than the separators)
     int digits_ = 0;     // digits of the parameter being read
     bool overLimit_ = false;
+    bool lastText_ = false;      // the last byte let through was a character of text
+    bool escAfterText_ = false;  // so was the byte before the escape held
+    bool csiAfterText_ = false;  // and before the CSI held
+    char lastChar_[4] = {};      // the last character of text let through (UTF-8)
+    size_t lastCharLen_ = 0;
 };

@@ -93,6 +93,7 @@ void ScreenDrawer::Pen(const HostCell& cell, char*& o) {
     if (a & kCellUnderline) Put(o, ";4");
     if (a & kCellBlink) Put(o, ";5");
     if (a & kCellReverse) Put(o, ";7");
+    if (a & kCellConceal) Put(o, ";8");
     if (a & kCellStrike) Put(o, ";9");
     if (colours) {
         Colour(cell.fg, true, o);
@@ -103,13 +104,28 @@ void ScreenDrawer::Pen(const HostCell& cell, char*& o) {
     penKnown_ = true;
 }
 
-size_t ScreenDrawer::Frame(const HostCell (&cells)[kHostRows][kHostColumns], int rows, int cols,
-                           const DrawCursor& cursorIn, bool sync, char* out, size_t capacity,
-                           const bool* rowChanged) {
-    rows = std::clamp(rows, 0, kHostRows);
-    cols = std::clamp(cols, 0, kHostColumns);
-    if (capacity < kMaxFrame) return 0;
-    char* o = out;
+namespace {
+// Room one cell may take in a frame: a cursor move, a full SGR, a character.
+constexpr size_t kCellRoom = 128;
+}  // namespace
+
+size_t ScreenDrawer::Frame(const HostCell* const* cells, int rows, int cols, const DrawCursor& cursorIn,
+                           bool sync, FrameOut& out, const bool* rowChanged) {
+    rows = std::clamp(rows, 0, kMaxHostRows);
+    cols = std::clamp(cols, 0, kMaxHostColumns);
+    if (out.capacity < kMinBuffer) return 0;
+    if (rows != rows_ || cols != cols_) {
+        rows_ = rows;
+        cols_ = cols;
+        shown_.assign(size_t(rows) * size_t(cols), HostCell{});
+        valid_ = false;
+    }
+    char* o = out.buf;
+    auto room = [&](size_t need) {
+        if (size_t(o - out.buf) + need <= out.capacity) return;
+        if (out.flush) out.flush(out.buf, size_t(o - out.buf), out.user);
+        o = out.buf;
+    };
     bool begun = false;
     bool hidden = false;  // the cursor was hidden for the frame
     auto begin = [&] {
@@ -129,14 +145,17 @@ size_t ScreenDrawer::Frame(const HostCell (&cells)[kHostRows][kHostColumns], int
     int curRow = -1, curCol = -1;
     for (int r = 0; r < rows; ++r) {
         if (valid_ && rowChanged && !rowChanged[r]) continue;
+        const HostCell* line = cells[r];
+        HostCell* shown = &shown_[size_t(r) * size_t(cols)];
         for (int c = 0; c < cols; ++c) {
-            const HostCell& want = cells[r][c];
-            const bool wide = want.width == 2 && c + 1 < cols && cells[r][c + 1].width == 0;
-            bool changed = !valid_ || !SameCell(want, shown_[r][c]);
+            const HostCell& want = line[c];
+            const bool wide = want.width == 2 && c + 1 < cols && line[c + 1].width == 0;
+            bool changed = !valid_ || !SameCell(want, shown[c]);
             // A wide character stands or falls with its right half.
-            if ((wide || shown_[r][c].width == 2) && c + 1 < cols)
-                changed = changed || !SameCell(cells[r][c + 1], shown_[r][c + 1]);
+            if ((wide || shown[c].width == 2) && c + 1 < cols)
+                changed = changed || !SameCell(line[c + 1], shown[c + 1]);
             if (!changed) continue;
+            room(kCellRoom);
             begin();
             if (curRow != r || curCol != c) MoveTo(o, r, c);
             HostCell draw = want;
@@ -145,16 +164,17 @@ size_t ScreenDrawer::Frame(const HostCell (&cells)[kHostRows][kHostColumns], int
             char32_t ch = draw.ch == 0 ? U' ' : PrintableChar(draw.ch);
             if (wide && ch == U' ' && draw.ch != 0) ch = U'?';
             o += EncodeUtf8(ch, o);
-            shown_[r][c] = want;
+            shown[c] = want;
             curRow = r;
             if (wide) {
-                shown_[r][c + 1] = cells[r][c + 1];
+                shown[c + 1] = line[c + 1];
                 ++c;
             }
             curCol = c + 1;
             if (curCol >= cols) curRow = -1;  // the terminal may wrap: place the next cell anew
         }
     }
+    room(kCellRoom);
     DrawCursor cursor = cursorIn;
     cursor.row = std::clamp(cursor.row, 0, rows > 0 ? rows - 1 : 0);
     cursor.col = std::clamp(cursor.col, 0, cols > 0 ? cols - 1 : 0);
@@ -178,5 +198,5 @@ size_t ScreenDrawer::Frame(const HostCell (&cells)[kHostRows][kHostColumns], int
     }
     valid_ = true;
     shownCursor_ = cursor;
-    return size_t(o - out);
+    return size_t(o - out.buf);
 }

@@ -100,7 +100,7 @@ bool SameCell(const HostCell& a, const HostCell& b) {
 }
 
 void ConvertCell(const HostCell& cell, bool mono, uint8_t& ch, uint8_t& attr) {
-    ch = cell.width == 0 || cell.ch == 0 ? ' ' : Cp437Of(cell.ch);
+    ch = cell.width == 0 || cell.ch == 0 || (cell.attrs & kCellConceal) ? ' ' : Cp437Of(cell.ch);
     const uint8_t a = cell.attrs;
     if (mono) {
         attr = (a & kCellReverse) ? 0x70 : (a & kCellUnderline) ? 0x01 : 0x07;
@@ -138,31 +138,46 @@ HostCell PcCell(uint8_t ch, uint8_t attr, bool mono) {
 
 namespace {
 
+// An erased cell: the pen's background (as terminals erase), nothing else of it.
 HostCell BlankOf(const HostCell& pen) {
     HostCell blank;
-    blank.fg = pen.fg;
+    blank.fg = DefaultColour(true);
     blank.bg = pen.bg;
     return blank;
 }
 
 }  // namespace
 
-HostCells::HostCells() {
+namespace {
+
+HostCell DefaultBlank() {
     HostCell blank;
     blank.fg = DefaultColour(true);
     blank.bg = DefaultColour(false);
+    return blank;
+}
+
+}  // namespace
+
+HostCells::HostCells(int rows, int cols) {
+    rows_ = rows < 1 ? 1 : rows > kMaxHostRows ? kMaxHostRows : rows;
+    cols_ = cols < 1 ? 1 : cols > kMaxHostColumns ? kMaxHostColumns : cols;
     for (Buffer* b : {&primary_, &alternate_}) {
-        for (auto& row : b->rows)
-            for (auto& cell : row) cell = blank;
-        for (int r = 0; r < kHostRows; ++r) b->map[r] = uint8_t(r);
+        b->cells.assign(size_t(rows_) * size_t(cols_), DefaultBlank());
+        b->map.resize(size_t(rows_));
+        for (int r = 0; r < rows_; ++r) b->map[size_t(r)] = uint16_t(r);
+        b->continued.assign(size_t(rows_), 0);
     }
+    damageLo_.resize(size_t(rows_));
+    damageHi_.resize(size_t(rows_));
+    scratchMap_.resize(size_t(rows_));
     ClearDamage();
 }
 
 void HostCells::Load(const uint8_t* video, bool mono) {
-    for (bool& c : buffer_->continued) c = false;
-    for (int r = 0; r < kHostRows; ++r)
-        for (int c = 0; c < kHostColumns; ++c) {
+    std::fill(buffer_->continued.begin(), buffer_->continued.end(), uint8_t(0));
+    for (int r = 0; r < kHostRows && r < rows_; ++r)
+        for (int c = 0; c < kHostColumns && c < cols_; ++c) {
             const uint8_t* v = video + (r * kHostColumns + c) * 2;
             At(r, c) = PcCell(v[0], v[1], mono);
         }
@@ -170,13 +185,60 @@ void HostCells::Load(const uint8_t* video, bool mono) {
 
 void HostCells::UseAlternate(bool on) {
     buffer_ = on ? &alternate_ : &primary_;
-    for (int r = 0; r < kHostRows; ++r) MarkDamage(r, 0, kHostColumns);
+    DamageAll();
+}
+
+void HostCells::Rebuild(Buffer& b, int first, int rows, int cols) {
+    std::vector<HostCell> cells(size_t(rows) * size_t(cols), DefaultBlank());
+    // A row keeps its mark only where its width is kept: at another width
+    // the host wraps its lines anew.
+    std::vector<uint8_t> continued(size_t(rows), 0);
+    for (int r = 0; r < rows && first + r < rows_; ++r) {
+        if (first + r < 0) continue;
+        if (cols == cols_ && r > 0) continued[size_t(r)] = b.continued[b.map[size_t(first + r)]];
+        const HostCell* from = &b.cells[size_t(b.map[size_t(first + r)]) * size_t(cols_)];
+        HostCell* to = &cells[size_t(r) * size_t(cols)];
+        const int n = std::min(cols, cols_);
+        std::copy(from, from + n, to);
+        // A wide character whose right half is cut off goes whole.
+        if (n > 0 && to[n - 1].width == 2 && cols < cols_) {
+            to[n - 1].ch = 0;
+            to[n - 1].width = 1;
+        }
+    }
+    b.cells.swap(cells);
+    b.continued.swap(continued);
+    b.map.resize(size_t(rows));
+    for (int r = 0; r < rows; ++r) b.map[size_t(r)] = uint16_t(r);
+}
+
+int HostCells::Resize(int rows, int cols, int cursorRow) {
+    rows = std::clamp(rows, 1, kMaxHostRows);
+    cols = std::clamp(cols, 1, kMaxHostColumns);
+    if (rows == rows_ && cols == cols_) return 0;
+    cursorRow = std::clamp(cursorRow, 0, rows_ - 1);
+    int top = 0;
+    if (rows < rows_) {
+        const int needed = rows_ - rows;
+        const int below = rows_ - 1 - cursorRow;  // rows under the cursor go first
+        top = needed - std::min(needed, below);
+    }
+    Buffer& other = buffer_ == &primary_ ? alternate_ : primary_;
+    Rebuild(*buffer_, top, rows, cols);
+    Rebuild(other, 0, rows, cols);
+    rows_ = rows;
+    cols_ = cols;
+    damageLo_.assign(size_t(rows_), 0);
+    damageHi_.assign(size_t(rows_), 0);
+    scratchMap_.assign(size_t(rows_), 0);
+    DamageAll();
+    return top;
 }
 
 void HostCells::PutNarrow(int row, int col, uint32_t ch, const HostCell& pen) {
     HostCell& c = At(row, col);
     int lo = col, hi = col + 1;
-    if (c.width == 2 && col + 1 < kHostColumns) {  // the left half of a wide character: the right goes too
+    if (c.width == 2 && col + 1 < cols_) {  // the left half of a wide character: the right goes too
         HostCell& right = At(row, col + 1);
         right.ch = 0;
         right.width = 1;
@@ -206,7 +268,7 @@ void HostCells::PutWide(int row, int col, uint32_t ch, const HostCell& pen) {
     c.ch = ch;
     c.width = 2;
     HostCell& right = At(row, col + 1);
-    if (right.width == 2 && col + 2 < kHostColumns) {
+    if (right.width == 2 && col + 2 < cols_) {
         HostCell& beyond = At(row, col + 2);
         beyond.ch = 0;
         beyond.width = 1;
@@ -220,61 +282,64 @@ void HostCells::PutWide(int row, int col, uint32_t ch, const HostCell& pen) {
 void HostCells::EraseRect(int r0, int r1, int c0, int c1, const HostCell& pen) {
     const HostCell blank = BlankOf(pen);
     r0 = std::max(r0, 0);
-    r1 = std::min(r1, kHostRows);
+    r1 = std::min(r1, rows_);
     c0 = std::max(c0, 0);
-    c1 = std::min(c1, kHostColumns);
+    c1 = std::min(c1, cols_);
     if (r0 >= r1 || c0 >= c1) return;
     for (int r = r0; r < r1; ++r) {
         HostCell* row = Row(r);
         std::fill(row + c0, row + c1, blank);
         MarkDamage(r, c0, c1);
         // Erased up to its edge, the row no longer runs on into the next.
-        if (c1 == kHostColumns && r + 1 < kHostRows) buffer_->continued[buffer_->map[r + 1]] = false;
+        if (c1 == cols_ && r + 1 < rows_) buffer_->continued[buffer_->map[size_t(r + 1)]] = 0;
     }
 }
 
 void HostCells::ScrollRows(int top, int bottom, int downward, const HostCell& pen) {
     // Turn the row map: the rows that scroll out come back in, cleared.
     const int height = bottom - top;
-    uint8_t* map = buffer_->map;
-    uint8_t old[kHostRows];
-    std::memcpy(old, map, sizeof old);
+    std::vector<uint16_t>& map = buffer_->map;
+    std::copy(map.begin(), map.end(), scratchMap_.begin());
     for (int r = top; r < bottom; ++r) {
         int from = r + downward;
         if (from < top) from += height;
         else if (from >= bottom) from -= height;
-        map[r] = old[from];
+        map[size_t(r)] = scratchMap_[size_t(from)];
     }
     const int inFrom = downward > 0 ? bottom - downward : top, inTo = downward > 0 ? bottom : top - downward;
-    EraseRect(inFrom, inTo, 0, kHostColumns, pen);
-    for (int r = inFrom; r < inTo; ++r) buffer_->continued[map[r]] = false;  // rows that come in carry on nothing
-    for (int r = top; r < bottom; ++r) MarkDamage(r, 0, kHostColumns);
+    EraseRect(inFrom, inTo, 0, cols_, pen);
+    for (int r = inFrom; r < inTo; ++r) buffer_->continued[map[size_t(r)]] = 0;  // rows that come in carry on nothing
+    for (int r = top; r < bottom; ++r) MarkDamage(r, 0, cols_);
 }
 
 // For every line of a stream: the row map turned with one memmove, the
 // damage marked once until it is cleared.
 void HostCells::ScrollWhole(const HostCell& pen) {
-    uint8_t* map = buffer_->map;
-    const uint8_t top = map[0];
-    std::memmove(map, map + 1, kHostRows - 1);
-    map[kHostRows - 1] = top;
-    std::fill_n(buffer_->rows[top], kHostColumns, BlankOf(pen));
-    buffer_->continued[top] = false;
+    uint16_t* map = buffer_->map.data();
+    const uint16_t top = map[0];
+    std::memmove(map, map + 1, sizeof(uint16_t) * size_t(rows_ - 1));
+    map[rows_ - 1] = top;
+    HostCell* row = &buffer_->cells[size_t(top) * size_t(cols_)];
+    std::fill_n(row, cols_, BlankOf(pen));
+    buffer_->continued[top] = 0;
     if (!wholeDamaged_) DamageAll();
 }
 
+void HostCells::Align() {
+    HostCell e = DefaultBlank();
+    e.ch = 'E';
+    for (int r = 0; r < rows_; ++r) std::fill_n(Row(r), cols_, e);
+    DamageAll();
+}
+
 void HostCells::DamageAll() {
-    for (int r = 0; r < kHostRows; ++r) {
-        damageLo_[r] = 0;
-        damageHi_[r] = kHostColumns;
-    }
+    std::fill(damageLo_.begin(), damageLo_.end(), uint16_t(0));
+    std::fill(damageHi_.begin(), damageHi_.end(), uint16_t(cols_));
     anyDamage_ = wholeDamaged_ = true;
 }
 
 void HostCells::ClearDamage() {
-    for (int r = 0; r < kHostRows; ++r) {
-        damageLo_[r] = kHostColumns;
-        damageHi_[r] = 0;
-    }
+    std::fill(damageLo_.begin(), damageLo_.end(), uint16_t(cols_));
+    std::fill(damageHi_.begin(), damageHi_.end(), uint16_t(0));
     anyDamage_ = wholeDamaged_ = false;
 }

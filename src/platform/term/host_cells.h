@@ -1,11 +1,14 @@
-// The host's cells: what the host drew in each cell of its 80x25 screen,
-// the PC's view of a cell, and the store of cells the host screen writes.
+// The host's cells: what the host drew in each cell of its screen (the
+// user's terminal's size, or 80x25), the PC's view of a cell, and the store
+// of cells the host screen writes.
 //
 // The cells are kept as rows reached through a row map, so that a scroll of
 // whole rows, the commonest thing a terminal does, moves no cells: it turns
 // the map and clears the rows that come in. Every change marks the columns
 // it touched in its row (the damage), which the machine takes to bring
 // video memory up to date. A second set of rows serves the alternate screen.
+// The store is allocated when it is made and when its size changes, never
+// otherwise.
 //
 // A cell keeps what the host drew (its character and its pen), so that it
 // can be drawn as the host drew it; ConvertCell gives the PC's view of it
@@ -16,9 +19,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
+// The host's screen as the PC's: its size when it is fixed, and the size a
+// host screen starts at.
 constexpr int kHostRows = 25;
 constexpr int kHostColumns = 80;
+// The largest host screen: a terminal beyond it shows the host at this size.
+constexpr int kMaxHostRows = 1000;
+constexpr int kMaxHostColumns = 1000;
 
 // Attribute bits of a cell.
 enum : uint8_t {
@@ -28,6 +37,7 @@ enum : uint8_t {
     kCellBlink = 0x08,
     kCellReverse = 0x10,
     kCellStrike = 0x20,
+    kCellConceal = 0x40,  // hidden (SGR 8): shown as a blank
 };
 
 struct HostCell {
@@ -56,13 +66,18 @@ VTermColor DefaultColour(bool fg);
 
 class HostCells {
 public:
-    HostCells();  // every cell blank in the default colours, no damage
+    // Every cell blank in the default colours, no damage.
+    explicit HostCells(int rows = kHostRows, int cols = kHostColumns);
 
-    const HostCell& Cell(int row, int col) const { return buffer_->rows[buffer_->map[row]][col]; }
-    HostCell& At(int row, int col) { return buffer_->rows[buffer_->map[row]][col]; }
+    int Rows() const { return rows_; }
+    int Columns() const { return cols_; }
+    const HostCell& Cell(int row, int col) const { return buffer_->cells[Index(row, col)]; }
+    HostCell& At(int row, int col) { return buffer_->cells[Index(row, col)]; }
     // A whole row of the screen shown now, for runs along it.
-    HostCell* Row(int row) { return buffer_->rows[buffer_->map[row]]; }
-    // Starts from a PC screen (video memory: 80x25 cells, character then attribute).
+    HostCell* Row(int row) { return &buffer_->cells[Index(row, 0)]; }
+    const HostCell* Row(int row) const { return &buffer_->cells[Index(row, 0)]; }
+    // Starts from a PC screen (video memory: 80x25 cells, character then
+    // attribute), put at the top left.
     void Load(const uint8_t* video, bool mono);
 
     // ---- Rows the host wrapped -----------------------------------------------
@@ -70,10 +85,17 @@ public:
     // row's right edge into it. The mark moves with its row when rows
     // scroll; erasing a row's last cells ends it on the row below, as
     // erasing a row that comes in does on that row.
-    bool ContinuesAbove(int row) const { return buffer_->continued[buffer_->map[row]]; }
-    void MarkContinuesAbove(int row) { buffer_->continued[buffer_->map[row]] = true; }
+    bool ContinuesAbove(int row) const { return buffer_->continued[buffer_->map[size_t(row)]] != 0; }
+    void MarkContinuesAbove(int row) { buffer_->continued[buffer_->map[size_t(row)]] = 1; }
     // The alternate screen or the primary one; every row is damaged.
     void UseAlternate(bool on);
+    // A new size. The screen shown keeps the cursor's row (cursorRow,
+    // 0-based): rows taken away go first from below the cursor, then from the
+    // top; rows added come in blank at the bottom. The other screen keeps its
+    // top rows. Columns are cut or added on the right. Returns how many rows
+    // left at the top (the cursor's row moves up by as many). Everything is
+    // damaged.
+    int Resize(int rows, int cols, int cursorRow);
 
     // ---- Changes, each marking its damage ----------------------------------
     // A narrow character with the pen; the other half of a wide character it
@@ -88,21 +110,23 @@ public:
     void ScrollRows(int top, int bottom, int downward, const HostCell& pen);
     // The whole screen up one line, as a line feed on the last row does.
     void ScrollWhole(const HostCell& pen);
+    // Every cell an E in the default rendition (DECALN).
+    void Align();
 
     // ---- Damage --------------------------------------------------------------
     void MarkDamage(int row, int lo, int hi) {
-        if (row < 0 || row >= kHostRows) return;
-        lo = lo < 0 ? 0 : lo > kHostColumns ? kHostColumns : lo;
-        hi = hi < 0 ? 0 : hi > kHostColumns ? kHostColumns : hi;
+        if (row < 0 || row >= rows_) return;
+        lo = lo < 0 ? 0 : lo > cols_ ? cols_ : lo;
+        hi = hi < 0 ? 0 : hi > cols_ ? cols_ : hi;
         if (lo >= hi) return;
-        if (lo < damageLo_[row]) damageLo_[row] = uint8_t(lo);
-        if (hi > damageHi_[row]) damageHi_[row] = uint8_t(hi);
+        if (lo < damageLo_[size_t(row)]) damageLo_[size_t(row)] = uint16_t(lo);
+        if (hi > damageHi_[size_t(row)]) damageHi_[size_t(row)] = uint16_t(hi);
         anyDamage_ = true;
     }
     // The damaged columns [lo, hi) of a row; false when the row is clean.
     bool Damage(int row, int& lo, int& hi) const {
-        lo = damageLo_[row];
-        hi = damageHi_[row];
+        lo = damageLo_[size_t(row)];
+        hi = damageHi_[size_t(row)];
         return lo < hi;
     }
     bool AnyDamage() const { return anyDamage_; }
@@ -110,16 +134,20 @@ public:
 
 private:
     struct Buffer {
-        HostCell rows[kHostRows][kHostColumns];
-        uint8_t map[kHostRows];  // screen row -> stored row
-        bool continued[kHostRows];  // by stored row: it carries on the row above (ContinuesAbove)
+        std::vector<HostCell> cells;  // stored row r at r * cols_
+        std::vector<uint16_t> map;    // screen row -> stored row
+        std::vector<uint8_t> continued;  // by stored row: it carries on the row above (ContinuesAbove)
     };
+    size_t Index(int row, int col) const { return size_t(buffer_->map[size_t(row)]) * size_t(cols_) + size_t(col); }
     void DamageAll();
+    // One screen at the new size: its rows from first on (in screen order), cut or padded.
+    void Rebuild(Buffer& b, int first, int rows, int cols);
 
-    Buffer primary_{}, alternate_{};
+    int rows_ = 0, cols_ = 0;
+    Buffer primary_, alternate_;
     Buffer* buffer_ = &primary_;
     bool anyDamage_ = false;
     bool wholeDamaged_ = false;  // every cell is in the damage (ScrollWhole)
-    uint8_t damageLo_[kHostRows];
-    uint8_t damageHi_[kHostRows];
+    std::vector<uint16_t> damageLo_, damageHi_;
+    std::vector<uint16_t> scratchMap_;  // the map as it was, while ScrollRows turns it
 };

@@ -21,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/resident_service.h"
 #include "platform/term/host_pty.h"
+#include "platform/term/screen_view.h"
 #include "platform/term/term_record.h"
 
 extern char** environ;
@@ -85,35 +86,156 @@ void AwaitHostExit() {
 
 // ---- The host's screen into video memory ------------------------------------------------------
 
+void WantedHostSize(int& rows, int& cols) {
+    const TermPc& t = *gTerm;
+    rows = t.fixedScreen ? kHostRows : std::clamp(t.termRows, 1, kMaxHostRows);
+    cols = t.fixedScreen ? kHostColumns : std::clamp(t.termCols, 1, kMaxHostColumns);
+}
+
+namespace {
+
+// The host's screen at the size WantedHostSize gives, the pty told (the host
+// gets SIGWINCH from it).
+void ResizeHost() {
+    TermPc& t = *gTerm;
+    t.hostResizePending = false;
+    int rows, cols;
+    WantedHostSize(rows, cols);
+    HostScreen& h = *t.host;
+    if (rows == h.Rows() && cols == h.Columns()) return;
+    h.Resize(rows, cols);
+    if (t.master >= 0) {
+        winsize ws{};
+        ws.ws_row = uint16_t(rows);
+        ws.ws_col = uint16_t(cols);
+        ioctl(t.master, TIOCSWINSZ, &ws);
+    }
+    t.viewStale = true;
+}
+
+// Video memory holds cells the system wrote while no pop-up runs (replace
+// mode's status cells).
+bool SystemCellsShown() {
+    const TermPc& t = *gTerm;
+    return std::memcmp(t.machine.video, t.hostConv, kVideoBytes) != 0;
+}
+
+// The host's cell under the view's cell (r, c), as video memory shows it.
+void ViewCell(int r, int c, uint8_t& ch, uint8_t& attr) {
+    const TermPc& t = *gTerm;
+    const HostScreen& h = *t.host;
+    const int row = t.viewTop + r, col = t.viewLeft + c;
+    if (row < h.Rows() && col < h.Columns()) {
+        ConvertCell(h.Cell(row, col), t.mono, ch, attr);
+    } else {
+        ch = ' ';  // beyond a host smaller than the view
+        attr = 0x07;
+    }
+}
+
+// The view at (top, left): every view cell taken up from the host again.
+// keepSystemCells: the cells the system wrote stay where they are in the
+// view (a pop-up's, while it runs); otherwise they go (replace mode's
+// status cells, which it writes again, or cells it put back that the host
+// has since changed: they would stay on the screen, stale).
+// Which rows of the view carry on the row above: where the host wrapped a
+// line at the view's own right edge, so only while the host is as wide as
+// the view and the view stands at its left (a wider host wraps at its own
+// edge, out of the view).
+void MarkViewRowsContinued() {
+    TermPc& t = *gTerm;
+    const HostScreen& h = *t.host;
+    const bool sameEdge = h.Columns() == kScreenColumns && t.viewLeft == 0;
+    for (int vr = 0; vr < kScreenRows; ++vr) {
+        const int r = t.viewTop + vr;
+        t.machine.rowContinuesAbove[vr] = sameEdge && vr > 0 && r < h.Rows() && h.RowContinuesAbove(r);
+    }
+}
+
+void MoveView(int top, int left, bool keepSystemCells) {
+    TermPc& t = *gTerm;
+    t.viewTop = top;
+    t.viewLeft = left;
+    t.viewStale = false;
+    uint8_t* video = t.machine.video;
+    for (int r = 0; r < kScreenRows; ++r)
+        for (int c = 0; c < kScreenColumns; ++c) {
+            const int i = (r * kScreenColumns + c) * 2;
+            const bool system = video[i] != t.hostConv[i] || video[i + 1] != t.hostConv[i + 1];
+            ViewCell(r, c, t.hostConv[i], t.hostConv[i + 1]);
+            if (!system || !keepSystemCells) {
+                video[i] = t.hostConv[i];
+                video[i + 1] = t.hostConv[i + 1];
+            }
+        }
+    for (int r = 0; r < t.termRows && r < kMaxHostRows; ++r) t.hostRowChanged[r] = true;
+    MarkViewRowsContinued();
+    t.host->ClearDamage();
+}
+
+}  // namespace
+
+void MachineCursorOfHost() {
+    TermPc& t = *gTerm;
+    const HostScreen& h = *t.host;
+    Machine& m = t.machine;
+    m.cursorRow = uint8_t(std::clamp(h.CursorRow() - t.viewTop, 0, kScreenRows - 1) + 1);
+    m.cursorColumn = uint8_t(std::clamp(h.CursorColumn() - t.viewLeft, 0, kScreenColumns - 1) + 1);
+    m.cursorVisible = h.CursorVisible();
+}
+
 // Video memory and the cursor take up the host's screen. Host output is only
 // fed to the emulator as it comes; this runs before a frame and before the
 // system sees an event, so that a stream pays for one conversion a frame
 // rather than one a read.
+//
+// The view (screen_view.h) is placed afresh by the host's cursor at these
+// moments, the safe ones: the system is about to see an event (a pop-up's
+// hot key among them, so that a pop-up starts on a view chosen just before
+// it) or a frame is about to be drawn. The view is held while a pop-up runs
+// (the host is frozen then, and the pop-up works on the screen it started
+// on), while the key queue is fed, and while the system's own cells show
+// outside a pop-up (replace mode's status cells), so that the positions the
+// system keeps stay true: a held view moves only as far as it must to keep
+// the host's cursor inside it (taking along the cells a pop-up or a feed has
+// written, and dropping the others). After an unload nothing is held. A resize of
+// the host waits in the same way, until no pop-up runs and nothing is fed.
 void SyncHost() {
     TermPc& t = *gTerm;
-    if (!t.hostUnsynced) return;
-    t.hostUnsynced = false;
+    if (!t.hostStarted) return;
+    const bool frozen = !t.relay && (EntryPointDepth() > 0 || UserInputHeldBack());
+    if (t.hostResizePending && !frozen) ResizeHost();
     HostScreen& h = *t.host;
-    if (h.AnyDamage()) {
-        for (int r = 0; r < kHostRows; ++r) {
+    const ViewPlace now{t.viewTop, t.viewLeft};
+    ViewPlace view = PlaceView(h.CursorRow(), h.CursorColumn(), h.Rows(), h.Columns());
+    if (view != now && (frozen || SystemCellsShown()))
+        view = FollowCursor(now, h.CursorRow(), h.CursorColumn(), h.Rows(), h.Columns());
+    const bool moved = t.viewStale || view != now;
+    if (moved) {
+        MoveView(view.top, view.left, frozen);
+    } else if (t.hostUnsynced && h.AnyDamage()) {
+        for (int r = 0; r < h.Rows(); ++r) {
             int lo, hi;
             if (!h.Damage(r, lo, hi)) continue;
-            t.hostRowChanged[r] = true;
+            if (r < kMaxHostRows) t.hostRowChanged[r] = true;
+            const int vr = r - t.viewTop;
+            if (vr < 0 || vr >= kScreenRows) continue;
+            lo = std::max(lo, t.viewLeft);
+            hi = std::min(hi, t.viewLeft + kScreenColumns);
             for (int c = lo; c < hi; ++c) {
-                const int i = (r * kScreenColumns + c) * 2;
+                const int i = (vr * kScreenColumns + c - t.viewLeft) * 2;
                 ConvertCell(h.Cell(r, c), t.mono, t.hostConv[i], t.hostConv[i + 1]);
                 t.machine.video[i] = t.hostConv[i];
                 t.machine.video[i + 1] = t.hostConv[i + 1];
             }
         }
         // Whether a row carries on the one above changes only with its cells.
-        for (int r = 0; r < kHostRows; ++r) t.machine.rowContinuesAbove[r] = h.RowContinuesAbove(r);
+        MarkViewRowsContinued();
         h.ClearDamage();
     }
-    if (h.TakeCursorChange()) {
-        t.machine.cursorRow = uint8_t(h.CursorRow() + 1);
-        t.machine.cursorColumn = uint8_t(h.CursorColumn() + 1);
-        t.machine.cursorVisible = h.CursorVisible();
+    t.hostUnsynced = false;
+    if (h.TakeCursorChange() || moved) {
+        MachineCursorOfHost();
         if (h.CursorShape() != 0) PcCursorShape(h.CursorShape(), t.mono, t.machine.cursorStart, t.machine.cursorEnd);
     }
     if (h.TakeBell()) UserWrite("\a", 1);
@@ -213,9 +335,7 @@ void WriteKeysToHost() {
     if (t.popupSeen) {
         // A pop-up ran: the cursor is the host's again.
         t.popupSeen = false;
-        m.cursorRow = uint8_t(t.host->CursorRow() + 1);
-        m.cursorColumn = uint8_t(t.host->CursorColumn() + 1);
-        m.cursorVisible = t.host->CursorVisible();
+        MachineCursorOfHost();
     }
     if (m.ringHead != m.ringTail) {
         t.echoWaitUntilUs = NowUs() + kEchoWaitUs;
@@ -299,9 +419,10 @@ namespace {
 
 bool StartHost() {
     TermPc& t = *gTerm;
+    if (t.hostResizePending) ResizeHost();  // the terminal changed size during start-up
     winsize ws{};
-    ws.ws_row = kHostRows;
-    ws.ws_col = kHostColumns;
+    ws.ws_row = uint16_t(t.host->Rows());
+    ws.ws_col = uint16_t(t.host->Columns());
     if (openpty(&t.master, &t.slave, nullptr, &t.saved, &ws) != 0) {
         t.endMessage = "no pseudo-terminal can be opened";
         return false;
@@ -387,13 +508,14 @@ bool StartHost() {
 bool TermStartResident() {
     TermPc& t = *gTerm;
     if (!StartHost()) return false;
-    // The host's screen starts as the PC screen start-up left.
+    // The host's screen starts as the PC screen start-up left, at its top left.
     t.host->Load(t.machine.video, t.machine.cursorRow, t.machine.cursorColumn, t.mono);
-    std::memcpy(t.hostConv, t.machine.video, sizeof t.hostConv);
-    for (int r = 0; r < kHostRows; ++r)
-        for (int c = 0; c < kHostColumns; ++c) {
+    for (int r = 0; r < kScreenRows; ++r)
+        for (int c = 0; c < kScreenColumns; ++c) {
             const int i = (r * kScreenColumns + c) * 2;
-            ConvertCell(t.host->Cell(r, c), t.mono, t.hostConv[i], t.hostConv[i + 1]);
+            ViewCell(r, c, t.hostConv[i], t.hostConv[i + 1]);
+            t.machine.video[i] = t.hostConv[i];
+            t.machine.video[i + 1] = t.hostConv[i + 1];
         }
     t.hostStarted = true;
     t.screenMode = true;

@@ -13,8 +13,13 @@ namespace term_machine {
 void PutHostIn(const char* p, size_t n);
 // The emulator's answers to the host's queries.
 void HostAnswer(const char* bytes, size_t n, void*);
-// Video memory and the cursor take up what the host wrote since the last time.
+// The host's size for the terminal's (or the fixed 80x25).
+void WantedHostSize(int& rows, int& cols);
+// Video memory and the cursor take up what the host wrote since the last
+// time, the view following the host's cursor (see host_pty.cpp).
 void SyncHost();
+// The machine's cursor at the host's, in the view.
+void MachineCursorOfHost();
 // Host output is taken up (no pop-up runs, the host has not been drained).
 bool HostMayRun();
 // Reads what the host wrote; false when the pty has closed.

@@ -12,12 +12,14 @@
 
 struct HostScreenCallbacks {
     static HostScreen& S(void* user) { return *static_cast<HostScreen*>(user); }
-    static bool Inside(int row, int col) { return row >= 0 && row < kHostRows && col >= 0 && col < kHostColumns; }
-    static void Clip(VTermRect& r) {
-        r.start_row = std::clamp(r.start_row, 0, kHostRows);
-        r.end_row = std::clamp(r.end_row, 0, kHostRows);
-        r.start_col = std::clamp(r.start_col, 0, kHostColumns);
-        r.end_col = std::clamp(r.end_col, 0, kHostColumns);
+    static bool Inside(const HostScreen& s, int row, int col) {
+        return row >= 0 && row < s.Rows() && col >= 0 && col < s.Columns();
+    }
+    static void Clip(const HostScreen& s, VTermRect& r) {
+        r.start_row = std::clamp(r.start_row, 0, s.Rows());
+        r.end_row = std::clamp(r.end_row, 0, s.Rows());
+        r.start_col = std::clamp(r.start_col, 0, s.Columns());
+        r.end_col = std::clamp(r.end_col, 0, s.Columns());
     }
 
     // A cell keeps one character: a letter and the combining marks libvterm
@@ -25,15 +27,15 @@ struct HostScreenCallbacks {
     // one (ó); marks that compose with nothing are dropped.
     static int PutGlyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
         HostScreen& s = S(user);
-        if (!Inside(pos.row, pos.col)) return 1;
+        if (!Inside(s, pos.row, pos.col)) return 1;
         // At the bottom the wrap's line feed scrolls first: the character
         // lands on the edge's own row.
         if (pos.col == 0 && s.edgeRow_ >= 0 && (pos.row == s.edgeRow_ + 1 || (pos.row == s.edgeRow_ && s.edgeScrolled_)))
             s.cells_.MarkContinuesAbove(pos.row);
-        s.edgeRow_ = pos.col + std::max(info->width, 1) >= kHostColumns ? pos.row : -1;
+        s.edgeRow_ = pos.col + std::max(info->width, 1) >= s.Columns() ? pos.row : -1;
         s.edgeScrolled_ = false;
         const uint32_t ch = ComposedCell(info->chars, VTERM_MAX_CHARS_PER_CELL);
-        if (info->width != 2 || pos.col + 1 >= kHostColumns) {
+        if (info->width != 2 || pos.col + 1 >= s.Columns()) {
             s.cells_.PutNarrow(pos.row, pos.col, ch, s.pen_);
             return 1;
         }
@@ -46,26 +48,27 @@ struct HostScreenCallbacks {
         HostScreen& s = S(user);
         // Waiting at the edge to wrap, libvterm's cursor stays on the last
         // column; anywhere else the next character is not a wrap.
-        if (pos.row != s.edgeRow_ || pos.col != kHostColumns - 1) s.edgeRow_ = -1;
-        s.cursorRow_ = std::clamp(pos.row, 0, kHostRows - 1);
-        s.cursorCol_ = std::clamp(pos.col, 0, kHostColumns - 1);
+        if (pos.row != s.edgeRow_ || pos.col != s.Columns() - 1) s.edgeRow_ = -1;
+        s.cursorRow_ = std::clamp(pos.row, 0, s.Rows() - 1);
+        s.cursorCol_ = std::clamp(pos.col, 0, s.Columns() - 1);
         s.cursorChanged_ = true;
         return 1;
     }
 
     static int ScrollRect(VTermRect rect, int downward, int rightward, void* user) {
         HostScreen& s = S(user);
-        Clip(rect);
+        Clip(s, rect);
         if (s.edgeRow_ >= rect.start_row && s.edgeRow_ < rect.end_row) s.edgeScrolled_ = true;
-        if (rightward != 0 || rect.start_col != 0 || rect.end_col != kHostColumns) return 0;
-        if (downward == 1 && rect.start_row == 0 && rect.end_row == kHostRows) {
+        const int cols = s.Columns();
+        if (rightward != 0 || rect.start_col != 0 || rect.end_col != cols) return 0;
+        if (downward == 1 && rect.start_row == 0 && rect.end_row == s.Rows()) {
             s.cells_.ScrollWhole(s.pen_);  // a line feed on the last row: the commonest scroll
             return 1;
         }
         const int height = rect.end_row - rect.start_row;
         if (height <= 0) return 1;
         if (downward >= height || -downward >= height) {
-            s.cells_.EraseRect(rect.start_row, rect.end_row, 0, kHostColumns, s.pen_);
+            s.cells_.EraseRect(rect.start_row, rect.end_row, 0, cols, s.pen_);
             return 1;
         }
         s.cells_.ScrollRows(rect.start_row, rect.end_row, downward, s.pen_);
@@ -78,8 +81,8 @@ struct HostScreenCallbacks {
         const int cols = std::min(dest.end_col - dest.start_col, src.end_col - src.start_col);
         if (rows <= 0 || cols <= 0) return 1;
         if (dest.start_row < 0 || src.start_row < 0 || dest.start_col < 0 || src.start_col < 0 ||
-            dest.start_row + rows > kHostRows || src.start_row + rows > kHostRows ||
-            dest.start_col + cols > kHostColumns || src.start_col + cols > kHostColumns)
+            dest.start_row + rows > s.Rows() || src.start_row + rows > s.Rows() ||
+            dest.start_col + cols > s.Columns() || src.start_col + cols > s.Columns())
             return 1;
         const bool down = dest.start_row > src.start_row;
         for (int k = 0; k < rows; ++k) {
@@ -93,7 +96,7 @@ struct HostScreenCallbacks {
 
     static int Erase(VTermRect rect, int, void* user) {
         HostScreen& s = S(user);
-        Clip(rect);
+        Clip(s, rect);
         s.cells_.EraseRect(rect.start_row, rect.end_row, rect.start_col, rect.end_col, s.pen_);
         return 1;
     }
@@ -152,7 +155,12 @@ struct HostScreenCallbacks {
         S(user).bell_ = true;
         return 1;
     }
-    static int Resize(int, int, VTermPos*, void*) { return 1; }
+    // The cells have been resized already (HostScreen::Resize): libvterm's
+    // cursor follows its row.
+    static int Resize(int, int, VTermPos* delta, void* user) {
+        delta->row = -S(user).resizeRows_;
+        return 1;
+    }
     static int SetLineInfo(int, const VTermLineInfo*, const VTermLineInfo*, void*) { return 1; }
 };
 
@@ -167,9 +175,10 @@ const VTermStateCallbacks kStateCallbacks = {
 
 // ---- The screen ------------------------------------------------------------------------------
 
-HostScreen::HostScreen(bool utf8, Answer answer, void* user)
-    : singleBytes_(!utf8), answer_(answer), answerUser_(user), keys_(utf8), filter_(false) {
-    vt_ = vterm_new(kHostRows, kHostColumns);
+HostScreen::HostScreen(bool utf8, Answer answer, void* user, int rows, int cols)
+    : singleBytes_(!utf8), answer_(answer), answerUser_(user), keys_(utf8), filter_(false), cells_(rows, cols) {
+    tracker_.Resized(cells_.Rows());
+    vt_ = vterm_new(cells_.Rows(), cells_.Columns());
     keys_.Bind(vt_);
     vterm_set_utf8(vt_, 1);
     state_ = vterm_obtain_state(vt_);
@@ -180,9 +189,8 @@ HostScreen::HostScreen(bool utf8, Answer answer, void* user)
     resetting_ = true;
     vterm_state_reset(state_, 1);
     resetting_ = false;
-    // libvterm 0.1.4 loops for ever on a repeat (CSI b) before any character
-    // has been printed: one blank printed and the cursor back home.
-    vterm_input_write(vt_, " \r", 2);
+    // (libvterm 0.1.4 loops for ever on a repeat, CSI b, after a character
+    // of no width or before any: the CSI filter gives it none.)
     ClearDamage();
 }
 
@@ -197,10 +205,26 @@ void HostScreen::Load(const uint8_t* video, int cursorRow, int cursorColumn, boo
     edgeRow_ = -1;
     edgeScrolled_ = false;
     char seq[32];
-    const int n = std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", std::clamp(cursorRow, 1, kHostRows),
-                                std::clamp(cursorColumn, 1, kHostColumns));
+    const int n = std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", std::clamp(cursorRow, 1, Rows()),
+                                std::clamp(cursorColumn, 1, Columns()));
     vterm_input_write(vt_, seq, size_t(n));
     ClearDamage();
+}
+
+void HostScreen::Resize(int rows, int cols) {
+    rows = std::clamp(rows, 1, kMaxHostRows);
+    cols = std::clamp(cols, 1, kMaxHostColumns);
+    if (rows == Rows() && cols == Columns()) return;
+    resizeRows_ = cells_.Resize(rows, cols, cursorRow_);
+    tracker_.Resized(rows);
+    vterm_set_size(vt_, rows, cols);
+    resizeRows_ = 0;
+    // The cursor as libvterm has it now (it moves only when its row or column changed).
+    VTermPos pos;
+    vterm_state_get_cursorpos(state_, &pos);
+    cursorRow_ = std::clamp(pos.row, 0, rows - 1);
+    cursorCol_ = std::clamp(pos.col, 0, cols - 1);
+    cursorChanged_ = true;
 }
 
 void HostScreen::Output(const char* bytes, size_t n, void* user) {

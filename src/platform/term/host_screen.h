@@ -38,7 +38,8 @@ public:
     using Answer = void (*)(const char* bytes, size_t n, void* user);
     // utf8: the locale's charset is UTF-8 (keys for the host are encoded in
     // the locale's charset; output is read as the comment at the top says).
-    HostScreen(bool utf8, Answer answer, void* user);
+    // rows x cols: the screen's size (bounded by kMaxHostRows, kMaxHostColumns).
+    HostScreen(bool utf8, Answer answer, void* user, int rows = kHostRows, int cols = kHostColumns);
     ~HostScreen();
     HostScreen(const HostScreen&) = delete;
     HostScreen& operator=(const HostScreen&) = delete;
@@ -50,13 +51,21 @@ public:
     // Latin-1 (a prompt that ends in é). True when there were any.
     bool FlushHeld();
     // Starts from a PC screen: video memory (80x25 cells, character then
-    // attribute) and a 1-based cursor; no damage.
+    // attribute) at the top left and a 1-based cursor; no damage.
     void Load(const uint8_t* video, int cursorRow, int cursorColumn, bool mono);
+    // A new size, as a terminal's window is resized: the cells as
+    // HostCells::Resize keeps them, the cursor moved with its row, the
+    // scrolling region bounded as libvterm bounds it. Everything is damaged.
+    void Resize(int rows, int cols);
+    int Rows() const { return cells_.Rows(); }
+    int Columns() const { return cells_.Columns(); }
 
     const HostCell& Cell(int row, int col) const { return cells_.Cell(row, col); }
     // The host's text ran over the right edge of the row above into row
     // (0-based): the terminal wrapped it there (see HostCells).
     bool RowContinuesAbove(int row) const { return cells_.ContinuesAbove(row); }
+    // A whole row, Columns() cells.
+    const HostCell* Row(int row) const { return cells_.Row(row); }
     int CursorRow() const { return cursorRow_; }        // 0-based
     int CursorColumn() const { return cursorCol_; }     // 0-based
     bool CursorVisible() const { return cursorVisible_; }
@@ -126,4 +135,5 @@ private:
     bool cursorChanged_ = false;
     bool bell_ = false;
     bool resetting_ = false;
+    int resizeRows_ = 0;  // rows the cursor moves up by in the resize under way
 };

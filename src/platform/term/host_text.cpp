@@ -182,8 +182,8 @@ HostScreen::PlainCheck HostScreen::PlainNow(VTermPos& cursor) {
     vterm_state_get_cursorpos(state_, &cursor);
     // libvterm can leave its cursor outside the screen for a moment (hostile
     // output finds such sequences); the cells are then none of ours to write.
-    if (cursor.row < 0 || cursor.row >= kHostRows || cursor.col < 0) return PlainCheck::No;
-    return cursor.col < kHostColumns - 2 ? PlainCheck::Yes : PlainCheck::NotAtThisColumn;
+    if (cursor.row < 0 || cursor.row >= Rows() || cursor.col < 0) return PlainCheck::No;
+    return cursor.col < Columns() - 2 ? PlainCheck::Yes : PlainCheck::NotAtThisColumn;
 }
 
 // Puts a run of plain text at the start of p into the cells and returns its
@@ -202,18 +202,19 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
         j += size_t(length);
     }
 
+    const int rows = Rows(), cols = Columns();
     int row = cursor.row, col = cursor.col;
     bool pendingWrap = false;  // libvterm's phantom column
     HostCell* line = cells_.Row(row);
-    int damageLo = kHostColumns, damageHi = 0;  // of the current row
+    int damageLo = cols, damageHi = 0;  // of the current row
     auto leaveRow = [&] {
         if (damageLo < damageHi) cells_.MarkDamage(row, damageLo, damageHi);
-        damageLo = kHostColumns;
+        damageLo = cols;
         damageHi = 0;
     };
     auto lineFeed = [&] {
         leaveRow();
-        if (row == kHostRows - 1) {
+        if (row == rows - 1) {
             cells_.ScrollWhole(pen_);
         } else {
             ++row;
@@ -237,9 +238,9 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
                 }
                 break;
             case '\t':
-                if (col < kHostColumns - 1) {
+                if (col < cols - 1) {
                     do ++col;
-                    while (col % 8 != 0 && col < kHostColumns - 1);
+                    while (col % 8 != 0 && col < cols - 1);
                     pendingWrap = false;
                 }
                 break;
@@ -254,7 +255,7 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
         const uint8_t b = p[k];
         if (b >= 0x20 && b < 0x7F && controlsFrom == k && !pendingWrap) {
             // The common case: a stretch of ASCII along the row.
-            const int room = std::min(kHostColumns - col, int(std::min(n - k, size_t(kHostColumns))));
+            const int room = std::min(cols - col, int(std::min(n - k, size_t(cols))));
             HostCell cell = pen_;
             HostCell* at = line + col;
             int m = 0;
@@ -269,8 +270,8 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
                 lastCol = col + m - 1;
                 lastAt = k + size_t(m) - 1;
                 col += m;
-                if (col >= kHostColumns) {
-                    col = kHostColumns - 1;
+                if (col >= cols) {
+                    col = cols - 1;
                     pendingWrap = true;
                 }
                 k += size_t(m);
@@ -305,7 +306,7 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
         lastRow = row;
         lastCol = col;
         lastAt = k;
-        if (col + 1 >= kHostColumns) pendingWrap = true;
+        if (col + 1 >= cols) pendingWrap = true;
         else ++col;
         k += size_t(length);
         end = controlsFrom = k;
@@ -335,10 +336,10 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
 size_t HostScreen::Emulated(const char* text, size_t n, bool stopAtAnyText) {
     const auto* p = reinterpret_cast<const uint8_t*>(text);
     static constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
-    char out[4096 + 8];
+    char out[4096 + 32];
     size_t outLen = 0, k = 0;
     bool afterText = false;
-    while (k < n && outLen + 8 <= sizeof out) {
+    while (k < n && outLen + 32 <= sizeof out) {
         const bool normal = tracker_.state == ParserTracker::Parse::Normal;
         if (k > 0 && normal && (stopAtAnyText || !afterText) && plainText_ && tracker_.Plain()) {
             uint32_t cp;
@@ -365,6 +366,47 @@ size_t HostScreen::Emulated(const char* text, size_t n, bool stopAtAnyText) {
         tracker_.Byte(b);
         out[outLen++] = char(b);
         ++k;
+        if (tracker_.concealSet || tracker_.alternate47 >= 0) {
+            // What libvterm does not keep, taken up once it has the output
+            // before it (the SGR itself included).
+            Emulate(out, outLen);
+            outLen = 0;
+            if (tracker_.concealSet) {
+                tracker_.concealSet = false;
+                pen_.attrs = uint8_t(tracker_.conceal ? pen_.attrs | kCellConceal : pen_.attrs & ~kCellConceal);
+            }
+            if (tracker_.alternate47 >= 0) {
+                cells_.UseAlternate(tracker_.alternate47 == 1);
+                tracker_.alternate47 = -1;
+            }
+        }
+        if (tracker_.alignment) {
+            // DECALN: the screen filled with E's in the default rendition,
+            // the margins reset and the cursor home, as the VT100 and xterm
+            // do (libvterm fills with the current pen and leaves the rest).
+            tracker_.alignment = false;
+            Emulate(out, outLen);
+            outLen = 0;
+            cells_.Align();
+            static constexpr char kHome[] = "\x1b[r\x1b[H";
+            for (const char* s = kHome; *s; ++s) {
+                tracker_.Byte(uint8_t(*s));
+                out[outLen++] = *s;
+            }
+        }
+        if (tracker_.setsRestored) {
+            // The cursor restored: its character sets too, which libvterm
+            // does not keep with it.
+            tracker_.setsRestored = false;
+            static constexpr char kG[4] = {'(', ')', '*', '+'};
+            for (int i = 0; i < 4; ++i) {
+                out[outLen++] = '\x1b';
+                out[outLen++] = kG[i];
+                out[outLen++] = tracker_.designation[i];
+            }
+            static constexpr const char* kShift[4] = {"\x0f", "\x0e", "\x1bn", "\x1bo"};
+            for (const char* s = kShift[tracker_.shiftedIn & 3]; *s; ++s) out[outLen++] = *s;
+        }
     }
     Emulate(out, outLen);
     return k;

@@ -3,12 +3,19 @@
 
 #include <algorithm>
 
-#include "platform/term/host_cells.h"
 
 void ParserTracker::Reset() {
     const Parse keep = state;
+    const int keepRows = rows;
     *this = ParserTracker{};
     state = keep;
+    rows = keepRows;
+}
+
+void ParserTracker::Resized(int newRows) {
+    rows = newRows;
+    if (regionBottom > rows) regionBottom = rows;
+    fullRegion = regionTop == 0 && (regionBottom == -1 || regionBottom == rows);
 }
 
 // One byte as libvterm 0.1.4's parser takes it in UTF-8 mode.
@@ -65,6 +72,9 @@ void ParserTracker::Byte(uint8_t c) {
             }
             argCount = 0;
             args[0] = args[1] = -1;
+            allCount = 0;
+            allArgs[0] = -1;
+            subArg[0] = false;
             state = Parse::CsiArgs;
             [[fallthrough]];
         case Parse::CsiArgs:
@@ -74,14 +84,24 @@ void ParserTracker::Byte(uint8_t c) {
                     a = (a < 0 ? 0 : a) * 10 + (c - '0');
                     if (a > 1000000) a = 1000000;
                 }
+                if (allCount < kAllArgs) {
+                    long& a = allArgs[allCount];
+                    a = (a < 0 ? 0 : a) * 10 + (c - '0');
+                    if (a > 1000000) a = 1000000;
+                }
                 return;
             }
             if (c == ':' || c == ';') {
                 ++argCount;
                 if (argCount < 2) args[argCount] = -1;
+                if (++allCount < kAllArgs) {
+                    allArgs[allCount] = -1;
+                    subArg[allCount] = c == ':';
+                }
                 return;
             }
             ++argCount;
+            ++allCount;
             interCount = 0;
             state = Parse::CsiInter;
             [[fallthrough]];
@@ -116,16 +136,22 @@ void ParserTracker::Escape(char final) {
             case 'c': Reset(); break;         // RIS
             case 'n': shiftedIn = 2; break;   // LS2
             case 'o': shiftedIn = 3; break;   // LS3
+            case '7': SaveSets(); break;      // DECSC
+            case '8': RestoreSets(); break;   // DECRC
             default: break;
         }
         return;
     }
     if (interCount != 1) return;
     if (inter >= '(' && inter <= '+') {  // designate G0-G3; libvterm knows 0, A and B
-        if (final == 'B') foreignSet[inter - '('] = false;
-        else if (final == '0' || final == 'A') foreignSet[inter - '('] = true;
+        if (final == 'B' || final == '0' || final == 'A') {
+            foreignSet[inter - '('] = final != 'B';
+            designation[inter - '('] = final;
+        }
     } else if (inter == '#' && final >= '3' && final <= '6') {
         lineSizes = true;
+    } else if (inter == '#' && final == '8') {
+        alignment = true;
     }
 }
 
@@ -142,21 +168,71 @@ void ParserTracker::Csi(char final) {
         } else {
             if (first == 7) autowrap = set;
             else if (first == 69) leftRightMargins = set;
+            else if (first == 47) alternate47 = set ? 1 : 0;
         }
         return;
     }
+    if (final == 'm' && leaderCount == 0) {
+        Sgr();
+        return;
+    }
     if (leaderCount != 0) return;
-    if (final == 'g') {
+    if (final == 's' && !leftRightMargins) {  // SCOSC (with left and right margins it sets them)
+        SaveSets();
+    } else if (final == 'u') {                // SCORC
+        RestoreSets();
+    } else if (final == 'g') {
         defaultTabs = false;  // TBC
     } else if (final == 'r') {
         // DECSTBM, bounded as libvterm bounds it.
         long top = (first < 0 ? 1 : first) - 1;
         long bottom = argCount < 2 || args[1] < 0 ? -1 : args[1];
-        top = std::clamp(top, 0L, long(kHostRows));
+        top = std::clamp(top, 0L, long(rows));
         bottom = std::max(bottom, -1L);
-        if (top == 0 && bottom == kHostRows) bottom = -1;
-        else bottom = std::min(bottom, long(kHostRows));
-        if ((bottom < 0 ? kHostRows : bottom) <= top) top = 0, bottom = -1;
+        if (top == 0 && bottom == rows) bottom = -1;
+        else bottom = std::min(bottom, long(rows));
+        if ((bottom < 0 ? rows : bottom) <= top) top = 0, bottom = -1;
+        regionTop = top;
+        regionBottom = bottom;
         fullRegion = top == 0 && bottom == -1;
+    }
+}
+
+void ParserTracker::SaveSets() {
+    for (int i = 0; i < 4; ++i) savedDesignation[i] = designation[i];
+    savedShiftedIn = shiftedIn;
+    savedConceal = conceal;
+}
+
+void ParserTracker::RestoreSets() {
+    for (int i = 0; i < 4; ++i) {
+        designation[i] = savedDesignation[i];
+        foreignSet[i] = designation[i] != 'B';
+    }
+    shiftedIn = savedShiftedIn;
+    setsRestored = true;
+    conceal = savedConceal;
+    concealSet = true;
+}
+
+// An SGR's effect on concealment, its attributes walked as libvterm walks
+// them: an extended colour (38, 48, 58) takes its own parameters with it.
+void ParserTracker::Sgr() {
+    const int count = allCount < kAllArgs ? allCount : kAllArgs;
+    for (int i = 0; i < count; ++i) {
+        if (subArg[i]) continue;  // a part of the attribute before it
+        const long v = allArgs[i] < 0 ? 0 : allArgs[i];
+        if (v == 38 || v == 48 || v == 58) {
+            if (i + 1 < count && !subArg[i + 1]) {
+                const long kind = allArgs[i + 1];
+                i += kind == 5 ? 2 : kind == 2 ? 4 : 0;
+            }
+        } else if (v == 0 || v == 28) {
+            conceal = false;
+            concealSet = true;
+        } else if (v == 8) {
+            conceal = true;
+            concealSet = true;
+        }
     }
 }

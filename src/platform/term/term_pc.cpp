@@ -1,5 +1,9 @@
 // The terminal machine, TermPc: the user's terminal as the PC, the host
-// program in a pseudo-terminal of 80x25 as the host application.
+// program in a pseudo-terminal as the host application. The host has the
+// terminal's size and follows its resizes (or, with LEXIVANT_SCREEN=80x25,
+// a fixed 80x25 screen at the top left); the PC's 80x25 screen, all the
+// system sees, is a view onto the host's screen that holds its cursor (see
+// SyncHost in host_pty.cpp for where the view goes and when it may move).
 //
 // This file is the event loop, sound and time, and installing and
 // finishing; user_terminal.cpp keeps the user's terminal, host_pty.cpp the
@@ -15,7 +19,8 @@
 // through the CSI filter and libvterm into the host screen, whose cells are
 // converted into video memory, and video memory is drawn by difference.
 //
-// Nothing here allocates once the host runs: every buffer is fixed.
+// Nothing here allocates once the host runs, except when the user's
+// terminal changes size: the host's cells and the drawing's rows follow it.
 #include "platform/term/term_pc.h"
 
 #include <langinfo.h>
@@ -141,11 +146,20 @@ void PollOnce(int64_t deadline) {
 // wait ran out or the machine is ending.
 bool WaitEvent(MachineEvent* out, int64_t deadline) {
     TermPc& t = *gTerm;
-    if (EntryPointDepth() > 0) t.popupSeen = true;
+    if (EntryPointDepth() > 0) {
+        t.popupSeen = true;
+        t.refusable = false;  // a pop-up that waits has not been refused
+    }
     if (!t.relay && IsUnloaded()) EnterRelay();
     for (;;) {
         if (PopEvent(out)) {
             if (out->kind != MachineEventKind::HostOutput) SyncHost();
+            if (out->kind == MachineEventKind::Key && EntryPointDepth() == 0) {
+                t.refusable = true;
+                t.lastTopKey = *out;
+            } else if (out->kind == MachineEventKind::Key) {
+                t.refusable = false;
+            }
             return true;
         }
         if (t.pendingTicks > 0) {
@@ -205,7 +219,7 @@ void TermPauseMs(uint16_t ms) {
     // Without the console's speaker a long tone (an error tone) is a BEL;
     // the short notes of a scale stay silent.
     if (t.toneOn && !t.consoleTones && !t.toneBelled && ms >= 100) {
-        TermBell();
+        UserWrite("\a", 1);
         t.toneBelled = true;
     }
     TermPresent();
@@ -232,6 +246,10 @@ bool TermCurrentDirectory(char* out, size_t size) { return getcwd(out, size) != 
 // ---- Installing and finishing --------------------------------------------------------------------
 
 using namespace term_machine;
+
+bool FixedScreenAsked(const char* setting) {
+    return setting && (std::strcmp(setting, "80x25") == 0 || std::strcmp(setting, "80X25") == 0);
+}
 
 int CheckHostProgram(char** hostCommand) { return HostProgramStatus(hostCommand); }
 
@@ -278,9 +296,12 @@ bool InstallTermPc(char** hostCommand) {
     m.StartResident = TermStartResident;
     m.ResidentExitStatus = TermResidentExitStatus;
     m.FileFault = nullptr;  // real files fail only by themselves
+    t.fixedScreen = FixedScreenAsked(std::getenv("LEXIVANT_SCREEN"));
     ReadTerminalSize();
 
-    t.host = new HostScreen(t.utf8, HostAnswer, nullptr);
+    int rows, cols;
+    WantedHostSize(rows, cols);
+    t.host = new HostScreen(t.utf8, HostAnswer, nullptr, rows, cols);
     t.consoleTones = ioctl(t.out, KIOCSOUND, 0) == 0;
 
     t.timerFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);

@@ -1,5 +1,6 @@
 // The real machine: the user's terminal, with the host program in a
-// pseudo-terminal of 80x25 whose screen is kept by libvterm.
+// pseudo-terminal of the terminal's size (or 80x25) whose screen is kept by
+// libvterm.
 #pragma once
 
 // Makes the terminal the machine the platform layer runs on. hostCommand is
@@ -13,3 +14,7 @@ bool InstallTermPc(char** hostCommand);
 int CheckHostProgram(char** hostCommand);
 // Restores the user's terminal and returns the exit code to end with.
 int FinishTermPc(int exitCode);
+// Whether a value of LEXIVANT_SCREEN asks for the fixed 80x25 host screen
+// at the top left ("80x25"); any other value, or none, gives the host the
+// terminal's size.
+bool FixedScreenAsked(const char* setting);

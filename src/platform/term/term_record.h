@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/machine.h"
 #include "platform/term/draw.h"
@@ -68,8 +69,15 @@ struct TermPc {
     bool screenMode = false;      // the screen is drawn (not only console lines)
     bool consoleTones = false;    // the Linux console's tone ioctl works
     bool utf8 = true;
-    bool sizeNotice = false;      // the notice that the terminal is too small shows on its bottom row
+    // A pop-up refused because the terminal is smaller than 80x25: the
+    // notice on its bottom row says so until a key is typed or the terminal
+    // is large enough, when the pop-up's key is taken again.
+    bool sizeNotice = false;
     int sizeNoticeRow = 0;        // the row it is drawn on (0-based)
+    MachineEvent refusedKey;      // the key of the refused pop-up
+    bool refusedKeyKept = false;  // refusedKey is one (the notice may follow a refusal without a key)
+    bool refusable = false;       // the last event taken was a key at the top level, no pop-up has waited since
+    MachineEvent lastTopKey;      // that key
     // Sources of events.
     int timerFd = -1, signalFd = -1;
     KeyDecoder decoder;
@@ -86,7 +94,14 @@ struct TermPc {
     bool hostDrained = false;
     int hostStatus = 0;
     HostScreen* host = nullptr;
-    uint8_t hostConv[kVideoBytes];  // each host cell as video memory shows it
+    // The host's size: the terminal's, or 80x25 (LEXIVANT_SCREEN=80x25).
+    bool fixedScreen = false;
+    bool hostResizePending = false; // the terminal's size changed; the host follows at a safe moment
+    // The PC screen is a view of 80x25 cells onto the host's screen, its top
+    // left cell at (viewTop, viewLeft), 0-based (see PlaceView in host_pty.cpp).
+    int viewTop = 0, viewLeft = 0;
+    bool viewStale = false;         // the host's cells changed under the view: video memory is rebuilt
+    uint8_t hostConv[kVideoBytes];  // each view cell of the host as video memory shows it
     bool popupSeen = false;         // a pop-up ran since the host last ran
     ByteRing<kHostInBytes> hostIn;
     ByteRing<kPasteBytes> paste;
@@ -98,11 +113,16 @@ struct TermPc {
     bool terminalLost = false;
     const char* endMessage = nullptr;
     // Drawing.
+    // The rows of the user's terminal: the host's row where nothing covers
+    // it, else a row composed here (the view's cells over the host's, the
+    // notice). Sized with the terminal, as is the drawer.
     ScreenDrawer drawer;
-    HostCell desired[kHostRows][kHostColumns];
-    uint8_t drawnVideo[kVideoBytes];   // video memory as the last frame showed it
-    bool hostRowChanged[kHostRows];    // host cells changed since the last frame
-    bool rowChanged[kHostRows];
+    std::vector<HostCell> composed;     // termRows x termCols
+    const HostCell* frameRows[kMaxHostRows];
+    uint8_t drawnVideo[kVideoBytes];    // video memory as the last frame showed it
+    bool hostRowChanged[kMaxHostRows];  // host cells of a terminal row changed since the last frame
+    bool rowChanged[kMaxHostRows];
+    bool redrawAll = true;              // the drawer was invalidated: every row is drawn
     char frame[ScreenDrawer::kMaxFrame];
     int64_t lastDrawMs = -1000;
     bool drawPending = false;

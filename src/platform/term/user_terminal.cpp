@@ -25,12 +25,30 @@ namespace term_machine {
 
 namespace {
 
-// The row (1-based) of the last character that is not blank; 0 when none.
+// The row (1-based) of the last character of video memory that is not blank; 0 when none.
 int LastUsedRow(const Machine& m) {
     for (int r = kScreenRows; r >= 1; --r)
         for (int c = 0; c < kScreenColumns; ++c)
             if (m.video[((r - 1) * kScreenColumns + c) * 2] != ' ') return r;
     return 0;
+}
+
+// The terminal's row (1-based) of the last character shown, or of the
+// cursor if it is lower.
+int LastShownRow() {
+    const TermPc& t = *gTerm;
+    int last = t.viewTop + std::max(LastUsedRow(t.machine), int(t.machine.cursorRow));
+    if (t.hostStarted) {
+        const HostScreen& h = *t.host;
+        for (int r = std::min(h.Rows(), t.termRows) - 1; r >= last; --r) {
+            const HostCell* row = h.Row(r);
+            if (std::any_of(row, row + h.Columns(), [](const HostCell& c) { return c.ch != 0 && c.ch != ' '; })) {
+                last = r + 1;
+                break;
+            }
+        }
+    }
+    return last;
 }
 
 }  // namespace
@@ -60,7 +78,8 @@ int ResetSequence(char* out, size_t size) {
 void BuildRestore() {
     const int next = 1 - gRestoreWhich;
     char* p = gRestore[next];
-    const int row = std::min(gTerm ? gTerm->termRows : 25, 25);
+    // The last row the host's screen takes on the terminal.
+    const int row = !gTerm ? 25 : gTerm->fixedScreen ? std::min(gTerm->termRows, 25) : gTerm->termRows;
     int n = ResetSequence(p, sizeof gRestore[0]);
     n += std::snprintf(p + n, sizeof gRestore[0] - size_t(n), "\x1b[%d;1H\r\n", row);
     gRestoreLen[next] = n;
@@ -129,15 +148,18 @@ void ReadTerminalSize() {
     TermPc& t = *gTerm;
     winsize ws{};
     if (ioctl(t.out, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-        t.termRows = ws.ws_row;
-        t.termCols = ws.ws_col;
+        t.termRows = std::min(int(ws.ws_row), kMaxHostRows);
+        t.termCols = std::min(int(ws.ws_col), kMaxHostColumns);
     }
     t.machine.screenColumns = uint8_t(std::min(t.termCols, kScreenColumns));
     t.machine.screenRows = uint8_t(std::min(t.termRows, kScreenRows));
-    // Said once at start and after each resize that leaves the terminal too
-    // small; gone when it is large enough.
-    ShowSizeNotice(false);
-    ShowSizeNotice(true);
+    t.composed.assign(size_t(t.termRows) * size_t(t.termCols), HostCell{});
+    if (t.host) {
+        int rows, cols;
+        WantedHostSize(rows, cols);
+        if (rows != t.host->Rows() || cols != t.host->Columns()) t.hostResizePending = true;
+    }
+    if (t.sizeNotice) t.sizeNoticeRow = t.termRows - 1;
 }
 
 bool TerminalTooSmall() {
@@ -147,11 +169,10 @@ bool TerminalTooSmall() {
 
 void ShowSizeNotice(bool shown) {
     TermPc& t = *gTerm;
-    if (shown && !TerminalTooSmall()) shown = false;
     if (shown == t.sizeNotice) return;
     t.sizeNotice = shown;
-    // The row is built again from video memory and the host (and the notice, if shown).
-    if (shown) t.sizeNoticeRow = std::min(t.termRows, kHostRows) - 1;
+    t.sizeNoticeRow = t.termRows - 1;
+    // The row is built again from the host and video memory (and the notice, if shown).
     t.hostRowChanged[t.sizeNoticeRow] = true;
     t.drawPending = true;
 }
@@ -198,7 +219,10 @@ public:
             e.rawLen = uint8_t(rawLen);
         }
         if (e.key == 0 && e.rawLen == 0) return;
-        if (t.sizeNotice) ShowSizeNotice(false);  // said; the row is the host's again
+        if (t.sizeNotice) {  // the refused pop-up is given up; the row is the host's again
+            ShowSizeNotice(false);
+            t.refusedKeyKept = false;
+        }
         PushEvent(e);
     }
     void PasteBegin() override {
@@ -283,6 +307,60 @@ int CursorShapeCode() {
 
 }  // namespace
 
+namespace {
+
+void WriteFramePiece(const char* bytes, size_t n, void*) { UserWrite(bytes, n); }
+
+// The rows and columns of the terminal that frames cover: all of it, or
+// the fixed host's 80x25 corner.
+void FrameSize(int& rows, int& cols) {
+    const TermPc& t = *gTerm;
+    rows = t.fixedScreen ? std::min(t.termRows, kScreenRows) : t.termRows;
+    cols = t.fixedScreen ? std::min(t.termCols, kScreenColumns) : t.termCols;
+}
+
+// Row r of the terminal as the frame shows it: the host's cells, the
+// view's cells that the system wrote over them (every view cell before the
+// host starts), blanks beyond the host.
+const HostCell* FrameRow(int r, int cols) {
+    TermPc& t = *gTerm;
+    const Machine& m = t.machine;
+    const HostScreen* h = t.hostStarted ? t.host : nullptr;
+    const int vr = r - t.viewTop;
+    const bool inView = vr >= 0 && vr < kScreenRows;
+    const bool wholeHostRow = h && r < h->Rows() && h->Columns() >= cols;
+    if (wholeHostRow && !(inView && std::memcmp(m.video + vr * kScreenColumns * 2,
+                                                t.hostConv + vr * kScreenColumns * 2, kScreenColumns * 2) != 0))
+        return h->Row(r);
+    HostCell* row = &t.composed[size_t(r) * size_t(t.termCols)];
+    HostCell blank;
+    blank.fg = DefaultColour(true);
+    blank.bg = DefaultColour(false);
+    int c = 0;
+    if (h && r < h->Rows()) {
+        const int n = std::min(cols, h->Columns());
+        std::copy(h->Row(r), h->Row(r) + n, row);
+        c = n;
+    }
+    std::fill(row + c, row + cols, blank);
+    if (inView) {
+        for (int vc = 0; vc < kScreenColumns; ++vc) {
+            const int col = t.viewLeft + vc;
+            if (col >= cols) break;
+            const int i = (vr * kScreenColumns + vc) * 2;
+            if (!h || m.video[i] != t.hostConv[i] || m.video[i + 1] != t.hostConv[i + 1]) {
+                row[col] = PcCell(m.video[i], m.video[i + 1], t.mono);
+                // A wide character of the host cut by a cell of the system's goes whole.
+                if (col + 1 < cols && row[col + 1].width == 0) row[col + 1].ch = 0, row[col + 1].width = 1;
+                if (col > 0 && row[col - 1].width == 2) row[col - 1].ch = 0, row[col - 1].width = 1;
+            }
+        }
+    }
+    return row;
+}
+
+}  // namespace
+
 void DrawNow() {
     TermPc& t = *gTerm;
     SyncHost();
@@ -293,55 +371,65 @@ void DrawNow() {
         if (!t.hostStarted && !VideoShowsScreen()) return;  // only console lines so far
         t.screenMode = true;
         t.drawer.Invalidate();
+        t.redrawAll = true;
     }
     const Machine& m = t.machine;
-    constexpr int kRowBytes = kScreenColumns * 2;
-    for (int r = 0; r < kHostRows; ++r) {
-        // Only rows whose video memory or host cells changed are looked at.
-        t.rowChanged[r] = t.hostRowChanged[r] ||
-                          std::memcmp(m.video + r * kRowBytes, t.drawnVideo + r * kRowBytes, kRowBytes) != 0;
+    int rows, cols;
+    FrameSize(rows, cols);
+    for (int r = 0; r < rows; ++r) {
+        t.rowChanged[r] = t.redrawAll || t.hostRowChanged[r];
         t.hostRowChanged[r] = false;
-        if (!t.rowChanged[r]) continue;
-        std::memcpy(t.drawnVideo + r * kRowBytes, m.video + r * kRowBytes, kRowBytes);
-        for (int c = 0; c < kHostColumns; ++c) {
-            const int i = (r * kScreenColumns + c) * 2;
-            if (t.hostStarted && m.video[i] == t.hostConv[i] && m.video[i + 1] == t.hostConv[i + 1]) {
-                HostCell cell = t.host->Cell(r, c);
-                t.desired[r][c] = cell;
-            } else {
-                t.desired[r][c] = PcCell(m.video[i], m.video[i + 1], t.mono);
-            }
-        }
     }
-    if (t.sizeNotice) {
+    t.redrawAll = false;
+    // The view's rows whose video memory changed (the system drew in them).
+    constexpr int kRowBytes = kScreenColumns * 2;
+    for (int vr = 0; vr < kScreenRows; ++vr) {
+        if (std::memcmp(m.video + vr * kRowBytes, t.drawnVideo + vr * kRowBytes, kRowBytes) == 0) continue;
+        std::memcpy(t.drawnVideo + vr * kRowBytes, m.video + vr * kRowBytes, kRowBytes);
+        const int r = t.viewTop + vr;
+        if (r < rows) t.rowChanged[r] = true;
+    }
+    for (int r = 0; r < rows; ++r)
+        if (t.rowChanged[r]) t.frameRows[r] = FrameRow(r, cols);
+    if (t.sizeNotice && t.sizeNoticeRow < rows) {
         // What size is needed, on the bottom row the user sees, over what is there.
         const int row = t.sizeNoticeRow;
-        char text[96];
-        const int n = std::snprintf(text, sizeof text, " Lexivante needs at least 80x25; this terminal is %dx%d ",
+        char text[128];
+        const int n = std::snprintf(text, sizeof text,
+                                    " Enlarge the terminal to 80x25 to open the window (%dx%d) ",
                                     t.termCols, t.termRows);
-        for (int c = 0; c < kHostColumns; ++c) {
-            const bool inText = c < n && c < t.termCols;
-            t.desired[row][c] = PcCell(uint8_t(inText ? text[c] : ' '), 0x70, t.mono);
-        }
+        HostCell* cells = &t.composed[size_t(row) * size_t(t.termCols)];
+        for (int c = 0; c < cols; ++c) cells[c] = PcCell(uint8_t(c < n ? text[c] : ' '), 0x70, t.mono);
+        t.frameRows[row] = cells;
         t.rowChanged[row] = true;
     }
     DrawCursor cursor;
-    cursor.row = m.cursorRow - 1;
-    cursor.col = m.cursorColumn - 1;
-    cursor.visible = m.cursorVisible && m.cursorRow >= 1 && m.cursorRow <= m.screenRows &&
-                     m.cursorColumn >= 1 && m.cursorColumn <= m.screenColumns;
+    cursor.row = t.viewTop + m.cursorRow - 1;
+    cursor.col = t.viewLeft + m.cursorColumn - 1;
+    cursor.visible = m.cursorVisible && m.cursorRow >= 1 && m.cursorRow <= kScreenRows && m.cursorColumn >= 1 &&
+                     m.cursorColumn <= kScreenColumns && cursor.row < rows && cursor.col < cols;
     cursor.shape = CursorShapeCode();
-    const size_t n = t.drawer.Frame(t.desired, std::min(t.termRows, kHostRows),
-                                    std::min(t.termCols, kHostColumns), cursor, t.syncOutput, t.frame,
-                                    sizeof t.frame, t.rowChanged);
+    FrameOut out;
+    out.buf = t.frame;
+    out.capacity = sizeof t.frame;
+    out.flush = WriteFramePiece;
+    const size_t n = t.drawer.Frame(t.frameRows, rows, cols, cursor, t.syncOutput, out, t.rowChanged);
     if (n) UserWrite(t.frame, n);
 }
 
 void Resized() {
+    TermPc& t = *gTerm;
     ReadTerminalSize();
     BuildRestore();
-    gTerm->drawer.Invalidate();
-    gTerm->drawPending = true;
+    t.drawer.Invalidate();
+    t.redrawAll = true;
+    t.drawPending = true;
+    // A pop-up refused for the terminal's size opens once the terminal is large enough.
+    if (t.sizeNotice && !TerminalTooSmall()) {
+        ShowSizeNotice(false);
+        if (t.refusedKeyKept) PushEvent(t.refusedKey);
+        t.refusedKeyKept = false;
+    }
 }
 
 // The host writes a stream (much output since the last frame, or more
@@ -366,9 +454,16 @@ void TermPresent() {
     if (NowMs() - t.lastDrawMs >= kFrameMs || !HostStreaming()) DrawNow();
 }
 
+// On a terminal too small for the windows a beep is a window refused: the
+// notice says why. A beep right after a key at the top level started a
+// pop-up is that pop-up's refusal: its key is kept for when the terminal is
+// large enough.
 void TermBell() {
+    TermPc& t = *gTerm;
     UserWrite("\a", 1);
-    // On a terminal too small for the windows, a beep says why.
+    if (!TerminalTooSmall()) return;
+    t.refusedKeyKept = t.refusable && EntryPointDepth() > 0;
+    if (t.refusedKeyKept) t.refusedKey = t.lastTopKey;
     ShowSizeNotice(true);
 }
 
@@ -404,7 +499,7 @@ void LeaveUserTerminal() {
     TermPc& t = *gTerm;
     // The last screen stays; the shell's prompt comes below it.
     if (t.screenMode && !t.terminalLost) {
-        const int last = std::max(LastUsedRow(t.machine), int(t.machine.cursorRow));
+        const int last = LastShownRow();
         char seq[32];
         const int n = std::snprintf(seq, sizeof seq, "\x1b[0m\x1b[%d;1H\r\n", std::min(last, t.termRows));
         UserWrite(seq, size_t(n));
