@@ -94,8 +94,11 @@ constexpr const char* kOwnModels[][2] = {
     // of a split vowel pair (homogeneízo, rehúyo, rumío), the h of a
     // diphthong opening a syllable (huelo, deshueso); and henchir, which it
     // lists without its verb flags (hincho).
-    {"homogeneizar", "aislar"}, {"rehuir", "rehuir"}, {"rumiar", "enviar"}, {"oler", "volver"},
+    {"homogeneizar", "aislar"}, {"rehuir", "rehuir"}, {"oler", "volver"},
     {"desosar", "desosar"}, {"henchir", "pedir"},   {"muir", "construir"},
+    // rumiar keeps its i unstressed, like anunciar (rumio, rumia); the
+    // spelling dictionary is right there.
+    {"rumiar", "hablar"},
 };
 
 // Endings whose verbs all follow one model, for verbs the generator does
