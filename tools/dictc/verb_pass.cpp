@@ -113,6 +113,11 @@ constexpr const char* kOwnModels[][2] = {
     // atestar: to testify is regular; to cram, once atiesto, is today
     // regular too, with atiesto accepted beside it.
     {"atestar", "emparentar"},
+    // The participle in -scripto beside -scrito (inscrito, inscripto).
+    {"adscribir", "inscribir"}, {"circunscribir", "inscribir"}, {"describir", "inscribir"},
+    {"inscribir", "inscribir"}, {"prescribir", "inscribir"}, {"proscribir", "inscribir"},
+    {"subscribir", "inscribir"}, {"suscribir", "inscribir"}, {"transcribir", "inscribir"},
+    {"trascribir", "inscribir"},
 };
 
 // Endings whose verbs all follow one model, for verbs the generator does
