@@ -9,7 +9,9 @@
 // miss, and on a listed miss that is now right (the list is then mended).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -56,6 +58,11 @@ TEST(VerbClasses, EveryVerbOfTheHeldOutTablesOrAnAcceptedMiss) {
         ASSERT_TRUE(in.good());
         for (std::string line; std::getline(in, line);)
             if (!line.empty() && line[0] != '#') accepted.insert(line.substr(0, line.find('\t', line.find('\t') + 1)));
+        // Only the misses of the class tables (the other tables' are theirs).
+        for (auto it = accepted.begin(); it != accepted.end();)
+            it = std::find(std::begin(kClasses), std::end(kClasses), it->substr(0, it->find('\t'))) == std::end(kClasses)
+                     ? accepted.erase(it)
+                     : std::next(it);
     }
     size_t verbsChecked = 0, cells = 0;
     for (const char* cls : kClasses) {
@@ -125,30 +132,63 @@ std::string Shown(const std::vector<std::string>& forms) {
     return out;
 }
 
-// The imperatives, affirmative and negative, and the gerund and
-// participle of the held-out table (tests/fixtures/verb_classes/
-// imperatives.tsv): each cell offers exactly the forms the table accepts,
-// the commoner (the table's first) first.
-TEST(VerbClasses, ImperativesAndNonFiniteFormsAsTheTableGivesThem) {
-    SetDictionaryDirectory(ShortString(LEX_BIN_DIR "/"));
-    InitDictionaryStore();
-    ASSERT_TRUE(SelectDictionary(1));
-    std::ifstream in(std::string(LEX_SOURCE_DIR) + "/tests/fixtures/verb_classes/imperatives.tsv");
-    ASSERT_TRUE(in.good());
-    size_t cells = 0;
+// The named misses of the misses file for one table (its first column):
+// verb -> why.
+std::map<std::string, std::string> MissesOf(const std::string& table) {
+    std::map<std::string, std::string> out;
+    std::ifstream in(std::string(LEX_SOURCE_DIR) + "/tests/fixtures/verb_classes_misses.txt");
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
         const std::vector<std::string> f = Split(line, '\t');
-        ASSERT_GE(f.size(), 13u) << line;
+        if (f.size() >= 2 && f[0] == table) out[f[1]] = f.size() > 2 ? f[2] : "";
+    }
+    return out;
+}
+
+// What a table scored: cells (or rows) checked, verbs checked, verbs wrong.
+struct Score {
+    size_t cells = 0, verbs = 0;
+    std::set<std::string> missed;
+};
+
+// Every verb of the table right, or a named miss; a named miss that is now
+// right fails too (the list is then mended).
+void ExpectNamedMisses(const std::string& table, const Score& score, const char* unit) {
+    const std::map<std::string, std::string> misses = MissesOf(table);
+    for (const std::string& m : score.missed) EXPECT_TRUE(misses.count(m)) << table << ": a new miss: " << m;
+    for (const auto& [verb, why] : misses)
+        EXPECT_TRUE(score.missed.count(verb)) << table << ": now right, mend the list: " << verb;
+    std::printf("%s: %zu verbs, %zu %s, %zu verbs missed\n", table.c_str(), score.verbs, score.cells, unit,
+                score.missed.size());
+}
+
+// The imperatives, affirmative and negative, and the gerund and participle
+// of a held-out table (tests/fixtures/verb_classes/imperatives*.tsv): each
+// cell offers exactly the forms the table accepts, the commoner (the
+// table's first) first. A verb with a cell wrong, or no verb of the
+// dictionary, is a miss.
+Score ImperativesOfTable(const std::string& table) {
+    Score score;
+    std::ifstream in(std::string(LEX_SOURCE_DIR) + "/tests/fixtures/verb_classes/" + table + ".tsv");
+    EXPECT_TRUE(in.good()) << table;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::vector<std::string> f = Split(line, '\t');
+        if (f.size() < 13u) {
+            ADD_FAILURE() << line;
+            continue;
+        }
+        ++score.verbs;
         // A pronominal verb without an entry of its own (reírse) is
         // conjugated after its plain verb's model.
         DictionaryRecord r{};
         const std::string plain = f[0].size() > 2 && f[0].substr(f[0].size() - 2) == "se" ? f[0].substr(0, f[0].size() - 2) : "";
         if (!VerbEntry(f[0], r) && !(!plain.empty() && VerbEntry(plain, r))) {
-            ADD_FAILURE() << f[0] << " is no verb of the dictionary";
+            score.missed.insert(f[0]);
             continue;
         }
         r.Headword = String<40>(Utf8ToCp437(f[0]));
+        std::string wrong;
         for (size_t c = 1; c <= 12; ++c) {
             const bool imperative = c <= 10;
             const uint16_t tense = imperative ? verbs::kImperative : verbs::kNonFinite;
@@ -156,26 +196,49 @@ TEST(VerbClasses, ImperativesAndNonFiniteFormsAsTheTableGivesThem) {
             const int person = imperative ? int(c + 1) / 2 : int(c) - 10;
             const std::vector<std::string> ours = Offered(r, tense, affirmative, person);
             const std::vector<std::string> want = Split(f[c], '|');
-            ++cells;
-            EXPECT_EQ(std::set<std::string>(ours.begin(), ours.end()), std::set<std::string>(want.begin(), want.end()))
-                << f[0] << " column " << c + 1 << ": ours " << Shown(ours) << ", the table's " << f[c];
-            EXPECT_EQ(ours.front(), want.front()) << f[0] << " column " << c + 1 << ": the commoner first";
+            ++score.cells;
+            if (std::set<std::string>(ours.begin(), ours.end()) != std::set<std::string>(want.begin(), want.end()) ||
+                ours.front() != want.front())
+                wrong += " column " + std::to_string(c + 1) + ": ours " + Shown(ours) + ", the table's " + f[c] + ";";
+        }
+        if (!wrong.empty()) {
+            score.missed.insert(f[0]);
+            if (!MissesOf(table).count(f[0])) ADD_FAILURE() << table << ": " << f[0] << wrong;
         }
     }
-    EXPECT_GT(cells, 700u);
+    return score;
+}
+
+TEST(VerbClasses, ImperativesAndNonFiniteFormsAsTheTableGivesThem) {
+    SetDictionaryDirectory(ShortString(LEX_BIN_DIR "/"));
+    InitDictionaryStore();
+    ASSERT_TRUE(SelectDictionary(1));
+    const Score score = ImperativesOfTable("imperatives");
+    EXPECT_GT(score.cells, 700u);
+    ExpectNamedMisses("imperatives", score, "cells");
+    CloseDictionaryStore();
+}
+
+// The second table, written after the models were tuned on the first.
+TEST(VerbClasses, ImperativesOfTheSecondHeldOutTable) {
+    SetDictionaryDirectory(ShortString(LEX_BIN_DIR "/"));
+    InitDictionaryStore();
+    ASSERT_TRUE(SelectDictionary(1));
+    const Score score = ImperativesOfTable("imperatives_b");
+    EXPECT_GT(score.cells, 600u);
+    ExpectNamedMisses("imperatives_b", score, "cells");
     CloseDictionaryStore();
 }
 
 // The forms the Academy accepts side by side (tests/fixtures/verb_classes/
-// variants.tsv, held out): the verb offers exactly them, the commoner
+// variants*.tsv, held out): the verb offers exactly them, the commoner
 // first where the table names one; "one form only" rows guard against a
-// second form invented.
-TEST(VerbClasses, FormsAcceptedSideBySideAreOfferedTheCommonerFirst) {
-    SetDictionaryDirectory(ShortString(LEX_BIN_DIR "/"));
-    InitDictionaryStore();
-    ASSERT_TRUE(SelectDictionary(1));
-    std::ifstream in(std::string(LEX_SOURCE_DIR) + "/tests/fixtures/verb_classes/variants.tsv");
-    ASSERT_TRUE(in.good());
+// second form invented. A verb with a row wrong, or no verb of the
+// dictionary, is a miss.
+Score VariantsOfTable(const std::string& table) {
+    Score score;
+    std::ifstream in(std::string(LEX_SOURCE_DIR) + "/tests/fixtures/verb_classes/" + table + ".tsv");
+    EXPECT_TRUE(in.good()) << table;
     const struct {
         const char* name;
         uint16_t tense;
@@ -186,50 +249,120 @@ TEST(VerbClasses, FormsAcceptedSideBySideAreOfferedTheCommonerFirst) {
         {"infinitive", verbs::kNonFinite, 0}, {"gerund", verbs::kNonFinite, 1}, {"participle", verbs::kNonFinite, 2},
     };
     const char* const kPersons[] = {"yo", "t\u00fa", "\u00e9l", "nosotros", "vosotros", "ellos"};
-    size_t rows = 0;
+    const std::map<std::string, std::string> misses = MissesOf(table);
+    std::set<std::string> verbsSeen;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
         const std::vector<std::string> f = Split(line, '\t');
-        ASSERT_GE(f.size(), 5u) << line;
+        if (f.size() < 5u) {
+            ADD_FAILURE() << line;
+            continue;
+        }
         const std::string& verb = f[0];
+        verbsSeen.insert(verb);
         uint16_t tense = 0;
         int person = -1;
         for (const auto& t : kTenses)
             if (f[1] == t.name) tense = t.tense, person = t.person;
         for (int p = 0; p < verbs::kPersonCount && person < 0; ++p)
             if (f[2] == kPersons[p]) person = p;
-        ASSERT_TRUE(tense && person >= 0) << line;
-        ++rows;
+        if (!tense || person < 0) {
+            ADD_FAILURE() << line;
+            continue;
+        }
+        ++score.cells;
+        std::string wrong;
+        DictionaryRecord r{};
         if (tense == verbs::kNonFinite && person == 0) {
             // Two infinitives (pudrir, podrir): both verbs of the dictionary.
-            for (const std::string& v : Split(f[3], '|')) {
-                DictionaryRecord r{};
-                EXPECT_TRUE(VerbEntry(v, r)) << v;
-            }
-            continue;
+            for (const std::string& v : Split(f[3], '|'))
+                if (!VerbEntry(v, r)) wrong += " " + v + " is no verb of the dictionary;";
+        } else if (!VerbEntry(verb, r)) {
+            wrong = " no verb of the dictionary";
+        } else {
+            const std::string head = Cp437ToUtf8(r.Headword.View());
+            // In tense 7 the -ra form, then the -se one.
+            std::vector<std::string> ours = Offered(r, tense, true, person);
+            if (tense == verbs::kPastSubjunctive)
+                for (const std::string& o : Offered(r, tense, false, person)) ours.push_back(o);
+            const std::vector<std::string> accepted = Split(f[3], '|');
+            if (std::set<std::string>(ours.begin(), ours.end()) != std::set<std::string>(accepted.begin(), accepted.end()))
+                wrong = " " + head + " " + f[1] + " " + f[2] + ": ours " + Shown(ours) + ", accepted " + f[3];
+            else if (f[4] != "-" && ours.front() != f[4])
+                wrong = " " + head + " " + f[1] + " " + f[2] + ": ours " + Shown(ours) + ", the commoner first: " + f[4];
         }
-        // In hunspell-es but not in wspanish, which the second verb list
-        // also requires (verb_classes_misses.txt says so of others too).
-        static const std::set<std::string> kNotInTheDictionary = {"sofre\u00edr", "refre\u00edr", "expatriar"};
-        DictionaryRecord r{};
-        if (!VerbEntry(verb, r)) {
-            EXPECT_TRUE(kNotInTheDictionary.count(verb)) << verb << " is no verb of the dictionary";
-            continue;
-        }
-        EXPECT_FALSE(kNotInTheDictionary.count(verb)) << verb << " is in the dictionary now: mend the list";
-        const std::string head = Cp437ToUtf8(r.Headword.View());
-        // In tense 7 the -ra form, then the -se one.
-        std::vector<std::string> ours = Offered(r, tense, true, person);
-        if (tense == verbs::kPastSubjunctive)
-            for (const std::string& o : Offered(r, tense, false, person)) ours.push_back(o);
-        const std::vector<std::string> accepted = Split(f[3], '|');
-        const std::set<std::string> want(accepted.begin(), accepted.end()), got(ours.begin(), ours.end());
-        EXPECT_EQ(got, want) << head << " " << f[1] << " " << f[2] << ": ours " << Shown(ours) << ", accepted " << f[3];
-        if (f[4] != "-") {
-            EXPECT_EQ(ours.front(), f[4]) << head << " " << f[1] << " " << f[2] << ": the commoner first";
+        if (!wrong.empty()) {
+            score.missed.insert(verb);
+            if (!misses.count(verb)) ADD_FAILURE() << table << ":" << wrong;
         }
     }
-    EXPECT_GT(rows, 60u);
+    score.verbs = verbsSeen.size();
+    return score;
+}
+
+TEST(VerbClasses, FormsAcceptedSideBySideAreOfferedTheCommonerFirst) {
+    SetDictionaryDirectory(ShortString(LEX_BIN_DIR "/"));
+    InitDictionaryStore();
+    ASSERT_TRUE(SelectDictionary(1));
+    const Score score = VariantsOfTable("variants");
+    EXPECT_GT(score.cells, 60u);
+    ExpectNamedMisses("variants", score, "rows");
+    CloseDictionaryStore();
+}
+
+// The second table, written after the models were tuned on the first.
+TEST(VerbClasses, FormsAcceptedSideBySideOfTheSecondHeldOutTable) {
+    SetDictionaryDirectory(ShortString(LEX_BIN_DIR "/"));
+    InitDictionaryStore();
+    ASSERT_TRUE(SelectDictionary(1));
+    const Score score = VariantsOfTable("variants_b");
+    EXPECT_GT(score.cells, 50u);
+    ExpectNamedMisses("variants_b", score, "rows");
+    CloseDictionaryStore();
+}
+
+// Cells the second reader of the verb work found wrong, as the
+// dictionary's models now give them: every form offered, the first first.
+TEST(VerbClasses, CellsTheSecondReaderMended) {
+    SetDictionaryDirectory(ShortString(LEX_BIN_DIR "/"));
+    InitDictionaryStore();
+    ASSERT_TRUE(SelectDictionary(1));
+    const struct {
+        const char* verb;
+        uint16_t tense;
+        bool ra;  // in the imperative: affirmative
+        int person;
+        const char* forms;  // " / " between forms offered side by side
+    } kCases[] = {
+        {"podrir", verbs::kImperative, true, 4, "pudrid"},  // every form but the infinitive and participle has u
+        {"podrir", verbs::kNonFinite, true, 2, "podrido"},
+        {"rumiar", 1, true, 0, "rumio"},  // like anunciar
+        {"rumiar", 6, true, 5, "rumien"},
+        // Two verbs spelt alike: the one of the entry's sense, or the one in use.
+        {"apostar", 1, true, 0, "apuesto"},
+        {"colar", 1, true, 2, "cuela"},
+        {"aterrar", 1, true, 0, "aterro"},
+        {"templar", 6, true, 0, "temple"},
+        {"arrendar", 1, true, 5, "arriendan"},
+        {"encovar", 1, true, 0, "encuevo"},
+        {"aforar", 1, true, 0, "aforo"},
+        {"atorar", 1, true, 0, "atoro"},
+        {"enrocar", 1, true, 0, "enroco"},
+        {"follar", 1, true, 0, "follo"},
+        {"atestar", 1, true, 0, "atesto / atiesto"},
+        // -scripto beside -scrito, in the compound tenses too.
+        {"inscribir", verbs::kNonFinite, true, 2, "inscrito / inscripto"},
+        {"describir", 8, true, 2, "ha descrito / ha descripto"},
+        {"escribir", verbs::kNonFinite, true, 2, "escrito"},
+    };
+    for (const auto& c : kCases) {
+        DictionaryRecord r{};
+        if (!VerbEntry(c.verb, r)) {
+            ADD_FAILURE() << c.verb << " is no verb of the dictionary";
+            continue;
+        }
+        EXPECT_EQ(Shown(Offered(r, c.tense, c.ra, c.person)), c.forms) << c.verb << ", tense " << c.tense;
+    }
     CloseDictionaryStore();
 }
 

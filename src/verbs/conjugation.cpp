@@ -551,6 +551,10 @@ void ImperativeForm(const Verb& v, int p, Buf& out) {
         case 4:                                       // the infinitive's r as d: hablad, oíd
             out.Assign(v.inf.View().substr(0, size_t(v.inf.Length() - 1)));
             out.Append('d');
+            if (v.model->flags & kStemOtoU) {
+                const int i = LastOf(out, 'o');
+                if (i >= 0) out[i] = 'u';  // podrir: pudrid, like every form but the infinitive and participle
+            }
             return;
         default: SimpleForm(v, 6, p, out); return;  // the present subjunctive
     }

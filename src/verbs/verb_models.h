@@ -250,6 +250,10 @@ constexpr ConjugationModel kConjugationModels[] = {
      true, "re\xA1r"},
     {"proveer", "proveer", 2, kNoStemChange, 0, {nullptr, nullptr, nullptr, nullptr, nullptr, "provisto"},
      true, "comer"},
+    // The compounds of escribir whose participle in -scripto the Academy
+    // accepts beside the general -scrito (inscrito, inscripto; descrito,
+    // descripto): the River Plate's, offered second.
+    {"inscribir", "scribir", 3, kNoStemChange, 0, kRegular, true, "inscribir (inscripto)"},
     // Second and third forms only: no verb is given these models.
     {"ir (vayamos)", "ir", 3, kNoStemChange, 0,
      {"voy vas va vamos vais van", "fui fuiste fue fuimos fuisteis fueron",
@@ -271,6 +275,8 @@ constexpr ConjugationModel kConjugationModels[] = {
     {"yacer (yago)", "yacer", 2, kNoStemChange, 0, {"yago yaces yace yacemos yacEis yacen"}, true},
     {"roer (roigo)", "roer", 2, kNoStemChange, 0, {"roigo roes roe roemos roEis roen"}, true},
     {"roer (royo)", "roer", 2, kNoStemChange, 0, {"royo roes roe roemos roEis roen"}, true},
+    {"inscribir (inscripto)", "scribir", 3, kNoStemChange, 0, {nullptr, nullptr, nullptr, nullptr, nullptr, "scripto"},
+     true},
 };
 
 constexpr int kModelCount = int(sizeof kConjugationModels / sizeof kConjugationModels[0]) - 1;

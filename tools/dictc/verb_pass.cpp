@@ -94,8 +94,30 @@ constexpr const char* kOwnModels[][2] = {
     // of a split vowel pair (homogeneízo, rehúyo, rumío), the h of a
     // diphthong opening a syllable (huelo, deshueso); and henchir, which it
     // lists without its verb flags (hincho).
-    {"homogeneizar", "aislar"}, {"rehuir", "rehuir"}, {"rumiar", "enviar"}, {"oler", "volver"},
+    {"homogeneizar", "aislar"}, {"rehuir", "rehuir"}, {"oler", "volver"},
     {"desosar", "desosar"}, {"henchir", "pedir"},   {"muir", "construir"},
+    // rumiar keeps its i unstressed, like anunciar (rumio, rumia); the
+    // spelling dictionary is right there.
+    {"rumiar", "hablar"},
+    // Two verbs spelt alike, one regular and one with a stem change, which
+    // the spelling dictionary accepts together: the verb a learner means
+    // is the one of the entry's sense or, without a translation, the one
+    // in use today; the other's forms are no variant of it (apuesto, to
+    // bet, not aposto, to post a guard; aterro, to terrify, not atierro,
+    // to cover with earth; cuelo, to strain, not colo, to confer a
+    // benefice). arrendar and encovar are one verb each, conjugated as the
+    // Academy conjugates it (arriendo, encuevo); templar is regular.
+    {"apostar", "contar"},  {"colar", "contar"},    {"encovar", "contar"},  {"desencovar", "contar"},
+    {"arrendar", "pensar"}, {"templar", "hablar"},  {"aterrar", "hablar"},  {"aforar", "hablar"},
+    {"atorar", "hablar"},   {"enrocar", "hablar"},  {"follar", "hablar"},
+    // atestar: to testify is regular; to cram, once atiesto, is today
+    // regular too, with atiesto accepted beside it.
+    {"atestar", "emparentar"},
+    // The participle in -scripto beside -scrito (inscrito, inscripto).
+    {"adscribir", "inscribir"}, {"circunscribir", "inscribir"}, {"describir", "inscribir"},
+    {"inscribir", "inscribir"}, {"prescribir", "inscribir"}, {"proscribir", "inscribir"},
+    {"subscribir", "inscribir"}, {"suscribir", "inscribir"}, {"transcribir", "inscribir"},
+    {"trascribir", "inscribir"},
 };
 
 // Endings whose verbs all follow one model, for verbs the generator does
