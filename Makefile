@@ -3,7 +3,7 @@
 # first (as root), or say which command to run.
 
 PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-	libvterm-dev tmux apertium-eng-spa lttoolbox lttoolbox-dev libicu-dev zlib1g-dev \
+	libvterm-dev tmux apertium-eng-spa lttoolbox lttoolbox-dev libxml2-dev libicu-dev zlib1g-dev \
 	wordnet-base dict-freedict-eng-spa dict-freedict-spa-eng hunspell-es wspanish \
 	clang libclang-rt-dev groff-base locales
 
