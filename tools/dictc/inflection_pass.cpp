@@ -228,6 +228,22 @@ private:
     std::unordered_map<string, string> answers_;
 };
 
+// An English -s form as the generator spells a few (teachs, cashs,
+// transgresss, annexs) after a sibilant, which English never writes so:
+// the spelling rules' (teaches). Counted in the report.
+string MendSibilantS(const string& generated, const string& base, bool verb) {
+    const size_t n = generated.size();
+    if (n < 3 || generated.back() != 's' || generated.compare(0, n - 1, base) != 0) return generated;
+    const string before = generated.substr(0, n - 1);
+    const bool sibilant = before.back() == 'x' || before.back() == 'z' ||
+                          (before.size() >= 2 && (before.compare(before.size() - 2, 2, "ch") == 0 ||
+                                                  before.compare(before.size() - 2, 2, "sh") == 0 ||
+                                                  before.compare(before.size() - 2, 2, "ss") == 0));
+    if (!sibilant) return generated;
+    ++gFaults["English -s forms the generator misspells after a sibilant (teachs: teaches)"].before;
+    return verb ? EnglishRegularForms(base).s : EnglishPlural(base);
+}
+
 // Adds form of class to inflection (code page 437), unless it is no form
 // of the key (the same text, or too long to type).
 void Put(OutInflection& inflection, uint8_t cls, const string& formUtf8) {
@@ -303,10 +319,10 @@ bool EnglishInflections(const std::map<string, KeyUse>& keys, const Morphology& 
         const string utf8 = Cp437ToUtf8(key);
         vector<string> words = Words(utf8);
         if (use.noun && words[0] != "a" && words[0] != "an" && words[0] != "the") {
-            string plural = gen.Answer(GeneratorUnit(utf8, "<n><pl>"));
+            string plural = MendSibilantS(gen.Answer(GeneratorUnit(utf8, "<n><pl>")), utf8, false);
             if (plural.empty()) {
                 const size_t head = EnglishHead(words);
-                string headPlural = gen.Answer(GeneratorUnit(words[head], "<n><pl>"));
+                string headPlural = MendSibilantS(gen.Answer(GeneratorUnit(words[head], "<n><pl>")), words[head], false);
                 if (headPlural.empty() && PlainLetters(words[head]) && !EnglishKnows(m, words[head])) {
                     headPlural = EnglishPlural(words[head]);
                     ++rulePlurals.before;
@@ -324,7 +340,8 @@ bool EnglishInflections(const std::map<string, KeyUse>& keys, const Morphology& 
             const string rest = words.size() > 1 ? utf8.substr(words[0].size()) : string();
             bool any = false;
             for (const EnglishTags& t : kVerbTags) {
-                const string form = gen.Answer(GeneratorUnit(words[0], VerbTag(words[0]) + t.cls));
+                string form = gen.Answer(GeneratorUnit(words[0], VerbTag(words[0]) + t.cls));
+                if (t.inflection == fmt::kInflectPresent3) form = MendSibilantS(form, words[0], true);
                 if (!form.empty()) Put(inflection, t.inflection, form + rest);
                 any |= !form.empty();
             }
@@ -543,8 +560,9 @@ void AddFormGrammar(const vector<OutEntry>& entries, vector<OutForm>& forms, con
         }
         return false;
     };
-    std::unordered_map<string, std::unordered_set<string>> irregularVerbs;  // form -> lemmas
+    std::unordered_map<string, std::unordered_set<string>> irregularVerbs, irregularNouns;  // form -> lemmas
     for (const auto& [form, lemma] : gIrregularVerbForms) irregularVerbs[Utf8ToCp437(form)].insert(Utf8ToCp437(lemma));
+    for (const auto& [form, lemma] : gIrregularNounForms) irregularNouns[Utf8ToCp437(form)].insert(Utf8ToCp437(lemma));
     std::unordered_map<size_t, std::unordered_map<string, uint8_t>> conjugated;  // entry index -> form -> grammar
     for (OutForm& f : forms) {
         const size_t index = f.entry - 1u;
@@ -568,11 +586,13 @@ void AddFormGrammar(const vector<OutEntry>& entries, vector<OutForm>& forms, con
         }
         if (!grammar && spanish && f.form == SpanishPlural(h)) grammar = fmt::kGrammarPlural;
         if (!grammar && !spanish) {
-            // WordNet's irregular verb forms, and the spelling rules' forms.
+            // WordNet's irregular plurals and verb forms, and the spelling rules' forms.
+            if (const auto n = irregularNouns.find(f.form); n != irregularNouns.end() && n->second.count(h))
+                grammar |= fmt::kGrammarPlural;
             if (const auto it = irregularVerbs.find(f.form); it != irregularVerbs.end() && it->second.count(h)) {
                 const bool ing = f.form.size() > 3 && f.form.compare(f.form.size() - 3, 3, "ing") == 0;
                 grammar = fmt::VerbGrammar(ing ? fmt::kTenseGerund : fmt::kTensePast, 0);
-            } else {
+            } else if (!grammar) {
                 const EnglishVerbForms rule = EnglishRegularForms(h);
                 if (f.form == EnglishPlural(h)) grammar |= fmt::kGrammarPlural;
                 if (f.form == rule.s) grammar |= fmt::VerbGrammar(fmt::kTensePresent, 3);

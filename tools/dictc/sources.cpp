@@ -7,6 +7,7 @@
 // Writes: the Pairs and Morphologies the caller holds (with the Spanish
 // comparatives' pairs), FreeDict's entries, WordNet's tables here (asked
 // through WordNetCount and its kin), gEnglishSurfaces, gIrregularVerbForms,
+// gIrregularNounForms,
 // and the fault counts of FreeDict's cut compounds and of comparatives.
 #include "sources.h"
 
@@ -34,6 +35,7 @@
 namespace dictc {
 
 vector<std::pair<string, string>> gIrregularVerbForms;
+vector<std::pair<string, string>> gIrregularNounForms;
 std::unordered_set<string> gEnglishSurfaces;
 
 namespace {
@@ -213,6 +215,7 @@ void ReadWordNet(const string& dir, vector<std::pair<string, string>>& irregular
             std::replace(lemma.begin(), lemma.end(), '_', ' ');
             irregular.emplace_back(form, lemma);
             if (name[0] == 'v') gIrregularVerbForms.emplace_back(form, lemma);
+            if (name[0] == 'n') gIrregularNounForms.emplace_back(form, lemma);
         }
     }
 }

@@ -35,6 +35,8 @@ std::set<uint8_t> WordNetKinds(const string& lemma);
 bool WordNetHas(const string& lemma);
 // WordNet's irregular verb forms (lay: lie), form then lemma.
 extern vector<std::pair<string, string>> gIrregularVerbForms;
+// WordNet's irregular plurals (lice: louse), form then lemma.
+extern vector<std::pair<string, string>> gIrregularNounForms;
 
 // ---------------------------------------------------------------------------
 // Apertium
