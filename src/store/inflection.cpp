@@ -34,23 +34,39 @@ using namespace store_internal;
 namespace {
 
 struct Sections {
+    const uint8_t* data = nullptr;     // the file
+    uint32_t size = 0;
     const uint8_t* grammar = nullptr;  // FormCount bytes
     uint32_t count = 0;                // inflection records
     const uint8_t* index = nullptr;    // their offsets
+    uint32_t first = 0;                // where the records begin
 };
 
 Sections SectionsOf(const DirectionState& d) {
     Sections s;
     if (!d.valid) return s;
+    s.data = d.file.data;
+    s.size = d.file.size;
     s.grammar = d.file.data + fmt::Get32(d.file.data + fmt::kFormGrammarAt);
     s.count = fmt::Get32(d.file.data + fmt::kInflectionCountAt);
     s.index = d.file.data + fmt::Get32(d.file.data + fmt::kInflectionIndexAt);
+    s.first = fmt::Get32(d.file.data + fmt::kInflectionIndexAt) + 4 * s.count;
     return s;
 }
 
-// The key of the inflection record at offset at of a validated file.
-std::string_view KeyAt(const uint8_t* data, uint32_t at) {
-    return std::string_view(reinterpret_cast<const char*>(data + at + 1), data[at]);
+// A number of an inflection record (stored kTextBias more than its value).
+unsigned NumberAt(const uint8_t* p) { return unsigned(*p) - fmt::kTextBias; }
+
+// The record n's offset and key; an empty key for a record the index puts
+// outside the records or that runs past the file's end, which no search
+// finds. (The records' bounds are checked where they are read, as the
+// form records' are.)
+std::string_view KeyOf(const Sections& s, uint32_t n, uint32_t& at) {
+    at = fmt::Get32(s.index + 4 * n);
+    if (at < s.first || uint64_t(at) + 2 > s.size) return std::string_view();
+    const unsigned length = NumberAt(s.data + at);
+    if (length > unsigned(fmt::kMaxTypedText) || uint64_t(at) + 2 + length > s.size) return std::string_view();
+    return std::string_view(reinterpret_cast<const char*>(s.data + at + 1), length);
 }
 
 bool IsNoun(uint8_t pos) { return pos == kPosNoun || pos == kPosMasculineNoun || pos == kPosFeminineNoun; }
@@ -116,6 +132,23 @@ uint8_t FallbackClass(uint8_t inflectionClass) {
     return 0;
 }
 
+// Whether n bytes hold a control character (below 0x20, or 0x7F), eight
+// at a time: a byte below 0x20 borrows into its high bit from w - 0x20..,
+// as a zero byte of w ^ 0x7F.. does from it - 0x01...
+bool HoldsControlCharacter(const uint8_t* p, uint32_t n) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    uint64_t found = 0;
+    uint32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        const uint64_t del = w ^ (kOnes * 0x7F);
+        found |= ((w - kOnes * 0x20) & ~w & kHigh) | ((del - kOnes) & ~del & kHigh);
+    }
+    for (; i < n; ++i) found |= uint64_t(p[i] < 0x20) | uint64_t(p[i] == 0x7F);
+    return found != 0;
+}
+
 }  // namespace
 
 uint8_t ItemSense(uint8_t entryCode, const ParsedEntry& parsed, const ShortString* lines, const uint8_t* lineSenses,
@@ -151,23 +184,25 @@ bool InflectedForm(std::string_view text, uint8_t inflectionClass, ShortString& 
     const DirectionState& d = gState[CurrentDictionary];
     const Sections s = SectionsOf(d);
     if (!s.index) return false;
-    uint32_t lo = 0, hi = s.count;
+    uint32_t lo = 0, hi = s.count, at = 0;
     while (lo < hi) {
         const uint32_t mid = lo + (hi - lo) / 2;
-        if (KeyAt(d.file.data, fmt::Get32(s.index + 4 * mid)).compare(text) < 0) lo = mid + 1;
+        if (KeyOf(s, mid, at).compare(text) < 0) lo = mid + 1;
         else hi = mid;
     }
     if (lo == s.count) return false;
-    const uint32_t at = fmt::Get32(s.index + 4 * lo);
-    const std::string_view key = KeyAt(d.file.data, at);
+    const std::string_view key = KeyOf(s, lo, at);
     if (key != text) return false;
-    const uint8_t* p = d.file.data + at + 1 + key.size();
-    const int count = *p++;
-    for (int k = 0; k < count; ++k) {
-        const uint8_t cls = p[0], kept = p[1], suffix = p[2];
+    uint64_t p = uint64_t(at) + 1 + key.size();
+    const unsigned count = NumberAt(s.data + p++);
+    for (unsigned k = 0; k < count && k < unsigned(fmt::kInflectionClassCount); ++k) {
+        if (p + 3 > s.size) return false;
+        const unsigned cls = NumberAt(s.data + p), kept = NumberAt(s.data + p + 1), suffix = NumberAt(s.data + p + 2);
+        if (kept > key.size() || kept + suffix > unsigned(fmt::kMaxTypedText) || p + 3 + suffix > s.size) return false;
         if (cls == inflectionClass) {
+            if (kept + suffix == 0) return false;
             form = ShortString(key.substr(0, kept));
-            form.Append(std::string_view(reinterpret_cast<const char*>(p + 3), suffix));
+            form.Append(std::string_view(reinterpret_cast<const char*>(s.data + p + 3), suffix));
             return true;
         }
         p += 3 + suffix;
@@ -231,31 +266,9 @@ bool ValidateInflections(const uint8_t* data, uint32_t size) {
     const uint32_t count = fmt::Get32(data + fmt::kInflectionCountAt);
     const uint32_t index = fmt::Get32(data + fmt::kInflectionIndexAt);
     if (grammar < records || uint64_t(grammar) + forms > index || uint64_t(index) + 4ull * count > size) return false;
-    const uint32_t first = index + 4 * count;  // the records follow their index
-    std::string_view previous;
-    for (uint32_t n = 0; n < count; ++n) {
-        const uint32_t at = fmt::Get32(data + index + 4 * n);
-        if (at < first || uint64_t(at) + 2 > size) return false;
-        const uint8_t keyLength = data[at];
-        if (keyLength < 1 || keyLength > fmt::kMaxTypedText || uint64_t(at) + 2 + keyLength > size) return false;
-        const std::string_view key = KeyAt(data, at);
-        if (!WordIsClean(key) || (n > 0 && previous.compare(key) >= 0)) return false;
-        previous = key;
-        uint64_t p = uint64_t(at) + 1 + keyLength;
-        const int classes = data[p++];
-        if (classes < 1 || classes > fmt::kInflectionClassCount) return false;
-        int lastClass = 0;
-        for (int k = 0; k < classes; ++k) {
-            if (p + 3 > size) return false;
-            const uint8_t cls = data[p], kept = data[p + 1], suffix = data[p + 2];
-            if (cls <= lastClass || cls > fmt::kInflectionClassCount || kept > keyLength || kept + suffix < 1 ||
-                kept + suffix > fmt::kMaxTypedText || p + 3 + suffix > size)
-                return false;
-            const std::string_view tail(reinterpret_cast<const char*>(data + p + 3), suffix);
-            if (!WordIsClean(tail) || (kept == keyLength && suffix == 0)) return false;
-            lastClass = cls;
-            p += 3 + suffix;
-        }
-    }
-    return true;
+    // The records, the file's last section, hold no control character at
+    // all (their numbers are biased): one pass over their bytes. Their
+    // bounds are checked where they are read.
+    const uint32_t first = index + 4 * count;
+    return !HoldsControlCharacter(data + first, size - first);
 }

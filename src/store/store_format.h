@@ -33,16 +33,20 @@
 // known, or the word's own spelling.
 //
 // Inflection record: the forms of a translation in the direction's target
-// language, for typing a translation in the form the word looked up has
-// (casas: houses). u8 key length (1..80), the key: the translation as it
-// is typed (an item of the entries, cleaned as CleanItemText cleans it);
-// then u8 count (1..kInflectionClassCount) and count forms in ascending
-// class order, each u8 class (kInflect*), u8 kept (how many of the key's
-// first bytes the form begins with), u8 suffix length, the suffix; a form
-// is 1..80 bytes and differs from its key. Records are sorted by their
-// keys' bytes, one record per key. A Spanish plural that names a group
-// of either sex has a record under its headword (niño) with class
-// kInflectPluralReading: the English typed for the plural (children).
+// language, for typing a translation in the form of the word looked up
+// (casas: houses). Its numbers are stored kTextBias more than their
+// values, so that no byte of the records is a control character and the
+// whole section is checked for them at once (what it holds is typed into
+// the host). A key length (1..80), the key: the translation as it is
+// typed (an item of the entries, cleaned as CleanItemText cleans it); then
+// a count (1..kInflectionClassCount) and count forms in ascending class
+// order, each a class (kInflect*), a kept length (how many of the key's
+// first bytes the form begins with), a suffix length and the suffix; a
+// form is 1..80 bytes and differs from its key. Records are sorted by
+// their keys' bytes, one record per key, and are the file's last section.
+// A Spanish plural that names a group of either sex has a record under its
+// headword (niño) with class kInflectPluralReading: the English typed for
+// the plural (children).
 //
 // Entry text: senses separated by '|'; when there are two or more, each
 // sense starts with one byte holding its part-of-speech code (a Spanish
@@ -124,6 +128,7 @@ enum InflectionClass : uint8_t {
     kInflectPluralReading = 11,  // under a Spanish headword: the English of its plural (niño: children)
 };
 constexpr int kInflectionClassCount = 11;
+constexpr uint8_t kTextBias = 0x20;  // added to each number of an inflection record
 constexpr int kMaxTypedText = 80;  // the longest text an insertion types
 
 using byte_order::Get16;

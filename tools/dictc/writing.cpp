@@ -77,15 +77,17 @@ bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& e
     for (size_t i = 0; i < inflections.size(); ++i) {
         const OutInflection& r = inflections[i];
         Put32(file, inflectionIndex + 4 * uint32_t(i), uint32_t(file.size()));
-        file += char(r.key.size());
+        // Each number kTextBias more than its value: no byte a control character.
+        auto number = [&file](size_t n) { file += char(n + fmt::kTextBias); };
+        number(r.key.size());
         file += r.key;
-        file += char(r.forms.size());
+        number(r.forms.size());
         for (const auto& [cls, form] : r.forms) {
             size_t kept = 0;
             while (kept < form.size() && kept < r.key.size() && form[kept] == r.key[kept]) ++kept;
-            file += char(cls);
-            file += char(kept);
-            file += char(form.size() - kept);
+            number(cls);
+            number(kept);
+            number(form.size() - kept);
             file += form.substr(kept);
         }
     }
