@@ -116,7 +116,8 @@ void VerbPopup(void*) {
     // opens on the preterite, to choose its person.
     const VerbOffer offer = gVerbOffer;
     EnterPopup();
-    if (offer.pending && !gPopup.PromptWord.Empty() && EqualIgnoringCase(gPopup.PromptWord.View(), offer.verb.View()))
+    // (Its capitals and accents may be the host's: Ir, oir.)
+    if (offer.pending && !gPopup.PromptWord.Empty() && CompareFolded(gPopup.PromptWord.View(), offer.verb.View()) == 0)
         gVerbScreen.Tense = offer.tense;
     if (gPopup.PromptWord.Empty()) {
         const auto& field = gConfigBlock.VerbPrompt;

@@ -555,7 +555,6 @@ LookupAction HandleLookupKey(LookupWindow& w, uint16_t key) {
 void RunLookupWindow(String<40>& word) {
     static LookupWindow w;  // one window at a time; no big stack frame
     w = LookupWindow{};
-
     w.word = word;
     w.fromHost = CapturedWord.captured && !word.Empty() && word.View() == CapturedWord.text.View();
     // An empty word shows the entry where the dictionary stands.
