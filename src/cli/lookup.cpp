@@ -132,8 +132,8 @@ std::string PlainLine(const ShortString& line) {
 // for an inflected form, "guess" for a spelling guess), the part of speech
 // and gender in words of its first sense, its senses (each with its part
 // of speech and gender and its translations, their remarks apart), the
-// translations as Enter types them in order, the examples and the lines,
-// all as plain text.
+// translations as Enter types them for the headword (base forms) in order,
+// the examples and the lines, all as plain text.
 std::string EntryJson(const String<40>& word, const DictionaryRecord* record, const char* match) {
     std::string j = "{\"word\":" + JsonString(ScreenUtf8(word.View()));
     j += std::string(",\"found\":") + (record && std::strcmp(match, "guess") != 0 ? "true" : "false");
