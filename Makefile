@@ -4,7 +4,7 @@
 # command to run.
 
 PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-	libvterm-dev tmux apertium-eng-spa lttoolbox lttoolbox-dev libicu-dev zlib1g-dev \
+	libvterm-dev tmux apertium-eng-spa lttoolbox lttoolbox-dev libxml2-dev libicu-dev zlib1g-dev \
 	wordnet-base dict-freedict-eng-spa dict-freedict-spa-eng hunspell-es wspanish \
 	clang libclang-rt-dev groff-base locales vttest screen python3
 

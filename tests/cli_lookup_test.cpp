@@ -79,7 +79,8 @@ TEST(CommandLineLookup, PrintsTheEntryAsTheWindowLaysItOut) {
         // Blanks around the word, and "--" before it.
         {"--translate es ' casa '", 0, {"house"}},
         {"--lookup es -- casa", 0, {"casa"}},
-        {"--translate es -- casas", 0, {"house"}},
+        {"--translate es -- casas", 0, {"houses"}},  // in the form of the word
+        {"--translate --base es -- casas", 0, {"house"}},
         // The capitals Á Í Ó Ú, and accented capitals finding their own entry.
         {"--lookup es \u00c1rbol", 0, {"\u00e1rbol  noun, masculine"}},
         {"--translate en Tree", 0, {"\u00c1rbol"}},
@@ -118,7 +119,8 @@ TEST(CommandLineLookup, TranslateIgnoresSpellingGuesses) {
          "to translate each word: printf '%s\\n' casa perro | lexivant --translate es -)\n"},
         {"--translate en \"don't\"", 0, "no\n", ""},  // a contraction is a form of do not
         {"--translate en runing", 1, "", "lexivant: no translation of 'runing' in the English-to-Spanish dictionary\n"},
-        {"--translate en houses", 0, "casa\n", ""},   // a form of house
+        {"--translate en houses", 0, "casas\n", ""},  // a form of house, typed in its form
+        {"--translate --base en houses", 0, "casa\n", ""},
         {"--translate es hablo", 0, "speak\n", ""},   // a form of hablar
     };
     const std::string err = testing::TempDir() + "lex_translate_err";

@@ -17,12 +17,14 @@
 #include "platform/resident_service.h"
 #include "state/config_block.h"
 #include "state/popup_state.h"
+#include "state/startup_state.h"
 #include "store/entry_layout.h"
 #include "store/store.h"
 #include "support/alloc_counter.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"
 #include "ui/frames.h"
+#include "verbs/verb_screen.h"
 
 namespace {
 
@@ -123,6 +125,89 @@ TEST_F(LookupWindowTest, TypicalRequestTypesTheTranslationInPlaceOfTheWord) {
         EXPECT_EQ(pc.Text(kHostRow, 1, 9), (std::string("la ") + wanted + "     ").substr(0, 9));
         EXPECT_FALSE(KeyQueue.feeding);
     }
+}
+
+// A translation is typed in the form of the word looked up: casas gives
+// houses, houses casas, speaks habla; the heading shows the word, its
+// headword and what Enter types for the translation highlighted ("casas
+// (casa) -> houses"). An entry browsed to types its translations as they
+// are; with the B switch every translation is typed so.
+TEST_F(LookupWindowTest, TheTranslationIsTypedInTheFormOfTheWord) {
+    struct Case {
+        const char* what;
+        bool english;
+        const char* line;   // the host's line, the cursor after its last word
+        int rights;         // Right keys before Enter
+        bool base;          // the B switch
+        const char* heading;
+        const char* typed;  // the host's line after Enter
+    } cases[] = {
+        {"a plural", false, "las casas", 0, false, "casas (casa) \x1A houses", "las houses"},
+        {"another translation", false, "las casas", 1, false, "casas (casa) \x1A homes", "las homes"},
+        {"a verb's person", false, "ella come", 0, false, "come (comer) \x1A eats", "ella eats"},
+        {"English to Spanish", true, "the houses", 0, false, "houses (house) \x1A casas", "the casas"},
+        {"an English person", true, "he speaks", 0, false, "speaks (speak) \x1A habla", "he habla"},
+        {"the B switch", false, "las casas", 0, true, "casas (casa) ", "las house"},
+    };
+    for (const Case& c : cases) {
+        KeyMoments::Forget();
+        gStartup.SwitchB = c.base;
+        Host(c.line, int(std::strlen(c.line)) + 1);
+        pc.HotKey(c.english ? EnglishKey() : SpanishKey());
+        for (int i = 0; i < c.rights; ++i) pc.Right();
+        pc.Enter();
+        pc.Run();
+        ASSERT_GE(KeyMoments::Count(), 1) << c.what;
+        EXPECT_EQ(WindowWord(KeyMoments::Last(), int(std::strlen(c.heading))), c.heading) << c.what;
+        pc.RunTicks(120);
+        EXPECT_EQ(pc.host.text, c.typed) << c.what;
+        ExpectIdle(c.what);
+    }
+    // Browsed on from casas to the next entry: its own translation, as it is.
+    gStartup.SwitchB = false;
+    KeyMoments::Forget();
+    Host("las casas", 10);
+    pc.HotKey(SpanishKey()).Down().Down().Esc();
+    pc.Run();
+    ASSERT_GE(KeyMoments::Count(), 3);
+    EXPECT_EQ(WindowWord(KeyMoments::Last(), 40).find('\x1A'), std::string::npos) << WindowWord(KeyMoments::Last(), 40);
+}
+
+// An English past whose person Spanish must be told (went, spoke) types
+// the infinitive; the heading says what the word is ("went (past of go)")
+// and the key help offers the verb key, which on the infinitive typed opens
+// the verb screen on the preterite: its Enter types the form chosen there.
+TEST_F(LookupWindowTest, AnEnglishPastOffersTheVerbScreenOnThePreterite) {
+    Host("I went", 7);
+    pc.HotKey(EnglishKey()).Enter();
+    pc.Run();
+    ASSERT_GE(KeyMoments::Count(), 1);
+    const KeyMoment& window = KeyMoments::Last();
+    EXPECT_EQ(WindowWord(window, 18), "went (past of go) ");
+    const int bottom = kTop + 2 + LineCount;
+    EXPECT_NE(window.Text(bottom + 1, 1).find("<CR> Insert, then <Alt-V> its preterite"), std::string::npos)
+        << window.Text(bottom + 1, 1);
+    pc.RunTicks(120);
+    EXPECT_EQ(pc.host.text, "I ir") << "Enter: the infinitive";
+    ExpectIdle("after Enter");
+
+    KeyMoments::Forget();
+    gVerbScreen.Tense = 5;  // another tense remembered from an earlier use
+    pc.HotKey(gConfigBlock.VerbKey.Get()).Key(0x3C00 /* F2: the persons */).Enter();
+    pc.Run();
+    ASSERT_NE(KeyMoments::Showing(" Verb Tenses "), nullptr) << "the verb screen on ir";
+    EXPECT_EQ(gVerbScreen.Tense, 2) << "the preterite";
+    pc.RunTicks(120);
+    EXPECT_EQ(pc.host.text, "I fui") << "the preterite's first person, in place of ir";
+    ExpectIdle("after the verb screen");
+
+    // Only the next pop-up takes the offer: the verb key later opens on the
+    // tense last used, as always.
+    gVerbScreen.Tense = 5;
+    Host("ir", 3);
+    pc.HotKey(gConfigBlock.VerbKey.Get()).Esc();
+    pc.Run();
+    EXPECT_EQ(gVerbScreen.Tense, 5);
 }
 
 // The dictionary key pressed while an insertion is still being fed opens

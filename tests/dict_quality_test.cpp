@@ -16,6 +16,7 @@
 #include "app/system_reset.h"
 #include "platform/cp437.h"
 #include "store/entry_layout.h"
+#include "store/inflection.h"
 #include "store/store.h"
 #include "store/store_fold.h"
 
@@ -205,6 +206,21 @@ protected:
         if (p.ItemCount == 0) return "(no items)";
         const SelectableItem& it = p.Items[0];
         return Plain(std::string(lines[it.Line].View().substr(size_t(it.Column - 1), it.Length)));
+    }
+    // The same as it is typed for the word: in the word's form where the
+    // first item is of a sense it inflects (hecho: done, its participle).
+    static std::string TypedFirstTranslation(const std::string& utf8) {
+        const ShortString word(Utf8ToCp437(utf8));
+        DictionaryRecord r{};
+        if (!FindWord(word, r)) return "(not found)";
+        ParsedEntry p{};
+        ParseEntry(r.Text, p);
+        ShortString lines[kMaxEntryLines + 1];
+        uint8_t count = 0, senses[kMaxEntryLines + 1];
+        LayOutEntry(r.Headword, p, 74, lines, count, senses);
+        if (p.ItemCount == 0) return "(no items)";
+        const TypedItem typed = TypeItem(word, r, p, lines, count, senses, 1);
+        return typed.inflected ? Cp437ToUtf8(typed.text.View()) : FirstTranslation(utf8);
     }
 
     // Every item of the word's entry, remarks left out, in UTF-8.
@@ -627,9 +643,6 @@ protected:
     // so that any other miss fails. A list not named here misses nothing.
     static inline const std::map<std::string, std::set<std::string>> kAcceptedMisses = {
         {"en_a.tsv", {"pull"}},
-        // The participle's verb reading comes first and is typed in its base
-        // form (do) until translations keep the form's tense (done).
-        {"es_a.tsv", {"hecho"}},
         {"en_b.tsv", {"smile"}},
         {"es_c.tsv", {"bastante"}},
         {"en_c.tsv", {"discuss"}},
@@ -688,7 +701,7 @@ protected:
         std::string misses;
         std::vector<std::string> missed;
         for (const Row& r : rows) {
-            const std::string got = FirstTranslation(r.word);
+            const std::string got = TypedFirstTranslation(r.word);
             if (Accepted(r, got)) {
                 ++good;
             } else {

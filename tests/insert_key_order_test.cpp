@@ -105,18 +105,19 @@ TEST_F(KeyOrderTest, AWordTypedInTheReadOfItsHotKeyIsLookedUp) {
 
 // Enter, the hot key and a key for the next window in one read: the
 // insertion reaches the host before the next window opens, so that window
-// works on the word typed and its prompt gets none of the fed keys (marry is
-// no Spanish word: the window's spelling guess is declined, then 'a').
+// works on the word typed and its prompt gets none of the fed keys (marries,
+// casa's verb typed in its person, is no Spanish word: the window's
+// spelling guess is declined, then 'a').
 TEST_F(KeyOrderTest, AWindowRequestedDuringAnInsertionOpensOnceItIsTyped) {
     pc.SetHostLine("xx casa", 8, kHostRow);
     pc.HotKey(gConfigBlock.SpanishDictionaryKey.Get()).End();
     Reads("\r\x02" "na");
     pc.Ticks(30).Esc();
     pc.Run();
-    EXPECT_EQ(pc.host.text, "xx marry");
+    EXPECT_EQ(pc.host.text, "xx marries");
     const KeyMoment* prompt = KeyMoments::Showing(" Adding to Auxiliary Dictionary ");
     ASSERT_NE(prompt, nullptr) << "the second window's definition prompt";
-    EXPECT_EQ(prompt->Text(9, 6, 20), "marry:              ") << "an empty prompt, on the typed word";
+    EXPECT_EQ(prompt->Text(9, 6, 20), "marries:            ") << "an empty prompt, on the typed word";
     EXPECT_FALSE(std::filesystem::exists(pc.PathIn("SPANENG.AUX")));
     EXPECT_FALSE(pc.Starved());
     ExpectIdle("after the second window");

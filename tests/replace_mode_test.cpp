@@ -18,6 +18,7 @@
 #include "replace/replace_mode.h"
 #include "state/config_block.h"
 #include "state/popup_state.h"
+#include "state/startup_state.h"
 #include "store/store.h"
 #include "support/key_moments.h"
 #include "support/sim_fixture.h"
@@ -205,7 +206,11 @@ const std::string kLong30 = "qz" + std::string(28, 'k');
 
 const LineCase kLineCases[] = {
     {"unknown_word", "Xyz casa", 1, "F\r", "[Xyz] house", 12},
-    {"inflected_and_capitals", "Las casas BLANCAS", 1, "f ", "The house WHITE", 16},
+    // Each translation in the form of its word: a plural noun's in the
+    // plural, a verb's in its person (an adjective stays as it is).
+    {"inflected_and_capitals", "Las casas BLANCAS", 1, "f ", "The houses WHITE", 17},
+    {"forms_kept", "los perros comen carne", 1, "F\r", "the dogs eat meat", 18},
+    {"forms_kept_in_english", "the dogs speaks", 1, "\r", "el perros habla", 16},
     // A capitalised word within a sentence that the dictionary lacks with
     // its capital is a name, left as it is; after a full stop it starts a
     // sentence and is translated.
@@ -217,7 +222,7 @@ const LineCase kLineCases[] = {
     {"usage_notes_in_brackets", "se casa", 1, "F\r", "[se] house", 11},
     {"auxiliary_will", "I will go", 1, "\r", "yo [will] ir", 13},
     {"contraction", "I don't know", 1, "\r", "yo no saber", 12},
-    {"accented_words", "canci\xA2n ni\xA4os", 1, "F\r", "song boy", 9},  // code page 437
+    {"accented_words", "canci\xA2n ni\xA4os", 1, "F\r", "song children", 14},  // code page 437
     {"english_to_spanish", "the white house", 1, "\r", "el blanco casa", 15},
     {"punctuation_crossed", "casa, perro; gato.", 1, "F\r", "house, dog; cat.", 17},
     {"started_inside_a_word", "la casa", 6, "F\r", "la house", 9},
@@ -252,6 +257,16 @@ TEST_P(ReplaceLineTest, TheHostsLineAfterReplaceModeHasRun) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, ReplaceLineTest, ::testing::ValuesIn(kLineCases),
                          [](const auto& param) { return std::string(param.param.what); });
+
+// With the B switch translations are typed in their base form, as the
+// dictionary gives them.
+TEST_F(ReplaceTest, TheBSwitchTypesBaseForms) {
+    gStartup.SwitchB = true;
+    Start("los perros comen carne", 1, "F\r");
+    ASSERT_TRUE(gPopup.ReplaceRunning);
+    RunUntilStopped();
+    EXPECT_EQ(pc.host.text, "the dog eat meat");
+}
 
 TEST_F(ReplaceTest, AnEntryWithNothingToTypeGivesTheBracketedWord) {
     // Entries of the user's own auxiliary dictionary: one whose only text is
@@ -399,9 +414,12 @@ TEST_F(ReplaceTest, OnTheStatusRowItStopsWhereTheStatusCellsBegin) {
     const std::string& text = pc.host.text;
     EXPECT_EQ(text.find("ALT"), std::string::npos) << text;
     EXPECT_EQ(text.find("stop"), std::string::npos) << text;
-    // Every step began short of the status cells, and what the host had
-    // there is still there.
-    for (int i = 0; i < gStepCount; ++i) EXPECT_LT(gSteps[i].column, kStatusColumn) << StepColumns();
+    // Every step that typed began short of the status cells (the last one
+    // may stand at their first column: it stops there), and what the host
+    // had there is still there.
+    ASSERT_GT(gStepCount, 0);
+    for (int i = 0; i + 1 < gStepCount; ++i) EXPECT_LT(gSteps[i].column, kStatusColumn) << StepColumns();
+    EXPECT_LE(gSteps[gStepCount - 1].column, kStatusColumn) << StepColumns();
     const std::string tail = line.substr(line.find(" de la casa grande"));
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
     // The row shows the host's line: the cells under the status text show

@@ -14,6 +14,7 @@
 
 #include "app/system_reset.h"
 #include "platform/cp437.h"
+#include "store/inflection.h"
 #include "store/store.h"
 #include "store/store_fold.h"
 #include "store/store_format.h"
@@ -397,6 +398,84 @@ TEST(StoreValidation, ControlCharactersAreRefusedWhateverTheChecksum) {
         const uint32_t sum = fmt::FileChecksum(data, uint32_t(file.size()));
         for (int k = 0; k < 4; ++k) data[fmt::kChecksumAt + k] = uint8_t(sum >> (8 * k));
         EXPECT_EQ(ValidateStoreFile(data, uint32_t(file.size()), 1), c.valid) << c.name;
+    }
+}
+
+// The inflected forms of the translations are typed into the host too: a
+// form or key holding a control character is refused, its checksum made
+// right notwithstanding, and so are sections that run past the file. A
+// record whose numbers say more than it holds passes (the checksum vouches
+// for what the compiler wrote) but gives no form, and nothing outside the
+// file is read for it.
+TEST_F(StoreTest, InflectionsOutsideTheirRulesAreRefusedOrGiveNothing) {
+    namespace fmt = store_format;
+    const std::string good = ReadAll(dir / "SPANENG.DIC");
+    const auto* d = reinterpret_cast<const uint8_t*>(good.data());
+    const uint32_t count = fmt::Get32(d + fmt::kInflectionCountAt);
+    const uint32_t index = fmt::Get32(d + fmt::kInflectionIndexAt);
+    ASSERT_GT(count, 2u);
+    // The record of house: its numbers 32 more than their values (key
+    // length, key, form count, then each form's class, kept bytes, suffix
+    // length and suffix: houses is 1, 5, 1, "s").
+    const auto number = [](unsigned n) { return char(n + fmt::kTextBias); };
+    uint32_t house = 0;
+    for (uint32_t n = 0; n < count && !house; ++n) {
+        const uint32_t at = fmt::Get32(d + index + 4 * n);
+        if (good[at] == number(5) && good.compare(at + 1, 5, "house") == 0) house = at;
+    }
+    ASSERT_NE(house, 0u);
+    const uint32_t form = house + 7;  // the first form's class
+    ASSERT_EQ(good.substr(form, 4), (std::string{number(fmt::kInflectPlural), number(5), number(1), 's'}));
+    auto put32 = [](std::string& f, uint32_t at, uint32_t v) {
+        for (int k = 0; k < 4; ++k) f[at + k] = char(v >> (8 * k));
+    };
+    auto withChecksum = [](std::string f) {
+        auto* data = reinterpret_cast<uint8_t*>(f.data());
+        const uint32_t sum = fmt::FileChecksum(data, uint32_t(f.size()));
+        for (int k = 0; k < 4; ++k) data[fmt::kChecksumAt + k] = uint8_t(sum >> (8 * k));
+        return f;
+    };
+    struct Case {
+        const char* name;
+        std::string file;
+        bool valid;
+        const char* houses;  // then house's plural; nullptr when the file is refused
+    };
+    std::vector<Case> cases;
+    auto patched = [&](const char* name, uint32_t at, const std::string& bytes, bool valid, const char* houses) {
+        std::string f = good;
+        f.replace(at, bytes.size(), bytes);
+        cases.push_back({name, withChecksum(f), valid, houses});
+    };
+    patched("as built", form, "", true, "houses");
+    patched("a form's suffix holding a CR", form + 3, "\r", false, nullptr);
+    patched("the same suffix printable", form + 3, "x", true, "housex");
+    patched("a key holding an escape", house + 2, "\x1B", false, nullptr);
+    patched("a form keeping more than its key", form + 1, std::string(1, number(9)), true, "");
+    patched("a class out of range", form, std::string(1, number(0x40)), true, "");
+    patched("no forms", house + 6, std::string(1, number(0)), true, "");
+    patched("a suffix past the file", form + 2, std::string(1, number(80)), true, "");
+    {
+        std::string f = good;
+        put32(f, index, uint32_t(good.size()) + 10);  // the first record outside the file
+        cases.push_back({"a record outside the file", withChecksum(f), true, "houses"});
+    }
+    {
+        std::string f = good;
+        put32(f, fmt::kInflectionCountAt, uint32_t(good.size()));
+        cases.push_back({"a count past the file", withChecksum(f), false, nullptr});
+    }
+    for (const Case& c : cases) {
+        EXPECT_EQ(ValidateStoreFile(reinterpret_cast<const uint8_t*>(c.file.data()), uint32_t(c.file.size()), 1),
+                  c.valid)
+            << c.name;
+        CloseDictionaryStore();
+        WriteAll(dir / "SPANENG.DIC", c.file);
+        EXPECT_EQ(SelectDictionary(1), c.valid) << c.name;
+        if (!c.valid) continue;
+        ShortString plural;
+        const bool found = InflectedForm("house", fmt::kInflectPlural, plural);
+        EXPECT_EQ(found ? std::string(plural.View()) : std::string(), c.houses) << c.name;
     }
 }
 

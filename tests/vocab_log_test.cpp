@@ -190,7 +190,7 @@ TEST_F(VocabularyLogTest, TheLogKeepsTheDictionarysSpelling) {
 }
 
 // The log keeps what the user chose or typed: Enter logs the translation
-// with the part of speech of the sense it stands in (marry on casa's verb
+// as the dictionary has it (marry, typed as marries for casa), with the part of speech of the sense it stands in (marry on casa's verb
 // line is a verb), from the entry it was chosen from, also one browsed to;
 // leaving without a choice logs the word looked up with its own entry, not
 // the last one browsed to.
@@ -202,7 +202,8 @@ TEST_F(VocabularyLogTest, WhatWasChosenOrTypedIsLogged) {
         std::string typed;  // the host's line after it
         std::vector<std::string> lines;
     } cases[] = {
-        {"the second sense's translation", [](SimPc& p) { p.HotKey(key).Key(0x5000 /* Down */).Enter(); }, "la marry",
+        // Typed in the word's person (casa: he marries), logged as the dictionary has it.
+        {"the second sense's translation", [](SimPc& p) { p.HotKey(key).Key(0x5000 /* Down */).Enter(); }, "la marries",
          {"es-en\tcasa\tcasa\tmarry\tverb"}},
         {"the first sense's", [](SimPc& p) { p.HotKey(key).Enter(); }, "la house", {"es-en\tcasa\tcasa\thouse\tnoun (f)"}},
         {"browsed on, then Esc", [](SimPc& p) { p.HotKey(key).Key(0x5000).Key(0x5000).Key(0x5000).Esc(); }, "la casa",

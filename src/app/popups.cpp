@@ -23,6 +23,7 @@
 #include "state/popup_state.h"
 #include "state/startup_state.h"
 #include "store/direction.h"
+#include "store/store_fold.h"
 #include "ui/frames.h"
 #include "ui/option_bar.h"
 #include "ui/prompts.h"
@@ -59,6 +60,7 @@ void EnterPopup() {
     PopupEscaped = false;
     gPopup.PopupBusy = true;
     gPopup.AccentEntryAllowed = false;
+    gVerbOffer.pending = false;  // only the next pop-up may take it
 }
 
 void LeavePopup() {
@@ -110,7 +112,13 @@ void GrammarPopup(void*) {
 void VerbPopup(void*) {
     if (gPopup.PopupBusy || !ScreenFitsWindows()) return;
     gPopup.PopupMode = kModeVerb;
+    // The infinitive the last window typed for an English past (went: ir)
+    // opens on the preterite, to choose its person.
+    const VerbOffer offer = gVerbOffer;
     EnterPopup();
+    // (Its capitals and accents may be the host's: Ir, oir.)
+    if (offer.pending && !gPopup.PromptWord.Empty() && CompareFolded(gPopup.PromptWord.View(), offer.verb.View()) == 0)
+        gVerbScreen.Tense = offer.tense;
     if (gPopup.PromptWord.Empty()) {
         const auto& field = gConfigBlock.VerbPrompt;
         const ShortString prompt(std::string_view(field.s, field.len <= 15 ? field.len : 15));

@@ -206,6 +206,7 @@ int RunStartup(int argc, char** argv) {
                 gConfigBlock.AccentsOff = 1;
                 break;
             case 'S': gStartup.ResidentMode = false; break;
+            case 'B': gStartup.SwitchB = true; break;
             default: break;
         }
     }

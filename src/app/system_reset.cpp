@@ -44,8 +44,9 @@ void ResetSystemState() {
     ResetFrames();
     ResetOptionBarState();
     PopupEscaped = false;
-    // The lookup window's last entry.
+    // The lookup window's last entry, and no verb screen offered.
     gParsedEntry = ParsedEntry{};
+    gVerbOffer = VerbOffer{};
     // The verb screen's tense and variant.
     ResetVerbScreen();
     // Help: no file open.

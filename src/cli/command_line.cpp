@@ -13,7 +13,7 @@
 bool IsSwitchWord(const char* word) {
     if (*word == '/' || *word == '-') ++word;
     for (const char* p = word; *p; ++p)
-        if (!std::strchr("MFWSmfws", *p)) return false;
+        if (!std::strchr("MFWSBmfwsb", *p)) return false;
     return *word != '\0';
 }
 

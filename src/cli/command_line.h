@@ -12,7 +12,7 @@
 bool HandleInformationalOptions(int argc, char** argv, int& code);
 
 // Whether a first word is a switch word: made of the switch letters (M, F,
-// W, S, in either case), with an optional leading '/' or '-'. Any other
+// W, S, B, in either case), with an optional leading '/' or '-'. Any other
 // first word is the program to run ("lexivant vim notes.txt").
 bool IsSwitchWord(const char* word);
 // The switch word: the first parameter when it is one; empty when none.

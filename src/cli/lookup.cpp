@@ -1,7 +1,9 @@
 // The command-line lookups, for people and scripts:
 //
 //   lexivant --lookup [--json] en|es WORD...  the entry as the lookup window lays it out
-//   lexivant --translate en|es WORD...        only the text replace mode would type for WORD
+//   lexivant --translate [--base] en|es WORD... only the text replace mode would type for WORD,
+//                                             in the form of WORD (casas: houses); --base: the
+//                                             base form (house)
 //
 // The words after the language make one word (joined by blanks); the word
 // "-" alone reads the words from standard input instead, one a line, and
@@ -32,6 +34,7 @@
 #include "state/config_block.h"
 #include "store/direction.h"
 #include "store/entry_layout.h"
+#include "store/inflection.h"
 #include "store/part_of_speech.h"
 #include "store/store.h"
 #include "store/store_fold.h"
@@ -48,7 +51,7 @@ std::string ScreenUtf8(std::string_view cp437) {
 
 int Usage() {
     return SayUsage("usage: lexivant --lookup [--json] en|es [--] WORD|-\n"
-                    "       lexivant --translate en|es [--] WORD|-\n"
+                    "       lexivant --translate [--base] en|es [--] WORD|-\n"
                     "  en: English to Spanish, es: Spanish to English; -: the words from\n"
                     "  standard input, one a line\n");
 }
@@ -129,8 +132,8 @@ std::string PlainLine(const ShortString& line) {
 // for an inflected form, "guess" for a spelling guess), the part of speech
 // and gender in words of its first sense, its senses (each with its part
 // of speech and gender and its translations, their remarks apart), the
-// translations as Enter types them in order, the examples and the lines,
-// all as plain text.
+// translations as Enter types them for the headword (base forms) in order,
+// the examples and the lines, all as plain text.
 std::string EntryJson(const String<40>& word, const DictionaryRecord* record, const char* match) {
     std::string j = "{\"word\":" + JsonString(ScreenUtf8(word.View()));
     j += std::string(",\"found\":") + (record && std::strcmp(match, "guess") != 0 ? "true" : "false");
@@ -190,25 +193,29 @@ std::string EntryJson(const String<40>& word, const DictionaryRecord* record, co
 }
 
 // What replace mode would type for word: the first item of the entry's
-// first sense, shaped for the word's capitalisation; nothing where that
-// sense only says what the word does (se, the auxiliary will).
-std::string TranslationOf(const DictionaryRecord& record, const String<40>& word) {
+// first sense in the form of the word (casas: houses), or with base its
+// base form (house), shaped for the word's capitalisation; nothing where
+// that sense only says what the word does (se, the auxiliary will).
+std::string TranslationOf(const DictionaryRecord& record, const String<40>& word, bool base) {
     ParsedEntry parsed;
-    LayOut(record, parsed);
+    ParseEntry(record.Text, parsed);
+    uint8_t lineSenses[kMaxEntryLines + 1];
+    LayOutEntry(record.Headword, parsed, kLookupLayoutWidth, EntryLines, LineCount, lineSenses);
     ShortString text = FirstSenseItemText(parsed, EntryLines, LineCount);
+    if (!text.Empty() && !base) text = TypeItem(word, record, parsed, EntryLines, LineCount, lineSenses, 1).text;
     text.Truncate(kMaxSelectedText);
     return Cp437ToUtf8(ShapeText(text, word, gConfigBlock.AccentsOff != 0).View());
 }
 
 // One word looked up and answered; whether it was found.
-bool Answer(const String<40>& word, bool translate, bool json) {
+bool Answer(const String<40>& word, bool translate, bool json, bool base) {
     DictionaryRecord record;
     const bool found = FindWord(word, record);
     String<40> alternative = word;
     if (translate) {
         // A script gets no spelling guess: "would" is not "world".
         const bool known = found || FindInflectedForm(alternative, record);
-        const std::string text = known ? TranslationOf(record, word) : std::string();
+        const std::string text = known ? TranslationOf(record, word, base) : std::string();
         if (text.empty()) return false;
         PrintLine(text);
         return true;
@@ -281,6 +288,8 @@ int RunCommandLineLookup(int argc, char** argv) {
     int next = 2;
     const bool json = !translate && next < argc && std::strcmp(argv[next], "--json") == 0;
     if (json) ++next;
+    const bool base = translate && next < argc && std::strcmp(argv[next], "--base") == 0;
+    if (base) ++next;
     if (argc < next + 2) return Usage();
     uint8_t direction;
     const char* language = argv[next];
@@ -322,14 +331,14 @@ int RunCommandLineLookup(int argc, char** argv) {
                 all = false;
                 continue;
             }
-            if (!Answer(w, translate, json)) {
+            if (!Answer(w, translate, json, base)) {
                 if (translate) PrintLine("");
                 all = false;
             }
             FlushOutput();
         }
     } else {
-        all = Answer(word, translate, json);
+        all = Answer(word, translate, json, base);
         // --translate prints nothing for a word it cannot translate; the
         // standard error says so. Several words are one phrase.
         if (!all && translate) {

@@ -31,14 +31,17 @@
 #include "insert/shaping.h"
 #include "insert/word_capture.h"
 #include "platform/bios_keys.h"
+#include "platform/key_names.h"
 #include "platform/resident_service.h"
 #include "platform/screen_kit.h"
 #include "platform/text_ops.h"
 #include "platform/us_keyboard.h"
+#include "state/config_block.h"
 #include "state/startup_state.h"
 #include "store/direction.h"
 #include "store/entry_layout.h"
 #include "store/entry_text.h"
+#include "store/inflection.h"
 #include "store/part_of_speech.h"
 #include "store/store_fold.h"
 #include "ui/disk_prompt.h"
@@ -47,6 +50,7 @@
 #include "vocab/vocabulary_log.h"
 
 ParsedEntry gParsedEntry;
+VerbOffer gVerbOffer;
 
 namespace {
 
@@ -98,7 +102,18 @@ ShortString WindowTitle(const DictionaryDescriptor& dict, const DictionaryRecord
     return title;
 }
 
-ShortString KeyHelp(bool found) {
+// The key help; verbOffer: Enter types the infinitive of an English past
+// (went: ir), on which the verb key then opens the verb screen on the
+// preterite, to choose the person; the help says so, the other keys'
+// texts cut to make room.
+ShortString KeyHelp(bool found, bool verbOffer) {
+    if (found && verbOffer && gStartup.ResidentMode) {
+        ShortString help("  <ESC> Exit  <F> Find  <A> Alter  <CR> Insert, then <");
+        help.Append(HotKeyName(gConfigBlock.VerbKey.Get()));
+        help.Append("> its preterite");
+        help.Truncate(kLookupLayoutWidth);
+        return PadRight(help, kLookupLayoutWidth);
+    }
     ShortString help("  <ESC> Exit  <F> Find word  ");
     if (found) {
         if (gStartup.ResidentMode) help.Append("<CR> Insert Word  ");
@@ -155,6 +170,8 @@ struct LookupWindow {
     DictionaryRecord askedRecord;  // the entry found for asked (the vocabulary log's)
     bool askedFound;               // asked was found
     int askedEntry;                // its entry number, to tell it from an entry browsed to
+    String<40> headed;             // the word the view was built for, as its heading shows it
+    TypedItem typed;               // what Enter types for the highlighted item, in the form of headed
 };
 
 // What a key asks of the loop.
@@ -278,34 +295,46 @@ void SearchWord(LookupWindow& w) {
     }
 }
 
+// What Enter types for the highlighted item: in the form of the word the
+// view was built for (casas: houses; an entry browsed to is its own
+// headword's, typed as it is), and with the B switch always as it is.
+void TypeSelected(LookupWindow& w) {
+    w.typed = TypedItem{};
+    if (!w.found || gStartup.SwitchB || w.selected < 1 || w.selected > gParsedEntry.ItemCount) return;
+    w.typed = TypeItem(w.headed, w.record, gParsedEntry, EntryLines, LineCount, w.lineSenses, w.selected);
+}
+
 // The word as the window heads it: an inflected form found as its
-// headword's entry is followed by that headword ("hablo (hablar)"), cut to
-// end before the part of speech; a word typed without its accents is
-// headed as the dictionary spells it (cancion: canción).
+// headword's entry is followed by that headword ("hablo (hablar)"), or by
+// what it is of the verb where the highlighted translation is typed as
+// the infinitive for want of its person ("went (past of go)"); a word typed
+// without its accents is headed as the dictionary spells it (cancion:
+// canción). A translation typed in the word's form follows ("casas (casa)
+// -> houses"). Cut to end before the part of speech.
 ShortString ShownWord(const LookupWindow& w) {
-    ShortString shown(w.word);
+    ShortString shown(w.headed);
     const std::string_view headword = w.record.Headword.View();
-    if (w.found && CompareFolded(w.word.View(), headword) == 0 && !EqualIgnoringCase(w.word.View(), headword))
+    if (w.found && CompareFolded(w.headed.View(), headword) == 0 && !EqualIgnoringCase(w.headed.View(), headword))
         shown = w.record.Headword;
-    if (w.found && w.record.Code != 0 && CompareFolded(w.word.View(), w.record.Headword.View()) != 0) {
+    if (w.found && w.record.Code != 0 && CompareFolded(w.headed.View(), headword) != 0) {
         shown.Append(" (");
+        if (w.typed.pastOfVerb && w.typed.verb.View() == headword) shown.Append("past of ");
         shown.Append(w.record.Headword);
         shown.Append(")");
-        shown.Truncate(56);
     }
+    if (w.typed.inflected) {
+        shown.Append(" \x1A ");
+        shown.Append(w.typed.text);
+    }
+    shown.Truncate(56);
     return shown;
 }
 
-// Lays the record's entry out and draws the window with its first item
-// highlighted.
-void DrawWindow(LookupWindow& w) {
-    ParseEntry(w.record.Text, gParsedEntry);
-    const uint8_t senseCount = gParsedEntry.SenseCount;  // the layout consumes the senses
-    LayOutEntry(w.record.Headword, gParsedEntry, kLookupLayoutWidth, EntryLines, LineCount, w.lineSenses);
-    if (LineCount > kMaxEntryLines) LineCount = kMaxEntryLines;
-
-    w.bottom = kTop + LineCount + 2;
-    DrawBox(WindowTitle(gDictionaries[CurrentDictionary], w.record), kTop, w.bottom, kLeft, kRight);
+// The heading row: the word, and a single-sense entry's part of speech
+// ending in column 72. Drawn again when the highlight moves, since what
+// the word types follows the highlighted translation.
+void DrawHeading(const LookupWindow& w, uint8_t senseCount) {
+    WriteAt(PadRight(ShortString(), kInteriorLast - kLeft), kTop + 1, kLeft + 1, gColours.TextAttr);
     WriteAt(ShownWord(w), kTop + 1, 6, gColours.TitleAttr);
     const uint8_t code = w.record.Code;
     if (w.found && senseCount == 1 && code != 0xFF && (code & 0x1F) != 0) {
@@ -318,9 +347,29 @@ void DrawWindow(LookupWindow& w) {
         }
         if (!name.Empty()) WriteAt(name, kTop + 1, 73 - name.Length(), gColours.TextAttr);
     }
+}
+
+// The selection's translation as Enter types it, the heading and the key
+// help that depend on it.
+void ShowSelection(LookupWindow& w) {
+    TypeSelected(w);
+    DrawHeading(w, gParsedEntry.SenseCount);
+    WriteAt(KeyHelp(w.found, w.typed.pastOfVerb), w.bottom + 1, 4, gColours.TextAttr);
+}
+
+// Lays the record's entry out and draws the window with its first item
+// highlighted.
+void DrawWindow(LookupWindow& w) {
+    ParseEntry(w.record.Text, gParsedEntry);
+    LayOutEntry(w.record.Headword, gParsedEntry, kLookupLayoutWidth, EntryLines, LineCount, w.lineSenses);
+    if (LineCount > kMaxEntryLines) LineCount = kMaxEntryLines;
+
+    w.bottom = kTop + LineCount + 2;
+    w.headed = w.word;
+    DrawBox(WindowTitle(gDictionaries[CurrentDictionary], w.record), kTop, w.bottom, kLeft, kRight);
     w.selectedText = HighlightItem(1);
-    WriteAt(KeyHelp(w.found), w.bottom + 1, 4, gColours.TextAttr);
     w.selected = 1;
+    ShowSelection(w);
 }
 
 // Shows entry number of the dictionary as a found entry, its first item
@@ -442,13 +491,16 @@ void LogTranslationChosen(const LookupWindow& w) {
 // started: typed in part it would leave the word half erased; the window
 // says why and stays for another choice.
 LookupAction InsertSelected(LookupWindow& w) {
-    ShortString text(w.selectedText);
+    // The translation in the word's form where it has one (casas: houses).
+    ShortString typed(w.typed.inflected ? w.typed.text : w.selectedText);
+    typed.Truncate(kMaxSelectedText);
+    ShortString text(typed);
     CleanInsertion(text);
     if (text.Empty()) {
         LogWordLookedUp(w);
         return LookupAction::kClose;
     }
-    if (InsertionKeyCount(w.selectedText) > kKeyQueueSize) {
+    if (InsertionKeyCount(typed) > kKeyQueueSize) {
         const int atTheEnd = CapturedWord.text.Length() + text.Length();
         MessageAnyKey(atTheEnd <= kKeyQueueSize ? "Too long to type; put the cursor after the word"
                                                 : "Too long to type in place of the word");
@@ -459,7 +511,14 @@ LookupAction InsertSelected(LookupWindow& w) {
     }
     ClearKeyQueue();
     LogTranslationChosen(w);
-    ShapeInsertion(w.selectedText);
+    ShapeInsertion(typed);
+    // An English past typed as the infinitive (went: ir): the verb key on
+    // it next opens the verb screen on its preterite, to choose the person.
+    if (w.typed.pastOfVerb && text.Length() <= 40) {
+        gVerbOffer.pending = true;
+        gVerbOffer.verb = text;
+        gVerbOffer.tense = kPreteriteTense;
+    }
     return LookupAction::kClose;
 }
 
@@ -494,7 +553,8 @@ LookupAction HandleLookupKey(LookupWindow& w, uint16_t key) {
 }  // namespace
 
 void RunLookupWindow(String<40>& word) {
-    LookupWindow w{};
+    static LookupWindow w;  // one window at a time; no big stack frame
+    w = LookupWindow{};
     w.word = word;
     w.fromHost = CapturedWord.captured && !word.Empty() && word.View() == CapturedWord.text.View();
     // An empty word shows the entry where the dictionary stands.
@@ -510,7 +570,10 @@ void RunLookupWindow(String<40>& word) {
         DrawWindow(w);
         do {
             action = HandleLookupKey(w, WaitKey());
-            if (action == LookupAction::kHighlight) w.selectedText = HighlightItem(w.selected);
+            if (action == LookupAction::kHighlight) {
+                w.selectedText = HighlightItem(w.selected);
+                ShowSelection(w);
+            }
         } while (action == LookupAction::kNone || action == LookupAction::kHighlight);
         RestoreRows(kTop, w.bottom + 1);
     } while (action == LookupAction::kRebuild);

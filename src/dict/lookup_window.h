@@ -19,6 +19,18 @@ constexpr int kMaxSelectedText = 60;
 // entries out into the same record).
 extern ParsedEntry gParsedEntry;
 
+// The verb screen offered after Enter typed an English past as its
+// Spanish infinitive (went: ir), whose person only the user knows: the
+// verb key on that word, in the next pop-up, opens the verb on its
+// preterite, where Enter types the form chosen in place of it.
+constexpr uint16_t kPreteriteTense = 2;
+struct VerbOffer {
+    bool pending;      // the last window typed such an infinitive
+    String<40> verb;   // the infinitive typed (ir)
+    uint16_t tense;    // the tense to open it on
+};
+extern VerbOffer gVerbOffer;
+
 // False only when the user gave up at the disk prompt.
 bool CheckDictionaryFiles(uint8_t direction);
 // The whole lookup of word (at most 40 characters are used) in direction.

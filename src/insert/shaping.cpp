@@ -8,6 +8,7 @@
 #include "platform/text_ops.h"
 #include "state/config_block.h"
 #include "state/startup_state.h"
+#include "store/entry_layout.h"
 #include "store/store.h"
 
 namespace {
@@ -17,36 +18,8 @@ constexpr int kLongestInsertion = 80;
 // A character the insertion may type: anything but a control character.
 bool IsPrintable(char c) { return uint8_t(c) >= 0x20 && uint8_t(c) != 0x7F; }
 
-// Removes "(...)" parts while the first ')' follows the first '('.
-void RemoveParentheses(ShortString& text) {
-    for (;;) {
-        const int open = text.Find('(');
-        const int close = text.Find(')');
-        if (open == 0 || close <= open) return;
-        text.Delete(open, close - open + 1);
-    }
-}
-
-// The cleaning steps (idempotent): control characters, parentheses,
-// double blanks, " -" and what follows, colons, blanks at the ends; at most
-// 80 characters remain.
-void CleanText(ShortString& text) {
-    // Whatever a data file holds, a control character is never typed into
-    // the host, where it would be a command (a CR runs the line): each one
-    // is a blank.
-    for (int i = 0; i < text.len; ++i)
-        if (!IsPrintable(text.s[i])) text.s[i] = ' ';
-    RemoveParentheses(text);
-    for (int at = text.Find("  "); at != 0; at = text.Find("  ")) text.Delete(at, 1);
-    // A blank and a dash start an annotation: the rest of the text goes,
-    // however long the text is (a cut of only 80 characters would leave
-    // the middle of a longer annotation behind).
-    const int dash = text.Find(" -");
-    if (dash != 0) text.Truncate(dash - 1);
-    for (int at = text.Find(':'); at != 0; at = text.Find(':')) text.Delete(at, 1);
-    text = TrimBlanks(text);
-    text.Truncate(kLongestInsertion);
-}
+// The cleaning steps of an item (idempotent): see CleanItemText.
+void CleanText(ShortString& text) { CleanItemText(text); }
 
 }  // namespace
 

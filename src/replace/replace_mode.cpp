@@ -38,8 +38,10 @@
 #include "platform/screen_kit.h"
 #include "state/config_block.h"
 #include "state/popup_state.h"
+#include "state/startup_state.h"
 #include "store/direction.h"
 #include "store/entry_layout.h"
+#include "store/inflection.h"
 #include "store/store.h"
 #include "store/store_fold.h"
 #include "ui/frames.h"
@@ -125,13 +127,18 @@ void LeaveWithoutStarting(bool fromMenu) {
 }
 
 // The text a found entry gives: its first item laid out 73 columns wide,
-// when that item is its first sense's; empty when the layout has no item
-// or the first sense only says what the word does (se, the auxiliary
-// will: no word of the other language would be right).
+// when that item is its first sense's, in the form of the captured word
+// (casas: houses; comen: eat; habló: spoke) unless the B switch asks for
+// base forms; empty when the layout has no item or the first sense only
+// says what the word does (se, the auxiliary will: no word of the other
+// language would be right).
 ShortString FirstTranslation(const DictionaryRecord& record) {
+    uint8_t lineSenses[kMaxEntryLines + 1];
     ParseEntry(record.Text, gParsedEntry);
-    LayOutEntry(record.Headword, gParsedEntry, kReplaceLayoutWidth, EntryLines, LineCount);
-    return FirstSenseItemText(gParsedEntry, EntryLines, LineCount);
+    LayOutEntry(record.Headword, gParsedEntry, kReplaceLayoutWidth, EntryLines, LineCount, lineSenses);
+    const ShortString first = FirstSenseItemText(gParsedEntry, EntryLines, LineCount);
+    if (first.Empty() || gStartup.SwitchB) return first;
+    return TypeItem(CapturedWord.text, record, gParsedEntry, EntryLines, LineCount, lineSenses, 1).text;
 }
 
 // Whether the captured word begins a sentence: before it on its row there

@@ -13,6 +13,7 @@ struct StartupState {
     bool SwitchW;                   // insertion erases with Delete instead of Backspace
     PathText ProgramDirectory;      // the directory of LEXIVANT.EXE, ending in '/'; a path's whole length
     uint8_t StuffPopHandle;         // the feeder's handle from RegisterRequestedPopup
+    bool SwitchB;                   // translations are typed in their base form (house for casas)
 };
 extern StartupState gStartup;
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "store/inflection.h"
 #include "store/store_format.h"
 #include "store/store_internal.h"
 
@@ -96,7 +97,7 @@ bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction) {
         if (uint64_t(at) + 3 > size || uint64_t(at) + 3 + data[at + 2] > size) continue;
         if (!WordIsClean(chars(at + 3, data[at + 2]))) return false;
     }
-    return true;
+    return ValidateInflections(data, size);
 }
 
 bool DictionaryFilePresent(const PathText& directory, uint8_t direction) {

@@ -19,6 +19,7 @@
 
 #include "platform/text_ops.h"
 #include "store/part_of_speech.h"
+#include "store/store_format.h"
 
 ShortString EntryLines[kMaxEntryLines + 1];
 uint8_t LineCount = 0;
@@ -236,4 +237,39 @@ ShortString FirstSenseItemText(const ParsedEntry& parsed, const ShortString* lin
     }
     if (parsed.Items[0].Line > last) return ShortString();
     return ItemText(parsed, 1, lines, lineCount);
+}
+
+namespace {
+
+// A character an insertion may type: anything but a control character.
+bool IsPrintable(char c) { return uint8_t(c) >= 0x20 && uint8_t(c) != 0x7F; }
+
+// Removes "(...)" parts while the first ')' follows the first '('.
+void RemoveParentheses(ShortString& text) {
+    for (;;) {
+        const int open = text.Find('(');
+        const int close = text.Find(')');
+        if (open == 0 || close <= open) return;
+        text.Delete(open, close - open + 1);
+    }
+}
+
+}  // namespace
+
+void CleanItemText(ShortString& text) {
+    // Whatever a data file holds, a control character is never typed into
+    // the host, where it would be a command (a CR runs the line): each one
+    // is a blank.
+    for (int i = 0; i < text.len; ++i)
+        if (!IsPrintable(text.s[i])) text.s[i] = ' ';
+    RemoveParentheses(text);
+    for (int at = text.Find("  "); at != 0; at = text.Find("  ")) text.Delete(at, 1);
+    // A blank and a dash start an annotation: the rest of the text goes,
+    // however long the text is (a cut of only 80 characters would leave
+    // the middle of a longer annotation behind).
+    const int dash = text.Find(" -");
+    if (dash != 0) text.Truncate(dash - 1);
+    for (int at = text.Find(':'); at != 0; at = text.Find(':')) text.Delete(at, 1);
+    text = TrimBlanks(text);
+    text.Truncate(store_format::kMaxTypedText);
 }

@@ -25,3 +25,9 @@ ShortString ItemText(const ParsedEntry& parsed, int index, const ShortString* li
 // first sense has none (a usage note where the other language has no word:
 // se, the auxiliary will) or the entry has no item at all.
 ShortString FirstSenseItemText(const ParsedEntry& parsed, const ShortString* lines, uint8_t lineCount);
+// An item's text as an insertion types it (idempotent): control
+// characters as blanks; the remarks in parentheses, double blanks, a blank
+// and a dash with what follows, and the colons removed; the blanks at the
+// ends trimmed; at most 80 characters. The key of its inflected forms in
+// the store's files.
+void CleanItemText(ShortString& text);

@@ -15,12 +15,10 @@
 namespace fmt = store_format;
 using namespace store_internal;
 
-namespace {
-
 // Form n (0-based): its text and the main entry number (1-based) it names.
 // A record outside the file, or naming no entry, reads as an empty form
 // naming entry 0, which no search accepts.
-std::string_view FormText(const DirectionState& d, uint32_t n, uint16_t& entry) {
+std::string_view store_internal::FormText(const DirectionState& d, uint32_t n, uint16_t& entry) {
     const uint8_t* index0 = d.file.data + fmt::Get32(d.file.data + fmt::kFormIndexAt);
     const uint32_t at = fmt::Get32(index0 + 4 * n);
     entry = 0;
@@ -33,7 +31,7 @@ std::string_view FormText(const DirectionState& d, uint32_t n, uint16_t& entry) 
 }
 
 // The first form record whose text, folded, is not before w.
-uint32_t FormLowerBound(const DirectionState& d, std::string_view w) {
+uint32_t store_internal::FormLowerBound(const DirectionState& d, std::string_view w) {
     uint32_t lo = 0, hi = d.formCount;
     while (lo < hi) {
         const uint32_t mid = lo + (hi - lo) / 2;
@@ -43,6 +41,8 @@ uint32_t FormLowerBound(const DirectionState& d, std::string_view w) {
     }
     return lo;
 }
+
+namespace {
 
 // Spanish pronouns written onto a verb (dámelo, hablándole, ponte), longest first.
 constexpr std::string_view kEnclitics[] = {

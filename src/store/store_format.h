@@ -7,6 +7,9 @@
 //   entry index       EntryCount x u32: file offset of entry record n (n = 1..)
 //   form index        FormCount x u32: file offset of form record n
 //   records           entry records, then form records
+//   form grammar      FormCount bytes: what form n is of its entry's word
+//   inflection index  InflectionCount x u32: file offset of inflection record n
+//   inflections       the inflection records
 //
 // Entry record: u8 code, u8 extraCode, u8 rank, u8 headword length (1..40),
 // the headword, u8 text length, the text. Entries are sorted by their
@@ -23,6 +26,28 @@
 // (1..40), the form. Forms are sorted by their folded text; the records of
 // one form are in order of preference.
 //
+// Form grammar: kGrammarPlural for a noun's plural; the low seven bits a
+// verb form, its tense (kTense*) times 8 plus its person (1 to 6: yo, tú,
+// él, nosotros, vosotros, ellos; 0: several, or none). An English form
+// can be both (sounds: a plural, and a third person singular). 0: nothing
+// known, or the word's own spelling.
+//
+// Inflection record: the forms of a translation in the direction's target
+// language, for typing a translation in the form of the word looked up
+// (casas: houses). Its numbers are stored kTextBias more than their
+// values, so that no byte of the records is a control character and the
+// whole section is checked for them at once (what it holds is typed into
+// the host). A key length (1..80), the key: the translation as it is
+// typed (an item of the entries, cleaned as CleanItemText cleans it); then
+// a count (1..kInflectionClassCount) and count forms in ascending class
+// order, each a class (kInflect*), a kept length (how many of the key's
+// first bytes the form begins with), a suffix length and the suffix; a
+// form is 1..80 bytes and differs from its key. Records are sorted by
+// their keys' bytes, one record per key, and are the file's last section.
+// A Spanish plural that names a group of either sex has a record under its
+// headword (niño) with class kInflectPluralReading: the English typed for
+// the plural (children).
+//
 // Entry text: senses separated by '|'; when there are two or more, each
 // sense starts with one byte holding its part-of-speech code (a Spanish
 // noun of one gender: kPosMasculineNoun or kPosFeminineNoun). An optional
@@ -38,7 +63,7 @@
 namespace store_format {
 
 constexpr char kMagic[8] = {'L', 'X', 'V', 'D', 'I', 'C', 'T', 0x1A};
-constexpr uint16_t kVersion = 2;  // 2: the checksum mixes each lane fully
+constexpr uint16_t kVersion = 3;  // 2: the checksum mixes each lane fully; 3: form grammar, inflections
 constexpr uint32_t kHeaderSize = 64;
 constexpr uint8_t kVerbFlag = 0x20;
 constexpr uint8_t kModelAr = 1, kModelEr = 2, kModelIr = 3;
@@ -66,7 +91,50 @@ enum HeaderField : uint32_t {
     kRecordsAt = 36,        // u32 offset of the first record
     kFileSizeAt = 40,       // u32 size of the whole file
     kChecksumAt = 44,       // u32 FileChecksum of the whole file
+    kFormGrammarAt = 48,    // u32 offset of the form grammar bytes
+    kInflectionCountAt = 52,  // u32
+    kInflectionIndexAt = 56,  // u32 offset of the inflection index
 };
+
+// What a form is of its entry's word (the form grammar byte).
+constexpr uint8_t kGrammarPlural = 0x80;
+constexpr uint8_t kGrammarVerbMask = 0x7F;
+enum FormTense : uint8_t {
+    kTenseNone = 0,
+    kTensePresent = 1,
+    kTensePreterite = 2,
+    kTenseImperfect = 3,
+    kTenseFuture = 4,
+    kTenseConditional = 5,
+    kTensePresentSubjunctive = 6,
+    kTensePastSubjunctive = 7,
+    kTenseFutureSubjunctive = 8,
+    kTenseImperative = 9,
+    kTenseGerund = 10,        // hablando; speaking
+    kTenseParticiple = 11,    // hablado; spoken (English: a participle only)
+    kTensePast = 12,          // English: a past, or a form both past and participle (went, talked)
+};
+inline uint8_t VerbGrammar(uint8_t tense, uint8_t person) { return uint8_t((tense << 3) | person); }
+inline uint8_t GrammarTense(uint8_t grammar) { return uint8_t((grammar & kGrammarVerbMask) >> 3); }
+inline uint8_t GrammarPerson(uint8_t grammar) { return uint8_t(grammar & 7); }
+
+// The forms of a translation that an inflection record holds.
+enum InflectionClass : uint8_t {
+    kInflectPlural = 1,          // a noun's plural (houses; casas)
+    kInflectPresent1 = 2,        // present, first person singular (am; soy)
+    kInflectPresent3 = 3,        // present, third person singular (is, speaks; es, habla)
+    kInflectPresentOther = 4,    // English present of the other persons where it is not the base (are)
+    kInflectPast = 5,            // English past (spoke, were)
+    kInflectPastSingular = 6,    // English past of the first and third person singular where it differs (was)
+    kInflectParticiple = 7,      // past participle (spoken; hablado)
+    kInflectGerund = 8,          // English -ing form, Spanish gerund (speaking; hablando)
+    kInflectFuture = 9,          // English future (will speak)
+    kInflectConditional = 10,    // English conditional (would speak)
+    kInflectPluralReading = 11,  // under a Spanish headword: the English of its plural (niño: children)
+};
+constexpr int kInflectionClassCount = 11;
+constexpr uint8_t kTextBias = 0x20;  // added to each number of an inflection record
+constexpr int kMaxTypedText = 80;  // the longest text an insertion types
 
 using byte_order::Get16;
 using byte_order::Get32;

@@ -90,6 +90,12 @@ bool OpenDirection(uint8_t direction);
 
 // ---- The search (search.cpp) ---------------------------------------------------------------
 
+// Form n (0-based): its text and the main entry number (1-based) it names
+// (0, and an empty text, for a record outside the file).
+std::string_view FormText(const DirectionState& d, uint32_t n, uint16_t& entry);
+// The first form record whose text, folded, is not before w.
+uint32_t FormLowerBound(const DirectionState& d, std::string_view w);
+
 // First main entry whose headword is not before word (folded comparison
 // when folded, else dictionary order).
 uint32_t MainLowerBound(const DirectionState& d, std::string_view word, bool folded);

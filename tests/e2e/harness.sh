@@ -99,6 +99,20 @@ look_up() {
     T send-keys -t lex "$2"
     wait_for 'Dictionary' || fail "$2 opened no window on $1"
 }
+# In the host: replace mode from the word after "echo " on bash's line, in
+# the direction given (F Spanish to English, anything else English to
+# Spanish); returns once "ALT-X to stop" shows.
+replace_from_echo() {
+    T send-keys -t lex Home Right Right Right Right Right
+    T send-keys -t lex M-r
+    wait_for 'If Insert mode is ON' || fail "the start message"
+    if [ "$1" = F ]; then
+        T send-keys -t lex F
+        wait_for 'Press any key to begin Spanish' || fail "the message after F"
+    fi
+    T send-keys -t lex Enter
+    wait_for 'ALT-X to stop' || fail "replace mode did not start"
+}
 # Waits up to 5 s for a file to exist.
 wait_file() { wait_until 5 test -e "$1"; }
 # Waits up to 5 s, or the seconds given second, for a file to exist with something in it.

@@ -66,16 +66,17 @@ wait_for '^host\$ echo xx casa$' || fail "the line for the next burst"
 T send-keys -t lex M-s
 window_on casa || fail "the window on casa"
 T send-keys -t lex End
-# marry is no Spanish word: the next window's spelling guess is declined (n), then a.
+# marries (casa's verb in its person) is no Spanish word: the next window's
+# spelling guess is declined (n), then a.
 T send-keys -t lex Enter M-s n a
 wait_for ' Adding to Auxiliary Dictionary ' || fail "the second window's definition prompt"
-wait_for '^host\$ echo xx marry$' && pass "the insertion reached the host before the next window" \
+wait_for '^host\$ echo xx marries$' && pass "the insertion reached the host before the next window" \
     || fail "the fed keys went elsewhere"
-on_screen '│ marry: *│' && pass "the next window works on the word typed; its prompt is empty" \
+on_screen '│ marries: *│' && pass "the next window works on the word typed; its prompt is empty" \
     || fail "the definition prompt got fed keys"
 T send-keys -t lex Escape
 wait_gone ' Adding to Auxiliary Dictionary ' || fail "the prompt closes"
-wait_for '^host\$ echo xx marry$' || fail "the host's line after the prompt"
+wait_for '^host\$ echo xx marries$' || fail "the host's line after the prompt"
 
 # ---- 200 letters in one write while an insertion is fed -----------------------------------------------
 T send-keys -t lex C-u \; send-keys -t lex -l 'echo casa'

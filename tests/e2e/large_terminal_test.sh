@@ -72,8 +72,8 @@ T send-keys -t lex Enter
 wait_for 'ALT-X to stop' || fail "replace mode runs"
 # The words done, it crosses the digits with the status text shown (nothing
 # redraws the line then) until it stops and puts the digits back.
-wait_until 20 on_row 50 '^host\$ echo the cat eat bread [0-9]*ALT-X to stop' || fail "the four words translated"
-if wait_until 40 on_row 50 "^host\$ echo the cat eat bread $DIGITS casa grande$"; then
+wait_until 20 on_row 50 '^host\$ echo the cat eats bread [0-9]*ALT-X to stop' || fail "the four words translated"
+if wait_until 40 on_row 50 "^host\$ echo the cat eats bread $DIGITS casa grande$"; then
     pass "replace mode on row 50 translates up to the status cells and stops there, the rest as it was"
 else
     fail "row 50 after replace mode: $(row 50)"

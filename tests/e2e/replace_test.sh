@@ -41,7 +41,7 @@ wait_row 25 '^-- INSERT --.*ALT-X to stop' && pass "beside vim's own mode line" 
 # ---- Word by word to the end of the line --------------------------------------------------------
 wait_for '^the gato negro come pan' 10 && pass "el became the" || fail "the first word"
 wait_for '^the cat negro come pan' 10 && pass "gato became cat" || fail "the second word"
-if wait_for '^the cat black eat bread' 30; then
+if wait_for '^the cat black eats bread' 30; then
     pass "the whole line translated"
 else
     fail "the line was not translated to its end"
@@ -60,11 +60,11 @@ T send-keys -t lex Enter
 wait_for 'ALT-X to stop' || fail "replace mode did not start again"
 # Two words translated, then Alt+X: replace mode stops there. (Steps come
 # 11 ticks apart, about 0.6 s, and the blank before come takes a step of
-# its own; only a late Alt+X lets come become eat.)
+# its own; only a late Alt+X lets come become eats.)
 wait_for '^the dog come mucho pan' 10 || fail "the second line's first two words"
 T send-keys -t lex M-x
 wait_gone 'ALT-X to stop' && pass "Alt+X stops replace mode" || fail "Alt+X did not stop it"
-wait_row 2 '^the dog \(come\|eat\) mucho pan *$' && pass "stopped under way: $(row 2 | sed 's/ *$//')" \
+wait_row 2 '^the dog \(come\|eats\) mucho pan *$' && pass "stopped under way: $(row 2 | sed 's/ *$//')" \
     || fail "the second line after Alt+X: $(row 2)"
 stopped=$(row 2 | sed 's/ *$//')
 
@@ -73,7 +73,7 @@ T send-keys -t lex Escape
 wait_gone 'INSERT --' || fail "vim leaves insert mode"
 T send-keys -t lex ':wq' Enter
 wait_for 'rc=0' && pass "vim ends, lexivant with it" || fail "vim's exit"
-if [ "$(sed -n 1p "$WORK/notes.txt")" = "the cat black eat bread" ]; then
+if [ "$(sed -n 1p "$WORK/notes.txt")" = "the cat black eats bread" ]; then
     pass "the file holds the translated line"
 else
     fail "the file holds: $(cat "$WORK/notes.txt")"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end: the words of running text in a real terminal. Inside
 # lexivant, bash's line editor holds a Spanish sentence with al, del and son;
-# replace mode types it word for word (los: the, del: of the, son: be,
-# al: to the). An English sentence with a contraction and a possessive
+# replace mode types it word for word (los: the, hijos: children, del: of
+# the, son: are, al: to the), each translation in the form of its word. An English sentence with a contraction and a possessive
 # (don't: no, the man's: el hombre) the other way. Then the window: a word
 # typed without its accents headed as the dictionary spells it (canción), a
 # misspelt Spanish word offered its nearest word as a different word, and a
@@ -16,38 +16,24 @@ source "$(dirname "$0")/harness.sh"
 need_dictionaries
 start_host_bash
 
-# Replace mode from the word after "echo " to the end of the line, in the
-# direction given ("F" for Spanish to English, Enter for English to Spanish).
-replace_line() {
-    T send-keys -t lex Home Right Right Right Right Right
-    T send-keys -t lex M-r
-    wait_for 'If Insert mode is ON' || fail "the start message"
-    if [ "$1" = F ]; then
-        T send-keys -t lex F
-        wait_for 'Press any key to begin Spanish' || fail "the message after F"
-    fi
-    T send-keys -t lex Enter
-    wait_for 'ALT-X to stop' || fail "replace mode did not start"
-}
-
 # ---- Spanish to English: al, del, son --------------------------------------------------------
 T send-keys -t lex 'echo los hijos del vecino son felices al final'
 wait_for 'host\$ echo los hijos del vecino son felices al final' || fail "the Spanish line typed"
-replace_line F
-if wait_for 'host\$ echo the son of the neighbor be happy to the final' 40; then
-    pass "los: the, del: of the, son: be, al: to the, word for word"
+replace_from_echo F
+if wait_for 'host\$ echo the children of the neighbor are happy to the final' 40; then
+    pass "los: the, hijos: children, del: of the, son: are, al: to the, word for word"
 else
     fail "the Spanish line was not replaced word for word"
 fi
 wait_gone 'ALT-X to stop' 10 || fail "replace mode did not stop at the end of the line"
 T send-keys -t lex Enter
-wait_for '^the son of the neighbor be happy to the final$' && pass "the host ran the translated line" \
+wait_for '^the children of the neighbor are happy to the final$' && pass "the host ran the translated line" \
     || fail "the host's output"
 
 # ---- English to Spanish: a contraction and a possessive --------------------------------------
 T send-keys -t lex "echo I don't know the man's house"
 wait_for "host\\$ echo I don't know the man's house" || fail "the English line typed"
-replace_line E
+replace_from_echo E
 if wait_for 'host\$ echo yo no saber el hombre casa' 40; then
     pass "I: yo (in small letters), don't: no, the man's: el hombre"
 else

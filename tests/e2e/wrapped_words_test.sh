@@ -110,7 +110,7 @@ T send-keys -t lex F
 wait_for 'Press any key to begin' || fail "the message after F"
 T send-keys -t lex Enter
 wait_for 'ALT-X to stop' || fail "replace mode did not start"
-if wait_until 40 on_row 2 "^en the dog eat bread *\$" && wait_row 1 "^host\\\$ echo $X66 wh\$"; then
+if wait_until 40 on_row 2 "^en the dog eats bread *\$" && wait_row 1 "^host\\\$ echo $X66 wh\$"; then
     pass "replace mode goes on past the edge, cuando translated whole"
 else
     fail "the line after replace mode"
@@ -118,7 +118,7 @@ fi
 wait_gone 'ALT-X to stop' 20 && pass "and stops at the end of the line" || fail "replace mode still runs"
 on_screen '\[' && fail "a word in brackets: a split word was taken apart"
 T send-keys -t lex Enter
-wait_row 3 "^$X66 when the dog *\$" && wait_row 4 '^eat bread *$' && pass "the host received the translated line" \
+wait_row 3 "^$X66 when the dog *\$" && wait_row 4 '^eats bread *$' && pass "the host received the translated line" \
     || fail "the host's output after replace mode"
 
 finish

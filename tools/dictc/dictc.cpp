@@ -12,7 +12,10 @@
 //                     English generators, British and American: the American
 //                     spelling of a British lemma, the comparatives),
 //                     eng-spa.autogen.bin (the Spanish generator, against
-//                     which the verb pass checks the conjugation models)
+//                     which the verb pass checks the conjugation models);
+//                     the American English generator and the Spanish one
+//                     also give the translations' inflected forms (houses,
+//                     casas), through lttoolbox's library
 //   hunspell-es       es_ES.aff/.dic: the verbs' conjugation classes (verb pass)
 //   wspanish          /usr/share/dict/spanish: with hunspell-es, the second verb list
 //   wordnet-base      cntlist.rev (usage counts, for ranking), verb.exc,
@@ -26,7 +29,9 @@
 // language, whole: articles, contractions, pronouns, possessives,
 // demonstratives, prepositions, conjunctions, auxiliaries; the English
 // contractions as forms of what they stand for), and the small tables of
-// tables_pass.cpp (compound numbers, women's words).
+// tables_pass.cpp (compound numbers, women's words), and
+// tools/dictc/plural_readings.txt (Spanish plurals that name a group of
+// either sex, with the English typed for them: niños, children).
 //
 // Mended on the way (each counted in the report file dictc-report.txt):
 // gender from the analyser, kept in the entry's code; FreeDict's compounds
@@ -68,6 +73,10 @@
 //   forms_pass.{h,cpp}       the inflected forms that find each entry
 //   form_senses_pass.{h,cpp} the verb sense of a headword that is also a
 //                            form of another word's verb (found, vino)
+//   inflection_pass.{h,cpp}  what each form is of its word (casas: a
+//                            plural), and every translation's inflected
+//                            forms in the other language (house: houses),
+//                            once both directions are made
 //   writing.{h,cpp}          the store files, the listing, the report
 //   round_trip_pass.{h,cpp}  every one-word verb form of the file written,
 //                            looked up as the verb key looks it up, leading
@@ -75,6 +84,7 @@
 //
 // Usage: dictc --out DIR --curated FILE --function-words FILE [--apertium DIR]
 //              [--wordnet DIR] [--freedict DIR] [--verb-report FILE] [--listing DIR]
+//              [--plural-readings FILE]
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -87,6 +97,7 @@
 #include "form_senses_pass.h"
 #include "forms_pass.h"
 #include "freedict_pass.h"
+#include "inflection_pass.h"
 #include "model.h"
 #include "pairs_pass.h"
 #include "ranking_pass.h"
@@ -101,7 +112,8 @@ using namespace dictc;
 
 int main(int argc, char** argv) {
     string outDir, apertium = "/usr/share/apertium/apertium-eng-spa", wordnet = "/usr/share/wordnet",
-                   freedict = "/usr/share/dictd", verbReport, curatedPath, functionWordsPath, listingDir;
+                   freedict = "/usr/share/dictd", verbReport, curatedPath, functionWordsPath, listingDir,
+                   pluralReadingsPath;
     for (int i = 1; i + 1 < argc; i += 2) {
         const string opt = argv[i];
         if (opt == "--out") outDir = argv[i + 1];
@@ -112,6 +124,7 @@ int main(int argc, char** argv) {
         else if (opt == "--curated") curatedPath = argv[i + 1];
         else if (opt == "--function-words") functionWordsPath = argv[i + 1];
         else if (opt == "--listing") listingDir = argv[i + 1];
+        else if (opt == "--plural-readings") pluralReadingsPath = argv[i + 1];
         else {
             std::fprintf(stderr, "dictc: unknown option %s\n", opt.c_str());
             return 2;
@@ -119,7 +132,8 @@ int main(int argc, char** argv) {
     }
     if (outDir.empty() || curatedPath.empty() || functionWordsPath.empty()) {
         std::fprintf(stderr, "usage: dictc --out DIR --curated FILE --function-words FILE [--apertium DIR]"
-                             " [--wordnet DIR] [--freedict DIR] [--verb-report FILE] [--listing DIR]\n");
+                             " [--wordnet DIR] [--freedict DIR] [--verb-report FILE] [--listing DIR]"
+                             " [--plural-readings FILE]\n");
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -150,6 +164,10 @@ int main(int argc, char** argv) {
         !ReadFreeDict(freedict + "/freedict-spa-eng", fdSpaEng))
         return 1;
     IndexEnglishTranslations(engSpa, spaEng, spa);
+    vector<PluralReading> pluralReadings;
+    if (!pluralReadingsPath.empty() && !ReadPluralReadings(pluralReadingsPath, pluralReadings)) return 1;
+    vector<OutEntry> entriesOf[2];
+    vector<OutForm> formsOf[2];
     // Each direction (0 English to Spanish, 1 Spanish to English), pass by
     // pass as the table above lists them.
     for (uint8_t dir = 0; dir < 2; ++dir) {
@@ -169,20 +187,33 @@ int main(int argc, char** argv) {
             return 1;
         vector<std::pair<string, string>> known = IrregularForms(dir == 1, irregular, american, britishForms);
         for (const auto& form : TableForms(functionWords, dir == 1)) known.push_back(form);
-        const vector<OutForm> forms = Forms(entries, dir == 0 ? eng : spa, dir == 1, known);
+        vector<OutForm> forms = Forms(entries, dir == 0 ? eng : spa, dir == 1, known);
         AddFormSenses(entries, forms, dir == 0 ? eng : spa, dir == 1);
+        AddFormGrammar(entries, forms, dir == 0 ? eng : spa, dir == 1);
         CheckFunctionWords(entries, functionWords, dir == 1);
         CountCompoundNumbers(entries, dir == 1);
+        entriesOf[dir] = std::move(entries);
+        formsOf[dir] = std::move(forms);
+    }
+    // Each direction's translations inflected, and its files written (the
+    // Spanish translations of English words are conjugated by the models of
+    // the Spanish verbs' entries).
+    for (uint8_t dir = 0; dir < 2; ++dir) {
+        const vector<OutEntry>& entries = entriesOf[dir];
+        const vector<OutForm>& forms = formsOf[dir];
+        vector<OutInflection> inflections;
+        if (!Inflections(entries, dir == 1, dir == 0 ? spa : eng, entriesOf[1], pluralReadings, apertium, inflections))
+            return 1;
         if (!listingDir.empty() &&
-            !WriteListing(listingDir + (dir == 0 ? "/ENGSPAN.txt" : "/SPANENG.txt"), entries, forms))
+            !WriteListing(listingDir + (dir == 0 ? "/ENGSPAN.txt" : "/SPANENG.txt"), entries, forms, inflections))
             return 1;
         const string path = outDir + (dir == 0 ? "/ENGSPAN.DIC" : "/SPANENG.DIC");
-        if (!WriteStore(path, dir, entries, forms)) {
+        if (!WriteStore(path, dir, entries, forms, inflections)) {
             std::fprintf(stderr, "dictc: cannot write %s\n", path.c_str());
             return 1;
         }
-        std::printf("dictc: %s: %zu headwords, %zu inflected forms\n", path.c_str(), entries.size(),
-                    forms.size());
+        std::printf("dictc: %s: %zu headwords, %zu inflected forms, %zu inflected translations\n", path.c_str(),
+                    entries.size(), forms.size(), inflections.size());
         if (dir == 1 && !CheckVerbRoundTrip(outDir, verbReport.empty() ? outDir + "/verbs-report.txt" : verbReport))
             return 1;
     }

@@ -149,28 +149,51 @@ void AddEnglishVerbForms(const vector<OutEntry>& entries, const Morphology& m, A
         const auto known = m.lemmaPos.find(w);
         if (known != m.lemmaPos.end() && known->second.count(kPosVerb)) continue;
         ++fault.before;
-        const size_t n = w.size();
-        const char last = w[n - 1];
-        int vowelGroups = 0;
-        for (size_t i = 0; i < n; ++i) vowelGroups += Vowel(w[i]) && (i == 0 || !Vowel(w[i - 1]));
-        const bool doubles = vowelGroups == 1 && n >= 3 && !Vowel(last) && last != 'w' && last != 'x' &&
-                             last != 'y' && Vowel(w[n - 2]) && !Vowel(w[n - 3]);
-        const bool consonantY = last == 'y' && !Vowel(w[n - 2]);
-        string s = w, ed = w, ing = w;
-        if (consonantY) s = w.substr(0, n - 1) + "ies";
-        else if (last == 's' || last == 'x' || last == 'z' || w.compare(n - 2, 2, "ch") == 0 || w.compare(n - 2, 2, "sh") == 0)
-            s += "es";
-        else s += "s";
-        if (consonantY) ed = w.substr(0, n - 1) + "ied";
-        else if (last == 'e') ed += "d";
-        else if (doubles) ed += string(1, last) + "ed";
-        else ed += "ed";
-        if (w.compare(n - 2, 2, "ie") == 0) ing = w.substr(0, n - 2) + "ying";
-        else if (last == 'e' && w[n - 2] != 'e' && w[n - 2] != 'y' && w[n - 2] != 'o') ing = w.substr(0, n - 1) + "ing";
-        else if (doubles) ing += string(1, last) + "ing";
-        else ing += "ing";
-        for (const string& form : {s, ed, ing}) add(form, w, false);
+        const EnglishVerbForms f = EnglishRegularForms(w);
+        for (const string& form : {f.s, f.ed, f.ing}) add(form, w, false);
     }
+}
+
+}  // namespace
+
+// The regular forms of an English verb by the spelling rules: -s/-es/-ies,
+// -ed/-d/-ied, -ing (dropping a final e, lie: lying), a final consonant
+// doubled after one vowel in a word of one syllable (stop: stopped).
+EnglishVerbForms EnglishRegularForms(const string& w) {
+    if (w.size() < 2) return {w + "s", w + "ed", w + "ing"};
+    const size_t n = w.size();
+    const char last = w[n - 1];
+    int vowelGroups = 0;
+    for (size_t i = 0; i < n; ++i) vowelGroups += Vowel(w[i]) && (i == 0 || !Vowel(w[i - 1]));
+    const bool doubles = vowelGroups == 1 && n >= 3 && !Vowel(last) && last != 'w' && last != 'x' &&
+                         last != 'y' && Vowel(w[n - 2]) && !Vowel(w[n - 3]);
+    const bool consonantY = last == 'y' && !Vowel(w[n - 2]);
+    string s = w, ed = w, ing = w;
+    if (consonantY) s = w.substr(0, n - 1) + "ies";
+    else if (last == 's' || last == 'x' || last == 'z' || w.compare(n - 2, 2, "ch") == 0 || w.compare(n - 2, 2, "sh") == 0)
+        s += "es";
+    else s += "s";
+    if (consonantY) ed = w.substr(0, n - 1) + "ied";
+    else if (last == 'e') ed += "d";
+    else if (doubles) ed += string(1, last) + "ed";
+    else ed += "ed";
+    if (w.compare(n - 2, 2, "ie") == 0) ing = w.substr(0, n - 2) + "ying";
+    else if (last == 'e' && w[n - 2] != 'e' && w[n - 2] != 'y' && w[n - 2] != 'o') ing = w.substr(0, n - 1) + "ing";
+    else if (doubles) ing += string(1, last) + "ing";
+    else ing += "ing";
+    return {s, ed, ing};
+}
+
+// The regular plural of an English noun by the spelling rules: -s, -es
+// after a sibilant, -ies after a consonant and y.
+string EnglishPlural(const string& w) {
+    const size_t n = w.size();
+    if (n < 2) return w + "s";
+    const char last = w[n - 1];
+    if (last == 'y' && !Vowel(w[n - 2])) return w.substr(0, n - 1) + "ies";
+    if (last == 's' || last == 'x' || last == 'z' || w.compare(n - 2, 2, "ch") == 0 || w.compare(n - 2, 2, "sh") == 0)
+        return w + "es";
+    return w + "s";
 }
 
 // The plural of a Spanish noun or adjective by the rules of spelling
@@ -232,6 +255,8 @@ string SpanishPlural(const string& w) {
     return w + "es";  // árbol: árboles, ciudad: ciudades, mujer: mujeres
 }
 
+namespace {
+
 // Forms the analyser does not give: the plural of a Spanish noun or
 // adjective it does not know (bobos, enigmas, flemas) and of an English
 // noun it does not know, by the rules of spelling. (Diminutives, casita:
@@ -267,14 +292,7 @@ void AddRuleForms(const vector<OutEntry>& entries, const Morphology& m, bool spa
                 add(Cp437ToUtf8(stem + "as"), lemma, false);
             }
         } else if (noun) {
-            const size_t n = w.size();
-            const char last = w[n - 1];
-            string plural = w + "s";
-            if (last == 'y' && !Vowel(w[n - 2])) plural = w.substr(0, n - 1) + "ies";
-            else if (last == 's' || last == 'x' || last == 'z' || w.compare(n - 2, 2, "ch") == 0 ||
-                     w.compare(n - 2, 2, "sh") == 0)
-                plural = w + "es";
-            add(plural, lemma, false);
+            add(EnglishPlural(w), lemma, false);
         }
     }
 }

@@ -19,6 +19,17 @@ namespace dictc {
 vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool spanish,
                       const vector<std::pair<string, string>>& irregular);
 
+// The spelling rules of regular forms, for words the analysers and
+// generators do not know: the plural of a Spanish noun or adjective (code
+// page 437; empty when the rules give none: la crisis, las crisis), of an
+// English noun, and an English verb's -s, -ed and -ing forms.
+string SpanishPlural(const string& w);
+string EnglishPlural(const string& w);
+struct EnglishVerbForms {
+    string s, ed, ing;
+};
+EnglishVerbForms EnglishRegularForms(const string& w);
+
 // The irregular forms that Forms takes besides the analyser's. Of English
 // headwords (spanish false): WordNet's (wordnet), again with their lemmas
 // in American spelling, and the British headwords that the spelling pass

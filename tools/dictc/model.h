@@ -8,7 +8,9 @@
 // (Translation), which the passes add, mend and drop. The ranking pass
 // turns a Direction into OutEntry records (the store's entries, in code
 // page 437), the forms pass adds OutForm records (inflected forms and the
-// entry each finds), and the writing pass writes both. Texts are UTF-8
+// entry each finds), the inflection pass says what each form is of its
+// word and adds OutInflection records (the inflected forms of the
+// translations), and the writing pass writes them all. Texts are UTF-8
 // until the ranking pass; OutEntry and OutForm hold code page 437.
 //
 // Every known fault of the data is counted in gFaults, before the compiler
@@ -214,6 +216,14 @@ struct OutForm {
     uint8_t rank;
     bool rare;        // only an accented imperative (ser's "s\x82", beside saber's)
     bool subjunctive = false;  // only a subjunctive, beside a word that is no verb (mejorar's mejores)
+    uint8_t grammar = 0;       // what the form is of its entry's word (store_format.h: kGrammar*)
+};
+
+// The inflected forms of one translation as it is typed (store_format.h's
+// inflection record), code page 437.
+struct OutInflection {
+    string key;                                  // the translation (CleanItemText)
+    std::map<uint8_t, string> forms;             // by class (kInflect*), each differing from key
 };
 
 }  // namespace dictc

@@ -1,24 +1,30 @@
 // Reading the sources (see sources.h).
 //
 // Reads: the compiled transducers of apertium-eng-spa (walked path by path
-// with lttoolbox; its generators run through lt-proc), WordNet's
+// with lttoolbox; its generators run through lt-proc, or inside the
+// process through lttoolbox's library), WordNet's
 // cntlist.rev, index.* and *.exc, FreeDict's .dict.dz and .index files.
 // Writes: the Pairs and Morphologies the caller holds (with the Spanish
 // comparatives' pairs), FreeDict's entries, WordNet's tables here (asked
 // through WordNetCount and its kin), gEnglishSurfaces, gIrregularVerbForms,
+// gIrregularNounForms,
 // and the fault counts of FreeDict's cut compounds and of comparatives.
 #include "sources.h"
 
 #include <lttoolbox/alphabet.h>
 #include <lttoolbox/file_utils.h>
+#include <lttoolbox/fst_processor.h>
+#include <lttoolbox/input_file.h>
 #include <lttoolbox/transducer.h>
 #include <unicode/unistr.h>
+#include <unicode/ustdio.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -29,6 +35,7 @@
 namespace dictc {
 
 vector<std::pair<string, string>> gIrregularVerbForms;
+vector<std::pair<string, string>> gIrregularNounForms;
 std::unordered_set<string> gEnglishSurfaces;
 
 namespace {
@@ -208,6 +215,7 @@ void ReadWordNet(const string& dir, vector<std::pair<string, string>>& irregular
             std::replace(lemma.begin(), lemma.end(), '_', ' ');
             irregular.emplace_back(form, lemma);
             if (name[0] == 'v') gIrregularVerbForms.emplace_back(form, lemma);
+            if (name[0] == 'n') gIrregularNounForms.emplace_back(form, lemma);
         }
     }
 }
@@ -312,6 +320,49 @@ bool Generate(const string& generator, const vector<string>& units, vector<strin
     }
     ::rmdir(dir.c_str());
     return status == 0 && out.size() == units.size();
+}
+
+bool GenerateWithLibrary(const string& generator, const vector<string>& units, vector<string>& out) {
+    FILE* f = std::fopen(generator.c_str(), "rb");
+    if (!f) {
+        std::fprintf(stderr, "dictc: cannot read %s\n", generator.c_str());
+        return false;
+    }
+    FSTProcessor fst;
+    fst.load(f);
+    std::fclose(f);
+    fst.initGeneration();
+    if (!fst.valid()) return false;
+    // One stream of every unit, one a line, as lt-proc -g reads a file:
+    // each unit's output then stands on its own line.
+    string input;
+    for (const string& u : units) input += u + "\n";
+    if (input.empty()) return true;
+    FILE* in = fmemopen(input.data(), input.size(), "r");
+    char* buffer = nullptr;
+    size_t length = 0;
+    FILE* result = open_memstream(&buffer, &length);
+    if (!in || !result) return false;
+    UFILE* output = u_finit(result, nullptr, "UTF-8");
+    InputFile reader;
+    reader.wrap(in);
+    fst.generation(reader, output);
+    u_fclose(output);  // flushes into result
+    std::fclose(result);
+    const size_t before = out.size();
+    std::istringstream lines(string(buffer, length));
+    std::free(buffer);
+    for (string line; std::getline(lines, line);) out.push_back(line);
+    return out.size() - before == units.size();
+}
+
+string GeneratorUnit(const string& lemma, const string& tags) {
+    string unit = "^";
+    for (char c : lemma) {
+        if (std::strchr("^$/<>@\\[]{}*", c)) unit += '\\';
+        unit += c;
+    }
+    return unit + tags + "$";
 }
 
 // ---------------------------------------------------------------------------

@@ -35,6 +35,8 @@ std::set<uint8_t> WordNetKinds(const string& lemma);
 bool WordNetHas(const string& lemma);
 // WordNet's irregular verb forms (lay: lie), form then lemma.
 extern vector<std::pair<string, string>> gIrregularVerbForms;
+// WordNet's irregular plurals (lice: louse), form then lemma.
+extern vector<std::pair<string, string>> gIrregularNounForms;
 
 // ---------------------------------------------------------------------------
 // Apertium
@@ -55,6 +57,13 @@ void AddDegreePairs(const string& apertium, vector<Pair>& spaEng);
 // Runs an Apertium generator (lt-proc -g) over lines of lexical units
 // ("^theatre<n><sg>$"); one output line each. False when it cannot be run.
 bool Generate(const string& generator, const vector<string>& units, vector<string>& out);
+// The same inside the process, through lttoolbox's library: out receives
+// one line for each unit ("houses"; "#xyz" where the generator has no
+// form). False when the generator cannot be read.
+bool GenerateWithLibrary(const string& generator, const vector<string>& units, vector<string>& out);
+// A generator's unit of lemma and tags ("^ice cream<n><pl>$"), the lemma's
+// characters that lt-proc reads as marks escaped.
+string GeneratorUnit(const string& lemma, const string& tags);
 
 // ---------------------------------------------------------------------------
 // FreeDict

@@ -1,6 +1,7 @@
 // The writing pass (see writing.h).
 //
-// Reads: the OutEntry and OutForm records of a direction, gFaults.
+// Reads: the OutEntry, OutForm and OutInflection records of a direction,
+// gFaults.
 // Writes: ENGSPAN.DIC or SPANENG.DIC, the listing ENGSPAN.txt or
 // SPANENG.txt, dictc-report.txt; and the count of headwords left without
 // a part of speech.
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "platform/byte_order.h"
 #include "platform/cp437.h"
@@ -30,7 +32,7 @@ bool Closed(std::ofstream& out, const string& path) {
 }  // namespace
 
 bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& entries,
-                const vector<OutForm>& forms) {
+                const vector<OutForm>& forms, const vector<OutInflection>& inflections) {
     string file(fmt::kHeaderSize, '\0');
     std::memcpy(&file[0], fmt::kMagic, 8);
     file[fmt::kVersionAt] = char(fmt::kVersion & 0xFF);
@@ -64,6 +66,31 @@ bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& e
         file += char(forms[i].form.size());
         file += forms[i].form;
     }
+    // The forms' grammar, one byte each in their order; then the
+    // inflections, an index and the records, sorted by key.
+    Put32(file, fmt::kFormGrammarAt, uint32_t(file.size()));
+    for (const OutForm& f : forms) file += char(f.grammar);
+    const uint32_t inflectionIndex = uint32_t(file.size());
+    Put32(file, fmt::kInflectionIndexAt, inflectionIndex);
+    Put32(file, fmt::kInflectionCountAt, uint32_t(inflections.size()));
+    file.resize(file.size() + 4 * inflections.size());
+    for (size_t i = 0; i < inflections.size(); ++i) {
+        const OutInflection& r = inflections[i];
+        Put32(file, inflectionIndex + 4 * uint32_t(i), uint32_t(file.size()));
+        // Each number kTextBias more than its value: no byte a control character.
+        auto number = [&file](size_t n) { file += char(n + fmt::kTextBias); };
+        number(r.key.size());
+        file += r.key;
+        number(r.forms.size());
+        for (const auto& [cls, form] : r.forms) {
+            size_t kept = 0;
+            while (kept < form.size() && kept < r.key.size() && form[kept] == r.key[kept]) ++kept;
+            number(cls);
+            number(kept);
+            number(form.size() - kept);
+            file += form.substr(kept);
+        }
+    }
     Put32(file, fmt::kEntryCountAt, uint32_t(entries.size()));
     Put32(file, fmt::kFormCountAt, uint32_t(forms.size()));
     Put32(file, fmt::kFirstVerbAt, firstVerb);
@@ -84,7 +111,27 @@ bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& e
     return std::rename(temp.c_str(), path.c_str()) == 0;
 }
 
-bool WriteListing(const string& path, const vector<OutEntry>& entries, const vector<OutForm>& forms) {
+namespace {
+
+// A form's grammar as the listing shows it: "plural", "present 3", ...
+string GrammarWords(uint8_t grammar) {
+    static const char* const kTenses[] = {"",           "present",          "preterite",   "imperfect",
+                                          "future",     "conditional",      "present subjunctive",
+                                          "past subjunctive", "future subjunctive", "imperative",
+                                          "gerund",     "participle",       "past"};
+    string words = grammar & fmt::kGrammarPlural ? "plural" : "";
+    const uint8_t tense = fmt::GrammarTense(grammar), person = fmt::GrammarPerson(grammar);
+    if (tense && tense < std::size(kTenses)) {
+        words += (words.empty() ? "" : ", ") + string(kTenses[tense]);
+        if (person) words += " " + std::to_string(person);
+    }
+    return words;
+}
+
+}  // namespace
+
+bool WriteListing(const string& path, const vector<OutEntry>& entries, const vector<OutForm>& forms,
+                  const vector<OutInflection>& inflections) {
     std::ofstream out(path);
     for (const OutEntry& e : entries) {
         string text;
@@ -94,8 +141,20 @@ bool WriteListing(const string& path, const vector<OutEntry>& entries, const vec
         }
         out << Cp437ToUtf8(e.headword) << '\t' << int(e.code & 0x3F) << '\t' << Cp437ToUtf8(text) << '\n';
     }
-    for (const OutForm& f : forms)
-        out << Cp437ToUtf8(f.form) << " -> " << Cp437ToUtf8(entries[f.entry - 1].headword) << '\n';
+    for (const OutForm& f : forms) {
+        out << Cp437ToUtf8(f.form) << " -> " << Cp437ToUtf8(entries[f.entry - 1].headword);
+        if (f.grammar) out << " (" << GrammarWords(f.grammar) << ")";
+        out << '\n';
+    }
+    static const char* const kClasses[] = {"",         "plural",  "present 1", "present 3",
+                                           "present",  "past",    "past 1 and 3", "participle",
+                                           "gerund",   "future",  "conditional", "plural reading"};
+    for (const OutInflection& r : inflections) {
+        out << Cp437ToUtf8(r.key) << " =>";
+        for (const auto& [cls, form] : r.forms)
+            out << ' ' << (cls < std::size(kClasses) ? kClasses[cls] : "?") << ": " << Cp437ToUtf8(form) << ';';
+        out << '\n';
+    }
     return Closed(out, path);
 }
 

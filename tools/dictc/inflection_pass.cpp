@@ -1,0 +1,664 @@
+// The inflection pass (see inflection_pass.h).
+//
+// Reads: the OutEntry and OutForm records of a direction, the analysers'
+// forms and tags, the conjugation models of src/verbs/ (each Spanish
+// verb's model from its entry), WordNet's irregular verb forms, Apertium's
+// generators (spa-eng_US.autogen.bin for English, eng-spa.autogen.bin for
+// Spanish nouns) through lttoolbox's library, plural_readings.txt.
+// Writes: the grammar of the OutForm records; the OutInflection records;
+// the fault counts of translations whose forms the generators lack (made
+// by the spelling rules, or left in their base form).
+//
+// A translation's key is its item as it is typed (CleanItemText), as the
+// store finds it; which forms it gets depends on the senses it stands in:
+// a noun's translation its plural, a verb's its persons, tenses and
+// non-finite forms. A translation of several words inflects its head: an
+// English noun its last word, or the one before "of" and other
+// prepositions (cups of tea); an English verb its first word (looks for);
+// a Spanish noun its first word and the adjectives after it, in its gender
+// (obras maestras); a Spanish verb as the conjugator conjugates a phrase
+// (echa de menos).
+#include "inflection_pass.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "forms_pass.h"
+#include "platform/cp437.h"
+#include "sources.h"
+#include "spelling_pass.h"
+#include "store/entry_layout.h"
+#include "store/inflection.h"
+#include "verbs/conjugation.h"
+
+namespace dictc {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Grammar
+
+bool IsVerbTag(const string& pos) { return pos.rfind("vb", 0) == 0 || pos == "vaux"; }
+
+// The tense an analysis names (fmt::kTense*), 0 none (an infinitive).
+uint8_t TenseOf(const Analysis& a, bool spanish) {
+    static const std::map<string, uint8_t> kSpanish = {
+        {"pri", fmt::kTensePresent},          {"ifi", fmt::kTensePreterite},
+        {"pii", fmt::kTenseImperfect},        {"fti", fmt::kTenseFuture},
+        {"cni", fmt::kTenseConditional},      {"prs", fmt::kTensePresentSubjunctive},
+        {"pis", fmt::kTensePastSubjunctive},  {"fts", fmt::kTenseFutureSubjunctive},
+        {"imp", fmt::kTenseImperative},       {"ger", fmt::kTenseGerund},
+        {"pp", fmt::kTenseParticiple},
+    };
+    static const std::map<string, uint8_t> kEnglish = {
+        {"pri", fmt::kTensePresent}, {"pres", fmt::kTensePresent}, {"past", fmt::kTensePast},
+        {"pp", fmt::kTenseParticiple}, {"ger", fmt::kTenseGerund},
+    };
+    const auto& table = spanish ? kSpanish : kEnglish;
+    for (size_t i = 1; i < a.tags.size(); ++i)
+        if (const auto it = table.find(a.tags[i]); it != table.end()) return it->second;
+    return 0;
+}
+
+// 1..6 for yo .. ellos (I .. they), 0 when the analysis names no person.
+uint8_t PersonOf(const Analysis& a) {
+    int person = 0;
+    for (const string& t : a.tags)
+        if (t == "p1" || t == "p2" || t == "p3") person = t[1] - '0';
+    if (person && a.Has("pl")) person += 3;
+    return uint8_t(person);
+}
+
+// Which of several tenses a form is taken as, the likelier reading in
+// running text first: the indicative, then the non-finite forms, the
+// subjunctives, the imperative (habla is "speaks", not "speak!"; comemos
+// the present, not the preterite).
+int TenseRank(uint8_t tense) {
+    static const uint8_t kOrder[] = {fmt::kTensePresent,         fmt::kTensePreterite,      fmt::kTenseImperfect,
+                                     fmt::kTenseFuture,          fmt::kTenseConditional,    fmt::kTensePast,
+                                     fmt::kTenseGerund,          fmt::kTenseParticiple,     fmt::kTensePastSubjunctive,
+                                     fmt::kTensePresentSubjunctive, fmt::kTenseFutureSubjunctive, fmt::kTenseImperative};
+    const auto at = std::find(std::begin(kOrder), std::end(kOrder), tense);
+    return int(at - std::begin(kOrder));
+}
+
+// One form's readings as a verb, gathered.
+struct VerbReadings {
+    std::map<uint8_t, std::set<uint8_t>> persons;  // tense -> the persons given (0: none named)
+    void Add(uint8_t tense, uint8_t person) {
+        if (tense) persons[tense].insert(person);
+    }
+    // The grammar's verb part: the likeliest tense; its third person
+    // singular or first where it has one, else its one person, else 0. An
+    // English form that is both past and participle (talked) is a past.
+    uint8_t Grammar() const {
+        if (persons.empty()) return 0;
+        uint8_t tense = 0;
+        for (const auto& [t, p] : persons)
+            if (!tense || TenseRank(t) < TenseRank(tense)) tense = t;
+        const std::set<uint8_t>& p = persons.at(tense);
+        const uint8_t person = p.count(3) ? 3 : p.count(1) ? 1 : p.size() == 1 ? *p.begin() : 0;
+        return fmt::VerbGrammar(tense, person);
+    }
+};
+
+// The grammar of each form of a Spanish verb entry, from its conjugation
+// model, by the form's last word (levanto of "me levanto"): the tenses in
+// the order of TenseRank, the first that gives a form keeping it.
+std::unordered_map<string, uint8_t> ConjugatedGrammar(const OutEntry& e) {
+    std::unordered_map<string, uint8_t> out;
+    string bare = e.headword;
+    DropPronoun(bare);
+    auto add = [&](const verbs::VerbForm& f, uint8_t tense, uint8_t person) {
+        const std::string_view v = f.View();
+        if (v.empty()) return;
+        const size_t blank = v.rfind(' ');
+        out.emplace(string(blank == std::string_view::npos ? v : v.substr(blank + 1)), fmt::VerbGrammar(tense, person));
+    };
+    const uint16_t kTenses[] = {1, 2, 3, 4, 5, verbs::kNonFinite, 7, 6, verbs::kImperative};
+    for (uint16_t tense : kTenses)
+        for (const bool ra : {true, false}) {
+            if (!ra && tense != verbs::kPastSubjunctive) continue;
+            for (int which = 0; which <= 2; ++which) {
+                verbs::VerbForm forms[verbs::kPersonCount];
+                if (which == 0) verbs::ConjugateInfinitive(bare, e.extra, tense, ra, forms);
+                else if (!verbs::ConjugateOtherForms(bare, e.extra, tense, ra, which, forms)) continue;
+                if (tense == verbs::kNonFinite) {
+                    add(forms[1], fmt::kTenseGerund, 0);
+                    add(forms[2], fmt::kTenseParticiple, 0);
+                    continue;
+                }
+                const uint8_t t = tense == verbs::kImperative ? uint8_t(fmt::kTenseImperative) : uint8_t(tense);
+                for (int p = 0; p < verbs::kPersonCount; ++p) add(forms[p], t, uint8_t(p + 1));
+            }
+        }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Keys: the translations as they are typed, and what they are translations of
+
+struct KeyUse {
+    bool noun = false, verb = false;  // stands in a noun's sense, in a verb's
+    uint8_t genders = 0;              // a Spanish noun's genders as its remarks give them
+};
+
+// Every item of every entry, as typed, with the senses it stands in; the
+// items are laid out at both widths the program uses (the lookup window's,
+// replace mode's).
+std::map<string, KeyUse> TranslationKeys(const vector<OutEntry>& entries) {
+    std::map<string, KeyUse> keys;
+    for (const OutEntry& e : entries)
+        for (const int width : {74, 73}) {
+            ParsedEntry parsed{};
+            ParseEntry(ShortString(e.text), parsed);
+            ShortString lines[kMaxEntryLines + 1];
+            uint8_t count = 0, lineSenses[kMaxEntryLines + 1];
+            LayOutEntry(ShortString(e.headword), parsed, width, lines, count, lineSenses);
+            for (int i = 1; i <= parsed.ItemCount; ++i) {
+                const uint8_t pos = ItemSense(e.code, parsed, lines, lineSenses, i);
+                const bool noun = pos == kPosNoun || pos == kPosMasculineNoun || pos == kPosFeminineNoun;
+                if (!noun && pos != kPosVerb) continue;
+                const ShortString item = ItemText(parsed, i, lines, count);
+                ShortString typed = item;
+                CleanItemText(typed);
+                if (typed.Empty()) continue;
+                KeyUse& use = keys[string(typed.View())];
+                use.noun |= noun;
+                use.verb |= pos == kPosVerb;
+                const std::string_view v = item.View();
+                if (v.find("(m/f)") != std::string_view::npos) use.genders |= kMasculineFlag | kFeminineFlag;
+                else if (v.find("(m)") != std::string_view::npos) use.genders |= kMasculineFlag;
+                else if (v.find("(f)") != std::string_view::npos) use.genders |= kFeminineFlag;
+            }
+        }
+    return keys;
+}
+
+vector<string> Words(const string& text) {
+    vector<string> words;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t blank = std::min(text.find(' ', start), text.size());
+        words.push_back(text.substr(start, blank - start));
+        start = blank + 1;
+    }
+    return words;
+}
+
+string Joined(const vector<string>& words) {
+    string out;
+    for (const string& w : words) out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+
+bool PlainLetters(const string& w) {
+    return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
+}
+
+// The generator's units, each asked once, and their answers.
+class Generator {
+public:
+    explicit Generator(string file) : file_(std::move(file)) {}
+    // Asks for unit (its answer read after Run).
+    void Ask(const string& unit) {
+        if (answers_.emplace(unit, string()).second) units_.push_back(unit);
+    }
+    bool Run() {
+        vector<string> out;
+        if (!GenerateWithLibrary(file_, units_, out)) return false;
+        for (size_t i = 0; i < units_.size(); ++i) answers_[units_[i]] = out[i];
+        units_.clear();
+        return true;
+    }
+    // The form generated for unit, empty when the generator has none.
+    string Answer(const string& unit) const {
+        const auto it = answers_.find(unit);
+        if (it == answers_.end() || it->second.empty() || it->second.find_first_of("#@*") != string::npos) return "";
+        return it->second;
+    }
+
+private:
+    string file_;
+    vector<string> units_;
+    std::unordered_map<string, string> answers_;
+};
+
+// An English -s form as the generator spells a few (teachs, cashs,
+// transgresss, annexs) after a sibilant, which English never writes so:
+// the spelling rules' (teaches). Counted in the report.
+string MendSibilantS(const string& generated, const string& base, bool verb) {
+    const size_t n = generated.size();
+    if (n < 3 || generated.back() != 's' || generated.compare(0, n - 1, base) != 0) return generated;
+    const string before = generated.substr(0, n - 1);
+    const bool sibilant = before.back() == 'x' || before.back() == 'z' ||
+                          (before.size() >= 2 && (before.compare(before.size() - 2, 2, "ch") == 0 ||
+                                                  before.compare(before.size() - 2, 2, "sh") == 0 ||
+                                                  before.compare(before.size() - 2, 2, "ss") == 0));
+    if (!sibilant) return generated;
+    ++gFaults["English -s forms the generator misspells after a sibilant (teachs: teaches)"].before;
+    return verb ? EnglishRegularForms(base).s : EnglishPlural(base);
+}
+
+// Adds form of class to inflection (code page 437), unless it is no form
+// of the key (the same text, or too long to type).
+void Put(OutInflection& inflection, uint8_t cls, const string& formUtf8) {
+    string form;
+    if (formUtf8.empty() || !ToCp437(formUtf8, form) || form == inflection.key ||
+        form.size() > size_t(fmt::kMaxTypedText) || !WordIsClean(form))
+        return;
+    inflection.forms.emplace(cls, form);
+}
+
+// ---------------------------------------------------------------------------
+// English
+
+const std::set<string> kModals = {"can", "could", "may", "might", "must", "shall", "should", "will", "would", "ought"};
+
+// Prepositions after the head of an English noun phrase (cup of tea).
+const std::set<string> kEnglishPrepositions = {"of", "in", "on", "for", "with", "to", "from", "at", "by", "about"};
+
+struct EnglishTags {
+    const char* cls;
+    uint8_t inflection;
+};
+
+// An English verb's units by class; be's own forms besides.
+const EnglishTags kVerbTags[] = {
+    {"<pri><p3><sg>", fmt::kInflectPresent3}, {"<past>", fmt::kInflectPast},
+    {"<pp>", fmt::kInflectParticiple},        {"<ger>", fmt::kInflectGerund},
+};
+const EnglishTags kBeTags[] = {
+    {"<pri><p1><sg>", fmt::kInflectPresent1},
+    {"<pres>", fmt::kInflectPresentOther},
+    {"<past><p1><sg>", fmt::kInflectPastSingular},
+};
+
+string VerbTag(const string& verb) { return verb == "be" ? "<vbser>" : "<vblex>"; }
+
+// Whether the English analyser knows word at all (as any part of speech).
+bool EnglishKnows(const Morphology& m, const string& word) {
+    return m.lemmaPos.count(word) > 0 || gEnglishSurfaces.count(word) > 0;
+}
+
+// The head word of an English noun phrase: the word before its first
+// preposition, else its last word.
+size_t EnglishHead(const vector<string>& words) {
+    for (size_t i = 1; i < words.size(); ++i)
+        if (kEnglishPrepositions.count(words[i])) return i - 1;
+    return words.size() - 1;
+}
+
+bool EnglishInflections(const std::map<string, KeyUse>& keys, const Morphology& m, const string& apertium,
+                        std::map<string, OutInflection>& out) {
+    FaultCount& rulePlurals = gFaults["English translations whose plural the generator lacks (made by the spelling rules)"];
+    FaultCount& ruleVerbs = gFaults["English verb translations whose forms the generator lacks (made by the spelling rules)"];
+    FaultCount& bare = gFaults["English translations left in their base form (no generated form: modals, words of other kinds)"];
+    bare.why = "a modal has no other form; a noun's or verb's sense may hold a word of another kind";
+    Generator gen(apertium + "/spa-eng_US.autogen.bin");
+    // Ask for every unit first: the whole phrase as a lemma, and its head.
+    for (const auto& [key, use] : keys) {
+        const string utf8 = Cp437ToUtf8(key);
+        const vector<string> words = Words(utf8);
+        if (use.noun) {
+            gen.Ask(GeneratorUnit(utf8, "<n><pl>"));
+            gen.Ask(GeneratorUnit(words[EnglishHead(words)], "<n><pl>"));
+        }
+        if (use.verb && !kModals.count(words[0]))
+            for (const EnglishTags& t : kVerbTags) gen.Ask(GeneratorUnit(words[0], VerbTag(words[0]) + t.cls));
+        if (use.verb && words[0] == "be")
+            for (const EnglishTags& t : kBeTags) gen.Ask(GeneratorUnit("be", string("<vbser>") + t.cls));
+    }
+    if (!gen.Run()) return false;
+    for (const auto& [key, use] : keys) {
+        OutInflection inflection{key, {}};
+        const string utf8 = Cp437ToUtf8(key);
+        vector<string> words = Words(utf8);
+        if (use.noun && words[0] != "a" && words[0] != "an" && words[0] != "the") {
+            string plural = MendSibilantS(gen.Answer(GeneratorUnit(utf8, "<n><pl>")), utf8, false);
+            if (plural.empty()) {
+                const size_t head = EnglishHead(words);
+                string headPlural = MendSibilantS(gen.Answer(GeneratorUnit(words[head], "<n><pl>")), words[head], false);
+                if (headPlural.empty() && PlainLetters(words[head]) && !EnglishKnows(m, words[head])) {
+                    headPlural = EnglishPlural(words[head]);
+                    ++rulePlurals.before;
+                }
+                if (!headPlural.empty()) {
+                    vector<string> inflected = words;
+                    inflected[head] = headPlural;
+                    plural = Joined(inflected);
+                }
+            }
+            if (plural.empty()) ++bare.before;
+            Put(inflection, fmt::kInflectPlural, plural);
+        }
+        if (use.verb && !kModals.count(words[0])) {
+            const string rest = words.size() > 1 ? utf8.substr(words[0].size()) : string();
+            bool any = false;
+            for (const EnglishTags& t : kVerbTags) {
+                string form = gen.Answer(GeneratorUnit(words[0], VerbTag(words[0]) + t.cls));
+                if (t.inflection == fmt::kInflectPresent3) form = MendSibilantS(form, words[0], true);
+                if (!form.empty()) Put(inflection, t.inflection, form + rest);
+                any |= !form.empty();
+            }
+            if (words[0] == "be")
+                for (const EnglishTags& t : kBeTags)
+                    if (const string form = gen.Answer(GeneratorUnit("be", string("<vbser>") + t.cls)); !form.empty())
+                        Put(inflection, t.inflection, form + rest);
+            if (!any && PlainLetters(words[0]) && !EnglishKnows(m, words[0])) {
+                const EnglishVerbForms f = EnglishRegularForms(words[0]);
+                Put(inflection, fmt::kInflectPresent3, f.s + rest);
+                Put(inflection, fmt::kInflectPast, f.ed + rest);
+                Put(inflection, fmt::kInflectParticiple, f.ed + rest);
+                Put(inflection, fmt::kInflectGerund, f.ing + rest);
+                ++ruleVerbs.before;
+                any = true;
+            }
+            // The future and the conditional are made with will and would.
+            if (any) {
+                Put(inflection, fmt::kInflectFuture, "will " + utf8);
+                Put(inflection, fmt::kInflectConditional, "would " + utf8);
+            } else {
+                ++bare.before;
+            }
+        } else if (use.verb) {
+            ++bare.before;
+        }
+        if (!inflection.forms.empty()) out[key] = inflection;
+    }
+    bare.after = bare.before;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Spanish
+
+// The Spanish analyses of each surface form, by its code page 437 spelling.
+using AnalysesBySurface = std::unordered_map<string, vector<const Analysis*>>;
+
+// The gender tag of an analysis ("m", "f", "mf"), empty when it has none.
+string GenderTag(const Analysis& a) {
+    for (const char* g : {"mf", "m", "f"})
+        if (a.Has(g)) return g;
+    return "";
+}
+
+// The singular analysis of word as part of speech pos ("n", "adj") that
+// fits genders (kMasculineFlag, kFeminineFlag; 0 any); nullptr none.
+const Analysis* Singular(const AnalysesBySurface& analyses, const string& word, const char* pos, uint8_t genders) {
+    const auto it = analyses.find(word);
+    if (it == analyses.end()) return nullptr;
+    const Analysis* any = nullptr;
+    for (const Analysis* a : it->second) {
+        if (a->Pos() != pos || !a->Has("sg")) continue;
+        const string g = GenderTag(*a);
+        const bool fits = genders == 0 || g == "mf" || (g == "m" && (genders & kMasculineFlag)) ||
+                          (g == "f" && (genders & kFeminineFlag));
+        if (fits) return a;
+        if (!any) any = a;
+    }
+    return genders ? any : nullptr;
+}
+
+string PluralUnit(const Analysis& a) {
+    string tags;
+    for (const string& t : a.tags) tags += "<" + (t == "sg" ? string("pl") : t) + ">";
+    return GeneratorUnit(a.lemma, tags);
+}
+
+bool IsAdjective(const AnalysesBySurface& analyses, const string& word) {
+    const auto it = analyses.find(word);
+    if (it == analyses.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(), [](const Analysis* a) { return a->Pos() == "adj"; });
+}
+
+// The model to conjugate a Spanish verb translation by: its own entry's,
+// else its first word's (llevar of "llevar a cabo"), its plain verb's
+// (lavar of lavarse), or the regular model of its ending.
+uint8_t ModelOf(const string& key, const std::unordered_map<string, uint8_t>& models) {
+    string first = key.substr(0, key.find(' '));
+    for (const string& candidate : {key, first}) {
+        if (const auto it = models.find(candidate); it != models.end()) return it->second;
+    }
+    string plain = first;
+    if (DropPronoun(plain))
+        if (const auto it = models.find(plain); it != models.end()) return it->second;
+    return verbs::RegularModelOf(plain);
+}
+
+bool SpanishInflections(const std::map<string, KeyUse>& keys, const Morphology& m,
+                        const vector<OutEntry>& spanishEntries, const string& apertium,
+                        std::map<string, OutInflection>& out) {
+    FaultCount& rulePlurals = gFaults["Spanish translations whose plural the generator lacks (made by the spelling rules)"];
+    FaultCount& bare = gFaults["Spanish noun translations left in the singular (no plural: not a noun, the generator silent)"];
+    bare.why = "a noun's sense may hold a word of another kind, or an invariable one (el análisis, los análisis)";
+    std::unordered_set<string> wanted;  // the words of the noun keys
+    for (const auto& [key, use] : keys)
+        if (use.noun)
+            for (const string& w : Words(key)) wanted.insert(w);
+    AnalysesBySurface analyses;
+    for (const auto& [surface, a] : m.forms) {
+        const string cp = Utf8ToCp437(surface);
+        if (wanted.count(cp)) analyses[cp].push_back(&a);
+    }
+    std::unordered_map<string, uint8_t> models;  // verb headword -> its model
+    for (const OutEntry& e : spanishEntries)
+        if (IsPartOfSpeech(e.code, kPosVerb) && e.extra) models.emplace(e.headword, e.extra);
+    // The noun phrases: the first word and the adjectives after it.
+    struct Phrase {
+        vector<string> words;       // code page 437
+        vector<string> units;       // the unit of each word made plural; empty: the rules, or left as it is
+        vector<bool> byRule;
+    };
+    std::map<string, Phrase> phrases;
+    Generator gen(apertium + "/eng-spa.autogen.bin");
+    for (const auto& [key, use] : keys) {
+        if (!use.noun) continue;
+        Phrase p;
+        p.words = Words(key);
+        const Analysis* head = Singular(analyses, p.words[0], "n", use.genders);
+        if (!head) head = Singular(analyses, p.words[0], "adj", use.genders);
+        string headUnit;
+        bool rule = false;
+        if (head) headUnit = PluralUnit(*head);
+        else if (!analyses.count(p.words[0]) && !m.lemmaPos.count(Cp437ToUtf8(p.words[0])))
+            rule = true;  // a noun the analyser lacks (FreeDict's)
+        else
+            continue;  // another kind of word leads the phrase (el, de): no plural
+        p.units.push_back(headUnit);
+        p.byRule.push_back(rule);
+        if (!headUnit.empty()) gen.Ask(headUnit);
+        // The adjectives that agree with it, in its gender.
+        const string gender = head ? GenderTag(*head) : string();
+        const uint8_t genders = gender == "f" ? kFeminineFlag : gender == "m" ? kMasculineFlag : use.genders;
+        for (size_t i = 1; i < p.words.size() && IsAdjective(analyses, p.words[i]); ++i) {
+            const Analysis* adj = Singular(analyses, p.words[i], "adj", genders);
+            if (!adj) break;
+            p.units.push_back(PluralUnit(*adj));
+            p.byRule.push_back(false);
+            gen.Ask(p.units.back());
+        }
+        phrases[key] = p;
+    }
+    if (!gen.Run()) return false;
+    for (const auto& [key, use] : keys) {
+        OutInflection inflection{key, {}};
+        if (const auto it = phrases.find(key); it != phrases.end()) {
+            const Phrase& p = it->second;
+            vector<string> words;
+            for (const string& w : p.words) words.push_back(Cp437ToUtf8(w));
+            bool made = true;
+            for (size_t i = 0; i < p.units.size() && made; ++i) {
+                string plural = p.byRule[i] ? Cp437ToUtf8(SpanishPlural(p.words[i])) : gen.Answer(p.units[i]);
+                if (p.byRule[i] && !plural.empty()) ++rulePlurals.before;
+                made = !plural.empty();
+                if (made) words[i] = plural;
+            }
+            if (made) Put(inflection, fmt::kInflectPlural, Joined(words));
+            else ++bare.before;
+        } else if (use.noun) {
+            ++bare.before;
+        }
+        if (use.verb) {
+            // The conjugator writes a pronominal verb's pronoun before its
+            // forms (se lava) and keeps a phrase's other words (echa de menos).
+            const string infinitive = key.substr(0, key.find(' '));
+            string plain = infinitive;
+            DropPronoun(plain);
+            if (verbs::RegularModelOf(plain) != 0) {
+                const uint8_t model = ModelOf(key, models);
+                verbs::VerbForm present[verbs::kPersonCount], nonFinite[verbs::kPersonCount];
+                verbs::ConjugateInfinitive(key, model, 1, true, present);
+                verbs::ConjugateInfinitive(key, model, verbs::kNonFinite, true, nonFinite);
+                Put(inflection, fmt::kInflectPresent1, Cp437ToUtf8(string(present[0].View())));
+                Put(inflection, fmt::kInflectPresent3, Cp437ToUtf8(string(present[2].View())));
+                Put(inflection, fmt::kInflectGerund, Cp437ToUtf8(string(nonFinite[1].View())));
+                Put(inflection, fmt::kInflectParticiple, Cp437ToUtf8(string(nonFinite[2].View())));
+            }
+        }
+        if (!inflection.forms.empty()) out[key] = inflection;
+    }
+    bare.after = bare.before;
+    return true;
+}
+
+}  // namespace
+
+void AddFormGrammar(const vector<OutEntry>& entries, vector<OutForm>& forms, const Morphology& m, bool spanish) {
+    FaultCount& unknown = gFaults[spanish ? "Spanish inflected forms whose grammar is not known"
+                                          : "English inflected forms whose grammar is not known"];
+    unknown.why = "spelling variants, feminines and comparatives, which change no translation";
+    std::unordered_set<string> formTexts;
+    for (const OutForm& f : forms) formTexts.insert(f.form);
+    std::unordered_map<string, vector<const Analysis*>> bySurface;
+    for (const auto& [surface, a] : m.forms) {
+        const string cp = Utf8ToCp437(surface);
+        if (formTexts.count(cp)) bySurface[cp].push_back(&a);
+        if (!spanish) {
+            const string lower = Utf8ToCp437(Lower(surface));
+            if (lower != cp && formTexts.count(lower)) bySurface[lower].push_back(&a);
+        }
+    }
+    // Whether analysis a is one of headword h's (as the forms pass finds
+    // the headword of a form: the lemma, its American spelling, a
+    // feminine noun's own headword, a participle made a headword).
+    auto names = [&](const Analysis& a, const string& h) {
+        const string lemma = Utf8ToCp437(a.lemma);
+        if (lemma == h || FoldKey(lemma) == h) return true;
+        if (!spanish && gAmerican && Utf8ToCp437(American(a.lemma, *gAmerican)) == h) return true;
+        if (spanish && a.Pos() == "n" && a.Has("f")) {
+            const auto f = m.feminine.find(a.lemma + "<n><f>");
+            if (f != m.feminine.end() && Utf8ToCp437(f->second) == h) return true;
+        }
+        if (spanish && a.Pos() == "vblex" && a.Has("pp")) {
+            const auto pp = m.generated.find(a.lemma + "<pp>");
+            if (pp != m.generated.end() && Utf8ToCp437(pp->second) == h) return true;
+        }
+        return false;
+    };
+    std::unordered_map<string, std::unordered_set<string>> irregularVerbs, irregularNouns;  // form -> lemmas
+    for (const auto& [form, lemma] : gIrregularVerbForms) irregularVerbs[Utf8ToCp437(form)].insert(Utf8ToCp437(lemma));
+    for (const auto& [form, lemma] : gIrregularNounForms) irregularNouns[Utf8ToCp437(form)].insert(Utf8ToCp437(lemma));
+    std::unordered_map<size_t, std::unordered_map<string, uint8_t>> conjugated;  // entry index -> form -> grammar
+    for (OutForm& f : forms) {
+        const size_t index = f.entry - 1u;
+        const OutEntry& e = entries[index];
+        const string& h = e.headword;
+        bool plural = false;
+        VerbReadings verb;
+        if (const auto it = bySurface.find(f.form); it != bySurface.end())
+            for (const Analysis* a : it->second) {
+                if (!names(*a, h)) continue;
+                if (a->Pos() == "n" && a->Has("pl")) plural = true;
+                if (IsVerbTag(a->Pos())) verb.Add(TenseOf(*a, spanish), PersonOf(*a));
+            }
+        uint8_t grammar = uint8_t((plural ? fmt::kGrammarPlural : 0) | verb.Grammar());
+        if (!grammar && spanish && IsPartOfSpeech(e.code, kPosVerb) && e.extra) {
+            // A verb the analyser lacks, or a form of its model the
+            // analyser does not give: the conjugator's tenses.
+            auto at = conjugated.find(index);
+            if (at == conjugated.end()) at = conjugated.emplace(index, ConjugatedGrammar(e)).first;
+            if (const auto g = at->second.find(f.form); g != at->second.end()) grammar = g->second;
+        }
+        if (!grammar && spanish && f.form == SpanishPlural(h)) grammar = fmt::kGrammarPlural;
+        if (!grammar && !spanish) {
+            // WordNet's irregular plurals and verb forms, and the spelling rules' forms.
+            if (const auto n = irregularNouns.find(f.form); n != irregularNouns.end() && n->second.count(h))
+                grammar |= fmt::kGrammarPlural;
+            if (const auto it = irregularVerbs.find(f.form); it != irregularVerbs.end() && it->second.count(h)) {
+                const bool ing = f.form.size() > 3 && f.form.compare(f.form.size() - 3, 3, "ing") == 0;
+                grammar = fmt::VerbGrammar(ing ? fmt::kTenseGerund : fmt::kTensePast, 0);
+            } else if (!grammar) {
+                const EnglishVerbForms rule = EnglishRegularForms(h);
+                if (f.form == EnglishPlural(h)) grammar |= fmt::kGrammarPlural;
+                if (f.form == rule.s) grammar |= fmt::VerbGrammar(fmt::kTensePresent, 3);
+                else if (f.form == rule.ed) grammar |= fmt::VerbGrammar(fmt::kTensePast, 0);
+                else if (f.form == rule.ing) grammar |= fmt::VerbGrammar(fmt::kTenseGerund, 0);
+            }
+        }
+        f.grammar = grammar;
+        ++unknown.before;
+        if (grammar) --unknown.before;
+    }
+    unknown.after = unknown.before;
+}
+
+bool ReadPluralReadings(const string& path, vector<PluralReading>& readings) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "dictc: cannot read %s\n", path.c_str());
+        return false;
+    }
+    int number = 0;
+    for (string line; std::getline(in, line);) {
+        ++number;
+        if (line.empty() || line[0] == '#') continue;
+        const vector<string> fields = SplitTrimmed(line, '\t');
+        if (fields.size() < 3 || fields[0].empty() || fields[1].empty() || fields[2].empty()) {
+            std::fprintf(stderr, "dictc: %s:%d: a headword, its plural's English and the reason, between tabs\n",
+                         path.c_str(), number);
+            return false;
+        }
+        readings.push_back({fields[0], fields[1]});
+    }
+    return true;
+}
+
+bool Inflections(const vector<OutEntry>& entries, bool toEnglish, const Morphology& target,
+                 const vector<OutEntry>& spanishEntries, const vector<PluralReading>& readings,
+                 const string& apertium, vector<OutInflection>& out) {
+    const std::map<string, KeyUse> keys = TranslationKeys(entries);
+    std::map<string, OutInflection> byKey;
+    if (toEnglish ? !EnglishInflections(keys, target, apertium, byKey)
+                  : !SpanishInflections(keys, target, spanishEntries, apertium, byKey)) {
+        std::fprintf(stderr, "dictc: the %s generator could not be run\n", toEnglish ? "English" : "Spanish");
+        return false;
+    }
+    if (toEnglish) {
+        // A plural of either sex, under its Spanish headword (niño: children).
+        FaultCount& missing = gFaults["plural readings whose headword is no noun of the dictionary"];
+        std::unordered_map<string, const OutEntry*> byHeadword;
+        for (const OutEntry& e : entries) byHeadword.emplace(e.headword, &e);
+        for (const PluralReading& r : readings) {
+            string headword;
+            ToCp437(r.headword, headword);
+            const auto it = byHeadword.find(headword);
+            if (it == byHeadword.end() || !IsPartOfSpeech(it->second->code, kPosNoun)) {
+                ++missing.before;
+                ++missing.after;
+                continue;
+            }
+            OutInflection& inflection = byKey[headword];
+            inflection.key = headword;
+            Put(inflection, fmt::kInflectPluralReading, r.english);
+        }
+    }
+    for (auto& [key, inflection] : byKey) out.push_back(std::move(inflection));
+    return true;
+}
+
+}  // namespace dictc
