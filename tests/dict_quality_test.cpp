@@ -444,6 +444,40 @@ TEST_F(Quality, AHeadwordThatIsAFormAlsoGivesItsVerb) {
     EXPECT_FALSE(IsPartOfSpeech(vino.Code, kPosVerb)) << "vino is not conjugated as a verb of its own";
 }
 
+// An -ing word's nouns and gerunds are its verb's translations as the
+// curated table leaves the verb: its first translations first (asking is
+// preguntando, as ask is preguntar), its wrong pairs gone (hurl is never
+// abalanzar, so hurling is never abalanzando).
+TEST_F(Quality, AnIngWordTakesItsVerbAsTheCuratedTableLeavesIt) {
+    struct Case {
+        const char* word;
+        const char* typed;   // its first translation
+        const char* before;  // an item offered before...
+        const char* after;   // ...this one
+        const char* wrong;   // never offered
+    } cases[] = {
+        {"asking", "preguntando", "preguntando", "pidiendo", nullptr},
+        {"playing", "jugando", "jugando", "tocando", nullptr},
+        {"trying", "intentando", "intentando", "probando", nullptr},
+        {"beating", "vencer", "venciendo", "batiendo", nullptr},
+        {"reckoning", "creer", "creer", "calcular", nullptr},
+        {"lending", "préstamo", "prestando", "dejando", nullptr},
+        {"hurling", "lanzar", "lanzando", "arrojando", "abalanzando"},
+    };
+    ASSERT_TRUE(SelectDictionary(0));
+    for (const Case& c : cases) {
+        EXPECT_EQ(FirstTranslation(c.word), c.typed) << c.word;
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(Utf8ToCp437(c.word)), r)) << c.word;
+        const std::vector<std::string> items = Items(r);
+        const auto before = std::find(items.begin(), items.end(), c.before), after = std::find(items.begin(), items.end(), c.after);
+        EXPECT_TRUE(before < after && after != items.end()) << c.word << ": " << Cp437ToUtf8(r.Text.View());
+        if (c.wrong) {
+            EXPECT_EQ(std::find(items.begin(), items.end(), c.wrong), items.end()) << c.word << ": " << Cp437ToUtf8(r.Text.View());
+        }
+    }
+}
+
 // FreeDict's leftovers: compounds cut to their first word (sea lion: foca
 // under sea), translations under a sense of another part of speech, and
 // its errors, are not in the entries; the sound translations stay.
