@@ -478,6 +478,44 @@ TEST_F(Quality, AnIngWordTakesItsVerbAsTheCuratedTableLeavesIt) {
     }
 }
 
+// An infinitive used as an -ing word's noun (el fumar) is shown and typed
+// bare, with no gender beside it as the nouns have theirs: a remark beside
+// a verb reads as a mistake.
+TEST_F(Quality, AnInfinitiveUsedAsANounIsShownBare) {
+    struct Case {
+        const char* word;
+        const char* typed;       // its first translation
+        const char* infinitive;  // an infinitive of its noun sense
+        const char* noun;        // a noun of that sense with its gender, or nullptr
+    } cases[] = {
+        {"smoking", "fumar", "fumar", nullptr},
+        {"baking", "hornear", "hornear", nullptr},
+        {"mourning", "luto", "llorar", "luto (m)"},
+        {"lending", "préstamo", "prestar", "préstamo (m)"},
+    };
+    ASSERT_TRUE(SelectDictionary(0));
+    for (const Case& c : cases) {
+        EXPECT_EQ(FirstTranslation(c.word), c.typed) << c.word;
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(Utf8ToCp437(c.word)), r)) << c.word;
+        ParsedEntry p{};
+        ParseEntry(r.Text, p);
+        ShortString lines[kMaxEntryLines + 1];
+        uint8_t count = 0;
+        LayOutEntry(r.Headword, p, 73, lines, count);
+        std::vector<std::string> shown;  // the items as the window shows them, remarks and all
+        for (int i = 1; i <= p.ItemCount; ++i) {
+            const std::string item = Cp437ToUtf8(std::string(ItemText(p, i, lines, count).View()));
+            shown.push_back(item.substr(item.find_first_not_of(' ')));
+        }
+        const std::string text = Cp437ToUtf8(r.Text.View());
+        EXPECT_TRUE(std::count(shown.begin(), shown.end(), c.infinitive)) << c.word << ": " << text;
+        if (c.noun) {
+            EXPECT_TRUE(std::count(shown.begin(), shown.end(), c.noun)) << c.word << ": " << text;
+        }
+    }
+}
+
 // FreeDict's leftovers: compounds cut to their first word (sea lion: foca
 // under sea), translations under a sense of another part of speech, and
 // its errors, are not in the entries; the sound translations stay.

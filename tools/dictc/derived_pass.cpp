@@ -67,11 +67,13 @@ int AddIngNounOrAdjective(Direction& d, const string& ing, const Sense& verb, co
                                     (v.compare(v.size() - 2, 2, "ar") == 0 || v.compare(v.size() - 2, 2, "er") == 0 ||
                                      v.compare(v.size() - 2, 2, "ir") == 0);
             if (!infinitive) continue;
-            // El nadar: the infinitive as a noun is masculine. After the
-            // nouns of the other sources (making: confección), which come
-            // later.
+            // After the nouns of the other sources (making: confección),
+            // which come later. Shown bare: an infinitive used as a noun is
+            // masculine by rule (el nadar), and a gender remark beside a
+            // verb reads as a mistake.
             Sense& s = d.SenseOf(d.HeadFor(ing), kPosNoun);
-            s.translations.push_back({v, "(m)", false, false, 0, 1 << 21 | ++d.order});
+            s.translations.push_back({v, "", false, false, 0, 1 << 21 | ++d.order});
+            s.translations.back().infinitive = true;
             ++added;
             if (++nouns == 3) break;
         }

@@ -135,6 +135,7 @@ struct Translation {
     bool preferred = false;  // the curated table's first translation
     string lead;             // a remark that opens the item ("(object)"), shown before the text
     bool note = false;       // a usage note: the item is its remark alone, never typed (se: what it does)
+    bool infinitive = false; // an infinitive as a noun (swimming: nadar), shown bare: masculine by rule, no remark
 };
 
 struct Sense {

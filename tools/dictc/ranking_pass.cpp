@@ -314,8 +314,9 @@ vector<vector<string>> SenseItems(bool toEnglish, const string& word, const Head
                 ++gFaults["abbreviations in the entries of words"].before;
                 continue;
             }
-            // Into Spanish, every noun translation with its gender.
-            if (!toEnglish && senses[k]->pos == kPosNoun) {
+            // Into Spanish, every noun translation with its gender, but an
+            // infinitive used as a noun.
+            if (!toEnglish && senses[k]->pos == kPosNoun && !t.infinitive) {
                 FaultCount& missing = gFaults["Spanish noun translations without gender"];
                 missing.why = "mostly names (Atenas, Juan XXI, Islas Marshall), which a dictionary gives no gender, "
                               "and a few plural or rare nouns the analyser does not know (verduras, vascuence)";
