@@ -217,6 +217,7 @@ void ApplyCurated(Direction& d, const vector<CuratedLine>& lines, const Morpholo
             }
             found.preferred = true;
             Sense& s = d.SenseOf(h, pos);
+            if (!s.preferred) s.curatedLine = int(&c - lines.data()) + 1;
             s.preferred = true;
             found.order = int(k);  // the ranking keeps the table's order among its translations
             s.translations.insert(s.translations.begin() + long(std::min(k, s.translations.size())), found);

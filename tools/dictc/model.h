@@ -144,6 +144,7 @@ struct Sense {
     double weight;    // its place among the headword's senses (the ranking pass's)
     vector<Translation> translations;  // in order once ranked
     bool preferred = false;  // holds the curated table's first translation
+    int curatedLine = 0;     // the first of the curated table's lines that made it preferred (1-based)
 };
 
 struct Head {

@@ -254,6 +254,8 @@ vector<Sense*> ChooseSenses(bool toEnglish, const string& word, Head& h) {
     if (senses.empty()) return senses;
     std::stable_sort(senses.begin(), senses.end(), [](const Sense* a, const Sense* b) {
         if (a->weight != b->weight) return a->weight > b->weight;
+        // Two senses of the curated table: in the table's order.
+        if (a->preferred && b->preferred) return a->curatedLine < b->curatedLine;
         return a->order < b->order;
     });
     // A sense of unknown kind joins the first when there are others.
