@@ -14,7 +14,7 @@ namespace dictc {
 //   DIRECTION | HEADWORD | KIND | PART OF SPEECH | TEXT | why
 // DIRECTION en (English to Spanish) or es; KIND "first" (TEXT is the first
 // translation: moved to the front of its sense, that sense first, added
-// when the sources lack it), "wrong" (the pair is dropped from every sense)
+// when the sources lack it; two senses so named in the table's order), "wrong" (the pair is dropped from every sense)
 // "misspelt" (the headword is dropped; TEXT is its right spelling) or
 // "drop" (a phrase headword nobody looks up as a unit: a usage example or
 // broken data; dropped as a headword, TEXT is "-").
