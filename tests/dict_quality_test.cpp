@@ -460,6 +460,141 @@ TEST_F(Quality, AHeadwordThatIsAFormAlsoGivesItsVerb) {
     EXPECT_FALSE(IsPartOfSpeech(vino.Code, kPosVerb)) << "vino is not conjugated as a verb of its own";
 }
 
+// An -ing word's nouns and gerunds are its verb's translations as the
+// curated table leaves the verb: its first translations first (asking is
+// preguntando, as ask is preguntar), its wrong pairs gone (hurl is never
+// abalanzar, so hurling is never abalanzando).
+TEST_F(Quality, AnIngWordTakesItsVerbAsTheCuratedTableLeavesIt) {
+    struct Case {
+        const char* word;
+        const char* typed;   // its first translation
+        const char* before;  // an item offered before...
+        const char* after;   // ...this one
+        const char* wrong;   // never offered
+    } cases[] = {
+        {"asking", "preguntando", "preguntando", "pidiendo", nullptr},
+        {"playing", "jugando", "jugando", "tocando", nullptr},
+        {"trying", "intentando", "intentando", "probando", nullptr},
+        {"beating", "vencer", "venciendo", "batiendo", nullptr},
+        {"reckoning", "creer", "creer", "calcular", nullptr},
+        {"lending", "préstamo", "prestando", "dejando", nullptr},
+        {"hurling", "lanzar", "lanzando", "arrojando", "abalanzando"},
+    };
+    ASSERT_TRUE(SelectDictionary(0));
+    for (const Case& c : cases) {
+        EXPECT_EQ(FirstTranslation(c.word), c.typed) << c.word;
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(Utf8ToCp437(c.word)), r)) << c.word;
+        const std::vector<std::string> items = Items(r);
+        const auto before = std::find(items.begin(), items.end(), c.before), after = std::find(items.begin(), items.end(), c.after);
+        EXPECT_TRUE(before < after && after != items.end()) << c.word << ": " << Cp437ToUtf8(r.Text.View());
+        if (c.wrong) {
+            EXPECT_EQ(std::find(items.begin(), items.end(), c.wrong), items.end()) << c.word << ": " << Cp437ToUtf8(r.Text.View());
+        }
+    }
+}
+
+// An infinitive used as an -ing word's noun (el fumar) is shown and typed
+// bare, with no gender beside it as the nouns have theirs: a remark beside
+// a verb reads as a mistake.
+TEST_F(Quality, AnInfinitiveUsedAsANounIsShownBare) {
+    struct Case {
+        const char* word;
+        const char* typed;       // its first translation
+        const char* infinitive;  // an infinitive of its noun sense
+        const char* noun;        // a noun of that sense with its gender, or nullptr
+    } cases[] = {
+        {"smoking", "fumar", "fumar", nullptr},
+        {"baking", "hornear", "hornear", nullptr},
+        {"mourning", "luto", "llorar", "luto (m)"},
+        {"lending", "préstamo", "prestar", "préstamo (m)"},
+    };
+    ASSERT_TRUE(SelectDictionary(0));
+    for (const Case& c : cases) {
+        EXPECT_EQ(FirstTranslation(c.word), c.typed) << c.word;
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(Utf8ToCp437(c.word)), r)) << c.word;
+        ParsedEntry p{};
+        ParseEntry(r.Text, p);
+        ShortString lines[kMaxEntryLines + 1];
+        uint8_t count = 0;
+        LayOutEntry(r.Headword, p, 73, lines, count);
+        std::vector<std::string> shown;  // the items as the window shows them, remarks and all
+        for (int i = 1; i <= p.ItemCount; ++i) {
+            const std::string item = Cp437ToUtf8(std::string(ItemText(p, i, lines, count).View()));
+            shown.push_back(item.substr(item.find_first_not_of(' ')));
+        }
+        const std::string text = Cp437ToUtf8(r.Text.View());
+        EXPECT_TRUE(std::count(shown.begin(), shown.end(), c.infinitive)) << c.word << ": " << text;
+        if (c.noun) {
+            EXPECT_TRUE(std::count(shown.begin(), shown.end(), c.noun)) << c.word << ": " << text;
+        }
+    }
+}
+
+// Where the curated table's first lines name two or more senses of a
+// headword, the entry shows them in the order of those lines, whichever
+// sense the sources made first (cubierto: covered before cutlery; a sense
+// added to a word never jumps ahead of the one its earlier line puts
+// first). Phrase lines go to the sense that holds them and are left out.
+TEST_F(Quality, CuratedSensesComeInTheTablesOrder) {
+    const std::map<std::string, uint8_t> kCodes = {
+        {"n", kPosNoun}, {"vblex", kPosVerb}, {"adj", kPosAdjective}, {"adv", kPosAdverb}, {"pr", kPosPreposition},
+        {"cnjcoo", kPosConjunction}, {"cnjsub", kPosConjunction}, {"prn", kPosPronoun}, {"det", kPosArticle},
+        {"ij", kPosInterjection}};
+    std::ifstream in(std::string(LEX_SOURCE_DIR) + "/tools/dictc/curated.txt");
+    ASSERT_TRUE(in);
+    std::map<std::pair<uint8_t, std::string>, std::vector<uint8_t>> named;  // (direction, headword) -> senses in order
+    std::vector<std::pair<uint8_t, std::string>> headwords;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string x; std::getline(fields, x, '|');) {
+            const size_t a = x.find_first_not_of(' '), b = x.find_last_not_of(' ');
+            f.push_back(a == std::string::npos ? "" : x.substr(a, b - a + 1));
+        }
+        if (f.size() < 4 || f[2] != "first" || !kCodes.count(f[3])) continue;
+        const std::pair<uint8_t, std::string> key{f[0] == "es" ? 1 : 0, f[1]};
+        std::vector<uint8_t>& senses = named[key];
+        if (senses.empty()) headwords.push_back(key);
+        if (std::find(senses.begin(), senses.end(), kCodes.at(f[3])) == senses.end()) senses.push_back(kCodes.at(f[3]));
+    }
+    int checked = 0;
+    for (const auto& key : headwords) {
+        const std::vector<uint8_t>& table = named[key];
+        if (table.size() < 2) continue;
+        ASSERT_TRUE(SelectDictionary(key.first));
+        DictionaryRecord r{};
+        ASSERT_TRUE(FindWord(ShortString(Utf8ToCp437(key.second)), r)) << key.second;
+        ASSERT_EQ(Cp437ToUtf8(r.Headword.View()), key.second);
+        ParsedEntry p{};
+        ParseEntry(r.Text, p);
+        // The entry's senses of the parts of speech the table names, each
+        // once, in the entry's order (a masculine or feminine noun is a noun).
+        std::vector<uint8_t> shown;
+        for (int k = 0; k < p.SenseCount && p.SenseCount > 1; ++k) {
+            uint8_t code = uint8_t(p.Senses[k].At(1));
+            if (code == kPosMasculineNoun || code == kPosFeminineNoun) code = kPosNoun;
+            if (std::count(table.begin(), table.end(), code) && !std::count(shown.begin(), shown.end(), code))
+                shown.push_back(code);
+        }
+        std::vector<uint8_t> wanted;
+        for (uint8_t code : table)
+            if (std::count(shown.begin(), shown.end(), code)) wanted.push_back(code);
+        EXPECT_EQ(shown, wanted) << key.second << ": " << Cp437ToUtf8(r.Text.View());
+        checked += shown.size() > 1;
+    }
+    std::printf("curated headwords with two senses or more in order: %d\n", checked);
+    ASSERT_TRUE(SelectDictionary(1));
+    EXPECT_EQ(FirstTranslation("cubierto"), "covered");
+    DictionaryRecord r{};
+    ASSERT_TRUE(FindWord(ShortString("cubierto"), r));
+    const std::vector<std::string> items = Items(r);
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[1], "cutlery") << Cp437ToUtf8(r.Text.View());
+}
+
 // FreeDict's leftovers: compounds cut to their first word (sea lion: foca
 // under sea), translations under a sense of another part of speech, and
 // its errors, are not in the entries; the sound translations stay.

@@ -186,6 +186,25 @@ TEST_F(RunningText, FormsOfRunningTextFindTheirWord) {
     }
 }
 
+// A diminutive whose base is spelt as written comes before a form that
+// matches only without its accent (tacita is taza's, not tácita, the
+// feminine of tácito), but after a form spelt exactly; a plural written
+// without its accent is its headword's, as the headword written so is
+// (creditos: crédito, as credito; not credo's diminutive).
+TEST_F(RunningText, ADiminutiveComesBeforeAFormWithoutItsAccent) {
+    const struct {
+        const char* word;
+        const char* headword;
+    } cases[] = {
+        {"tacita", "taza"},       {"tacitas", "taza"},     {"Tacita", "taza"},
+        {"tácita", "tácito"},     {"tacito", "tácito"},    {"credito", "crédito"},
+        {"creditos", "crédito"},  {"exitos", "éxito"},     {"meritos", "mérito"},
+        {"pulpitos", "púlpito"},  {"cerquita", "cerca"},   {"lucecita", "luz"},
+    };
+    ASSERT_TRUE(SelectDictionary(1));
+    for (const auto& c : cases) EXPECT_EQ(HeadwordOf(c.word), c.headword) << c.word;
+}
+
 // A held-out list: word (or phrase), its accepted answers ("-": nothing
 // should be typed), in tests/fixtures/NAME.
 struct Row {

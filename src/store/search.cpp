@@ -91,27 +91,32 @@ uint32_t FindExactlySpeltForm(const DirectionState& d, std::string_view w, Reada
 }
 
 // The main entry number (1-based) of the preferred headword of an
-// inflected form: one spelt exactly as w first, else the first whose
-// spelling matches folded; 0 when the form is not known. One search for
-// both.
-uint32_t FindFormSpeltFirst(const DirectionState& d, std::string_view w, Readable& readable) {
+// inflected form: one spelt exactly as w first (spelt is then set), else
+// the first whose spelling matches folded; 0 when the form is not known.
+// One search for both.
+uint32_t FindFormSpeltFirst(const DirectionState& d, std::string_view w, Readable& readable, bool* spelt = nullptr) {
     const uint32_t lo = FormLowerBound(d, w);
     uint32_t first = 0;
+    if (spelt) *spelt = false;
     for (uint32_t i = lo; i < d.formCount; ++i) {
         uint16_t entry = 0;
         const std::string_view f = FormText(d, i, entry);
         if (CompareFolded(f, w) != 0) break;
         if (!entry || !readable.Takes(d, entry)) continue;
-        if (f == w) return entry;
+        if (f == w) {
+            if (spelt) *spelt = true;
+            return entry;
+        }
         if (!first) first = entry;
     }
     return first;
 }
 
 // The main entry (1-based) of a noun, adjective or adverb headword spelt as
-// base, accents and case aside; 0 none.
-uint32_t DiminutiveBase(const DirectionState& d, std::string_view base) {
+// base, letter case aside and (unless spelt) accents too; 0 none.
+uint32_t DiminutiveBase(const DirectionState& d, std::string_view base, bool spelt) {
     for (uint32_t i = MainLowerBound(d, base, true); i < d.entryCount && CompareFolded(MainHeadword(d, i), base) == 0; ++i) {
+        if (spelt && !EqualIgnoringCase(MainHeadword(d, i), base)) continue;
         const uint8_t code = EntryRecord(d, i)[0];
         if (IsPartOfSpeech(code, kPosNoun) || IsPartOfSpeech(code, kPosAdjective) || IsPartOfSpeech(code, kPosAdverb))
             return i + 1;
@@ -124,9 +129,10 @@ uint32_t DiminutiveBase(const DirectionState& d, std::string_view base) {
 // its noun, adjective or adverb, where that base is a headword: the suffix taken off and the
 // base's ending put back as the diminutive was formed (a final -o or -a
 // dropped, its c, g, z written qu, gu, c; -cito after -e, -n, -r; -ecito
-// after one syllable; -ito after another consonant). Compared folded, so
-// arbol- finds árbol.
-uint32_t FindDiminutiveBase(const DirectionState& d, std::string_view w) {
+// after one syllable; -ito after another consonant). Only a base spelt so
+// (letter case aside) where spelt is set; else compared folded, so arbol-
+// finds árbol.
+uint32_t FindDiminutiveBase(const DirectionState& d, std::string_view w, bool spelt) {
     constexpr std::string_view kSuffixes[] = {"itos", "itas", "illos", "illas", "ito", "ita", "illo", "illa"};
     for (std::string_view suffix : kSuffixes) {
         if (w.size() < suffix.size() + 2 || w.size() > 40 || CompareFolded(w.substr(w.size() - suffix.size()), suffix) != 0)
@@ -138,7 +144,7 @@ uint32_t FindDiminutiveBase(const DirectionState& d, std::string_view w) {
             const size_t kept = stem.size() - cut;
             stem.copy(buffer, kept);
             back.copy(buffer + kept, back.size());
-            return DiminutiveBase(d, std::string_view(buffer, kept + back.size()));
+            return DiminutiveBase(d, std::string_view(buffer, kept + back.size()), spelt);
         };
         auto endsWith = [&](std::string_view end) {
             return stem.size() > end.size() && CompareFolded(stem.substr(stem.size() - end.size()), end) == 0;
@@ -168,11 +174,31 @@ uint32_t FindDiminutiveBase(const DirectionState& d, std::string_view w) {
     return 0;
 }
 
+// Whether w is the headword of main entry number entry (1-based) with a
+// plural's -s or -es, accents and case aside (creditos: crédito).
+bool PluralOfHeadword(const DirectionState& d, std::string_view w, uint32_t entry) {
+    const std::string_view h = MainHeadword(d, entry - 1);
+    return (w.size() > h.size() && w.back() == 's' && CompareFolded(w.substr(0, w.size() - 1), h) == 0) ||
+           (w.size() > h.size() + 1 && CompareFolded(w.substr(w.size() - 2), "es") == 0 &&
+            CompareFolded(w.substr(0, w.size() - 2), h) == 0);
+}
+
 // An inflected form; in Spanish also a verb form with pronouns written
 // onto it (the verb part compared without its accents, as always), and a
-// diminutive.
+// diminutive. A form spelt exactly first; then, in Spanish, a diminutive
+// whose base is spelt as written (tacita: taza, not tácita, tácito's
+// feminine written without its accent); then a form matched without
+// accents, the pronouns, and a diminutive of a base matched so. A plural
+// matched without accents stays before the diminutive, as its headword
+// alone is found before it (creditos: crédito, as credito; not credo's
+// diminutive).
 uint32_t FindForm(const DirectionState& d, uint8_t direction, std::string_view w, Readable& readable) {
-    if (const uint32_t entry = FindFormSpeltFirst(d, w, readable)) return entry;
+    bool spelt;
+    const uint32_t form = FindFormSpeltFirst(d, w, readable, &spelt);
+    if (spelt) return form;
+    if (direction == 1 && !(form && PluralOfHeadword(d, w, form)))
+        if (const uint32_t entry = FindDiminutiveBase(d, w, true)) return entry;
+    if (form) return form;
     if (direction != 1) return 0;
     for (std::string_view clitic : kEnclitics) {
         if (w.size() < clitic.size() + 2 || CompareFolded(w.substr(w.size() - clitic.size()), clitic) != 0)
@@ -196,7 +222,7 @@ uint32_t FindForm(const DirectionState& d, uint8_t direction, std::string_view w
         }
         if (entry && MainIsVerb(d, entry)) return entry;
     }
-    return FindDiminutiveBase(d, w);
+    return FindDiminutiveBase(d, w, false);
 }
 
 // FindForm over the entries that translate, then, if one was passed over,

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "pairs_pass.h"
@@ -216,12 +217,55 @@ void ApplyCurated(Direction& d, const vector<CuratedLine>& lines, const Morpholo
             }
             found.preferred = true;
             Sense& s = d.SenseOf(h, pos);
+            if (!s.preferred) s.curatedLine = int(&c - lines.data()) + 1;
             s.preferred = true;
             found.order = int(k);  // the ranking keeps the table's order among its translations
             s.translations.insert(s.translations.begin() + long(std::min(k, s.translations.size())), found);
         }
         if (pos == kPosPhrase && !existed) ++phrases.before;
     }
+}
+
+vector<Translation> CuratedTranslations(const vector<CuratedLine>& lines, bool toEnglish, const string& headword,
+                                        uint8_t pos, vector<Translation> ts) {
+    auto drop = [&](const string& text) {
+        const auto same = [&](const Translation& t) { return Lower(t.text) == Lower(text); };
+        const auto at = std::find_if(ts.begin(), ts.end(), same);
+        if (at == ts.end()) return std::optional<Translation>();
+        const Translation t = *at;
+        ts.erase(std::remove_if(ts.begin(), ts.end(), same), ts.end());
+        return std::optional<Translation>(t);
+    };
+    // The table line by line, as ApplyCurated reads it.
+    for (const CuratedLine& c : lines) {
+        if (c.kind == "misspelt" && (c.direction == "es") != toEnglish) {
+            ts.erase(std::remove_if(ts.begin(), ts.end(), [&](const Translation& t) { return t.text == c.headword; }),
+                     ts.end());
+            continue;
+        }
+        if ((c.direction == "es") != toEnglish || c.headword != headword) continue;
+        if (c.kind == "misspelt" || c.kind == "drop") return {};
+        if (c.kind == "wrong") drop(c.text);
+        if (c.kind != "first") continue;
+        const vector<string> texts = SplitTrimmed(c.text, ',');
+        // A phrase line goes to the sense that holds its first translation.
+        const bool here = PosCode(c.pos) == pos ||
+                          (PosCode(c.pos) == kPosPhrase &&
+                           std::any_of(ts.begin(), ts.end(), [&](const Translation& t) { return Lower(t.text) == Lower(texts[0]); }));
+        // A first line of another part of speech leaves this sense as it
+        // is: it moves its texts out of the headword's own senses, a
+        // matter of that entry's layout, not an error of the pair (dawn's
+        // noun amanecer is also the verb's, and dawning's).
+        if (!here) continue;
+        for (size_t k = 0; k < texts.size(); ++k) {
+            const std::optional<Translation> had = drop(texts[k]);
+            Translation found = had ? *had : Translation{texts[k], "", true, true, 0, 0};
+            found.preferred = true;
+            found.order = int(k);
+            ts.insert(ts.begin() + long(std::min(k, ts.size())), found);
+        }
+    }
+    return ts;
 }
 
 }  // namespace dictc

@@ -1,7 +1,8 @@
 // The derived pass (see derived_pass.h).
 //
 // Reads: both analysers' verb forms (the Spanish gerunds and participles,
-// the English participles), WordNet's lemmas, the Direction's verb senses.
+// the English participles), WordNet's lemmas, the Direction's verb senses
+// (an -ing word's as the curated table will leave them).
 // Writes: new headwords of the Direction (each with one sense), and the
 // fault count of participles opening their verb.
 #include "derived_pass.h"
@@ -10,6 +11,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "curated_pass.h"
 #include "sources.h"
 
 namespace dictc {
@@ -65,11 +67,13 @@ int AddIngNounOrAdjective(Direction& d, const string& ing, const Sense& verb, co
                                     (v.compare(v.size() - 2, 2, "ar") == 0 || v.compare(v.size() - 2, 2, "er") == 0 ||
                                      v.compare(v.size() - 2, 2, "ir") == 0);
             if (!infinitive) continue;
-            // El nadar: the infinitive as a noun is masculine. After the
-            // nouns of the other sources (making: confección), which come
-            // later.
+            // After the nouns of the other sources (making: confección),
+            // which come later. Shown bare: an infinitive used as a noun is
+            // masculine by rule (el nadar), and a gender remark beside a
+            // verb reads as a mistake.
             Sense& s = d.SenseOf(d.HeadFor(ing), kPosNoun);
-            s.translations.push_back({v, "(m)", false, false, 0, 1 << 21 | ++d.order});
+            s.translations.push_back({v, "", false, false, 0, 1 << 21 | ++d.order});
+            s.translations.back().infinitive = true;
             ++added;
             if (++nouns == 3) break;
         }
@@ -83,7 +87,7 @@ int AddIngNounOrAdjective(Direction& d, const string& ing, const Sense& verb, co
 // English -ing and past-participle words that WordNet holds as nouns or
 // adjectives ("running", "broken") become headwords of their own, with the
 // Spanish gerunds and participles of their verb's translations.
-void AddDerivedForms(Direction& d, const Morphology& eng, const Morphology& spa) {
+void AddDerivedForms(Direction& d, const Morphology& eng, const Morphology& spa, const vector<CuratedLine>& curated) {
     for (const auto& [surface, a] : eng.forms) {
         if (a.Pos() != "vblex" || a.tags.size() != 2) continue;
         const bool gerund = a.tags[1] == "ger", participle = a.tags[1] == "pp";
@@ -93,6 +97,10 @@ void AddDerivedForms(Direction& d, const Morphology& eng, const Morphology& spa)
         if (verb == d.heads.end()) continue;
         const auto sense = verb->second.senses.find(kPosVerb);
         if (sense == verb->second.senses.end()) continue;
+        // An -ing word's senses come from its verb as the curated table
+        // leaves it (lending: prestar, as lend), which runs later.
+        Sense curatedVerb = sense->second;
+        if (gerund) curatedVerb.translations = CuratedTranslations(curated, false, a.lemma, kPosVerb, curatedVerb.translations);
         // An -ing word that WordNet holds as a noun or an adjective gets a
         // noun or an adjective first, as a grammar translates them: the
         // Spanish -nte adjective of the verb where Spanish has one
@@ -102,10 +110,10 @@ void AddDerivedForms(Direction& d, const Morphology& eng, const Morphology& spa)
         // (estoy nadando), comes after.
         if (gerund && IngNounOrAdjectiveFirst(surface)) {
             ++gFaults["English -ing headwords with a Spanish gerund first"].before;
-            AddIngNounOrAdjective(d, surface, sense->second, spa);
+            AddIngNounOrAdjective(d, surface, curatedVerb, spa);
         }
         int added = 0;
-        for (const Translation& t : sense->second.translations) {
+        for (const Translation& t : curatedVerb.translations) {
             const auto g = spa.generated.find(t.text + (gerund ? "<ger>" : "<pp>"));
             if (g == spa.generated.end()) continue;
             d.Add(surface, gerund ? kPosVerb : kPosAdjective, g->second, "", true, 0);

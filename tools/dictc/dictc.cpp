@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
         AddFunctionWords(d, functionWords);
         AddPairs(d, dir == 0 ? engSpa : spaEng, true, spa);
         AddPairs(d, dir == 0 ? spaEng : engSpa, false, spa);
-        if (dir == 0) AddDerivedForms(d, eng, spa);
+        if (dir == 0) AddDerivedForms(d, eng, spa, curated);
         AddFreeDict(d, dir == 0 ? fdEngSpa : fdSpaEng, dir == 0 ? eng : spa, dir == 0 ? spa : eng);
         if (dir == 1) AddSpanishParticiples(d, eng, spa);
         ApplyCurated(d, curated, spa);

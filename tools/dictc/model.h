@@ -137,6 +137,7 @@ struct Translation {
     bool preferred = false;  // the curated table's first translation
     string lead;             // a remark that opens the item ("(object)"), shown before the text
     bool note = false;       // a usage note: the item is its remark alone, never typed (se: what it does)
+    bool infinitive = false; // an infinitive as a noun (swimming: nadar), shown bare: masculine by rule, no remark
 };
 
 struct Sense {
@@ -145,6 +146,7 @@ struct Sense {
     double weight;    // its place among the headword's senses (the ranking pass's)
     vector<Translation> translations;  // in order once ranked
     bool preferred = false;  // holds the curated table's first translation
+    int curatedLine = 0;     // the first of the curated table's lines that made it preferred (1-based)
 };
 
 struct Head {

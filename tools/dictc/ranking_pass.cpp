@@ -254,6 +254,8 @@ vector<Sense*> ChooseSenses(bool toEnglish, const string& word, Head& h) {
     if (senses.empty()) return senses;
     std::stable_sort(senses.begin(), senses.end(), [](const Sense* a, const Sense* b) {
         if (a->weight != b->weight) return a->weight > b->weight;
+        // Two senses of the curated table: in the table's order.
+        if (a->preferred && b->preferred) return a->curatedLine < b->curatedLine;
         return a->order < b->order;
     });
     // A sense of unknown kind joins the first when there are others.
@@ -314,8 +316,9 @@ vector<vector<string>> SenseItems(bool toEnglish, const string& word, const Head
                 ++gFaults["abbreviations in the entries of words"].before;
                 continue;
             }
-            // Into Spanish, every noun translation with its gender.
-            if (!toEnglish && senses[k]->pos == kPosNoun) {
+            // Into Spanish, every noun translation with its gender, but an
+            // infinitive used as a noun.
+            if (!toEnglish && senses[k]->pos == kPosNoun && !t.infinitive) {
                 FaultCount& missing = gFaults["Spanish noun translations without gender"];
                 missing.why = "mostly names (Atenas, Juan XXI, Islas Marshall), which a dictionary gives no gender, "
                               "and a few plural or rare nouns the analyser does not know (verduras, vascuence)";
