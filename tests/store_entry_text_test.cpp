@@ -34,7 +34,7 @@ TEST(EntryText, SensesNamedByTheirAbbreviationsAndBack) {
          "Noun casa | Verb hablar#el ~ grande: the big ~%otro",
          "\x01" "casa|\x03hablar#el ~ grande: the big ~%otro"},
         {"two codes, one abbreviation", "\x14uno|\x0D" "dos", "m. uno | m. dos", "\x0Duno|\x0D" "dos"},
-        {"a code without an abbreviation", "\x19uno|\x04" "dos", "- uno | Adj. dos", "\x16uno|\x04" "dos"},
+        {"a code without an abbreviation", "\x19uno|\x04" "dos", "- uno | Adj. dos", "- uno | Adj. dos"},
         {"pieces without codes stay text", "a|b", "a|b", "a|b"},
         {"a stray control byte", "a\x03" "b", "a b", "a b"},
         {"part coded, part not", "house|\x03marry", "house| marry", "house| marry"},
@@ -54,10 +54,14 @@ TEST(EntryText, WhatTheUserTypesIsReadAsSensesOnlyWhenEverySenseIsNamed) {
         std::string stored;
     } kCases[] = {
         {"Noun  casa|Verb hablar ", "\x01" "casa|\x03hablar"},
-        {"Adj. red | Tr paint #~ it red", "\x04red|\x11paint#~ it red"},
+        {"Adj. red | Verb paint #~ it red", "\x04red|\x03paint#~ it red"},
+        // Tags of codes no stored text holds (a dictionary file with them is
+        // refused) are text: the entry must stay one the store accepts.
+        {"Adj. red | Tr paint", "Adj. red | Tr paint"},
         {"Noun casa | hablar", "Noun casa | hablar"},
         {"Nouns casa | Verb hablar", "Nouns casa | Verb hablar"},
-        {"- casa | pl. casas", "\x16" "casa|\x13" "casas"},
+        {"- casa | pl. casas", "- casa | pl. casas"},
+        {"f. casa | m. piso", "\x0E" "casa|\x0D" "piso"},
         {"Noun casa", "Noun casa"},
     };
     for (const auto& c : kCases)

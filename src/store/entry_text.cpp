@@ -14,8 +14,10 @@ namespace fmt = store_format;
 
 namespace {
 
-constexpr int kLastCode = 31;           // sense codes are 1 to 31
-constexpr uint8_t kUnnamedCode = 22;    // the first code without an abbreviation
+constexpr int kLastCode = 31;  // sense codes are 1 to 31
+// The codes a stored text may hold (EntryTextIsClean): only their tags are
+// read back; the others stand for no part of speech the store knows.
+constexpr uint8_t kLastStoredCode = kPosFeminineNoun;
 constexpr const char* kUnnamedTag = "-";
 
 bool IsBlank(char c) { return uint8_t(c) <= 32; }
@@ -95,16 +97,12 @@ uint8_t CodeOfTag(std::string_view piece, size_t& length) {
         const size_t n = std::strlen(tag);
         return n > length && piece.substr(0, n) == tag && (piece.size() == n || IsBlank(piece[n]));
     };
-    for (uint8_t code = 1; code <= kLastCode; ++code) {
+    for (uint8_t code = 1; code <= kLastStoredCode; ++code) {
         const char* abbrev = PartOfSpeechAbbreviation(code);
         if (*abbrev && tagged(abbrev)) {
             best = code;
             length = std::strlen(abbrev);
         }
-    }
-    if (tagged(kUnnamedTag)) {
-        best = kUnnamedCode;
-        length = std::strlen(kUnnamedTag);
     }
     return best;
 }

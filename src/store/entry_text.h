@@ -4,7 +4,7 @@
 // A stored entry of several senses starts each sense with its part-of-speech
 // code, a control byte, and separates the senses by '|'. In the editable form
 // each code is the abbreviation the layout shows for it (a code without an
-// abbreviation is "-"), followed by a blank, and the senses are separated by
+// abbreviation, which no stored text holds, is "-"), followed by a blank, and the senses are separated by
 // " | ":
 //     "\x0Ehouse, home, household|\x03(form of casar) marry"
 //     "f. house, home, household | Verb (form of casar) marry"
@@ -22,6 +22,7 @@
 // characters (editable is then empty).
 bool EditableEntryText(const ShortString& stored, ShortString& editable);
 // The stored form of an editable text: when it has two senses or more and
-// each starts with an abbreviation and a blank, the codes are put back;
+// each starts with the abbreviation of a code a stored text may hold
+// (1 to kPosFeminineNoun) and a blank, the codes are put back;
 // any other text is returned as it is.
 ShortString StoredEntryText(std::string_view editable);
