@@ -54,6 +54,10 @@ protected:
     }
 
     std::string registry;
+    // A copy of the test's own: reserving it sweeps the registry, which a
+    // copy kept from an earlier test (a repeated run) would not. Its
+    // reservation is never given back, as the store's are not.
+    FileCopy copy;
 };
 
 // What a child process (another session) made of name: 1 when it mapped
@@ -78,7 +82,6 @@ int ChildCopy(const char* name, ino_t expected, const std::string& wanted) {
 }
 
 TEST_F(SharedCopyTest, SessionsMapOneSealedCopyAndAChangedFileIsCopiedAnew) {
-    static FileCopy copy;
     ASSERT_TRUE(ReserveFileCopy(copy, 1 << 16));
     const std::string bytes(5000, 'd');
     pc.WriteFile("data.bin", bytes);
@@ -135,7 +138,6 @@ TEST_F(SharedCopyTest, SessionsMapOneSealedCopyAndAChangedFileIsCopiedAnew) {
 }
 
 TEST_F(SharedCopyTest, WhatTheRegistryHoldsIsUsedOnlyWhenItIsTheFilesSealedCopy) {
-    static FileCopy copy;
     ASSERT_TRUE(ReserveFileCopy(copy, 1 << 16));
     const std::string bytes(3000, 'b');
     pc.WriteFile("data.bin", bytes);
@@ -205,7 +207,7 @@ TEST_F(SharedCopyTest, LinksOfHoldersThatAreGoneAreSweptAndOthersAreNot) {
     ASSERT_EQ(symlink(("/proc/" + std::to_string(gone) + "/fd/3").c_str(), dead.c_str()), 0);
     ASSERT_EQ(symlink("/proc/self/fd/0", live.c_str()), 0);
     ASSERT_EQ(symlink("/nowhere", other.c_str()), 0);
-    static FileCopy copy;  // reserving a copy sweeps the registry
+    // Reserving a copy sweeps the registry.
     ASSERT_TRUE(ReserveFileCopy(copy, 1 << 16));
     struct stat st;
     EXPECT_NE(lstat(dead.c_str(), &st), 0);
@@ -215,7 +217,6 @@ TEST_F(SharedCopyTest, LinksOfHoldersThatAreGoneAreSweptAndOthersAreNot) {
 
 TEST_F(SharedCopyTest, ARegistryOthersCanEnterIsNotUsed) {
     ASSERT_EQ(mkdir(registry.c_str(), 0755), 0);
-    static FileCopy copy;
     ASSERT_TRUE(ReserveFileCopy(copy, 1 << 16));
     pc.WriteFile("data.bin", "abcdef");
     ASSERT_TRUE(ReadFileCopy("data.bin", copy));
