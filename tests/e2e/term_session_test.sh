@@ -170,6 +170,18 @@ T send-keys -t lex "clear; $LEX notes.txt; echo rc=\$?" Enter
 wait_for 'rc=127' && screen | grep -q '^lexivant: notes.txt: command not found$' \
     && pass "lexivant notes.txt tries to run notes.txt" || fail "notes.txt as the first word"
 
+# The command line's answers, typed at the shell: casa's senses each with
+# its part of speech and gender, the remark apart from the translation, no
+# screen glyph; two words that make no phrase say so and how to do each.
+T send-keys -t lex "clear; $LEX --lookup --json es casa > casa.json; echo rc=\$?" Enter
+wait_for 'rc=0' && grep -q '"senses":\[{"part_of_speech":"noun","gender":"feminine","translations":\[{"text":"house"' "$WORK/casa.json" \
+    && grep -q '{"part_of_speech":"verb","gender":"","translations":\[{"text":"marry","gender":"","remark":"form of casar"}' "$WORK/casa.json" \
+    && ! grep -q $'\xe2\x99\xa6' "$WORK/casa.json" \
+    && pass "--lookup --json: casa's senses with part of speech, gender and remark" || fail "--lookup --json es casa"
+T send-keys -t lex "clear; $LEX --translate es casa perro; echo rc=\$?" Enter
+wait_for 'rc=1' && screen | grep -q "no translation of 'casa perro'" \
+    && pass "--translate of two words: exit 1 with a message" || fail "--translate es casa perro"
+
 # ---- The host ends while a pop-up is open: the pop-up finishes, then a message and exit 1 ---------
 # The host ends when told to, once the pop-up is open.
 T send-keys -t lex "clear; $LEX -- sh -c 'until [ -e popup.go ]; do sleep 0.05; done; touch popup.ended; exit 5'; echo popup-rc=\$?" Enter
