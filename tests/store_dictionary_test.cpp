@@ -18,6 +18,7 @@
 #include "store/store.h"
 #include "store/store_fold.h"
 #include "store/store_format.h"
+#include "store/store_internal.h"
 #include "support/byte_text.h"
 
 namespace fs = std::filesystem;
@@ -361,9 +362,10 @@ TEST_F(StoreTest, DamagedFilesAreRefused) {
     EXPECT_TRUE(SelectDictionary(0));
 }
 
-// A file made to type a command: a translation, a headword or a form
-// holding a control character is refused as damaged, its checksum made
-// right again notwithstanding; the same bytes printable are read.
+// A file made to type a command: a translation or a headword holding a
+// control character is refused as damaged, its checksum made right again
+// notwithstanding; the same bytes printable are read. A form holding one
+// is read as no form where a search reads it.
 TEST(StoreValidation, ControlCharactersAreRefusedWhateverTheChecksum) {
     namespace fmt = store_format;
     const std::string good = ReadAll(fs::path(LEX_BIN_DIR) / "SPANENG.DIC");
@@ -389,7 +391,6 @@ TEST(StoreValidation, ControlCharactersAreRefusedWhateverTheChecksum) {
         {"an escape in a translation", text + 3, "\x1B", false},
         {"DEL in a translation", text + 3, "\x7F", false},
         {"a control character in a headword", casa + 5, "\x01", false},
-        {"a control character in a form", form + 3, "\x0D", false},
     };
     for (const auto& c : kCases) {
         std::string file = good;
@@ -398,6 +399,23 @@ TEST(StoreValidation, ControlCharactersAreRefusedWhateverTheChecksum) {
         const uint32_t sum = fmt::FileChecksum(data, uint32_t(file.size()));
         for (int k = 0; k < 4; ++k) data[fmt::kChecksumAt + k] = uint8_t(sum >> (8 * k));
         EXPECT_EQ(ValidateStoreFile(data, uint32_t(file.size()), 1), c.valid) << c.name;
+    }
+    for (const char* bytes : {"\x0D", "a"}) {
+        std::string file = good;
+        file.replace(form + 3, 1, bytes);
+        static store_internal::DirectionState state;
+        state.file.data = reinterpret_cast<uint8_t*>(file.data());
+        state.file.size = uint32_t(file.size());
+        state.entryCount = fmt::Get32(d + fmt::kEntryCountAt);
+        uint16_t entry = 0;
+        const std::string_view read = store_internal::FormText(state, 0, entry);
+        if (*bytes == '\x0D') {
+            EXPECT_TRUE(read.empty() && entry == 0) << "a form holding CR is no form";
+        } else {
+            EXPECT_EQ(read.substr(0, 1), "a") << "the form printable is read";
+            EXPECT_NE(entry, 0);
+        }
+        state.file = FileCopy{};
     }
 }
 

@@ -88,15 +88,7 @@ bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction) {
         if (uint64_t(at) + 5 + hw + text > size) return false;
         if (!WordIsClean(chars(at + 4, hw)) || !EntryTextIsClean(chars(at + 5 + hw, text))) return false;
     }
-    // The form records' bounds are checked where they are read (FormText);
-    // their texts here.
-    const uint32_t forms = fmt::Get32(data + fmt::kFormCountAt);
-    const uint32_t formIndex = fmt::Get32(data + fmt::kFormIndexAt);
-    for (uint32_t i = 0; i < forms; ++i) {
-        const uint32_t at = fmt::Get32(data + formIndex + 4 * i);
-        if (uint64_t(at) + 3 > size || uint64_t(at) + 3 + data[at + 2] > size) continue;
-        if (!WordIsClean(chars(at + 3, data[at + 2]))) return false;
-    }
+    // The form records are checked where they are read (FormText).
     return ValidateInflections(data, size);
 }
 

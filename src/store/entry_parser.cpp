@@ -3,44 +3,61 @@
 #include "store/store.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "store/store_fold.h"
 #include "store/store_format.h"
+#include "store/store_internal.h"
 
 namespace fmt = store_format;
 
 namespace {
 
-bool IsControl(uint8_t c) { return c < 0x20 || c == 0x7F; }
+bool AnyControl(std::string_view s) {
+    return store_internal::HoldsControlCharacter(reinterpret_cast<const uint8_t*>(s.data()), uint32_t(s.size()));
+}
 
 }  // namespace
 
-bool WordIsClean(std::string_view word) {
-    for (char c : word)
-        if (IsControl(uint8_t(c))) return false;
-    return true;
+// A byte below 0x20 borrows into its high bit from w - 0x20.., as a zero
+// byte of w ^ 0x7F.. does from it - 0x01.. (a borrow may mark a byte after
+// a found one too, which does not change the answer).
+bool store_internal::HoldsControlCharacter(const uint8_t* p, uint32_t n) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    uint64_t found = 0;
+    uint32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        const uint64_t del = w ^ (kOnes * 0x7F);
+        found |= ((w - kOnes * 0x20) & ~w & kHigh) | ((del - kOnes) & ~del & kHigh);
+    }
+    for (; i < n; ++i) found |= uint64_t(p[i] < 0x20) | uint64_t(p[i] == 0x7F);
+    return found != 0;
 }
 
+bool WordIsClean(std::string_view word) { return !AnyControl(word); }
+
+// The senses end at the examples mark, as ParseEntry reads them; they are
+// coded when there are two or more and each starts with a code. A control
+// character may stand only at the start of a coded sense, as a sense code
+// of the store's (1 to kPosFeminineNoun). Most texts hold none, and are
+// clean at once.
 bool EntryTextIsClean(std::string_view text) {
-    // The senses end at the examples mark, as ParseEntry reads them; they
-    // are coded when there are two or more and each starts with a code.
-    const size_t mark = text.find(fmt::kExamplesMark);
+    const size_t mark = std::min(text.find(fmt::kExamplesMark), text.size());
     const std::string_view senses = text.substr(0, mark);
-    bool coded = senses.find(fmt::kSenseSeparator) != std::string_view::npos;
-    for (size_t start = 0; coded && start <= senses.size();) {
+    if (AnyControl(text.substr(mark))) return false;
+    if (!AnyControl(senses)) return true;
+    if (senses.find(fmt::kSenseSeparator) == std::string_view::npos) return false;
+    for (size_t start = 0;;) {
         const size_t end = std::min(senses.find(fmt::kSenseSeparator, start), senses.size());
-        const uint8_t code = end > start ? uint8_t(senses[start]) : 0;
-        coded = code >= 1 && code <= 31;
+        if (end == start) return false;  // an empty piece has no code
+        const uint8_t code = uint8_t(senses[start]);
+        if (code < 1 || code > kPosFeminineNoun || AnyControl(senses.substr(start + 1, end - start - 1))) return false;
+        if (end == senses.size()) return true;
         start = end + 1;
     }
-    for (size_t i = 0; i < text.size(); ++i) {
-        const uint8_t c = uint8_t(text[i]);
-        if (!IsControl(c)) continue;
-        const bool senseCode = coded && i < senses.size() && (i == 0 || senses[i - 1] == fmt::kSenseSeparator);
-        if (!senseCode || c > kPosFeminineNoun) return false;
-    }
-    return true;
 }
 
 void ParseEntry(const ShortString& text, ParsedEntry& parsed) {

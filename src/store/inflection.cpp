@@ -132,22 +132,6 @@ uint8_t FallbackClass(uint8_t inflectionClass) {
     return 0;
 }
 
-// Whether n bytes hold a control character (below 0x20, or 0x7F), eight
-// at a time: a byte below 0x20 borrows into its high bit from w - 0x20..,
-// as a zero byte of w ^ 0x7F.. does from it - 0x01...
-bool HoldsControlCharacter(const uint8_t* p, uint32_t n) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-    uint64_t found = 0;
-    uint32_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        const uint64_t del = w ^ (kOnes * 0x7F);
-        found |= ((w - kOnes * 0x20) & ~w & kHigh) | ((del - kOnes) & ~del & kHigh);
-    }
-    for (; i < n; ++i) found |= uint64_t(p[i] < 0x20) | uint64_t(p[i] == 0x7F);
-    return found != 0;
-}
 
 }  // namespace
 
@@ -270,5 +254,5 @@ bool ValidateInflections(const uint8_t* data, uint32_t size) {
     // all (their numbers are biased): one pass over their bytes. Their
     // bounds are checked where they are read.
     const uint32_t first = index + 4 * count;
-    return !HoldsControlCharacter(data + first, size - first);
+    return !store_internal::HoldsControlCharacter(data + first, size - first);
 }

@@ -16,15 +16,17 @@ namespace fmt = store_format;
 using namespace store_internal;
 
 // Form n (0-based): its text and the main entry number (1-based) it names.
-// A record outside the file, or naming no entry, reads as an empty form
-// naming entry 0, which no search accepts.
+// A record outside the file, naming no entry or holding a control
+// character, reads as an empty form naming entry 0, which no search
+// accepts. (Checked here, where a search reads it, rather than over the
+// hundreds of thousands of forms when the file is read.)
 std::string_view store_internal::FormText(const DirectionState& d, uint32_t n, uint16_t& entry) {
     const uint8_t* index0 = d.file.data + fmt::Get32(d.file.data + fmt::kFormIndexAt);
     const uint32_t at = fmt::Get32(index0 + 4 * n);
     entry = 0;
     if (uint64_t(at) + 3 > d.file.size) return std::string_view();
     const uint8_t* r = d.file.data + at;
-    if (uint64_t(at) + 3 + r[2] > d.file.size) return std::string_view();
+    if (uint64_t(at) + 3 + r[2] > d.file.size || HoldsControlCharacter(r + 3, r[2])) return std::string_view();
     const uint16_t e = fmt::Get16(r);
     if (e >= 1 && e <= d.entryCount) entry = e;
     return std::string_view(reinterpret_cast<const char*>(r + 3), r[2]);

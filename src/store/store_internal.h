@@ -126,4 +126,8 @@ inline int AuxNumber(const DirectionState& d, int k) { return d.auxInsert[k] + k
 // or main entry mainIndex; false when there is no entry n.
 bool ResolveNumber(const DirectionState& d, int n, int& aux, uint32_t& mainIndex);
 
+// Whether n bytes hold a control character (below 0x20, or 0x7F); eight
+// bytes at a time, for the validation of whole files.
+bool HoldsControlCharacter(const uint8_t* p, uint32_t n);
+
 }  // namespace store_internal
