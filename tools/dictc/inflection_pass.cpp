@@ -215,11 +215,14 @@ public:
         units_.clear();
         return true;
     }
-    // The form generated for unit, empty when the generator has none.
+    // The form generated for unit, empty when the generator has none; of
+    // two forms it gives between slashes (tightnesses/tightnesss,
+    // cuttlefish/cuttlefishes) the first, the other being a variant or a
+    // misspelling, never to be typed with its slash.
     string Answer(const string& unit) const {
         const auto it = answers_.find(unit);
         if (it == answers_.end() || it->second.empty() || it->second.find_first_of("#@*") != string::npos) return "";
-        return it->second;
+        return it->second.substr(0, it->second.find('/'));
     }
 
 private:
@@ -229,19 +232,16 @@ private:
 };
 
 // An English -s form as the generator spells a few (teachs, cashs,
-// transgresss, annexs) after a sibilant, which English never writes so:
-// the spelling rules' (teaches). Counted in the report.
-string MendSibilantS(const string& generated, const string& base, bool verb) {
-    const size_t n = generated.size();
-    if (n < 3 || generated.back() != 's' || generated.compare(0, n - 1, base) != 0) return generated;
-    const string before = generated.substr(0, n - 1);
-    const bool sibilant = before.back() == 'x' || before.back() == 'z' ||
-                          (before.size() >= 2 && (before.compare(before.size() - 2, 2, "ch") == 0 ||
-                                                  before.compare(before.size() - 2, 2, "sh") == 0 ||
-                                                  before.compare(before.size() - 2, 2, "ss") == 0));
-    if (!sibilant) return generated;
-    ++gFaults["English -s forms the generator misspells after a sibilant (teachs: teaches)"].before;
-    return verb ? EnglishRegularForms(base).s : EnglishPlural(base);
+// transgresss, annexs) after a sibilant, which English never writes so,
+// and a few the other way after a ch said k (patriarches): as English
+// spells them (teaches, patriarchs). Counted in the report.
+string MendSibilantS(const string& generated, const string& base) {
+    const string mended = EnglishSSpelling(generated, base);
+    if (mended != generated)
+        ++gFaults[FinalChSaidK(base) ? "English -s forms the generator misspells after a ch said k (patriarches: patriarchs)"
+                                     : "English -s forms the generator misspells after a sibilant (teachs: teaches)"]
+              .before;
+    return mended;
 }
 
 // Adds form of class to inflection (code page 437), unless it is no form
@@ -285,6 +285,30 @@ bool EnglishKnows(const Morphology& m, const string& word) {
     return m.lemmaPos.count(word) > 0 || gEnglishSurfaces.count(word) > 0;
 }
 
+// The English analyser's verb forms, every verb's (left, bound).
+std::unordered_set<string> EnglishVerbSurfaces(const Morphology& m) {
+    std::unordered_set<string> surfaces;
+    for (const auto& [surface, a] : m.forms)
+        if (IsVerbTag(a.Pos())) surfaces.insert(surface);
+    return surfaces;
+}
+
+// The forms of the two modals that stand for Spanish verbs (poder: can,
+// deber: must), which have no forms of their own to generate: pude,
+// podía, podría could; debería should, debía had to.
+struct ModalForms {
+    const char* modal;
+    const char* past;
+    const char* conditional;
+    const char* future;
+    const char* participle;
+    const char* gerund;
+};
+const ModalForms kModalForms[] = {
+    {"can", "could", "could", "will be able to", "been able to", "being able to"},
+    {"must", "had to", "should", "will have to", "had to", "having to"},
+};
+
 // The head word of an English noun phrase: the word before its first
 // preposition, else its last word.
 size_t EnglishHead(const vector<string>& words) {
@@ -299,6 +323,7 @@ bool EnglishInflections(const std::map<string, KeyUse>& keys, const Morphology& 
     FaultCount& ruleVerbs = gFaults["English verb translations whose forms the generator lacks (made by the spelling rules)"];
     FaultCount& bare = gFaults["English translations left in their base form (no generated form: modals, words of other kinds)"];
     bare.why = "a modal has no other form; a noun's or verb's sense may hold a word of another kind";
+    const std::unordered_set<string> verbSurfaces = EnglishVerbSurfaces(m);
     Generator gen(apertium + "/spa-eng_US.autogen.bin");
     // Ask for every unit first: the whole phrase as a lemma, and its head.
     for (const auto& [key, use] : keys) {
@@ -319,10 +344,10 @@ bool EnglishInflections(const std::map<string, KeyUse>& keys, const Morphology& 
         const string utf8 = Cp437ToUtf8(key);
         vector<string> words = Words(utf8);
         if (use.noun && words[0] != "a" && words[0] != "an" && words[0] != "the") {
-            string plural = MendSibilantS(gen.Answer(GeneratorUnit(utf8, "<n><pl>")), utf8, false);
+            string plural = MendSibilantS(gen.Answer(GeneratorUnit(utf8, "<n><pl>")), utf8);
             if (plural.empty()) {
                 const size_t head = EnglishHead(words);
-                string headPlural = MendSibilantS(gen.Answer(GeneratorUnit(words[head], "<n><pl>")), words[head], false);
+                string headPlural = MendSibilantS(gen.Answer(GeneratorUnit(words[head], "<n><pl>")), words[head]);
                 if (headPlural.empty() && PlainLetters(words[head]) && !EnglishKnows(m, words[head])) {
                     headPlural = EnglishPlural(words[head]);
                     ++rulePlurals.before;
@@ -341,7 +366,7 @@ bool EnglishInflections(const std::map<string, KeyUse>& keys, const Morphology& 
             bool any = false;
             for (const EnglishTags& t : kVerbTags) {
                 string form = gen.Answer(GeneratorUnit(words[0], VerbTag(words[0]) + t.cls));
-                if (t.inflection == fmt::kInflectPresent3) form = MendSibilantS(form, words[0], true);
+                if (t.inflection == fmt::kInflectPresent3) form = MendSibilantS(form, words[0]);
                 if (!form.empty()) Put(inflection, t.inflection, form + rest);
                 any |= !form.empty();
             }
@@ -349,7 +374,9 @@ bool EnglishInflections(const std::map<string, KeyUse>& keys, const Morphology& 
                 for (const EnglishTags& t : kBeTags)
                     if (const string form = gen.Answer(GeneratorUnit("be", string("<vbser>") + t.cls)); !form.empty())
                         Put(inflection, t.inflection, form + rest);
-            if (!any && PlainLetters(words[0]) && !EnglishKnows(m, words[0])) {
+            // A verb the analyser knows only as a word of another kind (to
+            // lie, to stare: a lie, a stare) or not at all: the rules.
+            if (!any && PlainLetters(words[0]) && !verbSurfaces.count(words[0])) {
                 const EnglishVerbForms f = EnglishRegularForms(words[0]);
                 Put(inflection, fmt::kInflectPresent3, f.s + rest);
                 Put(inflection, fmt::kInflectPast, f.ed + rest);
@@ -366,7 +393,17 @@ bool EnglishInflections(const std::map<string, KeyUse>& keys, const Morphology& 
                 ++bare.before;
             }
         } else if (use.verb) {
-            ++bare.before;
+            const auto modal = std::find_if(std::begin(kModalForms), std::end(kModalForms),
+                                            [&](const ModalForms& f) { return utf8 == f.modal; });
+            if (modal != std::end(kModalForms)) {
+                Put(inflection, fmt::kInflectPast, modal->past);
+                Put(inflection, fmt::kInflectConditional, modal->conditional);
+                Put(inflection, fmt::kInflectFuture, modal->future);
+                Put(inflection, fmt::kInflectParticiple, modal->participle);
+                Put(inflection, fmt::kInflectGerund, modal->gerund);
+            } else {
+                ++bare.before;
+            }
         }
         if (!inflection.forms.empty()) out[key] = inflection;
     }
@@ -541,6 +578,10 @@ void AddFormGrammar(const vector<OutEntry>& entries, vector<OutForm>& forms, con
         if (!spanish) {
             const string lower = Utf8ToCp437(Lower(surface));
             if (lower != cp && formTexts.count(lower)) bySurface[lower].push_back(&a);
+            // The forms pass's spelling of a misspelt -s form (teaches for
+            // teachs) has the grammar of the analyser's.
+            if (const string spelt = Utf8ToCp437(EnglishSSpelling(surface, a.lemma)); spelt != cp && formTexts.count(spelt))
+                bySurface[spelt].push_back(&a);
         }
     }
     // Whether analysis a is one of headword h's (as the forms pass finds
