@@ -147,9 +147,11 @@ TEST_F(Inflection, TranslationsAreTypedInTheFormOfTheWord) {
         {kEnglishToSpanish, "feet", "pies", "pie"},
         {kEnglishToSpanish, "fishes", "peces", "pez"},
         {kEnglishToSpanish, "regimes", "regímenes", "régimen"},
-        // Forms the analyser misspells, found as English spells them.
+        // Forms the analyser misspells, found as English spells them; a
+        // capitalised word's form written small after the small word's.
         {kEnglishToSpanish, "preaches", "predica", "predicar"},
         {kEnglishToSpanish, "patriarchs", "patriarcas", "patriarca"},
+        {kEnglishToSpanish, "marches", "marchas|marcha", "marcha|marchar"},
         {kEnglishToSpanish, "analyses", "análisis", "análisis"},
         // A person the form tells; a past whose person it does not, the infinitive.
         {kEnglishToSpanish, "speaks", "habla", "hablar"},

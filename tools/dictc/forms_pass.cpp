@@ -395,7 +395,9 @@ vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool
         const bool subjunctive = spanish && (a.Has("prs") || a.Has("pis"));
         add(surface, lemma, rare, subjunctive);
         if (!spanish) {
-            add(Lower(surface), lemma, rare);
+            // A capitalised word's form written small (marches of March,
+            // misses of Miss) yields to the small word's (march, miss).
+            add(Lower(surface), lemma, rare || (Lower(lemma) != lemma && byHeadword.count(Utf8ToCp437(Lower(lemma)))));
             // The analyser's misspelt -s forms (teachs, patriarches) are
             // found as English spells them too (teaches, patriarchs).
             if (const string spelt = EnglishSSpelling(surface, a.lemma); spelt != surface) add(spelt, lemma, rare);
