@@ -128,8 +128,15 @@ TEST_F(Inflection, TranslationsAreTypedInTheFormOfTheWord) {
         {kSpanishToEnglish, "épocas", "epochs", "epoch"},
         // Of two forms the generator gives, the first (cuttlefish/cuttlefishes).
         {kSpanishToEnglish, "jibias", "cuttlefish", "cuttlefish"},
-        // A verb the analyser knows only as a noun (a lie) takes the rules' forms.
+        // A verb the analyser knows only as a noun or adjective (a lie,
+        // empty) or not at all takes the rules' forms, WordNet's irregular
+        // ones in their place (bled, spat); an adverb standing for a verb
+        // (soler: usually) stays as it is.
         {kSpanishToEnglish, "mintió", "lied", "lie"},
+        {kSpanishToEnglish, "vació", "emptied", "empty"},
+        {kSpanishToEnglish, "sangró", "bled", "bleed"},
+        {kSpanishToEnglish, "escupió", "spat", "spit"},
+        {kSpanishToEnglish, "suele", "usually", "usually"},
         // The modals' tenses through their periphrases.
         {kSpanishToEnglish, "podrá", "will be able to", "can"},
         {kSpanishToEnglish, "debería", "should", "must"},

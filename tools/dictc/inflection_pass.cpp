@@ -285,12 +285,50 @@ bool EnglishKnows(const Morphology& m, const string& word) {
     return m.lemmaPos.count(word) > 0 || gEnglishSurfaces.count(word) > 0;
 }
 
-// The English analyser's verb forms, every verb's (left, bound).
-std::unordered_set<string> EnglishVerbSurfaces(const Morphology& m) {
-    std::unordered_set<string> surfaces;
-    for (const auto& [surface, a] : m.forms)
-        if (IsVerbTag(a.Pos())) surfaces.insert(surface);
-    return surfaces;
+// The English words that can take the spelling rules' verb forms when the
+// analyser gives them none: those it knows as no verb, only as nouns or
+// adjectives (a lie, empty), which English makes verbs freely, or not at
+// all. A word it knows as a verb has its forms from the generator, and
+// one it knows as an adverb, pronoun or other closed word (soler:
+// usually, volver a: again, there is, you have to) is no verb.
+std::unordered_set<string> EnglishWordsNoVerb(const Morphology& m) {
+    std::unordered_set<string> words;
+    for (const auto& [surface, a] : m.forms) {
+        const string& pos = a.Pos();
+        if (pos != "n" && pos != "adj" && pos != "np") {
+            words.insert(surface);
+            words.insert(a.lemma);
+        }
+    }
+    return words;
+}
+
+// The rules' forms of an English verb the analyser lacks, WordNet's
+// irregular ones in their place (bleed: bled, slay: slew, slain): of two
+// such pasts the one in -n is the participle (slain). A lie is told (lied); only
+// with more words (lie down: lay down) is it lain.
+struct RuleVerbForms {
+    string s, past, participle, ing;
+};
+RuleVerbForms VerbFormsByRule(const string& verb, const string& key,
+                              const std::unordered_map<string, vector<string>>& irregular) {
+    const EnglishVerbForms rule = EnglishRegularForms(verb);
+    RuleVerbForms f{rule.s, rule.ed, rule.ed, rule.ing};
+    const auto it = irregular.find(verb);
+    if (it == irregular.end() || key == "lie") return f;
+    string past, participle;
+    for (const string& form : it->second) {
+        // Not ski'd, nor the British doubled l (drivelled: driveled).
+        if (form.find('\'') != string::npos || (form.find("ll") != string::npos && verb.find("ll") == string::npos))
+            continue;
+        if (form.size() > 3 && form.compare(form.size() - 3, 3, "ing") == 0) f.ing = form;
+        else if (form.back() == 's') continue;  // an -s form
+        else if (form.back() == 'n' && participle.empty()) participle = form;
+        else if (past.empty()) past = form;
+    }
+    if (!past.empty()) f.past = past;
+    f.participle = participle.empty() ? f.past : participle;
+    return f;
 }
 
 // The forms of the two modals that stand for Spanish verbs (poder: can,
@@ -323,7 +361,9 @@ bool EnglishInflections(const std::map<string, KeyUse>& keys, const Morphology& 
     FaultCount& ruleVerbs = gFaults["English verb translations whose forms the generator lacks (made by the spelling rules)"];
     FaultCount& bare = gFaults["English translations left in their base form (no generated form: modals, words of other kinds)"];
     bare.why = "a modal has no other form; a noun's or verb's sense may hold a word of another kind";
-    const std::unordered_set<string> verbSurfaces = EnglishVerbSurfaces(m);
+    const std::unordered_set<string> noVerb = EnglishWordsNoVerb(m);
+    std::unordered_map<string, vector<string>> irregular;  // lemma -> WordNet's irregular forms
+    for (const auto& [form, lemma] : gIrregularVerbForms) irregular[lemma].push_back(form);
     Generator gen(apertium + "/spa-eng_US.autogen.bin");
     // Ask for every unit first: the whole phrase as a lemma, and its head.
     for (const auto& [key, use] : keys) {
@@ -374,13 +414,13 @@ bool EnglishInflections(const std::map<string, KeyUse>& keys, const Morphology& 
                 for (const EnglishTags& t : kBeTags)
                     if (const string form = gen.Answer(GeneratorUnit("be", string("<vbser>") + t.cls)); !form.empty())
                         Put(inflection, t.inflection, form + rest);
-            // A verb the analyser knows only as a word of another kind (to
-            // lie, to stare: a lie, a stare) or not at all: the rules.
-            if (!any && PlainLetters(words[0]) && !verbSurfaces.count(words[0])) {
-                const EnglishVerbForms f = EnglishRegularForms(words[0]);
+            // A verb the analyser knows only as a noun or adjective (to
+            // lie, to empty: a lie, empty) or not at all: the rules.
+            if (!any && PlainLetters(words[0]) && !noVerb.count(words[0])) {
+                const RuleVerbForms f = VerbFormsByRule(words[0], utf8, irregular);
                 Put(inflection, fmt::kInflectPresent3, f.s + rest);
-                Put(inflection, fmt::kInflectPast, f.ed + rest);
-                Put(inflection, fmt::kInflectParticiple, f.ed + rest);
+                Put(inflection, fmt::kInflectPast, f.past + rest);
+                Put(inflection, fmt::kInflectParticiple, f.participle + rest);
                 Put(inflection, fmt::kInflectGerund, f.ing + rest);
                 ++ruleVerbs.before;
                 any = true;
