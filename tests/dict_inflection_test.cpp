@@ -160,6 +160,12 @@ TEST_F(Inflection, TranslationsAreTypedInTheFormOfTheWord) {
         {kEnglishToSpanish, "patriarchs", "patriarcas", "patriarca"},
         {kEnglishToSpanish, "marches", "marchas|marcha", "marcha|marchar"},
         {kEnglishToSpanish, "analyses", "análisis", "análisis"},
+        // An English plural in an adjective's sense: the Spanish adjective
+        // made a noun takes the plural (los blancos, los vegetarianos); a
+        // cardinal only where it has one (cientos).
+        {kEnglishToSpanish, "whites", "blancos", "blanco"},
+        {kEnglishToSpanish, "vegetarians", "vegetarianos", "vegetariano"},
+        {kEnglishToSpanish, "hundreds", "cientos", "cien"},
         // A person the form tells; a past whose person it does not, the infinitive.
         {kEnglishToSpanish, "speaks", "habla", "hablar"},
         {kEnglishToSpanish, "eats", "come", "comer"},

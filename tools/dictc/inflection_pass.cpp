@@ -144,6 +144,7 @@ std::unordered_map<string, uint8_t> ConjugatedGrammar(const OutEntry& e) {
 
 struct KeyUse {
     bool noun = false, verb = false;  // stands in a noun's sense, in a verb's
+    bool adjective = false;           // in an adjective's
     uint8_t genders = 0;              // a Spanish noun's genders as its remarks give them
 };
 
@@ -162,7 +163,7 @@ std::map<string, KeyUse> TranslationKeys(const vector<OutEntry>& entries) {
             for (int i = 1; i <= parsed.ItemCount; ++i) {
                 const uint8_t pos = ItemSense(e.code, parsed, lines, lineSenses, i);
                 const bool noun = pos == kPosNoun || pos == kPosMasculineNoun || pos == kPosFeminineNoun;
-                if (!noun && pos != kPosVerb) continue;
+                if (!noun && pos != kPosVerb && pos != kPosAdjective) continue;
                 const ShortString item = ItemText(parsed, i, lines, count);
                 ShortString typed = item;
                 CleanItemText(typed);
@@ -170,6 +171,7 @@ std::map<string, KeyUse> TranslationKeys(const vector<OutEntry>& entries) {
                 KeyUse& use = keys[string(typed.View())];
                 use.noun |= noun;
                 use.verb |= pos == kPosVerb;
+                use.adjective |= pos == kPosAdjective;
                 const std::string_view v = item.View();
                 if (v.find("(m/f)") != std::string_view::npos) use.genders |= kMasculineFlag | kFeminineFlag;
                 else if (v.find("(m)") != std::string_view::npos) use.genders |= kMasculineFlag;
@@ -493,6 +495,22 @@ bool IsAdjective(const AnalysesBySurface& analyses, const string& word) {
     return std::any_of(it->second.begin(), it->second.end(), [](const Analysis* a) { return a->Pos() == "adj"; });
 }
 
+// The plural of a Spanish word the analyser lacks, by the spelling rules
+// (code page 437), but for the cardinals, which the analyser does not
+// give: cien and ciento have cientos, mil miles (hundreds, thousands), the
+// others none (tens: decenas, not dieces).
+string RulePlural(const string& w) {
+    static const std::map<string, string> kCardinals = {
+        {"cien", "cientos"}, {"ciento", "cientos"}, {"mil", "miles"}};
+    static const std::set<string> kNoPlural = {
+        "cero", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve", "diez",
+        "once", "doce", "trece", "catorce", "quince", "veinte", "treinta", "cuarenta", "cincuenta",
+        "sesenta", "setenta", "ochenta", "noventa"};
+    if (const auto it = kCardinals.find(w); it != kCardinals.end()) return it->second;
+    if (kNoPlural.count(w)) return "";
+    return SpanishPlural(w);
+}
+
 // The model to conjugate a Spanish verb translation by: its own entry's,
 // else its first word's (llevar of "llevar a cabo"), its plain verb's
 // (lavar of lavarse), or the regular model of its ending.
@@ -513,9 +531,13 @@ bool SpanishInflections(const std::map<string, KeyUse>& keys, const Morphology& 
     FaultCount& rulePlurals = gFaults["Spanish translations whose plural the generator lacks (made by the spelling rules)"];
     FaultCount& bare = gFaults["Spanish noun translations left in the singular (no plural: not a noun, the generator silent)"];
     bare.why = "a noun's sense may hold a word of another kind, or an invariable one (el análisis, los análisis)";
-    std::unordered_set<string> wanted;  // the words of the noun keys
+    // A Spanish adjective standing for an English one has the plural of
+    // an adjective made a noun (the Russians: los rusos, thousands: miles),
+    // as an English word with a plural is a noun: in its masculine, the
+    // gender of a group of either sex.
+    std::unordered_set<string> wanted;  // the words of the noun and adjective keys
     for (const auto& [key, use] : keys)
-        if (use.noun)
+        if (use.noun || use.adjective)
             for (const string& w : Words(key)) wanted.insert(w);
     AnalysesBySurface analyses;
     for (const auto& [surface, a] : m.forms) {
@@ -534,7 +556,7 @@ bool SpanishInflections(const std::map<string, KeyUse>& keys, const Morphology& 
     std::map<string, Phrase> phrases;
     Generator gen(apertium + "/eng-spa.autogen.bin");
     for (const auto& [key, use] : keys) {
-        if (!use.noun) continue;
+        if (!use.noun && !use.adjective) continue;
         Phrase p;
         p.words = Words(key);
         const Analysis* head = Singular(analyses, p.words[0], "n", use.genders);
@@ -570,13 +592,13 @@ bool SpanishInflections(const std::map<string, KeyUse>& keys, const Morphology& 
             for (const string& w : p.words) words.push_back(Cp437ToUtf8(w));
             bool made = true;
             for (size_t i = 0; i < p.units.size() && made; ++i) {
-                string plural = p.byRule[i] ? Cp437ToUtf8(SpanishPlural(p.words[i])) : gen.Answer(p.units[i]);
+                string plural = p.byRule[i] ? Cp437ToUtf8(RulePlural(p.words[i])) : gen.Answer(p.units[i]);
                 if (p.byRule[i] && !plural.empty()) ++rulePlurals.before;
                 made = !plural.empty();
                 if (made) words[i] = plural;
             }
             if (made) Put(inflection, fmt::kInflectPlural, Joined(words));
-            else ++bare.before;
+            else if (use.noun) ++bare.before;
         } else if (use.noun) {
             ++bare.before;
         }
