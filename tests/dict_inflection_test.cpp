@@ -120,6 +120,27 @@ TEST_F(Inflection, TranslationsAreTypedInTheFormOfTheWord) {
         {kSpanishToEnglish, "comerá", "will eat", "eat"},
         {kSpanishToEnglish, "comería", "would eat", "eat"},
         {kSpanishToEnglish, "tiene", "has", "have"},
+        // English -s forms as English spells them, not as the generator
+        // does: an e after a sibilant, none after a ch said k.
+        {kSpanishToEnglish, "predica", "preaches", "preach"},
+        {kSpanishToEnglish, "estómagos", "stomachs", "stomach"},
+        {kSpanishToEnglish, "monarcas", "monarchs", "monarch"},
+        {kSpanishToEnglish, "épocas", "epochs", "epoch"},
+        // Of two forms the generator gives, the first (cuttlefish/cuttlefishes).
+        {kSpanishToEnglish, "jibias", "cuttlefish", "cuttlefish"},
+        // A verb the analyser knows only as a noun or adjective (a lie,
+        // empty) or not at all takes the rules' forms, WordNet's irregular
+        // ones in their place (bled, spat); an adverb standing for a verb
+        // (soler: usually) stays as it is.
+        {kSpanishToEnglish, "mintió", "lied", "lie"},
+        {kSpanishToEnglish, "vació", "emptied", "empty"},
+        {kSpanishToEnglish, "sangró", "bled", "bleed"},
+        {kSpanishToEnglish, "escupió", "spat", "spit"},
+        {kSpanishToEnglish, "suele", "usually", "usually"},
+        // The modals' tenses through their periphrases.
+        {kSpanishToEnglish, "podrá", "will be able to", "can"},
+        {kSpanishToEnglish, "debería", "should", "must"},
+        {kSpanishToEnglish, "debía", "had to", "must"},
         // Adjectives stay as they are.
         {kSpanishToEnglish, "rojas", "red", "red"},
         {kSpanishToEnglish, "blancos", "white", "white"},
@@ -133,7 +154,18 @@ TEST_F(Inflection, TranslationsAreTypedInTheFormOfTheWord) {
         {kEnglishToSpanish, "feet", "pies", "pie"},
         {kEnglishToSpanish, "fishes", "peces", "pez"},
         {kEnglishToSpanish, "regimes", "regímenes", "régimen"},
+        // Forms the analyser misspells, found as English spells them; a
+        // capitalised word's form written small after the small word's.
+        {kEnglishToSpanish, "preaches", "predica", "predicar"},
+        {kEnglishToSpanish, "patriarchs", "patriarcas", "patriarca"},
+        {kEnglishToSpanish, "marches", "marchas|marcha", "marcha|marchar"},
         {kEnglishToSpanish, "analyses", "análisis", "análisis"},
+        // An English plural in an adjective's sense: the Spanish adjective
+        // made a noun takes the plural (los blancos, los vegetarianos); a
+        // cardinal only where it has one (cientos).
+        {kEnglishToSpanish, "whites", "blancos", "blanco"},
+        {kEnglishToSpanish, "vegetarians", "vegetarianos", "vegetariano"},
+        {kEnglishToSpanish, "hundreds", "cientos", "cien"},
         // A person the form tells; a past whose person it does not, the infinitive.
         {kEnglishToSpanish, "speaks", "habla", "hablar"},
         {kEnglishToSpanish, "eats", "come", "comer"},
@@ -221,15 +253,18 @@ TEST_F(Inflection, HeldOutFormsTypeTheirInflectedTranslation) {
     // purchase, eating: comer, tried: probado, likes: como), do as an
     // auxiliary (nothing typed), a form the analyser lacks (teaches),
     // comparatives (worst, bigger, biggest), dice as a form of die.
+    // 97.2% and 95.2% once the modals were given their periphrases (pudo:
+    // could) and the analyser's misspelt -s forms were found as English
+    // spells them (teaches): those three no longer measure anything.
     struct List {
         uint8_t direction;
         const char* file;
         std::set<std::string> misses;  // as measured
     } lists[] = {
         {kSpanishToEnglish, "inflection/es_en.tsv",
-         {"bueyes", "ciervos", "cactus", "pudo", "podría", "dado", "puesto", "escrito", "compra"}},
+         {"bueyes", "ciervos", "cactus", "dado", "puesto", "escrito", "compra"}},
         {kEnglishToSpanish, "inflection/en_es.tsv",
-         {"cacti", "dice", "does", "did", "eating", "teaches", "tried", "likes", "worst", "bigger", "biggest"}},
+         {"cacti", "dice", "does", "did", "eating", "tried", "likes", "worst", "bigger", "biggest"}},
     };
     for (const List& l : lists) {
         ASSERT_TRUE(SelectDictionary(l.direction));

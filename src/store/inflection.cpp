@@ -99,9 +99,12 @@ bool VerbOfRemark(const ShortString& item, String<40>& verb) {
 }
 
 // The inflection class a form of grammar asks of a translation in a sense
-// of part of speech pos; 0 none.
+// of part of speech pos; 0 none. An English plural in an adjective's sense
+// (whites, thousands) is the adjective made a noun, and its Spanish one
+// takes the plural (blancos, miles); English adjectives have none.
 uint8_t ClassFor(uint8_t grammar, uint8_t pos, bool toEnglish) {
-    if (IsNoun(pos)) return (grammar & fmt::kGrammarPlural) ? fmt::kInflectPlural : 0;
+    if (IsNoun(pos) || (pos == kPosAdjective && !toEnglish))
+        return (grammar & fmt::kGrammarPlural) ? fmt::kInflectPlural : 0;
     if (pos != kPosVerb) return 0;
     const uint8_t tense = fmt::GrammarTense(grammar), person = fmt::GrammarPerson(grammar);
     const bool singular13 = person == 1 || person == 3;

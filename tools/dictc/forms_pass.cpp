@@ -154,7 +154,45 @@ void AddEnglishVerbForms(const vector<OutEntry>& entries, const Morphology& m, A
     }
 }
 
+bool EndsWith(const string& w, const char* end) {
+    const size_t n = std::char_traits<char>::length(end);
+    return w.size() >= n && w.compare(w.size() - n, n, end) == 0;
+}
+
 }  // namespace
+
+// The words of Greek and Gaelic spelling; every other final ch is a
+// sibilant (teaches, marches, starches, searches).
+bool FinalChSaidK(const string& w) {
+    static const std::set<string> kWords = {"stomach", "epoch", "loch", "tech", "eunuch", "czech",
+                                            "conch", "hemistich", "distich", "lamellibranch"};
+    if (!EndsWith(w, "ch")) return false;
+    const size_t blank = w.rfind(' ');
+    const string last = Lower(w.substr(blank == string::npos ? 0 : blank + 1));
+    if (kWords.count(last)) return true;
+    // -arch of a ruler (monarch, patriarch, oligarch, hierarch, exarch;
+    // not march, starch, search) and -ych (triptych, psych).
+    for (const char* end : {"narch", "iarch", "garch", "rarch", "xarch", "ych"})
+        if (EndsWith(last, end)) return true;
+    return false;
+}
+
+namespace {
+
+// An English word ends in a sibilant that takes -es (bus, box, buzz,
+// church, wish), a final ch said k aside.
+bool SibilantEnd(const string& w) {
+    return !w.empty() && (w.back() == 's' || w.back() == 'x' || w.back() == 'z' || EndsWith(w, "sh") ||
+                          (EndsWith(w, "ch") && !FinalChSaidK(w)));
+}
+
+}  // namespace
+
+string EnglishSSpelling(const string& form, const string& base) {
+    if (FinalChSaidK(base)) return form == base + "es" ? base + "s" : form;
+    if (form == base + "s" && SibilantEnd(base)) return base + "es";
+    return form;
+}
 
 // The regular forms of an English verb by the spelling rules: -s/-es/-ies,
 // -ed/-d/-ied, -ing (dropping a final e, lie: lying), a final consonant
@@ -170,7 +208,7 @@ EnglishVerbForms EnglishRegularForms(const string& w) {
     const bool consonantY = last == 'y' && !Vowel(w[n - 2]);
     string s = w, ed = w, ing = w;
     if (consonantY) s = w.substr(0, n - 1) + "ies";
-    else if (last == 's' || last == 'x' || last == 'z' || w.compare(n - 2, 2, "ch") == 0 || w.compare(n - 2, 2, "sh") == 0)
+    else if (SibilantEnd(w))
         s += "es";
     else s += "s";
     if (consonantY) ed = w.substr(0, n - 1) + "ied";
@@ -191,8 +229,7 @@ string EnglishPlural(const string& w) {
     if (n < 2) return w + "s";
     const char last = w[n - 1];
     if (last == 'y' && !Vowel(w[n - 2])) return w.substr(0, n - 1) + "ies";
-    if (last == 's' || last == 'x' || last == 'z' || w.compare(n - 2, 2, "ch") == 0 || w.compare(n - 2, 2, "sh") == 0)
-        return w + "es";
+    if (SibilantEnd(w)) return w + "es";
     return w + "s";
 }
 
@@ -357,7 +394,14 @@ vector<OutForm> Forms(const vector<OutEntry>& entries, const Morphology& m, bool
         // So may a subjunctive (below).
         const bool subjunctive = spanish && (a.Has("prs") || a.Has("pis"));
         add(surface, lemma, rare, subjunctive);
-        if (!spanish) add(Lower(surface), lemma, rare);
+        if (!spanish) {
+            // A capitalised word's form written small (marches of March,
+            // misses of Miss) yields to the small word's (march, miss).
+            add(Lower(surface), lemma, rare || (Lower(lemma) != lemma && byHeadword.count(Utf8ToCp437(Lower(lemma)))));
+            // The analyser's misspelt -s forms (teachs, patriarches) are
+            // found as English spells them too (teaches, patriarchs).
+            if (const string spelt = EnglishSSpelling(surface, a.lemma); spelt != surface) add(spelt, lemma, rare);
+        }
         // A tú imperative as it is spelt before a pronoun written onto it
         // (sienta in siéntate, levanta in levántate): the search finds the
         // verb part of siéntate spelt so, sentar's and not sentir's (whose

@@ -30,6 +30,17 @@ struct EnglishVerbForms {
 };
 EnglishVerbForms EnglishRegularForms(const string& w);
 
+// Whether an English word's final ch is said k (stomach, monarch, epoch),
+// so that its -s form takes no e (stomachs, monarchs, epochs).
+bool FinalChSaidK(const string& w);
+
+// An English -s form (plural or third person) of base as English spells
+// it, where the analyser and generator write it otherwise: an e added
+// after a sibilant (teachs: teaches), dropped after a ch said k
+// (patriarches: patriarchs); form itself when it is right or no -s form
+// of base.
+string EnglishSSpelling(const string& form, const string& base);
+
 // The irregular forms that Forms takes besides the analyser's. Of English
 // headwords (spanish false): WordNet's (wordnet), again with their lemmas
 // in American spelling, and the British headwords that the spelling pass

@@ -144,6 +144,7 @@ std::unordered_map<string, uint8_t> ConjugatedGrammar(const OutEntry& e) {
 
 struct KeyUse {
     bool noun = false, verb = false;  // stands in a noun's sense, in a verb's
+    bool adjective = false;           // in an adjective's
     uint8_t genders = 0;              // a Spanish noun's genders as its remarks give them
 };
 
@@ -162,7 +163,7 @@ std::map<string, KeyUse> TranslationKeys(const vector<OutEntry>& entries) {
             for (int i = 1; i <= parsed.ItemCount; ++i) {
                 const uint8_t pos = ItemSense(e.code, parsed, lines, lineSenses, i);
                 const bool noun = pos == kPosNoun || pos == kPosMasculineNoun || pos == kPosFeminineNoun;
-                if (!noun && pos != kPosVerb) continue;
+                if (!noun && pos != kPosVerb && pos != kPosAdjective) continue;
                 const ShortString item = ItemText(parsed, i, lines, count);
                 ShortString typed = item;
                 CleanItemText(typed);
@@ -170,6 +171,7 @@ std::map<string, KeyUse> TranslationKeys(const vector<OutEntry>& entries) {
                 KeyUse& use = keys[string(typed.View())];
                 use.noun |= noun;
                 use.verb |= pos == kPosVerb;
+                use.adjective |= pos == kPosAdjective;
                 const std::string_view v = item.View();
                 if (v.find("(m/f)") != std::string_view::npos) use.genders |= kMasculineFlag | kFeminineFlag;
                 else if (v.find("(m)") != std::string_view::npos) use.genders |= kMasculineFlag;
@@ -215,11 +217,14 @@ public:
         units_.clear();
         return true;
     }
-    // The form generated for unit, empty when the generator has none.
+    // The form generated for unit, empty when the generator has none; of
+    // two forms it gives between slashes (tightnesses/tightnesss,
+    // cuttlefish/cuttlefishes) the first, the other being a variant or a
+    // misspelling, never to be typed with its slash.
     string Answer(const string& unit) const {
         const auto it = answers_.find(unit);
         if (it == answers_.end() || it->second.empty() || it->second.find_first_of("#@*") != string::npos) return "";
-        return it->second;
+        return it->second.substr(0, it->second.find('/'));
     }
 
 private:
@@ -229,19 +234,16 @@ private:
 };
 
 // An English -s form as the generator spells a few (teachs, cashs,
-// transgresss, annexs) after a sibilant, which English never writes so:
-// the spelling rules' (teaches). Counted in the report.
-string MendSibilantS(const string& generated, const string& base, bool verb) {
-    const size_t n = generated.size();
-    if (n < 3 || generated.back() != 's' || generated.compare(0, n - 1, base) != 0) return generated;
-    const string before = generated.substr(0, n - 1);
-    const bool sibilant = before.back() == 'x' || before.back() == 'z' ||
-                          (before.size() >= 2 && (before.compare(before.size() - 2, 2, "ch") == 0 ||
-                                                  before.compare(before.size() - 2, 2, "sh") == 0 ||
-                                                  before.compare(before.size() - 2, 2, "ss") == 0));
-    if (!sibilant) return generated;
-    ++gFaults["English -s forms the generator misspells after a sibilant (teachs: teaches)"].before;
-    return verb ? EnglishRegularForms(base).s : EnglishPlural(base);
+// transgresss, annexs) after a sibilant, which English never writes so,
+// and a few the other way after a ch said k (patriarches): as English
+// spells them (teaches, patriarchs). Counted in the report.
+string MendSibilantS(const string& generated, const string& base) {
+    const string mended = EnglishSSpelling(generated, base);
+    if (mended != generated)
+        ++gFaults[FinalChSaidK(base) ? "English -s forms the generator misspells after a ch said k (patriarches: patriarchs)"
+                                     : "English -s forms the generator misspells after a sibilant (teachs: teaches)"]
+              .before;
+    return mended;
 }
 
 // Adds form of class to inflection (code page 437), unless it is no form
@@ -285,6 +287,68 @@ bool EnglishKnows(const Morphology& m, const string& word) {
     return m.lemmaPos.count(word) > 0 || gEnglishSurfaces.count(word) > 0;
 }
 
+// The English words that can take the spelling rules' verb forms when the
+// analyser gives them none: those it knows as no verb, only as nouns or
+// adjectives (a lie, empty), which English makes verbs freely, or not at
+// all. A word it knows as a verb has its forms from the generator, and
+// one it knows as an adverb, pronoun or other closed word (soler:
+// usually, volver a: again, there is, you have to) is no verb.
+std::unordered_set<string> EnglishWordsNoVerb(const Morphology& m) {
+    std::unordered_set<string> words;
+    for (const auto& [surface, a] : m.forms) {
+        const string& pos = a.Pos();
+        if (pos != "n" && pos != "adj" && pos != "np") {
+            words.insert(surface);
+            words.insert(a.lemma);
+        }
+    }
+    return words;
+}
+
+// The rules' forms of an English verb the analyser lacks, WordNet's
+// irregular ones in their place (bleed: bled, slay: slew, slain): of two
+// such pasts the one in -n is the participle (slain). A lie is told (lied); only
+// with more words (lie down: lay down) is it lain.
+struct RuleVerbForms {
+    string s, past, participle, ing;
+};
+RuleVerbForms VerbFormsByRule(const string& verb, const string& key,
+                              const std::unordered_map<string, vector<string>>& irregular) {
+    const EnglishVerbForms rule = EnglishRegularForms(verb);
+    RuleVerbForms f{rule.s, rule.ed, rule.ed, rule.ing};
+    const auto it = irregular.find(verb);
+    if (it == irregular.end() || key == "lie") return f;
+    string past, participle;
+    for (const string& form : it->second) {
+        // Not ski'd, nor the British doubled l (drivelled: driveled).
+        if (form.find('\'') != string::npos || (form.find("ll") != string::npos && verb.find("ll") == string::npos))
+            continue;
+        if (form.size() > 3 && form.compare(form.size() - 3, 3, "ing") == 0) f.ing = form;
+        else if (form.back() == 's') continue;  // an -s form
+        else if (form.back() == 'n' && participle.empty()) participle = form;
+        else if (past.empty()) past = form;
+    }
+    if (!past.empty()) f.past = past;
+    f.participle = participle.empty() ? f.past : participle;
+    return f;
+}
+
+// The forms of the two modals that stand for Spanish verbs (poder: can,
+// deber: must), which have no forms of their own to generate: pude,
+// podía, podría could; debería should, debía had to.
+struct ModalForms {
+    const char* modal;
+    const char* past;
+    const char* conditional;
+    const char* future;
+    const char* participle;
+    const char* gerund;
+};
+const ModalForms kModalForms[] = {
+    {"can", "could", "could", "will be able to", "been able to", "being able to"},
+    {"must", "had to", "should", "will have to", "had to", "having to"},
+};
+
 // The head word of an English noun phrase: the word before its first
 // preposition, else its last word.
 size_t EnglishHead(const vector<string>& words) {
@@ -299,6 +363,9 @@ bool EnglishInflections(const std::map<string, KeyUse>& keys, const Morphology& 
     FaultCount& ruleVerbs = gFaults["English verb translations whose forms the generator lacks (made by the spelling rules)"];
     FaultCount& bare = gFaults["English translations left in their base form (no generated form: modals, words of other kinds)"];
     bare.why = "a modal has no other form; a noun's or verb's sense may hold a word of another kind";
+    const std::unordered_set<string> noVerb = EnglishWordsNoVerb(m);
+    std::unordered_map<string, vector<string>> irregular;  // lemma -> WordNet's irregular forms
+    for (const auto& [form, lemma] : gIrregularVerbForms) irregular[lemma].push_back(form);
     Generator gen(apertium + "/spa-eng_US.autogen.bin");
     // Ask for every unit first: the whole phrase as a lemma, and its head.
     for (const auto& [key, use] : keys) {
@@ -319,10 +386,10 @@ bool EnglishInflections(const std::map<string, KeyUse>& keys, const Morphology& 
         const string utf8 = Cp437ToUtf8(key);
         vector<string> words = Words(utf8);
         if (use.noun && words[0] != "a" && words[0] != "an" && words[0] != "the") {
-            string plural = MendSibilantS(gen.Answer(GeneratorUnit(utf8, "<n><pl>")), utf8, false);
+            string plural = MendSibilantS(gen.Answer(GeneratorUnit(utf8, "<n><pl>")), utf8);
             if (plural.empty()) {
                 const size_t head = EnglishHead(words);
-                string headPlural = MendSibilantS(gen.Answer(GeneratorUnit(words[head], "<n><pl>")), words[head], false);
+                string headPlural = MendSibilantS(gen.Answer(GeneratorUnit(words[head], "<n><pl>")), words[head]);
                 if (headPlural.empty() && PlainLetters(words[head]) && !EnglishKnows(m, words[head])) {
                     headPlural = EnglishPlural(words[head]);
                     ++rulePlurals.before;
@@ -341,7 +408,7 @@ bool EnglishInflections(const std::map<string, KeyUse>& keys, const Morphology& 
             bool any = false;
             for (const EnglishTags& t : kVerbTags) {
                 string form = gen.Answer(GeneratorUnit(words[0], VerbTag(words[0]) + t.cls));
-                if (t.inflection == fmt::kInflectPresent3) form = MendSibilantS(form, words[0], true);
+                if (t.inflection == fmt::kInflectPresent3) form = MendSibilantS(form, words[0]);
                 if (!form.empty()) Put(inflection, t.inflection, form + rest);
                 any |= !form.empty();
             }
@@ -349,11 +416,13 @@ bool EnglishInflections(const std::map<string, KeyUse>& keys, const Morphology& 
                 for (const EnglishTags& t : kBeTags)
                     if (const string form = gen.Answer(GeneratorUnit("be", string("<vbser>") + t.cls)); !form.empty())
                         Put(inflection, t.inflection, form + rest);
-            if (!any && PlainLetters(words[0]) && !EnglishKnows(m, words[0])) {
-                const EnglishVerbForms f = EnglishRegularForms(words[0]);
+            // A verb the analyser knows only as a noun or adjective (to
+            // lie, to empty: a lie, empty) or not at all: the rules.
+            if (!any && PlainLetters(words[0]) && !noVerb.count(words[0])) {
+                const RuleVerbForms f = VerbFormsByRule(words[0], utf8, irregular);
                 Put(inflection, fmt::kInflectPresent3, f.s + rest);
-                Put(inflection, fmt::kInflectPast, f.ed + rest);
-                Put(inflection, fmt::kInflectParticiple, f.ed + rest);
+                Put(inflection, fmt::kInflectPast, f.past + rest);
+                Put(inflection, fmt::kInflectParticiple, f.participle + rest);
                 Put(inflection, fmt::kInflectGerund, f.ing + rest);
                 ++ruleVerbs.before;
                 any = true;
@@ -366,7 +435,17 @@ bool EnglishInflections(const std::map<string, KeyUse>& keys, const Morphology& 
                 ++bare.before;
             }
         } else if (use.verb) {
-            ++bare.before;
+            const auto modal = std::find_if(std::begin(kModalForms), std::end(kModalForms),
+                                            [&](const ModalForms& f) { return utf8 == f.modal; });
+            if (modal != std::end(kModalForms)) {
+                Put(inflection, fmt::kInflectPast, modal->past);
+                Put(inflection, fmt::kInflectConditional, modal->conditional);
+                Put(inflection, fmt::kInflectFuture, modal->future);
+                Put(inflection, fmt::kInflectParticiple, modal->participle);
+                Put(inflection, fmt::kInflectGerund, modal->gerund);
+            } else {
+                ++bare.before;
+            }
         }
         if (!inflection.forms.empty()) out[key] = inflection;
     }
@@ -416,6 +495,22 @@ bool IsAdjective(const AnalysesBySurface& analyses, const string& word) {
     return std::any_of(it->second.begin(), it->second.end(), [](const Analysis* a) { return a->Pos() == "adj"; });
 }
 
+// The plural of a Spanish word the analyser lacks, by the spelling rules
+// (code page 437), but for the cardinals, which the analyser does not
+// give: cien and ciento have cientos, mil miles (hundreds, thousands), the
+// others none (tens: decenas, not dieces).
+string RulePlural(const string& w) {
+    static const std::map<string, string> kCardinals = {
+        {"cien", "cientos"}, {"ciento", "cientos"}, {"mil", "miles"}};
+    static const std::set<string> kNoPlural = {
+        "cero", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve", "diez",
+        "once", "doce", "trece", "catorce", "quince", "veinte", "treinta", "cuarenta", "cincuenta",
+        "sesenta", "setenta", "ochenta", "noventa"};
+    if (const auto it = kCardinals.find(w); it != kCardinals.end()) return it->second;
+    if (kNoPlural.count(w)) return "";
+    return SpanishPlural(w);
+}
+
 // The model to conjugate a Spanish verb translation by: its own entry's,
 // else its first word's (llevar of "llevar a cabo"), its plain verb's
 // (lavar of lavarse), or the regular model of its ending.
@@ -436,9 +531,13 @@ bool SpanishInflections(const std::map<string, KeyUse>& keys, const Morphology& 
     FaultCount& rulePlurals = gFaults["Spanish translations whose plural the generator lacks (made by the spelling rules)"];
     FaultCount& bare = gFaults["Spanish noun translations left in the singular (no plural: not a noun, the generator silent)"];
     bare.why = "a noun's sense may hold a word of another kind, or an invariable one (el análisis, los análisis)";
-    std::unordered_set<string> wanted;  // the words of the noun keys
+    // A Spanish adjective standing for an English one has the plural of
+    // an adjective made a noun (the Russians: los rusos, thousands: miles),
+    // as an English word with a plural is a noun: in its masculine, the
+    // gender of a group of either sex.
+    std::unordered_set<string> wanted;  // the words of the noun and adjective keys
     for (const auto& [key, use] : keys)
-        if (use.noun)
+        if (use.noun || use.adjective)
             for (const string& w : Words(key)) wanted.insert(w);
     AnalysesBySurface analyses;
     for (const auto& [surface, a] : m.forms) {
@@ -457,7 +556,7 @@ bool SpanishInflections(const std::map<string, KeyUse>& keys, const Morphology& 
     std::map<string, Phrase> phrases;
     Generator gen(apertium + "/eng-spa.autogen.bin");
     for (const auto& [key, use] : keys) {
-        if (!use.noun) continue;
+        if (!use.noun && !use.adjective) continue;
         Phrase p;
         p.words = Words(key);
         const Analysis* head = Singular(analyses, p.words[0], "n", use.genders);
@@ -493,13 +592,13 @@ bool SpanishInflections(const std::map<string, KeyUse>& keys, const Morphology& 
             for (const string& w : p.words) words.push_back(Cp437ToUtf8(w));
             bool made = true;
             for (size_t i = 0; i < p.units.size() && made; ++i) {
-                string plural = p.byRule[i] ? Cp437ToUtf8(SpanishPlural(p.words[i])) : gen.Answer(p.units[i]);
+                string plural = p.byRule[i] ? Cp437ToUtf8(RulePlural(p.words[i])) : gen.Answer(p.units[i]);
                 if (p.byRule[i] && !plural.empty()) ++rulePlurals.before;
                 made = !plural.empty();
                 if (made) words[i] = plural;
             }
             if (made) Put(inflection, fmt::kInflectPlural, Joined(words));
-            else ++bare.before;
+            else if (use.noun) ++bare.before;
         } else if (use.noun) {
             ++bare.before;
         }
@@ -541,6 +640,10 @@ void AddFormGrammar(const vector<OutEntry>& entries, vector<OutForm>& forms, con
         if (!spanish) {
             const string lower = Utf8ToCp437(Lower(surface));
             if (lower != cp && formTexts.count(lower)) bySurface[lower].push_back(&a);
+            // The forms pass's spelling of a misspelt -s form (teaches for
+            // teachs) has the grammar of the analyser's.
+            if (const string spelt = Utf8ToCp437(EnglishSSpelling(surface, a.lemma)); spelt != cp && formTexts.count(spelt))
+                bySurface[spelt].push_back(&a);
         }
     }
     // Whether analysis a is one of headword h's (as the forms pass finds
