@@ -722,3 +722,23 @@ TEST_F(StoreTest, AuxiliaryTableFullKeepsTheFirstWords) {
 }
 
 }  // namespace
+
+// The scan every entry's text goes through when a file is read: a control
+// character at any place of a text of any length is seen, and no other
+// byte is taken for one (the scan reads eight bytes at a time, the last
+// ones overlapping).
+TEST(StoreValidation, AControlCharacterIsSeenWhereverItStands) {
+    for (uint32_t n = 0; n <= 24; ++n) {
+        for (uint8_t filler : {uint8_t('a'), uint8_t(0x20), uint8_t(0x7E), uint8_t(0x80), uint8_t(0xFF)}) {
+            std::vector<uint8_t> text(n, filler);
+            EXPECT_FALSE(store_internal::HoldsControlCharacter(text.data(), n)) << n << " bytes of " << int(filler);
+            for (uint32_t at = 0; at < n; ++at)
+                for (uint8_t control : {uint8_t(0x00), uint8_t(0x01), uint8_t(0x1F), uint8_t(0x7F)}) {
+                    text[at] = control;
+                    EXPECT_TRUE(store_internal::HoldsControlCharacter(text.data(), n))
+                        << int(control) << " at " << at << " of " << n << " bytes of " << int(filler);
+                    text[at] = filler;
+                }
+        }
+    }
+}
