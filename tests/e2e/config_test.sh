@@ -13,13 +13,6 @@
 set -u
 source "$(dirname "$0")/harness.sh"
 
-# Esc out of the configuration menu and then out of the main menu.
-leave_menus() {
-    T send-keys -t lex Escape
-    wait_gone 'Configuration Menu' || fail "Esc leaves the configuration menu ($1)"
-    T send-keys -t lex Escape
-    wait_gone 'Configure  Unload' || fail "Esc leaves the main menu ($1)"
-}
 # Alt+M and a letter typed into cat -v in the host: the host reads ^[m and
 # the letter when Alt+M is no hot key.
 alt_m_reaches_host() {

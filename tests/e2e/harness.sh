@@ -114,6 +114,14 @@ replace_from_echo() {
     wait_for 'ALT-X to stop' || fail "replace mode did not start"
 }
 # Waits up to 5 s for a file to exist.
+# Esc out of the configuration menu, then out of the main menu.
+leave_menus() {
+    T send-keys -t lex Escape
+    wait_gone 'Configuration Menu' || fail "Esc leaves the configuration menu ($1)"
+    T send-keys -t lex Escape
+    wait_gone 'Configure  Unload' || fail "Esc leaves the main menu ($1)"
+}
+
 wait_file() { wait_until 5 test -e "$1"; }
 # Waits up to 5 s, or the seconds given second, for a file to exist with something in it.
 wait_filled() { wait_until "${2:-5}" test -s "$1"; }

@@ -17,18 +17,12 @@ source "$(dirname "$0")/harness.sh"
 ACCENT_PROMPT='(QZ): ACCENT (F1-Help)'
 LOG="$WORK/.local/share/lexivante/vocabulary.tsv"
 
-# The configuration menu from the main menu, and out of both again.
+# The configuration menu from the main menu (leave_menus leaves both).
 open_config_menu() {
     T send-keys -t lex M-m
     wait_for 'Configure  Unload' || fail "no main menu ($1)"
     T send-keys -t lex c
     wait_for 'Configuration Menu' || fail "no configuration menu ($1)"
-}
-leave_menus() {
-    T send-keys -t lex Escape
-    wait_gone 'Configuration Menu' || fail "Esc leaves the configuration menu ($1)"
-    T send-keys -t lex Escape
-    wait_gone 'Configure  Unload' || fail "Esc leaves the main menu ($1)"
 }
 # Alt+A on the host's line "echo cafe": the accent prompt, then ' makes café.
 accent_works() {
