@@ -24,6 +24,12 @@ int64_t NowUs() {
     return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
+int64_t NowNs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
 void PushEvent(const MachineEvent& e) {
     TermPc& t = *gTerm;
     if (t.queueLen == kQueueSlots) return;

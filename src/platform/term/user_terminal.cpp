@@ -223,15 +223,32 @@ public:
             ShowSizeNotice(false);
             t.refusedKeyKept = false;
         }
+        e.seq = ++t.keySeq;
         PushEvent(e);
     }
     void PasteBegin() override {
-        gTerm->pasteEnded = false;
+        TermPc& t = *gTerm;
+        if (t.pasteCount == kMaxPastes) {
+            // More pastes than can wait at once: this one carries on the last.
+            t.pastes[t.pasteCount - 1].ended = false;
+            return;
+        }
+        t.pastes[t.pasteCount++] = TermPc::PendingPaste{t.keySeq, 0, false};
     }
     void PasteBytes(const char* bytes, size_t n) override {
-        gTerm->paste.Put(bytes, std::min(n, gTerm->paste.Room()));
+        // The terminal is read only while the stream has room for a read.
+        TermPc& t = *gTerm;
+        const size_t taken = std::min(n, t.paste.Room());
+        t.paste.Put(bytes, taken);
+        t.pasteIn += taken;
     }
-    void PasteEnd() override { gTerm->pasteEnded = true; }
+    void PasteEnd() override {
+        TermPc& t = *gTerm;
+        if (t.pasteCount == 0) return;
+        TermPc::PendingPaste& last = t.pastes[t.pasteCount - 1];
+        last.ended = true;
+        last.end = t.pasteIn;
+    }
     void Reply(TermReplyKind kind, int value) override {
         TermPc& t = *gTerm;
         switch (kind) {
