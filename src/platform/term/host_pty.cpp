@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,6 +79,33 @@ void ReapHost() {
     t.hostExited = true;
     t.hostStatus = ExitStatusOf(status);
     if (EntryPointDepth() > 0) t.exitedInPopup = true;
+}
+
+namespace {
+
+// Some process of the group is there (a zombie counts until it is reaped).
+bool GroupLives(pid_t group) { return group > 0 && (kill(-group, 0) == 0 || errno == EPERM); }
+
+}  // namespace
+
+void EndHost(int hostPid, int master) {
+    if (hostPid <= 0) return;
+    const pid_t groups[2] = {pid_t(hostPid), master >= 0 ? tcgetpgrp(master) : pid_t(-1)};
+    const int signals[3] = {SIGHUP, SIGTERM, SIGKILL};
+    bool reaped = false;
+    for (int step = 0; step < 3; ++step) {
+        for (pid_t g : groups)
+            if (GroupLives(g)) kill(-g, signals[step]);
+        // Waits for the groups to go, in steps of 10 ms (the last wait, after
+        // SIGKILL, as long as it takes the kernel).
+        for (int waited = 0; step == 2 || waited < kHangupGraceMs; waited += 10) {
+            if (!reaped) reaped = waitpid(pid_t(hostPid), nullptr, WNOHANG) == pid_t(hostPid);
+            if (reaped && !GroupLives(groups[0]) && !GroupLives(groups[1])) return;
+            const timespec pause{0, 10 * 1000 * 1000};
+            nanosleep(&pause, nullptr);
+            if (step == 2 && waited >= 5000) return;  // a process the kernel cannot end (in D state)
+        }
+    }
 }
 
 void AwaitHostExit() {
@@ -567,6 +595,7 @@ bool StartHost() {
     }
     t.hostPid = pid;
     gHostPid = pid;
+    gHostMaster = t.master;
     return true;
 }
 
@@ -590,17 +619,11 @@ bool TermStartResident() {
     RunResidentLoop();
     if (!t.hostExited) {
         // The session ends without the host (the terminal has gone): it is hung up.
-        kill(-t.hostPid, SIGHUP);
-        for (int i = 0; i < 50 && !t.hostExited; ++i) {
-            usleep(10000);
-            ReapHost();
-        }
-        if (!t.hostExited) {
-            kill(-t.hostPid, SIGKILL);
-            waitpid(t.hostPid, nullptr, 0);
-        }
+        EndHost(t.hostPid, t.master);
+        t.hostExited = true;
     }
     gHostPid = 0;
+    gHostMaster = -1;
     return true;
 }
 

@@ -31,6 +31,13 @@ void FlushHostIn();
 // The host has exited: its last output is read.
 void DrainHost();
 void ReapHost();
+// Hangs the host up and sees that it ends: SIGHUP to its process group and
+// to the pty's foreground group (a job of a shell); what is left of them
+// after kHangupGraceMs gets SIGTERM, and after as long again SIGKILL.
+// Returns once they are gone (the host reaped). Makes only the calls a
+// signal handler may make.
+constexpr int kHangupGraceMs = 1000;
+void EndHost(int hostPid, int master);
 // Every process of the host's has closed the pty: waits for the host's status.
 void AwaitHostExit();
 // The host command: the one given, else $SHELL, else /bin/sh.

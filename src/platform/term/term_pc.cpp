@@ -147,6 +147,8 @@ void ReadSignals() {
     while (read(gTerm->signalFd, &info, sizeof info) == sizeof info) {
         if (info.ssi_signo == SIGWINCH) Resized();
         else if (info.ssi_signo == SIGCHLD) ReapHost();
+        else if (info.ssi_signo == SIGTSTP) StopForShell();
+        else if (info.ssi_signo == SIGCONT) ContinuedByShell();
     }
 }
 
@@ -422,6 +424,8 @@ bool InstallTermPc(char** hostCommand) {
     sigemptyset(&handled);
     sigaddset(&handled, SIGWINCH);
     sigaddset(&handled, SIGCHLD);
+    sigaddset(&handled, SIGTSTP);
+    sigaddset(&handled, SIGCONT);
     sigprocmask(SIG_BLOCK, &handled, nullptr);
     t.signalFd = signalfd(-1, &handled, SFD_NONBLOCK | SFD_CLOEXEC);
     if (t.timerFd < 0 || t.signalFd < 0) {

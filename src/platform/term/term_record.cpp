@@ -11,6 +11,7 @@ namespace term_machine {
 
 TermPc* gTerm = nullptr;
 volatile sig_atomic_t gHostPid = 0;
+volatile sig_atomic_t gHostMaster = -1;
 
 int64_t NowMs() {
     timespec ts;

@@ -62,6 +62,7 @@ struct TermPc {
     int in = 0, out = 1;
     termios saved{};
     bool raw = false;
+    bool stopped = false;  // SIGTSTP gave the terminal back to the shell; SIGCONT takes it again
     int termRows = 25, termCols = 80;
     bool mono = false;
     ColourDepth depth = ColourDepth::Sixteen;
@@ -170,7 +171,8 @@ struct TermPc {
 
 extern TermPc* gTerm;
 
-extern volatile sig_atomic_t gHostPid;  // for the signal handlers: the host's process group
+extern volatile sig_atomic_t gHostPid;     // for the signal handlers: the host's process group
+extern volatile sig_atomic_t gHostMaster;  // and its pty's master (-1: none)
 
 // Monotonic clocks.
 int64_t NowMs();

@@ -100,7 +100,7 @@ void RestoreFromSignal() {
 
 void OnEndingSignal(int sig) {
     RestoreFromSignal();
-    if (gHostPid > 0) kill(-pid_t(gHostPid), SIGHUP);
+    EndHost(gHostPid, gHostMaster);
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -512,9 +512,12 @@ void AwaitQueryAnswers() {
     t.queueLen = 0;
 }
 
-void LeaveUserTerminal() {
+namespace {
+
+// The last screen stays; the shell's prompt comes below it, in the modes
+// the terminal had before.
+void GiveTerminalBack() {
     TermPc& t = *gTerm;
-    // The last screen stays; the shell's prompt comes below it.
     if (t.screenMode && !t.terminalLost) {
         const int last = LastShownRow();
         char seq[32];
@@ -525,9 +528,58 @@ void LeaveUserTerminal() {
         char reset[64];
         UserWrite(reset, size_t(ResetSequence(reset, sizeof reset)));
     }
-    if (t.raw) tcsetattr(t.in, TCSANOW, &t.saved);
+    if (t.raw) tcsetattr(t.in, TCSADRAIN, &t.saved);
     gRawActive = 0;
     t.raw = false;
+}
+
+}  // namespace
+
+void StopForShell() {
+    TermPc& t = *gTerm;
+    struct sigaction disposition{};
+    sigaction(SIGTSTP, nullptr, &disposition);
+    if (disposition.sa_handler == SIG_IGN) return;  // started where stops are not wanted (nohup, no job control)
+    if (t.raw) {
+        GiveTerminalBack();
+        t.stopped = true;
+    }
+    // Stopped as SIGTSTP stops a program, so that the shell says so; it
+    // waits while blocked for the signalfd, and goes once unblocked.
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    kill(getpid(), SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    sigprocmask(SIG_BLOCK, &tstp, nullptr);
+    ContinuedByShell();
+}
+
+void ContinuedByShell() {
+    TermPc& t = *gTerm;
+    if (t.terminalLost || t.ending) return;
+    if (tcgetpgrp(t.in) != getpgrp()) return;  // in the background
+    // A stop that was not ours (SIGSTOP) may also have left the terminal to
+    // a shell that put its own modes back: raw mode is set again either way.
+    termios raw = t.saved;
+    cfmakeraw(&raw);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    gRawActive = 1;
+    if (tcsetattr(t.in, TCSADRAIN, &raw) != 0) {
+        gRawActive = 0;
+        return;
+    }
+    t.raw = true;
+    if (!t.relay) UserWrite("\x1b[?2004h", 8);
+    if (t.stopped && t.kitty) UserWrite("\x1b[>1u", 5);
+    t.stopped = false;
+    Resized();  // the terminal's size read again, everything drawn anew
+}
+
+void LeaveUserTerminal() {
+    TermPc& t = *gTerm;
+    GiveTerminalBack();
     if (!t.screenMode) {
         // Only console lines were printed: they go out as lines of text.
         const int last = LastUsedRow(t.machine);
