@@ -5,6 +5,7 @@
 #  - A paste of 400 KB arrives whole between its markers, nothing of it
 #    after its end marker as keys, and a key typed right after the paste
 #    comes after it: the user's terminal waits while the host is behind.
+#  - 60 KB typed as keys (no paste) arrive whole and in order.
 #  - A paste and a key typed while an insertion is being fed into the host
 #    (casa -> house, the host reading a key every 40 ms): the insertion
 #    first, then the paste whole, then the key.
@@ -97,6 +98,22 @@ if wait_until 60 grep -q Z "$LOG"; then
     fi
 else
     fail "the key after the big paste never reached the host ($(stat -c %s "$LOG") bytes logged)"
+fi
+
+# ---- 60 KB typed as keys into the slow host -----------------------------------------------------
+# Far more than the pty and lexivant's own buffers hold: the user's terminal
+# waits while the host is behind, and every key arrives, in order.
+: > "$LOG"
+keys=$(python3 -c 'print("".join("k%05d " % i for i in range(8600)))')
+for ((at = 0; at < ${#keys}; at += 2000)); do  # (a tmux command holds at most some 16 KB)
+    T send-keys -t lex -l "${keys:at:2000}"
+done
+T send-keys -t lex -l Q
+if wait_until 60 grep -q Q "$LOG"; then
+    if [ "$(cat "$LOG")" = "${keys}Q" ]; then pass "60 KB of keys typed into the slow host arrive whole, in order"
+    else fail "the typed keys: $(stat -c %s "$LOG") bytes of $((${#keys} + 1)), changed or out of order"; fi
+else
+    fail "the last typed key never reached the host ($(stat -c %s "$LOG") bytes logged)"
 fi
 
 # ---- A paste and a key while an insertion is fed ----------------------------------------------------

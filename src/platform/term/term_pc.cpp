@@ -200,7 +200,8 @@ void PollOnce(int64_t deadline) {
     // Back-pressure: the user's terminal is read only while a read's worth
     // of keys or paste has room; otherwise it waits there (and what the
     // decoder holds waits longer).
-    const bool room = t.queueLen + 512 <= kQueueSlots && t.paste.Room() >= 512 && t.hostIn.Room() >= 512;
+    const bool room = t.queueLen + 512 <= kQueueSlots && t.paste.Room() >= 512 && t.hostIn.Room() >= 512 &&
+                      t.pasteCount < kMaxPastes;
     const int userAt = room ? nfds : -1;
     if (room) fds[nfds++] = {t.in, POLLIN, 0};
     else t.decoder.Waited(NowMs());
