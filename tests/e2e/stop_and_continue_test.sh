@@ -7,7 +7,8 @@
 #    lexivant started, and what is typed there is echoed as typed.
 #  - fg: the host's screen is drawn again over what the outer shell wrote,
 #    keys reach the host and a hot key opens its window.
-#  - Stopped inside a window: the window is drawn again on fg, Esc closes it.
+#  - Stopped inside a window and continued in the background (bg): the
+#    terminal stays the shell's; fg draws the window again, Esc closes it.
 # Usage: stop_and_continue_test.sh BIN_DIR
 set -u
 source "$(dirname "$0")/harness.sh"
@@ -49,6 +50,12 @@ window=$(settled_screen)
 kill -TSTP "$LEXPID"
 wait_until 5 stopped || fail "lexivant did not stop in the window"
 wait_for 'Stopped' || fail "the outer shell never said the job stopped again"
+# bg: it runs on without taking the terminal back, until fg.
+T send-keys -t lex 'bg' Enter
+wait_until 5 eval '! stopped' || fail "bg did not continue lexivant"
+T send-keys -t lex 'stty -g > modes.bg; cmp -s modes.before modes.bg && echo bg-modes-same' Enter
+if wait_for '^bg-modes-same'; then pass "in the background it leaves the terminal to the shell"
+else fail "the modes while in the background"; fi
 T send-keys -t lex 'fg' Enter
 if wait_screen_is "$window"; then pass "fg inside a window draws the window again"; else fail "the window after fg"; fi
 T send-keys -t lex Escape

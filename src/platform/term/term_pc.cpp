@@ -199,9 +199,9 @@ void PollOnce(int64_t deadline) {
     int nfds = 0;
     // Back-pressure: the user's terminal is read only while a read's worth
     // of keys or paste has room; otherwise it waits there (and what the
-    // decoder holds waits longer).
+    // decoder holds waits longer). Not at all while the shell has it.
     const bool room = t.queueLen + 512 <= kQueueSlots && t.paste.Room() >= 512 && t.hostIn.Room() >= 512 &&
-                      t.pasteCount < kMaxPastes;
+                      t.pasteCount < kMaxPastes && !t.stopped;
     const int userAt = room ? nfds : -1;
     if (room) fds[nfds++] = {t.in, POLLIN, 0};
     else t.decoder.Waited(NowMs());

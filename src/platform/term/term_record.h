@@ -62,7 +62,9 @@ struct TermPc {
     int in = 0, out = 1;
     termios saved{};
     bool raw = false;
-    bool stopped = false;  // SIGTSTP gave the terminal back to the shell; SIGCONT takes it again
+    // SIGTSTP gave the terminal back to the shell; SIGCONT in the foreground
+    // takes it again. Meanwhile it is neither read nor drawn on.
+    bool stopped = false;
     int termRows = 25, termCols = 80;
     bool mono = false;
     ColourDepth depth = ColourDepth::Sixteen;

@@ -384,6 +384,7 @@ void DrawNow() {
     t.drawPending = false;
     t.lastDrawMs = NowMs();
     t.hostBytesSinceDraw = 0;
+    if (t.stopped) return;  // the terminal is the shell's (continued in the background): drawn again on fg
     if (!t.screenMode) {
         if (!t.hostStarted && !VideoShowsScreen()) return;  // only console lines so far
         t.screenMode = true;
