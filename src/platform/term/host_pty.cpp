@@ -431,7 +431,11 @@ bool PasteDue() {
     if (t.pasteCount == 0) return false;
     if (t.pasteOpen) return true;
     const Machine& m = t.machine;
-    return t.lastKeyOut >= t.pastes[0].afterKey && m.ringHead == m.ringTail && !UserInputHeldBack();
+    // (Every key typed before it has left the queue: the first one there, if
+    // any, came after it. A key lost to a full queue holds nothing up.)
+    const uint32_t firstQueued = FirstQueuedKeySeq();
+    return (firstQueued == 0 || firstQueued > t.pastes[0].afterKey) && m.ringHead == m.ringTail &&
+           !UserInputHeldBack();
 }
 }  // namespace
 

@@ -65,7 +65,6 @@ bool PopEvent(MachineEvent* out) {
         // A key typed after a paste waits until the paste has gone to the
         // host (inside a pop-up, which reads keys, it does not).
         if (t.pasteCount > 0 && head.seq > t.pastes[0].afterKey && EntryPointDepth() == 0) return false;
-        if (head.seq) t.lastKeyOut = head.seq;
     }
     *out = head;
     t.queueHead = (t.queueHead + 1) % kQueueSlots;

@@ -31,6 +31,15 @@ int64_t NowNs() {
     return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
+uint32_t FirstQueuedKeySeq() {
+    const TermPc& t = *gTerm;
+    for (size_t i = 0; i < t.queueLen; ++i) {
+        const MachineEvent& e = t.queue[(t.queueHead + i) % kQueueSlots];
+        if (e.kind == MachineEventKind::Key && e.seq) return e.seq;
+    }
+    return 0;
+}
+
 void PushEvent(const MachineEvent& e) {
     TermPc& t = *gTerm;
     if (t.queueLen == kQueueSlots) return;

@@ -131,7 +131,6 @@ struct TermPc {
     uint64_t pasteIn = 0, pasteOut = 0;  // bytes of the stream taken from the terminal, and sent
     bool pasteOpen = false;         // the first paste's begin marker has gone to the host
     uint32_t keySeq = 0;            // the number of the last key the terminal sent
-    uint32_t lastKeyOut = 0;        // the number of the last key handed to the system
     bool relay = false;             // after an unload: bytes are only relayed
     // The end.
     bool ending = false;
@@ -184,6 +183,8 @@ int64_t NowNs();
 // An event for the machine's queue (a flood beyond its slots is lost, as a
 // full BIOS buffer would lose it).
 void PushEvent(const MachineEvent& e);
+// The number of the oldest numbered key in the queue; 0 when none waits.
+uint32_t FirstQueuedKeySeq();
 
 // Bytes to the user's terminal, all of them (waiting while it is full).
 void UserWrite(const char* p, size_t n);
