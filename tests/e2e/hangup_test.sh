@@ -8,9 +8,7 @@
 set -u
 source "$(dirname "$0")/harness.sh"
 
-T new-session -d -s lex -x 100 -y 30 \
-    "cd $WORK && env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 PS1='outer\$ ' dash -i"
-wait_for '^outer\$' || fail "the outer shell's prompt never came"
+start_outer_dash
 
 # Starts lexivant with the host command given, in a fresh pid file's name;
 # the host writes the pid of what must end into $WORK/inner.pid, and its

@@ -14,9 +14,7 @@ set -u
 source "$(dirname "$0")/harness.sh"
 need_dictionaries
 
-T new-session -d -s lex -x 100 -y 30 \
-    "cd $WORK && env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 PS1='outer\$ ' dash -i"
-wait_for '^outer\$' || fail "the outer shell's prompt never came"
+start_outer_dash
 T send-keys -t lex "clear; stty -g > modes.before; PS1='host\$ ' $LEX -- bash --norc --noprofile" Enter
 wait_for '^host\$' || fail "the host's prompt never came"
 T send-keys -t lex 'clear; echo lex=$PPID' Enter

@@ -126,22 +126,32 @@ void InstallSignalHandlers() {
     signal(SIGXFSZ, SIG_IGN);
 }
 
-bool EnterRawMode() {
+namespace {
+
+// The terminal's modes as found, made raw: a byte is read as it comes.
+bool SetRawModes(int when) {
     TermPc& t = *gTerm;
-    if (tcgetattr(t.in, &t.saved) != 0) return false;
-    gSavedTermios = t.saved;
     termios raw = t.saved;
     cfmakeraw(&raw);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    BuildRestore();
     gRawActive = 1;
-    if (tcsetattr(t.in, TCSANOW, &raw) != 0) {
+    if (tcsetattr(t.in, when, &raw) != 0) {
         gRawActive = 0;
         return false;
     }
     t.raw = true;
     return true;
+}
+
+}  // namespace
+
+bool EnterRawMode() {
+    TermPc& t = *gTerm;
+    if (tcgetattr(t.in, &t.saved) != 0) return false;
+    gSavedTermios = t.saved;
+    BuildRestore();
+    return SetRawModes(TCSANOW);
 }
 
 void ReadTerminalSize() {
@@ -562,16 +572,7 @@ void ContinuedByShell() {
     if (tcgetpgrp(t.in) != getpgrp()) return;  // in the background
     // A stop that was not ours (SIGSTOP) may also have left the terminal to
     // a shell that put its own modes back: raw mode is set again either way.
-    termios raw = t.saved;
-    cfmakeraw(&raw);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    gRawActive = 1;
-    if (tcsetattr(t.in, TCSADRAIN, &raw) != 0) {
-        gRawActive = 0;
-        return;
-    }
-    t.raw = true;
+    if (!SetRawModes(TCSADRAIN)) return;
     if (!t.relay) UserWrite("\x1b[?2004h", 8);
     if (t.stopped && t.kitty) UserWrite("\x1b[>1u", 5);
     t.stopped = false;
