@@ -290,7 +290,7 @@ def typing():
     print("Typing pace: Enter in the lookup window on a word typed in the host, to the word")
     print("erased and its translation typed there, median (ms)")
     for spanish, english in words:
-        print("  %-18s -> %-13s SLOW %6.0f  NORMAL %6.0f  FAST %5.0f   at once %5.2f"
+        print("  %-18s -> %-13s SLOW %6.0f  NORMAL %6.1f  FAST %5.1f   at once %5.2f"
               % (spanish, english, typed["SLOW", english], typed["NORMAL", english],
                  typed["FAST", english], at_once[english]))
     for _, english in words:

@@ -245,6 +245,45 @@ TEST_P(PaceTest, FeedsOnlyWhenTheHostHasReadEveryKey) {
 INSTANTIATE_TEST_SUITE_P(Speeds, PaceTest, ::testing::ValuesIn(kPaceCases),
                          [](const auto& param) { return std::string(param.param.what); });
 
+// The machine says the host has read its last key (TermPc does when the
+// pty's input queue empties): at NORMAL and FAST the next run comes at
+// once, without a tick; SLOW waits for its tick. Said while a key still
+// waits in the buffer, it feeds nothing.
+struct TakenCase {
+    const char* what;
+    uint8_t speed;
+    int perEvent;  // keys fed on each KeysTaken
+};
+const TakenCase kTakenCases[] = {{"slow", kSpeedSlow, 0}, {"normal", kSpeedNormal, 1},
+                                 {"fast", kSpeedFast, 14}};
+
+void PrintTo(const TakenCase& c, std::ostream* os) { *os << c.what; }
+
+class KeysTakenTest : public FeedingTest, public ::testing::WithParamInterface<TakenCase> {};
+
+TEST_P(KeysTakenTest, TheNextKeyGoesAsSoonAsTheHostHasReadTheLast) {
+    const TakenCase& c = GetParam();
+    StartResident({}, c.speed);
+    const size_t mark = Insert("la casa blanca", 4, std::string(32, 'x'));  // 40 keys
+    pc.host.autoRun = false;
+    for (int i = 1; i <= 2; ++i) {
+        pc.KeysTaken().Run();
+        EXPECT_EQ(KeysInRing(), c.perEvent) << c.what << ", event " << i;
+        pc.KeysTaken().Run();  // the host has not read it: nothing more
+        EXPECT_EQ(KeysInRing(), c.perEvent) << c.what << ", event " << i << " again";
+        pc.RunHostUntilEmpty();
+    }
+    EXPECT_EQ(pc.host.keysRead.size() - mark, size_t(2 * c.perEvent)) << c.what;
+    // The ticks still feed the rest at every speed.
+    pc.host.autoRun = true;
+    pc.RunTicks(60);
+    EXPECT_EQ(pc.host.keysRead.size() - mark, 40u) << c.what;
+    EXPECT_EQ(pc.host.text, "la " + std::string(32, 'x') + " blanca") << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, KeysTakenTest, ::testing::ValuesIn(kTakenCases),
+                         [](const auto& param) { return std::string(param.param.what); });
+
 // The user types while an insertion is being fed: nothing is lost or mixed
 // into it; the typed keys reach the host after the last fed key, in order.
 struct TypedDuringFeedingCase {

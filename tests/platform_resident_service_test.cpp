@@ -138,6 +138,37 @@ TEST_F(ResidentServiceTest, HotKeyRequestLapsesAfterThirtySixTicks) {
     }
 }
 
+// A machine may let its timer sleep while no tick would change anything:
+// ticks are wanted for a pending request's countdown, while the tick
+// handlers' own test says so, and whenever a handler of another program
+// sits on a timer vector.
+bool gTickWork = false;
+
+TEST_F(ResidentServiceTest, TicksAreWantedOnlyWhileSomethingCountsOnThem) {
+    uint8_t one = 0;
+    ASSERT_TRUE(RegisterRequestedPopup(one, PopupOne, &gTestStackA));
+    ASSERT_TRUE(HookInterrupt(0x1C, 15, [] { CallPreviousVector(15); }));
+    EnablePopups();
+    EXPECT_FALSE(TicksWanted()) << "idle";
+
+    gTestStackA.InUse = true;  // the request cannot be served yet
+    RequestPopup(one, 3);
+    EXPECT_TRUE(TicksWanted()) << "a request counts down";
+    pc.Ticks(3).Run();
+    EXPECT_FALSE(TicksWanted()) << "the request has lapsed";
+    gTestStackA.InUse = false;
+
+    gTickWork = false;
+    WantTicksWhile([] { return gTickWork; });
+    EXPECT_FALSE(TicksWanted());
+    gTickWork = true;
+    EXPECT_TRUE(TicksWanted()) << "the tick handler has work";
+    gTickWork = false;
+
+    pc.InstallLaterProgram(0x1C);
+    EXPECT_TRUE(TicksWanted()) << "another program's handler on 1Ch";
+}
+
 TEST_F(ResidentServiceTest, HotKeyOfARunningStackGroupStartsNothing) {
     ASSERT_TRUE(RegisterHotKeyPopup(0x081F, PopupOne, &gTestStackA, true));
     EnablePopups();

@@ -162,7 +162,7 @@ bool Register(int& failedRow) {
     ++failedRow;  // 8
     if (!RegisterRequestedPopup(gStartup.StuffPopHandle, StuffPop, &gStackC)) return false;
     ++failedRow;  // 9
-    if (!HookInterrupt(0x1C, 15, TickHandler)) return false;
+    if (!InstallTickHandler()) return false;
     ++failedRow;  // 10
     if (!RegisterHotKeyPopup(gConfigBlock.ReplaceStopKey.Get(), StopReplace, &gStackB, true)) return false;
     return true;

@@ -5,7 +5,14 @@
 // asks for the feeder pop-up StuffPop while feeding is on and the host has
 // emptied its keyboard buffer; each run of StuffPop moves one key (fourteen
 // at FAST) into the BIOS buffer. So keys reach the host only as fast as it
-// reads them, and never while a pop-up frame has pop-ups disabled. The
+// reads them, and never while a pop-up frame has pop-ups disabled.
+//
+// The three speeds: SLOW feeds one key a tick, as above. NORMAL and FAST
+// also ask for StuffPop the moment the host has read the last key it was
+// given (KeysTakenHandler, on the keyboard service's interrupt), so a host
+// that reads at once gets a word in a few milliseconds and a slow one still
+// gets each key only once it has read the one before; FAST moves fourteen
+// keys a run. The
 // user's keys typed meanwhile, hot keys among them, are held back by the
 // resident service and come after the last fed key, in the order typed: a
 // pop-up asked for during an insertion opens once the insertion has reached
@@ -30,6 +37,7 @@ void (*gReplaceStep)() = nullptr;
 namespace {
 
 constexpr uint8_t kTickSlot = 15;         // the tick handler's interrupt slot
+constexpr uint8_t kKeysTakenSlot = 16;    // the keys-taken handler's
 constexpr uint16_t kRequestTicks = 10;    // a request lapses after this many ticks
 constexpr int kFastBudget = 14;           // keys fed per run at FAST
 
@@ -81,6 +89,24 @@ void TickHandler() {
     if (gTick.request) RequestPopup(gStartup.StuffPopHandle, kRequestTicks);
     gTick.request = false;
     CallPreviousVector(kTickSlot);
+}
+
+void KeysTakenHandler() {
+    if (KeyQueue.feeding && gConfigBlock.InsertSpeed != kSpeedSlow && !KeyWaiting())
+        RequestPopup(gStartup.StuffPopHandle, kRequestTicks);
+    CallPreviousVector(kKeysTakenSlot);
+}
+
+namespace {
+// The ticks are wanted while the queue is fed or replace mode paces its steps.
+bool TickHandlerBusy() { return KeyQueue.feeding || gPopup.ReplaceRunning; }
+}  // namespace
+
+bool InstallTickHandler() {
+    if (!HookInterrupt(0x1C, kTickSlot, TickHandler)) return false;
+    if (!HookInterrupt(0x16, kKeysTakenSlot, KeysTakenHandler)) return false;
+    WantTicksWhile(TickHandlerBusy);
+    return true;
 }
 
 void StuffPop(void*) {

@@ -1,5 +1,7 @@
-// The queue of keys to be typed into the host, and the timer-paced feeding
-// that moves them into the BIOS keyboard buffer as the host reads them.
+// The queue of keys to be typed into the host, and the feeding that moves
+// them into the BIOS keyboard buffer as the host reads them: one key a tick
+// at SLOW, the next key as soon as the host has read the last at NORMAL,
+// fourteen at a time at FAST.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,14 @@ void StartFeeding();
 // run of it can see the queue half changed.
 void QueueKeysInOneStep(const uint16_t* codes, int count);
 void TickHandler();        // on interrupt 1Ch, slot 15
+// On interrupt 16h, slot 16: the host has read the last key of its
+// keyboard buffer. At NORMAL and FAST the next key goes at once, rather
+// than on the next tick.
+void KeysTakenHandler();
+// Hooks TickHandler and KeysTakenHandler, and tells the resident service
+// that the ticks are wanted while the queue is fed or replace mode runs;
+// false when a slot is taken.
+bool InstallTickHandler();
 void StuffPop(void*);      // the requested feeder pop-up
 void ResetKeyQueue();      // for tests: the queue and the tick handler's state
 

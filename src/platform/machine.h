@@ -34,7 +34,12 @@ enum : uint8_t {
 enum class MachineEventKind : uint8_t {
     Key,         // a key press: the keyboard interrupt
     Tick,        // a timer tick, 18.2 per second: interrupt 8, then 1Ch
-    HostOutput,  // the host wrote to its screen (TermPc); the machine has taken it up
+    HostOutput,  // the host wrote to its screen or took input (TermPc); the machine has taken it up
+    // The host has read every key it was given: its keyboard buffer has
+    // just become empty (the host's read of the last key through interrupt
+    // 16h; TermPc: the pty's input queue emptied after keys went into it).
+    // SimPc never sends it unless a script does: its host is paced by ticks.
+    KeysTaken,
 };
 
 struct MachineEvent {
@@ -43,6 +48,9 @@ struct MachineEvent {
     uint8_t shift = 0;          // the shift flags at the moment of the press
     uint8_t rawLen = 0;         // bytes the user's terminal sent for this key (TermPc)
     char raw[kRawKeyBytes] = {};
+    // The key's number in the order typed (TermPc, which keeps a paste in
+    // its place among the keys with it); 0 unnumbered.
+    uint32_t seq = 0;
 };
 
 // One slot of the BIOS keyboard ring. A key that came from the user's
@@ -83,7 +91,11 @@ struct Machine {
     MachineEvent currentKey;     // the key the keyboard interrupt is handling
 
     // ---- Time ------------------------------------------------------------
-    uint32_t tickCount;          // timer ticks since the machine started
+    // Timer ticks since the machine started. A machine may let the timer
+    // sleep while nothing needs its ticks (TicksWanted() in
+    // resident_service.h); the ticks it slept through are counted here
+    // when it wakes, without being dispatched.
+    uint32_t tickCount;
 
     // ---- Interrupt vector table --------------------------------------------
     InterruptHandler vectors[256];

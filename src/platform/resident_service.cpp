@@ -91,6 +91,8 @@ struct HeldKeys {
 };
 HeldKeys gHeld;
 
+bool (*gTicksNeeded)() = nullptr;  // WantTicksWhile's
+
 bool Holding() { return gHeld.holding && !gService.unloaded && gHeld.holding(); }
 
 void UpdateKeysBlocked() { gMachine->keysBlocked = gHeld.count >= kHeldSlots; }
@@ -216,6 +218,7 @@ void ResetResidentService() {
     gService.heapUsed = 0;
     gService.depth = 0;
     gHeld.holding = nullptr;
+    gTicksNeeded = nullptr;
     gHeld.head = 0;
     gHeld.count = 0;
     if (gMachine) gMachine->keysBlocked = false;
@@ -418,6 +421,31 @@ void RequestPopup(uint8_t handle, uint16_t ticks) {
 
 void HoldUserKeysWhile(bool (*holding)()) { gHeld.holding = holding; }
 
+void WantTicksWhile(bool (*needed)()) { gTicksNeeded = needed; }
+
+namespace {
+
+// A handler on the timer's vectors that this program knows needs no tick
+// of its own: the machine's, the service's, or one hooked through a slot
+// (whose wants WantTicksWhile says).
+bool KnownTimerHandler(uint8_t vector) {
+    const InterruptHandler h = gMachine->vectors[vector];
+    if (h == BiosTimer || h == BiosReturn || h == ServiceTimer) return true;
+    for (int i = 1; i <= kInterruptSlots; ++i) {
+        const Slot& s = gService.slots[i];
+        if (s.inUse && s.number == vector && s.handler == h) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool TicksWanted() {
+    if (gService.pending != 0) return true;
+    if (gTicksNeeded && !gService.unloaded && gTicksNeeded()) return true;
+    return !KnownTimerHandler(0x08) || !KnownTimerHandler(0x1C);
+}
+
 void DeliverUserKeys() { Deliver(); }
 
 int HeldUserKeys() { return gHeld.count; }
@@ -499,6 +527,9 @@ void DispatchEvent(const MachineEvent& event) {
             break;
         case MachineEventKind::HostOutput:
             break;  // the machine has taken it up into video memory
+        case MachineEventKind::KeysTaken:
+            gMachine->vectors[0x16]();
+            break;
     }
     Deliver();
 }

@@ -58,6 +58,15 @@ int HeldUserKeys();
 // keys still wait for the ring): a machine holds a paste back too.
 bool UserInputHeldBack();
 bool PopupsEnabled();
+// The timer's ticks are needed: a request is pending (its countdown), what
+// WantTicksWhile was given says so, or a handler on the timer's vectors is
+// not one of this program's (a later program's, which may count every
+// tick). A machine may let its timer sleep otherwise: no tick would change
+// anything, and the tick count is made up from the clock when it wakes.
+bool TicksWanted();
+// Ticks are wanted while needed() is true (the key queue: while it is fed
+// or replace mode runs); nullptr: never for this reason.
+void WantTicksWhile(bool (*needed)());
 bool ReplaceHotKey(uint16_t oldKey, uint16_t newKey);
 
 bool HookInterrupt(uint8_t number, uint8_t slot, InterruptHandler handler);

@@ -9,11 +9,8 @@
 set -u
 source "$(dirname "$0")/harness.sh"
 
-# The outer shell is dash: bash puts back the terminal modes of a job that a
-# signal ended, which would hide a lexivant that left them raw.
-T new-session -d -s lex -x 100 -y 30 \
-    "cd $WORK && env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 PS1='outer\$ ' dash -i"
-wait_for '^outer\$' || fail "the outer shell's prompt never came"
+# The outer shell is dash (see start_outer_dash).
+start_outer_dash
 
 n=0
 for sig in XCPU SYS TRAP TERM SEGV BUS USR1 ALRM; do

@@ -79,6 +79,16 @@ start_host() {
     T send-keys -t lex 'clear' Enter
     wait_for '^host\$ *$' || fail "the host's screen cleared"
 }
+# Starts the pane (100x30, C.UTF-8) with an interactive dash in $WORK, its
+# prompt "outer$ ", for a script that runs lexivant as the outer shell's
+# job: dash leaves the terminal's modes as a job left them (bash puts back
+# its own when a job stops or a signal ends it, which would hide a lexivant
+# that left them raw).
+start_outer_dash() {
+    T new-session -d -s lex -x 100 -y 30 \
+        "cd $WORK && env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 PS1='outer\$ ' dash -i"
+    wait_for '^outer\$' || fail "the outer shell's prompt never came"
+}
 # The same at 100x30 in C.UTF-8; with a file name, the pane's output goes to it.
 start_host_bash() { start_host 100 30 C.UTF-8 "${1:-}"; }
 # Starts lexivant around bash again from the pane's shell, once an earlier

@@ -92,6 +92,14 @@ TEST(TermCsiFilter, KeepsEveryCsiWithinTheLimits) {
         {{"x\x1b[?2b"}, "x\x1b[?2b"},
         {{"\a\x1b[\x11" "24;;;3;buT"}, "\a\x11uT"},
         {{"x\x1b[\r2b"}, "x\rxx"},
+        // Controls among a CSI's bytes act at once, and the CSI is judged
+        // without them, as the emulator reads it: a bare colour still
+        // goes, several modes are still cut (in one read and split).
+        {{"\x1b[3\x12\x00" "8mA"}, "\x12\x00" "A"},
+        {{"\x1b[1;\x12" "48mA"}, "\x12\x1b[1mA"},
+        {{"\x1b[3\x12", "8mA"}, "\x12" "A"},
+        {{"\x1b[?1\r;7h"}, "\r\x1b[?1h\x1b[?7h"},
+        {{"\x1b[3\x12" "1mA"}, "\x12\x1b[31mA"},
     };
     for (const Case& c : cases) {
         std::string all;

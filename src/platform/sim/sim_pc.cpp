@@ -383,6 +383,13 @@ SimPc& SimPc::Ticks(int n) {
     return *this;
 }
 
+SimPc& SimPc::KeysTaken() {
+    SimEvent e;
+    e.event.kind = MachineEventKind::KeysTaken;
+    script_.push_back(e);
+    return *this;
+}
+
 void SimPc::Run() {
     ++runDepth_;
     RunResidentLoop();

@@ -110,6 +110,9 @@ public:
     SimPc& Backspace() { return Key(kKeyBackspace); }
     SimPc& Delete() { return Key(kKeyDelete); }
     SimPc& Ticks(int n);
+    // The machine says the host has read every key it was given (the
+    // simulated host is paced by ticks and never says so by itself).
+    SimPc& KeysTaken();
     // The keys scripted between BeginRead and EndRead arrive together, as
     // in one read of the user's terminal (a paste, a key macro, a laggy
     // link): the host does not run between them.

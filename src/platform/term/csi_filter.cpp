@@ -24,7 +24,12 @@ struct CsiCount {
     int digits = 0;
     size_t bytes = 0;
     bool over = false;
+    bool controls = false;  // controls came among its bytes
     void Byte(uint8_t b) {
+        if (b < 0x20) {
+            controls = true;
+            return;
+        }
         if (++bytes > 256) over = true;
         if (b >= '0' && b <= '9') {
             if ((b != '0' || digits > 0) && ++digits > kMaxCsiDigits) over = true;  // leading zeros do not count
@@ -365,7 +370,9 @@ size_t CsiFilter::Fast(const char* p, size_t n, size_t i, Output out, void* user
         }
         seqEnd = j + 1;
         textAtSeqEnd = false;
-        if (!count.over && b != 't' && b != 'b' && !c1Csi &&
+        // (A CSI with controls among its bytes is judged without them, as
+        // libvterm reads it: through the buffer, which they do not enter.)
+        if (!count.over && !count.controls && b != 't' && b != 'b' && !c1Csi &&
             !(b == 'm' && EndsInBareColour(p + bodyStart, j - bodyStart)) &&
             !((b == 'h' || b == 'l') && IsModeToRewrite(p + bodyStart, j - bodyStart))) {
             i = j + 1;  // a good CSI: stays in the run

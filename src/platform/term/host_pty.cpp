@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +45,11 @@ constexpr int64_t kEchoWaitUs = 400;
 constexpr int64_t kSettleUs = 300 * 1000;
 constexpr int64_t kQuietUs = 15 * 1000;
 
+// After keys went to the host, the pty's input queue is looked at this
+// soon, then after waits that double up to kLastTakenCheckUs (and at every
+// output of the host), until the host has taken everything.
+constexpr int64_t kFirstTakenCheckUs = 200;
+
 // The process's end as an exit status: its own code, 128 + the signal
 // that ended it, else 1.
 int ExitStatusOf(int status) {
@@ -73,6 +79,33 @@ void ReapHost() {
     t.hostExited = true;
     t.hostStatus = ExitStatusOf(status);
     if (EntryPointDepth() > 0) t.exitedInPopup = true;
+}
+
+namespace {
+
+// Some process of the group is there (a zombie counts until it is reaped).
+bool GroupLives(pid_t group) { return group > 0 && (kill(-group, 0) == 0 || errno == EPERM); }
+
+}  // namespace
+
+void EndHost(int hostPid, int master) {
+    if (hostPid <= 0) return;
+    const pid_t groups[2] = {pid_t(hostPid), master >= 0 ? tcgetpgrp(master) : pid_t(-1)};
+    const int signals[3] = {SIGHUP, SIGTERM, SIGKILL};
+    bool reaped = false;
+    for (int step = 0; step < 3; ++step) {
+        for (pid_t g : groups)
+            if (GroupLives(g)) kill(-g, signals[step]);
+        // Waits for the groups to go, in steps of 10 ms (the last wait, after
+        // SIGKILL, as long as it takes the kernel).
+        for (int waited = 0; step == 2 || waited < kHangupGraceMs; waited += 10) {
+            if (!reaped) reaped = waitpid(pid_t(hostPid), nullptr, WNOHANG) == pid_t(hostPid);
+            if (reaped && !GroupLives(groups[0]) && !GroupLives(groups[1])) return;
+            const timespec pause{0, 10 * 1000 * 1000};
+            nanosleep(&pause, nullptr);
+            if (step == 2 && waited >= 5000) return;  // a process the kernel cannot end (in D state)
+        }
+    }
 }
 
 void AwaitHostExit() {
@@ -328,25 +361,56 @@ void DrainHost() {
 
 // ---- Keys into the pty ----------------------------------------------------------------------
 
+// The bytes in the pty's input queue that the host has not read yet. What is
+// written into the master reaches that queue a little later (the kernel
+// moves it in a work item of its own); a look at the slave with poll moves
+// it first, so a key just written is never taken for a key read.
+int SlaveQueued() {
+    const TermPc& t = *gTerm;
+    if (t.slave < 0) return 0;
+    pollfd pfd{t.slave, POLLIN, 0};
+    poll(&pfd, 1, 0);
+    int queued = 0;
+    return ioctl(t.slave, FIONREAD, &queued) == 0 ? queued : 0;
+}
+
+bool HostTookKeys() {
+    const TermPc& t = *gTerm;
+    const Machine& m = t.machine;
+    return m.ringHead == m.ringTail && t.hostIn.len == 0 && SlaveQueued() == 0;
+}
+
+void WatchKeysTaken() {
+    TermPc& t = *gTerm;
+    t.watchTaken = true;
+    t.takenCheckUs = NowUs();
+    t.takenBackoffUs = kFirstTakenCheckUs;
+    t.takenWatchUntilUs = t.takenCheckUs + kSettleUs;
+}
+
 void WriteKeysToHost() {
     TermPc& t = *gTerm;
     if (!t.hostStarted || t.hostExited) return;
     Machine& m = t.machine;
     if (t.popupSeen) {
-        // A pop-up ran: the cursor is the host's again.
+        // A pop-up ran: the cursor is the host's again. Keys it queued wait
+        // for the host to have taken what it had.
         t.popupSeen = false;
         MachineCursorOfHost();
+        WatchKeysTaken();
     }
     if (m.ringHead != m.ringTail) {
         t.echoWaitUntilUs = NowUs() + kEchoWaitUs;
         t.keysSentUs = NowUs();
         t.outputSinceKeys = false;
     }
-    while (m.ringHead != m.ringTail) {
+    // (A key waits in the ring while what waits to be written leaves no room for it.)
+    while (m.ringHead != m.ringTail && t.hostIn.Room() >= kRawKeyBytes) {
         const KeySlot& slot = m.ring[m.ringHead];
         if (slot.rawLen > 0) {
             PutHostIn(slot.raw, slot.rawLen);
         } else {
+            WatchKeysTaken();  // a key the system queued: the next may follow once it is read
             char buf[kRawKeyBytes];
             const TermKeyPress press = PressOfBiosKey(slot.code);
             const size_t n = press.ch || press.name != TermKeyName::None ? t.host->EncodeKey(press, buf, sizeof buf) : 0;
@@ -354,25 +418,63 @@ void WriteKeysToHost() {
         }
         m.ringHead = uint8_t((m.ringHead + 1) % kKeyRingSlots);
     }
-    // A paste goes to the host whole, with the host's markers around it;
-    // one that begins while an insertion is fed waits for its end, as keys do.
-    if ((t.paste.len > 0 || t.pasteEnded) && (t.pasteOpen || !UserInputHeldBack())) {
+    WritePastes();
+}
+
+// The first paste may go to the host: it has begun going, or every key
+// typed before it has reached the host (none waits in the machine's queue,
+// with the system or in the ring) and no insertion holds the user's input
+// back. Only while no pop-up runs.
+namespace {
+bool PasteDue() {
+    const TermPc& t = *gTerm;
+    if (t.pasteCount == 0) return false;
+    if (t.pasteOpen) return true;
+    const Machine& m = t.machine;
+    // (Every key typed before it has left the queue: the first one there, if
+    // any, came after it. A key lost to a full queue holds nothing up.)
+    const uint32_t firstQueued = FirstQueuedKeySeq();
+    return (firstQueued == 0 || firstQueued > t.pastes[0].afterKey) && m.ringHead == m.ringTail &&
+           !UserInputHeldBack();
+}
+}  // namespace
+
+bool PasteMayGo() {
+    const TermPc& t = *gTerm;
+    return t.hostStarted && !t.hostExited && EntryPointDepth() == 0 && PasteDue();
+}
+
+// Pastes into the pty as far as there is room, each whole with the host's
+// markers around it (when it has asked for them); a paste is closed only
+// once its last byte has been written, and the bytes that do not fit wait
+// (the user's terminal is not read while they fill their stream).
+void WritePastes() {
+    TermPc& t = *gTerm;
+    while (PasteMayGo()) {
+        TermPc::PendingPaste& first = t.pastes[0];
         char marker[16];
         if (!t.pasteOpen) {
-            PutHostIn(marker, t.host->PasteMarker(true, marker, sizeof marker));
+            const size_t n = t.host->PasteMarker(true, marker, sizeof marker);
+            if (t.hostIn.Room() < n) break;
+            PutHostIn(marker, n);
             t.pasteOpen = true;
         }
-        while (t.paste.len > 0 && t.hostIn.Room() > 0) {
+        uint64_t left = first.ended ? first.end - t.pasteOut : t.paste.len;
+        while (left > 0 && t.hostIn.Room() > 0) {
             const char* p;
-            size_t n = std::min(t.paste.Run(p), t.hostIn.Room());
+            const size_t n = size_t(std::min<uint64_t>({t.paste.Run(p), t.hostIn.Room(), left}));
             PutHostIn(p, n);
             t.paste.Drop(n);
+            t.pasteOut += n;
+            left -= n;
         }
-        if (t.paste.len == 0 && t.pasteEnded && !t.decoder.InPaste()) {
-            PutHostIn(marker, t.host->PasteMarker(false, marker, sizeof marker));
-            t.pasteOpen = false;
-            t.pasteEnded = false;
-        }
+        if (!first.ended || left > 0) break;  // more of it to come, or to write
+        const size_t n = t.host->PasteMarker(false, marker, sizeof marker);
+        if (t.hostIn.Room() < n) break;
+        PutHostIn(marker, n);
+        t.pasteOpen = false;
+        std::copy(t.pastes + 1, t.pastes + t.pasteCount, t.pastes);
+        --t.pasteCount;
     }
     FlushHostIn();
 }
@@ -391,9 +493,7 @@ void TermSettleHost() {
             if (NowUs() >= deadline) break;  // a host that streams output
             continue;
         }
-        int queued = 0;
-        const bool inputTaken = t.hostIn.len == 0 && t.slave >= 0 && ioctl(t.slave, FIONREAD, &queued) == 0 &&
-                                queued == 0;
+        const bool inputTaken = t.hostIn.len == 0 && t.slave >= 0 && SlaveQueued() == 0;
         const int64_t now = NowUs();
         const bool keysRecent = now - t.keysSentUs < kSettleUs;
         if (inputTaken && (!keysRecent || (t.outputSinceKeys && now - t.lastOutputUs >= kQuietUs))) break;
@@ -407,10 +507,9 @@ void TermSettleHost() {
 
 bool TermHostInputPending() {
     const TermPc& t = *gTerm;
-    // A paste held back behind an insertion is not the host's yet.
-    if (t.hostIn.len > 0 || (t.paste.len > 0 && (t.pasteOpen || !UserInputHeldBack()))) return true;
-    int queued = 0;
-    return t.slave >= 0 && ioctl(t.slave, FIONREAD, &queued) == 0 && queued > 0;
+    // A paste held back behind keys or an insertion is not the host's yet.
+    if (t.hostIn.len > 0 || PasteDue()) return true;
+    return SlaveQueued() > 0;
 }
 
 // ---- Starting and ending ---------------------------------------------------------------------
@@ -500,6 +599,7 @@ bool StartHost() {
     }
     t.hostPid = pid;
     gHostPid = pid;
+    gHostMaster = t.master;
     return true;
 }
 
@@ -523,17 +623,11 @@ bool TermStartResident() {
     RunResidentLoop();
     if (!t.hostExited) {
         // The session ends without the host (the terminal has gone): it is hung up.
-        kill(-t.hostPid, SIGHUP);
-        for (int i = 0; i < 50 && !t.hostExited; ++i) {
-            usleep(10000);
-            ReapHost();
-        }
-        if (!t.hostExited) {
-            kill(-t.hostPid, SIGKILL);
-            waitpid(t.hostPid, nullptr, 0);
-        }
+        EndHost(t.hostPid, t.master);
+        t.hostExited = true;
     }
     gHostPid = 0;
+    gHostMaster = -1;
     return true;
 }
 

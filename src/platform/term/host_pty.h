@@ -31,6 +31,13 @@ void FlushHostIn();
 // The host has exited: its last output is read.
 void DrainHost();
 void ReapHost();
+// Hangs the host up and sees that it ends: SIGHUP to its process group and
+// to the pty's foreground group (a job of a shell); what is left of them
+// after kHangupGraceMs gets SIGTERM, and after as long again SIGKILL.
+// Returns once they are gone (the host reaped). Makes only the calls a
+// signal handler may make.
+constexpr int kHangupGraceMs = 1000;
+void EndHost(int hostPid, int master);
 // Every process of the host's has closed the pty: waits for the host's status.
 void AwaitHostExit();
 // The host command: the one given, else $SHELL, else /bin/sh.
@@ -39,6 +46,17 @@ char** HostCommand(char** given);
 int HostProgramStatus(char** given);
 // The keys of the BIOS ring and a paste that may go now, into the pty.
 void WriteKeysToHost();
+// A paste may go to the host now, and what of the pastes may go, into the pty.
+bool PasteMayGo();
+void WritePastes();
+// Bytes in the pty's input queue that the host has not read.
+int SlaveQueued();
+// The host has taken every key it was given: none in the ring, none
+// waiting to be written, none in the pty's input queue.
+bool HostTookKeys();
+// From now on the machine looks for the moment the host has taken its
+// keys (see TermPc::watchTaken).
+void WatchKeysTaken();
 bool TermHostInputPending();
 // Before a pop-up reads the screen: the ring's keys into the pty, then, for
 // at most kSettleMs after keys were last sent, until the host has read its

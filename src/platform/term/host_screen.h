@@ -50,6 +50,8 @@ public:
     // UTF-8 character that no output has completed for a while are taken as
     // Latin-1 (a prompt that ends in é). True when there were any.
     bool FlushHeld();
+    // Bytes are held back that FlushHeld would show.
+    bool HoldsBytes() const { return singleBytes_ && heldLen_ > 0; }
     // Starts from a PC screen: video memory (80x25 cells, character then
     // attribute) at the top left and a 1-based cursor; no damage.
     void Load(const uint8_t* video, int cursorRow, int cursorColumn, bool mono);

@@ -69,6 +69,9 @@ public:
     void Feed(const char* bytes, size_t n, int64_t nowMs, TermInputSink& sink);
     // Ends what has waited too long by nowMs: a lone ESC, a cut sequence, a paste.
     void Expire(int64_t nowMs, TermInputSink& sink);
+    // The terminal has not been read until nowMs (the machine could take
+    // nothing more): what waits for the next bytes counts its silence from now.
+    void Waited(int64_t nowMs) { lastByteMs_ = nowMs; }
     // When Expire has something to do (-1: nothing waits).
     int64_t Deadline() const;
     bool InPaste() const { return inPaste_; }

@@ -57,21 +57,88 @@ namespace {
 bool PopEvent(MachineEvent* out) {
     TermPc& t = *gTerm;
     if (t.queueLen == 0) return false;
-    // The platform can take no more keys: the key waits at the head, and
-    // while the queue is not empty the user's terminal is not read.
-    if (t.machine.keysBlocked && t.queue[t.queueHead].kind == MachineEventKind::Key) return false;
-    *out = t.queue[t.queueHead];
+    const MachineEvent& head = t.queue[t.queueHead];
+    if (head.kind == MachineEventKind::Key) {
+        // The platform can take no more keys: the key waits at the head, and
+        // while the queue is not empty the user's terminal is not read.
+        if (t.machine.keysBlocked) return false;
+        // A key typed after a paste waits until the paste has gone to the
+        // host (inside a pop-up, which reads keys, it does not).
+        if (t.pasteCount > 0 && head.seq > t.pastes[0].afterKey && EntryPointDepth() == 0) return false;
+    }
+    *out = head;
     t.queueHead = (t.queueHead + 1) % kQueueSlots;
     --t.queueLen;
     return true;
 }
 
 void ReadTicks() {
+    TermPc& t = *gTerm;
     uint64_t expirations = 0;
-    if (read(gTerm->timerFd, &expirations, sizeof expirations) == sizeof expirations) {
-        gTerm->pendingTicks += uint32_t(std::min<uint64_t>(expirations, 36));
+    if (read(t.timerFd, &expirations, sizeof expirations) == sizeof expirations) {
+        t.lastTickNs += int64_t(expirations) * kTickNs;
+        t.pendingTicks += uint32_t(std::min<uint64_t>(expirations, 36));
         FlushHeldHostOutput();
     }
+}
+
+// The tick timer runs while something needs its ticks: what the resident
+// service says (a request's countdown, feeding, replace mode), a pause, and
+// output held back as an unfinished character (shown after a quiet tick).
+// An idle session sleeps until the user or the host does something.
+bool TimerWanted() {
+    const TermPc& t = *gTerm;
+    return TicksWanted() || t.pausing || (t.host && t.host->HoldsBytes());
+}
+
+// Starts or stops the timer as TimerWanted says. Started again, it counts
+// the ticks it slept through into the tick count (without dispatching
+// them: nothing wanted them) and keeps its phase.
+void UpdateTimer() {
+    TermPc& t = *gTerm;
+    const bool wanted = TimerWanted();
+    if (wanted == t.ticking) return;
+    itimerspec spec{};
+    if (wanted) {
+        const int64_t now = NowNs();
+        const int64_t slept = now > t.lastTickNs ? (now - t.lastTickNs) / kTickNs : 0;
+        t.machine.tickCount += uint32_t(slept);
+        t.lastTickNs += slept * kTickNs;
+        const int64_t next = t.lastTickNs + kTickNs;
+        spec.it_interval.tv_nsec = kTickNs;
+        spec.it_value.tv_sec = time_t(next / 1000000000);
+        spec.it_value.tv_nsec = long(next % 1000000000);
+    }
+    if (timerfd_settime(t.timerFd, wanted ? TFD_TIMER_ABSTIME : 0, &spec, nullptr) == 0) t.ticking = wanted;
+}
+
+// Keys went to the host: once it has taken them all, the event says so.
+// Looked at after its output (an echo comes once a key is read) and when
+// the next wait has run out.
+void CheckKeysTaken(bool outputRead) {
+    TermPc& t = *gTerm;
+    if (!t.watchTaken) return;
+    if (t.hostExited || !t.hostStarted) {
+        t.watchTaken = false;
+        return;
+    }
+    const int64_t now = NowUs();
+    if (!outputRead && now < t.takenCheckUs) return;
+    if (HostTookKeys()) {
+        t.watchTaken = false;
+        MachineEvent e;
+        e.kind = MachineEventKind::KeysTaken;
+        PushEvent(e);
+        return;
+    }
+    // A host that leaves its input unread is watched while the ticks are
+    // wanted (the queue is fed), else for a while only.
+    if (now >= t.takenWatchUntilUs && !TicksWanted()) {
+        t.watchTaken = false;
+        return;
+    }
+    t.takenCheckUs = now + t.takenBackoffUs;
+    t.takenBackoffUs = std::min<int64_t>(t.takenBackoffUs * 2, kLastTakenCheckUs);
 }
 
 void ReadSignals() {
@@ -79,6 +146,8 @@ void ReadSignals() {
     while (read(gTerm->signalFd, &info, sizeof info) == sizeof info) {
         if (info.ssi_signo == SIGWINCH) Resized();
         else if (info.ssi_signo == SIGCHLD) ReapHost();
+        else if (info.ssi_signo == SIGTSTP) StopForShell();
+        else if (info.ssi_signo == SIGCONT) ContinuedByShell();
     }
 }
 
@@ -88,24 +157,53 @@ void ReadSignals() {
 
 namespace {
 
-// One round of poll; deadline -1 waits as long as it takes.
+// The host has room for input again: what waits to be written goes on, and
+// at the top level the ring's keys and the pastes after it; keys that left
+// the ring make room for the keys held (an event, so that the loop sees it).
+void TakeHostIn() {
+    TermPc& t = *gTerm;
+    FlushHostIn();
+    if (EntryPointDepth() > 0 || !t.hostStarted) return;
+    const uint8_t head = t.machine.ringHead;
+    WriteKeysToHost();
+    if (t.machine.ringHead != head) {
+        MachineEvent e;
+        e.kind = MachineEventKind::HostOutput;
+        PushEvent(e);
+    }
+}
+
+// One round of poll; deadline (ms) -1 waits as long as it takes.
 void PollOnce(int64_t deadline) {
     TermPc& t = *gTerm;
-    int64_t now = NowMs();
-    if (t.drawPending && now - t.lastDrawMs >= kFrameMs) DrawNow();
-    int64_t wake = deadline;
-    auto earliest = [&](int64_t when) {
-        if (when >= 0 && (wake < 0 || when < wake)) wake = when;
+    if (t.drawPending && NowMs() - t.lastDrawMs >= kFrameMs) DrawNow();
+    UpdateTimer();
+    int64_t wakeUs = deadline < 0 ? -1 : deadline * 1000;
+    auto earliest = [&](int64_t whenUs) {
+        if (whenUs >= 0 && (wakeUs < 0 || whenUs < wakeUs)) wakeUs = whenUs;
     };
-    earliest(t.decoder.Deadline());
-    if (t.drawPending) earliest(t.lastDrawMs + kFrameMs);
-    const int timeout = wake < 0 ? -1 : int(std::max<int64_t>(0, wake - now));
+    const int64_t decoderDeadline = t.decoder.Deadline();
+    if (decoderDeadline >= 0) earliest(decoderDeadline * 1000);
+    if (t.drawPending) earliest((t.lastDrawMs + kFrameMs) * 1000);
+    if (t.watchTaken) earliest(t.takenCheckUs);
+    const int64_t nowUs = NowUs();
+    timespec timeout{};
+    if (wakeUs >= 0) {
+        const int64_t left = std::max<int64_t>(0, wakeUs - nowUs);
+        timeout.tv_sec = time_t(left / 1000000);
+        timeout.tv_nsec = long(left % 1000000) * 1000;
+    }
 
     pollfd fds[4];
     int nfds = 0;
-    const bool room = t.queueLen + 512 <= kQueueSlots && t.paste.Room() >= 512 && t.hostIn.Room() >= 512;
+    // Back-pressure: the user's terminal is read only while a read's worth
+    // of keys or paste has room; otherwise it waits there (and what the
+    // decoder holds waits longer). Not at all while the shell has it.
+    const bool room = t.queueLen + 512 <= kQueueSlots && t.paste.Room() >= 512 && t.hostIn.Room() >= 512 &&
+                      t.pasteCount < kMaxPastes && !t.stopped;
     const int userAt = room ? nfds : -1;
     if (room) fds[nfds++] = {t.in, POLLIN, 0};
+    else t.decoder.Waited(NowMs());
     const int timerAt = nfds;
     fds[nfds++] = {t.timerFd, POLLIN, 0};
     const int sigAt = nfds;
@@ -114,32 +212,43 @@ void PollOnce(int64_t deadline) {
     if (t.master >= 0 && !t.hostDrained) {
         short ev = 0;
         if (HostMayRun() && !t.hostExited) ev |= POLLIN;
-        if (t.hostIn.len > 0) ev |= POLLOUT;
+        if (t.hostIn.len > 0 || PasteMayGo()) ev |= POLLOUT;
         if (ev) {
             hostAt = nfds;
             fds[nfds++] = {t.master, ev, 0};
         }
     }
     int r = 0;
+    bool taken = false;
     if (hostAt >= 0 && (fds[hostAt].events & POLLIN) && NowUs() < t.echoWaitUntilUs) {
-        // Right after keys: look without sleeping until something is there.
-        // (Yielding, so that a host on the same processor runs meanwhile.)
-        while ((r = poll(fds, nfds_t(nfds), 0)) == 0 && NowUs() < t.echoWaitUntilUs) sched_yield();
+        // Right after keys: look without sleeping until something is there,
+        // or the host has taken the keys the system fed it. (Yielding, so
+        // that a host on the same processor runs meanwhile.)
+        while ((r = poll(fds, nfds_t(nfds), 0)) == 0 && NowUs() < t.echoWaitUntilUs) {
+            if (t.watchTaken && (taken = HostTookKeys())) break;
+            sched_yield();
+        }
         if (r != 0) t.echoWaitUntilUs = 0;
     }
-    if (r == 0) r = poll(fds, nfds_t(nfds), timeout);
+    if (r == 0 && !taken) r = ppoll(fds, nfds_t(nfds), wakeUs < 0 ? nullptr : &timeout, nullptr);
+    bool output = taken;
     if (r > 0) {
         if (sigAt >= 0 && fds[sigAt].revents) ReadSignals();
         if (fds[timerAt].revents) ReadTicks();
-        if (userAt >= 0 && fds[userAt].revents) ReadUser();
+        if (userAt >= 0 && fds[userAt].revents) {
+            ReadUser();
+            WritePastes();
+        }
         if (hostAt >= 0 && fds[hostAt].revents) {
-            if (fds[hostAt].revents & POLLOUT) FlushHostIn();
+            if (fds[hostAt].revents & POLLOUT) TakeHostIn();
             if (fds[hostAt].revents & (POLLIN | POLLHUP | POLLERR)) {
+                output = true;
                 if (!ReadHost() && !t.hostExited) AwaitHostExit();
             }
         }
     }
-    t.decoder.Expire(NowMs(), UserInput());
+    CheckKeysTaken(output);
+    if (room) t.decoder.Expire(NowMs(), UserInput());
 }
 
 // The next event, waiting until deadline (-1: without end). False when the
@@ -224,11 +333,14 @@ void TermPauseMs(uint16_t ms) {
     }
     TermPresent();
     const int64_t deadline = NowMs() + ms;
+    const bool outer = t.pausing;
+    t.pausing = true;
     MachineEvent e;
     while (WaitEvent(&e, deadline)) {
         DispatchEvent(e);
         if (t.drawPending) TermPresent();
     }
+    t.pausing = outer;
 }
 
 // ---- The program's surroundings ------------------------------------------------------------------
@@ -304,17 +416,19 @@ bool InstallTermPc(char** hostCommand) {
     t.host = new HostScreen(t.utf8, HostAnswer, nullptr, rows, cols);
     t.consoleTones = ioctl(t.out, KIOCSOUND, 0) == 0;
 
+    // The timer is started by the event loop when ticks are wanted.
     t.timerFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    itimerspec period{};
-    period.it_interval.tv_nsec = kTickNs;
-    period.it_value.tv_nsec = kTickNs;
+    t.lastTickNs = NowNs();
+    t.ticking = false;
     sigset_t handled;
     sigemptyset(&handled);
     sigaddset(&handled, SIGWINCH);
     sigaddset(&handled, SIGCHLD);
+    sigaddset(&handled, SIGTSTP);
+    sigaddset(&handled, SIGCONT);
     sigprocmask(SIG_BLOCK, &handled, nullptr);
     t.signalFd = signalfd(-1, &handled, SFD_NONBLOCK | SFD_CLOEXEC);
-    if (t.timerFd < 0 || t.signalFd < 0 || timerfd_settime(t.timerFd, 0, &period, nullptr) != 0) {
+    if (t.timerFd < 0 || t.signalFd < 0) {
         std::fprintf(stderr, "lexivant: the timer cannot be set up\n");
         return false;
     }

@@ -11,6 +11,7 @@ namespace term_machine {
 
 TermPc* gTerm = nullptr;
 volatile sig_atomic_t gHostPid = 0;
+volatile sig_atomic_t gHostMaster = -1;
 
 int64_t NowMs() {
     timespec ts;
@@ -22,6 +23,21 @@ int64_t NowUs() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+int64_t NowNs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+uint32_t FirstQueuedKeySeq() {
+    const TermPc& t = *gTerm;
+    for (size_t i = 0; i < t.queueLen; ++i) {
+        const MachineEvent& e = t.queue[(t.queueHead + i) % kQueueSlots];
+        if (e.kind == MachineEventKind::Key && e.seq) return e.seq;
+    }
+    return 0;
 }
 
 void PushEvent(const MachineEvent& e) {

@@ -27,9 +27,11 @@ namespace term_machine {
 
 constexpr int kFrameMs = 16;               // frames while host output streams: about 60 a second
 constexpr long kTickNs = 54925494;         // 1 / 18.2065 s
+constexpr int64_t kLastTakenCheckUs = 16 * 1000;  // the longest wait between looks at the host's input queue
 constexpr size_t kQueueSlots = 512;        // decoded events not yet taken
 constexpr size_t kHostInBytes = 64 * 1024; // bytes waiting to be written into the pty
-constexpr size_t kPasteBytes = 256 * 1024; // a paste waiting for the host
+constexpr size_t kPasteBytes = 256 * 1024; // pastes waiting for the host
+constexpr int kMaxPastes = 8;              // pastes waiting for the host at once, each in its place
 
 // A ring of bytes.
 template <size_t N>
@@ -60,6 +62,9 @@ struct TermPc {
     int in = 0, out = 1;
     termios saved{};
     bool raw = false;
+    // SIGTSTP gave the terminal back to the shell; SIGCONT in the foreground
+    // takes it again. Meanwhile it is neither read nor drawn on.
+    bool stopped = false;
     int termRows = 25, termCols = 80;
     bool mono = false;
     ColourDepth depth = ColourDepth::Sixteen;
@@ -80,6 +85,13 @@ struct TermPc {
     MachineEvent lastTopKey;      // that key
     // Sources of events.
     int timerFd = -1, signalFd = -1;
+    // The tick timer runs only while ticks are wanted (TimerWanted in
+    // term_pc.cpp); lastTickNs is the moment of the last tick counted, so
+    // that the ticks slept through are counted when it wakes, and the ticks
+    // keep their phase.
+    bool ticking = false;
+    int64_t lastTickNs = 0;
+    bool pausing = false;           // PauseMs runs: ticks go on meanwhile
     KeyDecoder decoder;
     MachineEvent queue[kQueueSlots];
     size_t queueHead = 0, queueLen = 0;
@@ -104,9 +116,21 @@ struct TermPc {
     uint8_t hostConv[kVideoBytes];  // each view cell of the host as video memory shows it
     bool popupSeen = false;         // a pop-up ran since the host last ran
     ByteRing<kHostInBytes> hostIn;
+    // Pastes on their way to the host, oldest first, their bytes one stream
+    // in paste. Each keeps its place among the keys: it goes once every key
+    // typed before it has gone (the keys after it wait in the queue), and
+    // it is closed only once its last byte has been written.
+    struct PendingPaste {
+        uint32_t afterKey;  // the number of the last key typed before it
+        uint64_t end;       // where its bytes end in the stream (once ended)
+        bool ended;         // its end has come from the terminal
+    };
     ByteRing<kPasteBytes> paste;
-    bool pasteOpen = false;         // the begin marker has gone to the host
-    bool pasteEnded = false;        // the paste's end has come from the terminal
+    PendingPaste pastes[kMaxPastes];
+    int pasteCount = 0;
+    uint64_t pasteIn = 0, pasteOut = 0;  // bytes of the stream taken from the terminal, and sent
+    bool pasteOpen = false;         // the first paste's begin marker has gone to the host
+    uint32_t keySeq = 0;            // the number of the last key the terminal sent
     bool relay = false;             // after an unload: bytes are only relayed
     // The end.
     bool ending = false;
@@ -134,21 +158,33 @@ struct TermPc {
     int64_t keysSentUs = 0;         // when keys last went to the host
     bool outputSinceKeys = true;    // host output has been read since then
     int64_t lastOutputUs = 0;       // when host output was last read
+    // Keys the system queued went to the host (or a pop-up has closed): the
+    // machine watches the pty's input queue and says when the host has taken
+    // everything (a KeysTaken event), looking again at each output of the
+    // host and after waits that grow from kFirstTakenCheckUs.
+    bool watchTaken = false;
+    int64_t takenCheckUs = 0;       // when to look next without output
+    int64_t takenBackoffUs = 0;     // the wait after that
+    int64_t takenWatchUntilUs = 0;  // when a host that reads nothing stops being watched
     // Sound.
     bool toneOn = false, toneBelled = false;
 };
 
 extern TermPc* gTerm;
 
-extern volatile sig_atomic_t gHostPid;  // for the signal handlers: the host's process group
+extern volatile sig_atomic_t gHostPid;     // for the signal handlers: the host's process group
+extern volatile sig_atomic_t gHostMaster;  // and its pty's master (-1: none)
 
 // Monotonic clocks.
 int64_t NowMs();
 int64_t NowUs();
+int64_t NowNs();
 
 // An event for the machine's queue (a flood beyond its slots is lost, as a
 // full BIOS buffer would lose it).
 void PushEvent(const MachineEvent& e);
+// The number of the oldest numbered key in the queue; 0 when none waits.
+uint32_t FirstQueuedKeySeq();
 
 // Bytes to the user's terminal, all of them (waiting while it is full).
 void UserWrite(const char* p, size_t n);

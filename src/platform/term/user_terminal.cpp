@@ -100,7 +100,7 @@ void RestoreFromSignal() {
 
 void OnEndingSignal(int sig) {
     RestoreFromSignal();
-    if (gHostPid > 0) kill(-pid_t(gHostPid), SIGHUP);
+    EndHost(gHostPid, gHostMaster);
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -126,22 +126,32 @@ void InstallSignalHandlers() {
     signal(SIGXFSZ, SIG_IGN);
 }
 
-bool EnterRawMode() {
+namespace {
+
+// The terminal's modes as found, made raw: a byte is read as it comes.
+bool SetRawModes(int when) {
     TermPc& t = *gTerm;
-    if (tcgetattr(t.in, &t.saved) != 0) return false;
-    gSavedTermios = t.saved;
     termios raw = t.saved;
     cfmakeraw(&raw);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    BuildRestore();
     gRawActive = 1;
-    if (tcsetattr(t.in, TCSANOW, &raw) != 0) {
+    if (tcsetattr(t.in, when, &raw) != 0) {
         gRawActive = 0;
         return false;
     }
     t.raw = true;
     return true;
+}
+
+}  // namespace
+
+bool EnterRawMode() {
+    TermPc& t = *gTerm;
+    if (tcgetattr(t.in, &t.saved) != 0) return false;
+    gSavedTermios = t.saved;
+    BuildRestore();
+    return SetRawModes(TCSANOW);
 }
 
 void ReadTerminalSize() {
@@ -223,15 +233,32 @@ public:
             ShowSizeNotice(false);
             t.refusedKeyKept = false;
         }
+        e.seq = ++t.keySeq;
         PushEvent(e);
     }
     void PasteBegin() override {
-        gTerm->pasteEnded = false;
+        TermPc& t = *gTerm;
+        if (t.pasteCount == kMaxPastes) {
+            // More pastes than can wait at once: this one carries on the last.
+            t.pastes[t.pasteCount - 1].ended = false;
+            return;
+        }
+        t.pastes[t.pasteCount++] = TermPc::PendingPaste{t.keySeq, 0, false};
     }
     void PasteBytes(const char* bytes, size_t n) override {
-        gTerm->paste.Put(bytes, std::min(n, gTerm->paste.Room()));
+        // The terminal is read only while the stream has room for a read.
+        TermPc& t = *gTerm;
+        const size_t taken = std::min(n, t.paste.Room());
+        t.paste.Put(bytes, taken);
+        t.pasteIn += taken;
     }
-    void PasteEnd() override { gTerm->pasteEnded = true; }
+    void PasteEnd() override {
+        TermPc& t = *gTerm;
+        if (t.pasteCount == 0) return;
+        TermPc::PendingPaste& last = t.pastes[t.pasteCount - 1];
+        last.ended = true;
+        last.end = t.pasteIn;
+    }
     void Reply(TermReplyKind kind, int value) override {
         TermPc& t = *gTerm;
         switch (kind) {
@@ -367,6 +394,7 @@ void DrawNow() {
     t.drawPending = false;
     t.lastDrawMs = NowMs();
     t.hostBytesSinceDraw = 0;
+    if (t.stopped) return;  // the terminal is the shell's (continued in the background): drawn again on fg
     if (!t.screenMode) {
         if (!t.hostStarted && !VideoShowsScreen()) return;  // only console lines so far
         t.screenMode = true;
@@ -495,9 +523,12 @@ void AwaitQueryAnswers() {
     t.queueLen = 0;
 }
 
-void LeaveUserTerminal() {
+namespace {
+
+// The last screen stays; the shell's prompt comes below it, in the modes
+// the terminal had before.
+void GiveTerminalBack() {
     TermPc& t = *gTerm;
-    // The last screen stays; the shell's prompt comes below it.
     if (t.screenMode && !t.terminalLost) {
         const int last = LastShownRow();
         char seq[32];
@@ -508,9 +539,49 @@ void LeaveUserTerminal() {
         char reset[64];
         UserWrite(reset, size_t(ResetSequence(reset, sizeof reset)));
     }
-    if (t.raw) tcsetattr(t.in, TCSANOW, &t.saved);
+    if (t.raw) tcsetattr(t.in, TCSADRAIN, &t.saved);
     gRawActive = 0;
     t.raw = false;
+}
+
+}  // namespace
+
+void StopForShell() {
+    TermPc& t = *gTerm;
+    struct sigaction disposition{};
+    sigaction(SIGTSTP, nullptr, &disposition);
+    if (disposition.sa_handler == SIG_IGN) return;  // started where stops are not wanted (nohup, no job control)
+    if (t.raw) {
+        GiveTerminalBack();
+        t.stopped = true;
+    }
+    // Stopped as SIGTSTP stops a program, so that the shell says so; it
+    // waits while blocked for the signalfd, and goes once unblocked.
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    kill(getpid(), SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    sigprocmask(SIG_BLOCK, &tstp, nullptr);
+    ContinuedByShell();
+}
+
+void ContinuedByShell() {
+    TermPc& t = *gTerm;
+    if (t.terminalLost || t.ending) return;
+    if (tcgetpgrp(t.in) != getpgrp()) return;  // in the background
+    // A stop that was not ours (SIGSTOP) may also have left the terminal to
+    // a shell that put its own modes back: raw mode is set again either way.
+    if (!SetRawModes(TCSADRAIN)) return;
+    if (!t.relay) UserWrite("\x1b[?2004h", 8);
+    if (t.stopped && t.kitty) UserWrite("\x1b[>1u", 5);
+    t.stopped = false;
+    Resized();  // the terminal's size read again, everything drawn anew
+}
+
+void LeaveUserTerminal() {
+    TermPc& t = *gTerm;
+    GiveTerminalBack();
     if (!t.screenMode) {
         // Only console lines were printed: they go out as lines of text.
         const int last = LastUsedRow(t.machine);

@@ -36,5 +36,12 @@ void EnterRelay();
 void AwaitQueryAnswers();
 // The last screen left for the shell's prompt, the modes put back.
 void LeaveUserTerminal();
+// SIGTSTP: the terminal is left as at the end (the cursor below the last
+// row shown, its modes as they were), and the program stops. SIGCONT, or
+// the return from the stop: raw mode and the terminal's modes again, and
+// the whole screen drawn anew; not while in the background (the shell's
+// fg continues it again).
+void StopForShell();
+void ContinuedByShell();
 
 }  // namespace term_machine
