@@ -199,8 +199,14 @@ TEST_F(AuxFileTest, AFailedAppendNeverCutsAnotherCopysLines) {
         close(done[0]);
         const rlimit limit{20000, 20000};
         setrlimit(RLIMIT_FSIZE, &limit);
+        // Once the other copy writes (polled: it may start late on a
+        // loaded machine), until this one's appends have failed at the
+        // limit a few times; its own lines alone pass the limit.
+        const auto size = [&] { return pc.ReadFile(path).size(); };
+        const size_t before = size();
+        for (int wait = 0; wait < 5000 && size() == before; ++wait) usleep(1000);
         int failed = 0;
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < 2000 && (i < 400 || failed < 3); ++i) {
             KeyMoments::Watch(pc, true);
             Append(1, "gato", "felino, un gato de " + std::to_string(i));
             failed += ShowedMessage("Error writing ") ? 1 : 0;
