@@ -60,7 +60,7 @@ bool ValidateStoreHeader(const uint8_t* data, uint32_t size, uint8_t direction) 
     const uint32_t formIndex = fmt::Get32(data + fmt::kFormIndexAt);
     const uint32_t records = fmt::Get32(data + fmt::kRecordsAt);
     if (entryIndex != fmt::kHeaderSize || formIndex != entryIndex + 4 * entries ||
-        uint64_t(records) != uint64_t(formIndex) + 4ull * forms || records > size)
+        uint64_t(records) != uint64_t(formIndex) + 4ull * fmt::FormBlocks(forms) || records > size)
         return false;
     const uint32_t firstVerb = fmt::Get32(data + fmt::kFirstVerbAt);
     const uint32_t lastVerb = fmt::Get32(data + fmt::kLastVerbAt);
@@ -88,14 +88,25 @@ bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction) {
         if (uint64_t(at) + 5 + hw + text > size) return false;
         if (!WordIsClean(chars(at + 4, hw)) || !EntryTextIsClean(chars(at + 5 + hw, text))) return false;
     }
-    // The form records' bounds are checked where they are read (FormText);
-    // their texts here.
+    // The form records: each block's where the one before it ends, each
+    // record inside the file, keeping no more than the form before it in
+    // its block has, a form of 1..kMaxHeadword bytes, none of them a
+    // control character (the bytes kept were checked in the form before).
     const uint32_t forms = fmt::Get32(data + fmt::kFormCountAt);
     const uint32_t formIndex = fmt::Get32(data + fmt::kFormIndexAt);
+    uint32_t at = forms ? fmt::Get32(data + formIndex) : 0;
+    if (forms && at < records) return false;
+    uint32_t length = 0;  // of the form before
     for (uint32_t i = 0; i < forms; ++i) {
-        const uint32_t at = fmt::Get32(data + formIndex + 4 * i);
-        if (uint64_t(at) + 3 > size || uint64_t(at) + 3 + data[at + 2] > size) continue;
-        if (!WordIsClean(chars(at + 3, data[at + 2]))) return false;
+        const bool first = i % fmt::kFormBlock == 0;
+        if (first && fmt::Get32(data + formIndex + 4 * (i / fmt::kFormBlock)) != at) return false;
+        if (uint64_t(at) + 4 > size) return false;
+        const uint8_t kept = data[at + 2], suffix = data[at + 3];
+        if ((first ? kept != 0 : kept > length) || kept + suffix < 1 || kept + suffix > fmt::kMaxHeadword ||
+            uint64_t(at) + 4 + suffix > size || !WordIsClean(chars(at + 4, suffix)))
+            return false;
+        length = uint32_t(kept) + suffix;
+        at += 4 + suffix;
     }
     return ValidateInflections(data, size);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "store/store_fold.h"
@@ -15,31 +16,60 @@
 namespace fmt = store_format;
 using namespace store_internal;
 
-// Form n (0-based): its text and the main entry number (1-based) it names.
-// A record outside the file, or naming no entry, reads as an empty form
-// naming entry 0, which no search accepts.
+// Form n (0-based): its text and the main entry number (1-based) it names,
+// 0 when the record names no entry, which no search accepts. The form is
+// put together from its block's first record on (the records are
+// validated: each keeps no more of the form before it than that form
+// has, and is at most kMaxHeadword bytes); the text stays as it is until
+// the next call.
 std::string_view store_internal::FormText(const DirectionState& d, uint32_t n, uint16_t& entry) {
+    static char text[fmt::kMaxHeadword];
     const uint8_t* index0 = d.file.data + fmt::Get32(d.file.data + fmt::kFormIndexAt);
-    const uint32_t at = fmt::Get32(index0 + 4 * n);
-    entry = 0;
-    if (uint64_t(at) + 3 > d.file.size) return std::string_view();
-    const uint8_t* r = d.file.data + at;
-    if (uint64_t(at) + 3 + r[2] > d.file.size) return std::string_view();
+    const uint8_t* r = d.file.data + fmt::Get32(index0 + 4 * (n / fmt::kFormBlock));
+    size_t length = 0;
+    for (uint32_t k = 0;; ++k) {
+        const uint8_t kept = r[2], suffix = r[3];
+        std::memcpy(text + kept, r + 4, suffix);
+        length = size_t(kept) + suffix;
+        if (k == n % fmt::kFormBlock) break;
+        r += 4 + suffix;
+    }
     const uint16_t e = fmt::Get16(r);
-    if (e >= 1 && e <= d.entryCount) entry = e;
-    return std::string_view(reinterpret_cast<const char*>(r + 3), r[2]);
+    entry = e >= 1 && e <= d.entryCount ? e : 0;
+    return std::string_view(text, length);
 }
 
-// The first form record whose text, folded, is not before w.
+// The first form record whose text, folded, is not before w: the block
+// found by the forms that open the blocks (each whole in its record), then
+// the form within it, read in order.
 uint32_t store_internal::FormLowerBound(const DirectionState& d, std::string_view w) {
-    uint32_t lo = 0, hi = d.formCount;
+    const uint8_t* index0 = d.file.data + fmt::Get32(d.file.data + fmt::kFormIndexAt);
+    const auto head = [&](uint32_t block) {
+        const uint8_t* r = d.file.data + fmt::Get32(index0 + 4 * block);
+        return std::string_view(reinterpret_cast<const char*>(r + 4), r[3]);
+    };
+    uint32_t lo = 0, hi = fmt::FormBlocks(d.formCount);
     while (lo < hi) {
         const uint32_t mid = lo + (hi - lo) / 2;
-        uint16_t entry;
-        if (CompareFolded(FormText(d, mid, entry), w) < 0) lo = mid + 1;
+        if (CompareFolded(head(mid), w) < 0) lo = mid + 1;
         else hi = mid;
     }
-    return lo;
+    // Block lo opens with the first head not before w: the form is the
+    // head of block lo, or one of the forms after the head of block lo - 1.
+    if (lo == 0) return 0;
+    const uint32_t from = (lo - 1) * fmt::kFormBlock + 1;
+    const uint32_t to = std::min(lo * fmt::kFormBlock, d.formCount);
+    char text[fmt::kMaxHeadword];
+    const std::string_view first = head(lo - 1);
+    std::memcpy(text, first.data(), first.size());
+    const uint8_t* r = reinterpret_cast<const uint8_t*>(first.data()) + first.size();
+    for (uint32_t n = from; n < to; ++n) {
+        const uint8_t kept = r[2], suffix = r[3];
+        std::memcpy(text + kept, r + 4, suffix);
+        if (CompareFolded(std::string_view(text, size_t(kept) + suffix), w) >= 0) return n;
+        r += 4 + suffix;
+    }
+    return to;
 }
 
 namespace {

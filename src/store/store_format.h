@@ -5,7 +5,8 @@
 //
 //   header            64 bytes, below
 //   entry index       EntryCount x u32: file offset of entry record n (n = 1..)
-//   form index        FormCount x u32: file offset of form record n
+//   form index        one u32 for each kFormBlock forms: file offset of the
+//                     record of form kFormBlock x k, the first of block k
 //   records           entry records, then form records
 //   form grammar      FormCount bytes: what form n is of its entry's word
 //   inflection index  InflectionCount x u32: file offset of inflection record n
@@ -22,9 +23,13 @@
 // kModelEr, kModelIr the regular ones), otherwise 0. Rank: 0..255,
 // how common the headword is (breaks ties of the spelling search).
 //
-// Form record: u16 entry number (1-based, main entries), u8 form length
-// (1..40), the form. Forms are sorted by their folded text; the records of
-// one form are in order of preference.
+// Form record: u16 entry number (1-based, main entries), u8 kept (how
+// many of the previous form's first bytes the form begins with; 0 for the
+// first form of a block), u8 suffix length, the suffix; a form is 1..40
+// bytes. Forms are sorted by their folded text, so that neighbours share
+// most of their letters (hablaremos after hablaré); the records of one
+// form are in order of preference. The records follow one another without
+// a gap, block after block.
 //
 // Form grammar: kGrammarPlural for a noun's plural; the low seven bits a
 // verb form, its tense (kTense*) times 8 plus its person (1 to 6: yo, tú,
@@ -63,7 +68,9 @@
 namespace store_format {
 
 constexpr char kMagic[8] = {'L', 'X', 'V', 'D', 'I', 'C', 'T', 0x1A};
-constexpr uint16_t kVersion = 3;  // 2: the checksum mixes each lane fully; 3: form grammar, inflections
+constexpr uint16_t kVersion = 4;  // 2: the checksum mixes each lane fully; 3: form grammar, inflections; 4: forms in blocks
+constexpr uint32_t kFormBlock = 32;  // forms a block of the form index holds
+inline uint32_t FormBlocks(uint32_t forms) { return (forms + kFormBlock - 1) / kFormBlock; }
 constexpr uint32_t kHeaderSize = 64;
 constexpr uint8_t kVerbFlag = 0x20;
 constexpr uint8_t kModelAr = 1, kModelEr = 2, kModelIr = 3;

@@ -101,8 +101,8 @@ bool OpenDirection(uint8_t direction);
 
 // ---- The search (search.cpp) ---------------------------------------------------------------
 
-// Form n (0-based): its text and the main entry number (1-based) it names
-// (0, and an empty text, for a record outside the file).
+// Form n (0-based, below formCount): its text, which holds until the next
+// call, and the main entry number (1-based) it names (0 for none).
 std::string_view FormText(const DirectionState& d, uint32_t n, uint16_t& entry);
 // The first form record whose text, folded, is not before w.
 uint32_t FormLowerBound(const DirectionState& d, std::string_view w);

@@ -40,7 +40,7 @@ bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& e
     file[fmt::kDirectionAt] = char(direction);
     const uint32_t entryIndex = fmt::kHeaderSize;
     const uint32_t formIndex = entryIndex + 4 * uint32_t(entries.size());
-    const uint32_t records = formIndex + 4 * uint32_t(forms.size());
+    const uint32_t records = formIndex + 4 * fmt::FormBlocks(uint32_t(forms.size()));
     file.resize(records);
     uint32_t firstVerb = 0, lastVerb = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -59,12 +59,22 @@ bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& e
             lastVerb = uint32_t(i + 1);
         }
     }
+    // Each form as the bytes it keeps of the one before it in its block and
+    // the rest.
     for (size_t i = 0; i < forms.size(); ++i) {
-        Put32(file, formIndex + 4 * uint32_t(i), uint32_t(file.size()));
+        const string& form = forms[i].form;
+        size_t kept = 0;
+        if (i % fmt::kFormBlock == 0) {
+            Put32(file, formIndex + 4 * uint32_t(i / fmt::kFormBlock), uint32_t(file.size()));
+        } else {
+            const string& before = forms[i - 1].form;
+            while (kept < form.size() && kept < before.size() && form[kept] == before[kept]) ++kept;
+        }
         file += char(forms[i].entry & 0xFF);
         file += char(forms[i].entry >> 8);
-        file += char(forms[i].form.size());
-        file += forms[i].form;
+        file += char(kept);
+        file += char(form.size() - kept);
+        file += form.substr(kept);
     }
     // The forms' grammar, one byte each in their order; then the
     // inflections, an index and the records, sorted by key.
