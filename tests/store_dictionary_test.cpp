@@ -389,7 +389,7 @@ TEST(StoreValidation, ControlCharactersAreRefusedWhateverTheChecksum) {
         {"an escape in a translation", text + 3, "\x1B", false},
         {"DEL in a translation", text + 3, "\x7F", false},
         {"a control character in a headword", casa + 5, "\x01", false},
-        {"a control character in a form", form + 4, "\x0D", false},
+        {"a control character in a form", form + 3, "\x0D", false},
     };
     for (const auto& c : kCases) {
         std::string file = good;
@@ -402,29 +402,38 @@ TEST(StoreValidation, ControlCharactersAreRefusedWhateverTheChecksum) {
 }
 
 // A form is put together from the one before it in its block: records
-// that would read past the form before or past their block are refused,
-// their checksum made right again.
+// that would read past the form before or past their block, or name no
+// entry, are refused, their checksum made right again.
 TEST(StoreValidation, FormRecordsThatReadOutsideTheirFormsAreRefused) {
     namespace fmt = store_format;
     const std::string good = ReadAll(fs::path(LEX_BIN_DIR) / "SPANENG.DIC");
     const auto* d = reinterpret_cast<const uint8_t*>(good.data());
-    const uint32_t index = fmt::Get32(d + fmt::kFormIndexAt);
-    const uint32_t first = fmt::Get32(d + index), second = first + 4 + d[first + 3];
     ASSERT_GT(fmt::Get32(d + fmt::kFormCountAt), 2 * fmt::kFormBlock);
+    // The first block's first two records: a head, the entry number and
+    // the whole form; a head (and an entry number where it changes), the
+    // suffix.
+    const uint32_t index = fmt::Get32(d + fmt::kFormIndexAt);
+    const uint32_t first = fmt::Get32(d + index);
+    ASSERT_EQ(d[first] & 0xF0, fmt::kFormNewEntry) << "keeps nothing, names its entry";
+    const uint8_t length = d[first] & 0x0F;
+    ASSERT_LT(length, fmt::kFormEscape);
+    const uint32_t second = first + 3 + length;
     struct Case {
         const char* name;
         uint32_t at;
         uint8_t value;
         bool valid;
     } kCases[] = {
-        {"the file as written", first + 2, 0, true},
-        {"a block's first form keeping bytes", first + 2, 1, false},
-        {"a form keeping more than the one before has", second + 2, uint8_t(d[first + 3] + 1), false},
-        {"a suffix running into the next record", first + 3, uint8_t(d[first + 3] + 1), false},
+        {"the file as written", first, d[first], true},
+        {"a block's first form naming no entry of its own", first, uint8_t(d[first] & ~fmt::kFormNewEntry), false},
+        {"a form naming entry 0", first + 1, 0, false},
+        {"a form dropping more than the one before has", second, uint8_t(d[second] | 0x70), false},
+        {"a suffix running into the next record", first, uint8_t(d[first] + 1), false},
         {"a block starting inside a record", index + 4, uint8_t(d[index + 4] + 1), false},
     };
     for (const auto& c : kCases) {
         std::string file = good;
+        if (c.name == std::string("a form naming entry 0")) file[c.at + 1] = 0;
         file[c.at] = char(c.value);
         auto* data = reinterpret_cast<uint8_t*>(file.data());
         const uint32_t sum = fmt::FileChecksum(data, uint32_t(file.size()));

@@ -50,13 +50,15 @@ StoreFile ReadStoreFile(const std::string& path) {
         f.headwords.emplace_back(reinterpret_cast<const char*>(r + 4), r[3]);
         f.texts.emplace_back(reinterpret_cast<const char*>(r + 5 + r[3]), r[4 + r[3]]);
     }
-    // Each form keeps r[2] bytes of the one before it in its block.
     const uint8_t* r = nullptr;
-    for (uint32_t i = 0; i < forms; ++i) {
-        if (i % fmt::kFormBlock == 0) r = b + byte_order::Get32(b + formIndex + 4 * (i / fmt::kFormBlock));
-        const std::string kept = i % fmt::kFormBlock ? f.forms.back().first.substr(0, r[2]) : std::string();
-        f.forms.emplace_back(kept + std::string(reinterpret_cast<const char*>(r + 4), r[3]), byte_order::Get16(r));
-        r += 4 + r[3];
+    fmt::BlockForm form;
+    for (uint32_t i = 0; i < forms && (r || i == 0); ++i) {
+        if (i % fmt::kFormBlock == 0) {
+            r = b + byte_order::Get32(b + formIndex + 4 * (i / fmt::kFormBlock));
+            form = fmt::BlockForm{};
+        }
+        r = fmt::ReadFormRecord(r, b + data.size(), form);
+        if (r) f.forms.emplace_back(std::string(form.text, form.length), form.entry);
     }
     return f;
 }

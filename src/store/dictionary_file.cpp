@@ -89,24 +89,24 @@ bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction) {
         if (!WordIsClean(chars(at + 4, hw)) || !EntryTextIsClean(chars(at + 5 + hw, text))) return false;
     }
     // The form records: each block's where the one before it ends, each
-    // record inside the file, keeping no more than the form before it in
-    // its block has, a form of 1..kMaxHeadword bytes, none of them a
-    // control character (the bytes kept were checked in the form before).
+    // record well formed (ReadFormRecord: inside the file, a form of
+    // 1..kMaxHeadword bytes put together from the form before it), its
+    // entry one of the file's, no byte of its suffix a control character
+    // (the bytes it keeps were checked in the form before).
     const uint32_t forms = fmt::Get32(data + fmt::kFormCountAt);
     const uint32_t formIndex = fmt::Get32(data + fmt::kFormIndexAt);
-    uint32_t at = forms ? fmt::Get32(data + formIndex) : 0;
-    if (forms && at < records) return false;
-    uint32_t length = 0;  // of the form before
+    const uint8_t* r = forms ? data + fmt::Get32(data + formIndex) : nullptr;
+    if (forms && r < data + records) return false;
+    fmt::BlockForm form;
     for (uint32_t i = 0; i < forms; ++i) {
-        const bool first = i % fmt::kFormBlock == 0;
-        if (first && fmt::Get32(data + formIndex + 4 * (i / fmt::kFormBlock)) != at) return false;
-        if (uint64_t(at) + 4 > size) return false;
-        const uint8_t kept = data[at + 2], suffix = data[at + 3];
-        if ((first ? kept != 0 : kept > length) || kept + suffix < 1 || kept + suffix > fmt::kMaxHeadword ||
-            uint64_t(at) + 4 + suffix > size || !WordIsClean(chars(at + 4, suffix)))
+        if (i % fmt::kFormBlock == 0) {
+            if (r != data + fmt::Get32(data + formIndex + 4 * (i / fmt::kFormBlock))) return false;
+            form = fmt::BlockForm{};
+        }
+        r = fmt::ReadFormRecord(r, data + size, form);
+        if (!r || form.entry < 1 || form.entry > entries ||
+            !WordIsClean(std::string_view(form.text + form.kept, form.length - form.kept)))
             return false;
-        length = uint32_t(kept) + suffix;
-        at += 4 + suffix;
     }
     return ValidateInflections(data, size);
 }

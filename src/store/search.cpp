@@ -16,58 +16,55 @@
 namespace fmt = store_format;
 using namespace store_internal;
 
+namespace {
+
+// The first record of form block k.
+const uint8_t* BlockStart(const DirectionState& d, uint32_t k) {
+    const uint8_t* index0 = d.file.data + fmt::Get32(d.file.data + fmt::kFormIndexAt);
+    return d.file.data + fmt::Get32(index0 + 4 * k);
+}
+
+}  // namespace
+
 // Form n (0-based): its text and the main entry number (1-based) it names,
 // 0 when the record names no entry, which no search accepts. The form is
-// put together from its block's first record on (the records are
-// validated: each keeps no more of the form before it than that form
-// has, and is at most kMaxHeadword bytes); the text stays as it is until
-// the next call.
+// put together from its block's first record on (the records were all
+// read well formed when the file was validated); the text stays as it is
+// until the next call.
 std::string_view store_internal::FormText(const DirectionState& d, uint32_t n, uint16_t& entry) {
-    static char text[fmt::kMaxHeadword];
-    const uint8_t* index0 = d.file.data + fmt::Get32(d.file.data + fmt::kFormIndexAt);
-    const uint8_t* r = d.file.data + fmt::Get32(index0 + 4 * (n / fmt::kFormBlock));
-    size_t length = 0;
-    for (uint32_t k = 0;; ++k) {
-        const uint8_t kept = r[2], suffix = r[3];
-        std::memcpy(text + kept, r + 4, suffix);
-        length = size_t(kept) + suffix;
-        if (k == n % fmt::kFormBlock) break;
-        r += 4 + suffix;
-    }
-    const uint16_t e = fmt::Get16(r);
-    entry = e >= 1 && e <= d.entryCount ? e : 0;
-    return std::string_view(text, length);
+    static fmt::BlockForm form;
+    form = fmt::BlockForm{};
+    const uint8_t* r = BlockStart(d, n / fmt::kFormBlock);
+    const uint8_t* end = d.file.data + d.file.size;
+    for (uint32_t k = 0; k <= n % fmt::kFormBlock && r; ++k) r = fmt::ReadFormRecord(r, end, form);
+    entry = r && form.entry <= d.entryCount ? form.entry : 0;
+    return r ? std::string_view(form.text, form.length) : std::string_view();
 }
 
 // The first form record whose text, folded, is not before w: the block
-// found by the forms that open the blocks (each whole in its record), then
-// the form within it, read in order.
+// found by the forms that open the blocks, then the form within it.
 uint32_t store_internal::FormLowerBound(const DirectionState& d, std::string_view w) {
-    const uint8_t* index0 = d.file.data + fmt::Get32(d.file.data + fmt::kFormIndexAt);
-    const auto head = [&](uint32_t block) {
-        const uint8_t* r = d.file.data + fmt::Get32(index0 + 4 * block);
-        return std::string_view(reinterpret_cast<const char*>(r + 4), r[3]);
+    const uint8_t* end = d.file.data + d.file.size;
+    const auto head = [&](uint32_t block, fmt::BlockForm& form) {
+        form = fmt::BlockForm{};
+        return fmt::ReadFormRecord(BlockStart(d, block), end, form);
     };
+    fmt::BlockForm form;
     uint32_t lo = 0, hi = fmt::FormBlocks(d.formCount);
     while (lo < hi) {
         const uint32_t mid = lo + (hi - lo) / 2;
-        if (CompareFolded(head(mid), w) < 0) lo = mid + 1;
+        const uint8_t* r = head(mid, form);
+        if (r && CompareFolded(std::string_view(form.text, form.length), w) < 0) lo = mid + 1;
         else hi = mid;
     }
     // Block lo opens with the first head not before w: the form is the
     // head of block lo, or one of the forms after the head of block lo - 1.
     if (lo == 0) return 0;
-    const uint32_t from = (lo - 1) * fmt::kFormBlock + 1;
     const uint32_t to = std::min(lo * fmt::kFormBlock, d.formCount);
-    char text[fmt::kMaxHeadword];
-    const std::string_view first = head(lo - 1);
-    std::memcpy(text, first.data(), first.size());
-    const uint8_t* r = reinterpret_cast<const uint8_t*>(first.data()) + first.size();
-    for (uint32_t n = from; n < to; ++n) {
-        const uint8_t kept = r[2], suffix = r[3];
-        std::memcpy(text + kept, r + 4, suffix);
-        if (CompareFolded(std::string_view(text, size_t(kept) + suffix), w) >= 0) return n;
-        r += 4 + suffix;
+    const uint8_t* r = head(lo - 1, form);
+    for (uint32_t n = (lo - 1) * fmt::kFormBlock + 1; n < to && r; ++n) {
+        r = fmt::ReadFormRecord(r, end, form);
+        if (r && CompareFolded(std::string_view(form.text, form.length), w) >= 0) return n;
     }
     return to;
 }

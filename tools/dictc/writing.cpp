@@ -7,6 +7,7 @@
 // a part of speech.
 #include "writing.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -60,20 +61,25 @@ bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& e
         }
     }
     // Each form as the bytes it keeps of the one before it in its block and
-    // the rest.
+    // the rest, its entry number only where it changes.
     for (size_t i = 0; i < forms.size(); ++i) {
         const string& form = forms[i].form;
+        const bool first = i % fmt::kFormBlock == 0;
+        if (first) Put32(file, formIndex + 4 * uint32_t(i / fmt::kFormBlock), uint32_t(file.size()));
+        const string before = first ? string() : forms[i - 1].form;
+        const bool newEntry = first || forms[i].entry != forms[i - 1].entry;
         size_t kept = 0;
-        if (i % fmt::kFormBlock == 0) {
-            Put32(file, formIndex + 4 * uint32_t(i / fmt::kFormBlock), uint32_t(file.size()));
-        } else {
-            const string& before = forms[i - 1].form;
-            while (kept < form.size() && kept < before.size() && form[kept] == before[kept]) ++kept;
+        while (kept < form.size() && kept < before.size() && form[kept] == before[kept]) ++kept;
+        const size_t dropped = before.size() - kept, suffix = form.size() - kept;
+        const size_t droppedBits = std::min<size_t>(dropped, fmt::kFormEscape & 7);
+        const size_t suffixBits = std::min<size_t>(suffix, fmt::kFormEscape);
+        file += char((newEntry ? fmt::kFormNewEntry : 0) | droppedBits << 4 | suffixBits);
+        if (newEntry) {
+            file += char(forms[i].entry & 0xFF);
+            file += char(forms[i].entry >> 8);
         }
-        file += char(forms[i].entry & 0xFF);
-        file += char(forms[i].entry >> 8);
-        file += char(kept);
-        file += char(form.size() - kept);
+        if (droppedBits == (fmt::kFormEscape & 7)) file += char(dropped);
+        if (suffixBits == fmt::kFormEscape) file += char(suffix);
         file += form.substr(kept);
     }
     // The forms' grammar, one byte each in their order; then the
