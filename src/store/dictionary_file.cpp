@@ -17,7 +17,7 @@ using namespace store_internal;
 
 namespace {
 
-// Room for a store file's copy: the built files are 1 to 3 MB, and the
+// Room for a store file's copy: the built files are 1.5 and 3.7 MB, and the
 // largest one the format allows (31,000 entries of 300 bytes and their
 // forms) stays below it.
 constexpr uint32_t kFileCapacity = 24u << 20;
