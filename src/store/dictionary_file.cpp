@@ -55,7 +55,7 @@ bool ValidateStoreHeader(const uint8_t* data, uint32_t size, uint8_t direction) 
     if (fmt::Get32(data + fmt::kFileSizeAt) != size) return false;
     const uint32_t entries = fmt::Get32(data + fmt::kEntryCountAt);
     const uint32_t forms = fmt::Get32(data + fmt::kFormCountAt);
-    if (entries < 1 || entries > fmt::kMaxEntries || forms > size / 4) return false;
+    if (entries < 1 || entries > fmt::kMaxEntries || forms > size) return false;  // a form record: a byte at least
     const uint32_t entryIndex = fmt::Get32(data + fmt::kEntryIndexAt);
     const uint32_t formIndex = fmt::Get32(data + fmt::kFormIndexAt);
     const uint32_t records = fmt::Get32(data + fmt::kRecordsAt);
