@@ -29,8 +29,8 @@ struct AuxEntry {
 // until an auxiliary file is read into it.
 struct AuxTable {
     AuxEntry entries[kMaxAuxEntries];
-    uint16_t order[kMaxAuxEntries];   // entry indices in dictionary order
-    uint16_t insert[kMaxAuxEntries];  // by order: main entries before it
+    uint16_t order[kMaxAuxEntries] = {};   // entry indices in dictionary order
+    uint16_t insert[kMaxAuxEntries] = {};  // by order: main entries before it
 };
 
 struct DirectionState {
