@@ -2,10 +2,11 @@
 """What a user feels in a session, each figure beside its peer in the same run:
 
   memory     two sessions open, every window opened once in each: lexivant's
-             PSS per session (the dictionaries' shared copy divided between
-             the two) against tmux's (server and both clients, halved), tmux
-             after its own windows (copy mode, the trees, the key list, the
-             clock, the prompt, the menus, customize mode);
+             PSS per session (the shared copies of the dictionaries and the
+             help file divided between the two) against tmux's (server and
+             both clients, halved), tmux after its own windows (copy mode,
+             the trees, the key list, the clock, the prompt, the menus,
+             customize mode); medians of three rounds;
   wake-ups   an idle session's wake-ups a second (context switches), lexivant
              against tmux (server and client);
   pop-up     from the key to the window on the terminal: Alt+S's prompt, and
@@ -90,7 +91,8 @@ TMUX_WINDOWS = [b"\x02[", b"q", b"\x02s", b"q", b"\x02?", b"q", b"\x02t", b"q", 
                 b"\x02w", b"q", b"\x02<", b"q", b"\x02>", b"q", b"\x02C", b"q"]
 
 
-def memory_after_windows():
+def lexivant_after_windows():
+    """Two lexivant sessions after every window: memory a session (MB)."""
     sessions = [lexivant() for _ in range(2)]
     for pid, fd, out in sessions:
         for seq, marker, *quiet in LEX_WINDOWS:
@@ -98,6 +100,11 @@ def memory_after_windows():
     lex = [memory([pid]) for pid, _, _ in sessions]
     for pid, fd, _ in sessions:
         finish(pid, fd)
+    return {k: (lex[0][k] + lex[1][k]) / 2 for k in lex[0]}
+
+
+def tmux_after_windows():
+    """Two tmux clients after tmux's own windows: server and both clients, halved (MB)."""
     clients = []
     for _ in range(2):
         pid, fd = spawn(TMUX + ["new-session", "-x", "80", "-y", "25", QUIET_HOST])
@@ -112,13 +119,24 @@ def memory_after_windows():
     for pid, fd, _ in clients:
         finish(pid, fd)
     subprocess.run(TMUX + ["kill-server"], stderr=subprocess.DEVNULL)
-    lx = {k: (lex[0][k] + lex[1][k]) / 2 for k in lex[0]}
-    tm = {k: v / 2 for k, v in tmux.items()}
-    print("Memory after every window, two sessions open (MB a session; tmux: server and both clients, halved,")
-    print("after its own windows)")
-    for name, m in (("lexivant", lx), ("tmux", tm)):
-        print("  %-9s PSS %5.2f = own data %4.2f + code and libraries %4.2f + shared copies %4.2f"
-              % (name, m["pss"], m["anon"], m["file"], m["shmem"]))
+    return {k: v / 2 for k, v in tmux.items()}
+
+
+def memory_after_windows(rounds=3):
+    # Rounds of each in turn; tmux's PSS moves with the other tmux
+    # processes on the machine that share its pages.
+    lex, tmux = [], []
+    for _ in range(rounds):
+        lex.append(lexivant_after_windows())
+        tmux.append(tmux_after_windows())
+    lx = {k: median([m[k] for m in lex]) for k in lex[0]}
+    tm = {k: median([m[k] for m in tmux]) for k in tmux[0]}
+    print("Memory after every window, two sessions open (MB a session, median of %d rounds; tmux: server" % rounds)
+    print("and both clients, halved, after its own windows)")
+    for name, m, runs in (("lexivant", lx, lex), ("tmux", tm, tmux)):
+        print("  %-9s PSS %5.2f (%.2f-%.2f) = own data %4.2f + code and libraries %4.2f + shared copies %4.2f"
+              % (name, m["pss"], min(r["pss"] for r in runs), max(r["pss"] for r in runs), m["anon"], m["file"],
+                 m["shmem"]))
     print("  lexivant / tmux  PSS %.2fx   (goal: at most 1.5x)" % ratio(lx["pss"], tm["pss"]))
     print("  lexivant / tmux  data (own and shared copies, without code) %.2fx"
           % ratio(lx["anon"] + lx["shmem"], tm["anon"] + tm["shmem"]))

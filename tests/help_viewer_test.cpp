@@ -441,4 +441,29 @@ TEST_F(HelpViewerTest, ADamagedFileIsRefused) {
     EXPECT_EQ(OpenHelpFile(ShortString(pc.PathIn("NOT-THERE.HLP")), 7, 2, 22, 2, gHelpColours, h), 2) << "the file services' own number";
 }
 
+// The open file is a copy taken when it was opened: the file rewritten in
+// place and cut short under the viewer changes none of what it reads.
+TEST_F(HelpViewerTest, AFileChangedUnderTheViewerIsNeverRead) {
+    const std::string path = pc.PathIn("LEXIVANT.HLP");
+    HelpHandle h = kNoHelpFile;
+    ASSERT_EQ(OpenHelpFile(ShortString(path), 7, 2, 22, 2, gHelpColours, h), 0);
+    const uint16_t count = HelpTopicCount(h);
+    ASSERT_GT(count, 0);
+    const uint16_t last = HelpTopicNumberAt(h, uint16_t(count - 1));
+    const std::string name = std::string(HelpTopicName(h, last).View());
+    const std::string line = std::string(HelpTopicText(h, last, 0).View());
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        const std::string junk(fs::file_size(path), 'X');
+        f.write(junk.data(), std::streamsize(junk.size()));
+    }
+    fs::resize_file(path, 100);
+    EXPECT_EQ(HelpTopicCount(h), count);
+    EXPECT_EQ(std::string(HelpTopicName(h, last).View()), name);
+    EXPECT_EQ(std::string(HelpTopicText(h, last, 0).View()), line);
+    pc.Esc();
+    EXPECT_TRUE(ShowTopic(h, last));
+    CloseHelpFile(h);
+}
+
 }  // namespace

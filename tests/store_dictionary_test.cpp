@@ -364,8 +364,8 @@ TEST_F(StoreTest, DamagedFilesAreRefused) {
 
 // A file made to type a command: a translation or a headword holding a
 // control character is refused as damaged, its checksum made right again
-// notwithstanding; the same bytes printable are read. A form holding one
-// is read as no form where a search reads it.
+// notwithstanding; the same bytes printable are read. (Forms: see
+// FormRecordsThatReadOutsideTheirFormsAreRefused.)
 TEST(StoreValidation, ControlCharactersAreRefusedWhateverTheChecksum) {
     namespace fmt = store_format;
     const std::string good = ReadAll(fs::path(LEX_BIN_DIR) / "SPANENG.DIC");
@@ -379,7 +379,6 @@ TEST(StoreValidation, ControlCharactersAreRefusedWhateverTheChecksum) {
     ASSERT_NE(casa, 0u);
     const uint32_t text = casa + 4 + 4 + 1;
     ASSERT_GE(d[casa + 8], 20) << "room for the crafted translation";
-    const uint32_t form = fmt::Get32(d + fmt::Get32(d + fmt::kFormIndexAt));
     struct Case {
         const char* name;
         uint32_t at;
@@ -400,22 +399,46 @@ TEST(StoreValidation, ControlCharactersAreRefusedWhateverTheChecksum) {
         for (int k = 0; k < 4; ++k) data[fmt::kChecksumAt + k] = uint8_t(sum >> (8 * k));
         EXPECT_EQ(ValidateStoreFile(data, uint32_t(file.size()), 1), c.valid) << c.name;
     }
-    for (const char* bytes : {"\x0D", "a"}) {
+}
+
+// A form is put together from the one before it in its block: records
+// that would read past the form before or past their block, or name no
+// entry, are refused, their checksum made right again.
+TEST(StoreValidation, FormRecordsThatReadOutsideTheirFormsAreRefused) {
+    namespace fmt = store_format;
+    const std::string good = ReadAll(fs::path(LEX_BIN_DIR) / "SPANENG.DIC");
+    const auto* d = reinterpret_cast<const uint8_t*>(good.data());
+    ASSERT_GT(fmt::Get32(d + fmt::kFormCountAt), 2 * fmt::kFormBlock);
+    // The first block's first two records: a head, the entry number and
+    // the whole form; a head (and an entry number where it changes), the
+    // suffix.
+    const uint32_t index = fmt::Get32(d + fmt::kFormIndexAt);
+    const uint32_t first = fmt::Get32(d + index);
+    ASSERT_EQ(d[first] & 0xF0, fmt::kFormNewEntry) << "keeps nothing, names its entry";
+    const uint8_t length = d[first] & 0x0F;
+    ASSERT_LT(length, fmt::kFormEscape);
+    const uint32_t second = first + 3 + length;
+    struct Case {
+        const char* name;
+        uint32_t at;
+        uint8_t value;
+        bool valid;
+    } kCases[] = {
+        {"the file as written", first, d[first], true},
+        {"a block's first form naming no entry of its own", first, uint8_t(d[first] & ~fmt::kFormNewEntry), false},
+        {"a form naming entry 0", first + 1, 0, false},
+        {"a form dropping more than the one before has", second, uint8_t(d[second] | 0x70), false},
+        {"a suffix running into the next record", first, uint8_t(d[first] + 1), false},
+        {"a block starting inside a record", index + 4, uint8_t(d[index + 4] + 1), false},
+    };
+    for (const auto& c : kCases) {
         std::string file = good;
-        file.replace(form + 3, 1, bytes);
-        static store_internal::DirectionState state;
-        state.file.data = reinterpret_cast<uint8_t*>(file.data());
-        state.file.size = uint32_t(file.size());
-        state.entryCount = fmt::Get32(d + fmt::kEntryCountAt);
-        uint16_t entry = 0;
-        const std::string_view read = store_internal::FormText(state, 0, entry);
-        if (*bytes == '\x0D') {
-            EXPECT_TRUE(read.empty() && entry == 0) << "a form holding CR is no form";
-        } else {
-            EXPECT_EQ(read.substr(0, 1), "a") << "the form printable is read";
-            EXPECT_NE(entry, 0);
-        }
-        state.file = FileCopy{};
+        if (c.name == std::string("a form naming entry 0")) file[c.at + 1] = 0;
+        file[c.at] = char(c.value);
+        auto* data = reinterpret_cast<uint8_t*>(file.data());
+        const uint32_t sum = fmt::FileChecksum(data, uint32_t(file.size()));
+        for (int k = 0; k < 4; ++k) data[fmt::kChecksumAt + k] = uint8_t(sum >> (8 * k));
+        EXPECT_EQ(ValidateStoreFile(data, uint32_t(file.size()), 1), c.valid) << c.name;
     }
 }
 

@@ -50,9 +50,15 @@ StoreFile ReadStoreFile(const std::string& path) {
         f.headwords.emplace_back(reinterpret_cast<const char*>(r + 4), r[3]);
         f.texts.emplace_back(reinterpret_cast<const char*>(r + 5 + r[3]), r[4 + r[3]]);
     }
-    for (uint32_t i = 0; i < forms; ++i) {
-        const uint8_t* r = b + byte_order::Get32(b + formIndex + 4 * i);
-        f.forms.emplace_back(std::string(reinterpret_cast<const char*>(r + 3), r[2]), byte_order::Get16(r));
+    const uint8_t* r = nullptr;
+    fmt::BlockForm form;
+    for (uint32_t i = 0; i < forms && (r || i == 0); ++i) {
+        if (i % fmt::kFormBlock == 0) {
+            r = b + byte_order::Get32(b + formIndex + 4 * (i / fmt::kFormBlock));
+            form = fmt::BlockForm{};
+        }
+        r = fmt::ReadFormRecord(r, b + data.size(), form);
+        if (r) f.forms.emplace_back(std::string(form.text, form.length), form.entry);
     }
     return f;
 }

@@ -20,7 +20,20 @@ namespace help_viewer_parts {
 // ---- The viewer's state ------------------------------------------------------------------
 
 HelpViewerState gViewer = {};
-uint8_t gHelpBytes[kMaxFileSize];
+const uint8_t* gHelpBytes = nullptr;
+
+namespace {
+
+// The file's copy, its memory reserved once (at start-up in a session).
+FileCopy gHelpCopy;
+
+bool ReserveHelpCopy() {
+    if (!ReserveFileCopy(gHelpCopy, kMaxFileSize)) return false;
+    gHelpBytes = gHelpCopy.data;
+    return true;
+}
+
+}  // namespace
 
 // A window place that fits the screen: given bytes outside it give way to
 // the defaults.
@@ -261,7 +274,10 @@ using namespace help_viewer_parts;
 
 // ---- The interface ----------------------------------------------------------------------------------
 
-void InitHelpViewer() { ResetHelpViewer(); }
+void InitHelpViewer() {
+    ReserveHelpCopy();
+    ResetHelpViewer();
+}
 
 void ResetHelpViewer() { gViewer = HelpViewerState{}; }
 
@@ -287,20 +303,23 @@ uint16_t OpenHelpFile(const PathText& path, uint8_t left, uint8_t top, uint8_t b
         return status ? status : 2;
     }
     const int32_t size = FileSize(file);
-    uint16_t code = 0;
-    if (size < 0) code = kHelpFileReadFault;
-    else if (uint32_t(size) > kMaxFileSize) code = kHelpFileTooLarge;
-    else if (FileRead(file, gHelpBytes, uint32_t(size)) != size) code = kHelpFileReadFault;
     FileClose(file);
-    if (code != 0) return code;
-    return AcceptHelpBytes(uint32_t(size), colours, WindowPlace{left, top, bottom, margin}, handle);
+    if (size < 0) return kHelpFileReadFault;
+    if (uint32_t(size) > kMaxFileSize) return kHelpFileTooLarge;
+    if (size == 0) return kHelpFileDamaged;
+    // Copied whole (the copy checks again that the file fits and did not
+    // change while it was copied); a file changed later is never looked at.
+    if (!ReserveHelpCopy() || !ReadFileCopy(path, gHelpCopy)) return kHelpFileReadFault;
+    return AcceptHelpBytes(gHelpCopy.size, colours, WindowPlace{left, top, bottom, margin}, handle);
 }
 
 uint16_t OpenHelpImage(const uint8_t* bytes, uint32_t size, const uint8_t colours[8], HelpHandle& handle) {
     handle = kNoHelpFile;
     gViewer.open = false;
     if (size > kMaxFileSize) return kHelpFileTooLarge;
-    if (size) std::memcpy(gHelpBytes, bytes, size);
+    if (!ReserveHelpCopy()) return kHelpFileReadFault;
+    ForgetFileCopy(gHelpCopy);  // the reservation's own pages again, to be written
+    if (size) std::memcpy(gHelpCopy.data, bytes, size);
     return AcceptHelpBytes(size, colours, WindowPlace{7, 2, 22, 2}, handle);
 }
 

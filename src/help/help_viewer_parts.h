@@ -4,7 +4,9 @@
 // the index (help_index.cpp) draw from them, and share the backdrop and the
 // key line of their frames. Only these three files include it.
 //
-// The whole file is read once into gHelpBytes and validated before the
+// The whole file is copied once into memory (one sealed copy that every
+// session of the user shares, where the system offers it: see files.h),
+// gHelpBytes points at it, and it is validated before the
 // handle is given out: every offset, length and mark is checked there, so
 // that the code that walks records does without further bounds tests.
 #pragma once
@@ -33,7 +35,7 @@ struct HelpViewerState {
 };
 
 extern HelpViewerState gViewer;
-extern uint8_t gHelpBytes[help_format::kMaxFileSize];
+extern const uint8_t* gHelpBytes;  // the open file's copy
 
 enum Slot { kFrame, kText, kTitle, kSelected, kIndexLine, kEmphasis, kReference, kKeyLine };
 

@@ -161,8 +161,8 @@ void PlaceAuxEntries(DirectionState& d) {
 
 int MainNumber(const DirectionState& d, uint32_t index) {
     // Auxiliary entries standing before it: those inserted at or before index.
-    const uint16_t* end = d.auxInsert + d.auxCount;
-    const int before = int(std::upper_bound(d.auxInsert, end, uint16_t(index)) - d.auxInsert);
+    const uint16_t* begin = d.auxInsert;
+    const int before = int(std::upper_bound(begin, begin + d.auxCount, uint16_t(index)) - begin);
     return int(index) + before + 1;
 }
 

@@ -17,7 +17,7 @@ using namespace store_internal;
 
 namespace {
 
-// Room for a store file's copy: the built files are 1 to 3 MB, and the
+// Room for a store file's copy: the built files are 1.5 and 3.7 MB, and the
 // largest one the format allows (31,000 entries of 300 bytes and their
 // forms) stays below it.
 constexpr uint32_t kFileCapacity = 24u << 20;
@@ -55,12 +55,12 @@ bool ValidateStoreHeader(const uint8_t* data, uint32_t size, uint8_t direction) 
     if (fmt::Get32(data + fmt::kFileSizeAt) != size) return false;
     const uint32_t entries = fmt::Get32(data + fmt::kEntryCountAt);
     const uint32_t forms = fmt::Get32(data + fmt::kFormCountAt);
-    if (entries < 1 || entries > fmt::kMaxEntries || forms > size / 4) return false;
+    if (entries < 1 || entries > fmt::kMaxEntries || forms > size) return false;  // a form record: a byte at least
     const uint32_t entryIndex = fmt::Get32(data + fmt::kEntryIndexAt);
     const uint32_t formIndex = fmt::Get32(data + fmt::kFormIndexAt);
     const uint32_t records = fmt::Get32(data + fmt::kRecordsAt);
     if (entryIndex != fmt::kHeaderSize || formIndex != entryIndex + 4 * entries ||
-        uint64_t(records) != uint64_t(formIndex) + 4ull * forms || records > size)
+        uint64_t(records) != uint64_t(formIndex) + 4ull * fmt::FormBlocks(forms) || records > size)
         return false;
     const uint32_t firstVerb = fmt::Get32(data + fmt::kFirstVerbAt);
     const uint32_t lastVerb = fmt::Get32(data + fmt::kLastVerbAt);
@@ -88,7 +88,26 @@ bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction) {
         if (uint64_t(at) + 5 + hw + text > size) return false;
         if (!WordIsClean(chars(at + 4, hw)) || !EntryTextIsClean(chars(at + 5 + hw, text))) return false;
     }
-    // The form records are checked where they are read (FormText).
+    // The form records: each block's where the one before it ends, each
+    // record well formed (ReadFormRecord: inside the file, a form of
+    // 1..kMaxHeadword bytes put together from the form before it), its
+    // entry one of the file's, no byte of its suffix a control character
+    // (the bytes it keeps were checked in the form before).
+    const uint32_t forms = fmt::Get32(data + fmt::kFormCountAt);
+    const uint32_t formIndex = fmt::Get32(data + fmt::kFormIndexAt);
+    const uint8_t* r = forms ? data + fmt::Get32(data + formIndex) : nullptr;
+    if (forms && r < data + records) return false;
+    fmt::BlockForm form;
+    for (uint32_t i = 0; i < forms; ++i) {
+        if (i % fmt::kFormBlock == 0) {
+            if (r != data + fmt::Get32(data + formIndex + 4 * (i / fmt::kFormBlock))) return false;
+            form = fmt::BlockForm{};
+        }
+        r = fmt::ReadFormRecord(r, data + size, form);
+        if (!r || form.entry < 1 || form.entry > entries ||
+            !WordIsClean(std::string_view(form.text + form.kept, form.length - form.kept)))
+            return false;
+    }
     return ValidateInflections(data, size);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "store/store_fold.h"
@@ -15,33 +16,57 @@
 namespace fmt = store_format;
 using namespace store_internal;
 
-// Form n (0-based): its text and the main entry number (1-based) it names.
-// A record outside the file, naming no entry or holding a control
-// character, reads as an empty form naming entry 0, which no search
-// accepts. (Checked here, where a search reads it, rather than over the
-// hundreds of thousands of forms when the file is read.)
-std::string_view store_internal::FormText(const DirectionState& d, uint32_t n, uint16_t& entry) {
+namespace {
+
+// The first record of form block k.
+const uint8_t* BlockStart(const DirectionState& d, uint32_t k) {
     const uint8_t* index0 = d.file.data + fmt::Get32(d.file.data + fmt::kFormIndexAt);
-    const uint32_t at = fmt::Get32(index0 + 4 * n);
-    entry = 0;
-    if (uint64_t(at) + 3 > d.file.size) return std::string_view();
-    const uint8_t* r = d.file.data + at;
-    if (uint64_t(at) + 3 + r[2] > d.file.size || HoldsControlCharacter(r + 3, r[2])) return std::string_view();
-    const uint16_t e = fmt::Get16(r);
-    if (e >= 1 && e <= d.entryCount) entry = e;
-    return std::string_view(reinterpret_cast<const char*>(r + 3), r[2]);
+    return d.file.data + fmt::Get32(index0 + 4 * k);
 }
 
-// The first form record whose text, folded, is not before w.
+}  // namespace
+
+// Form n (0-based): its text and the main entry number (1-based) it names,
+// 0 when the record names no entry, which no search accepts. The form is
+// put together from its block's first record on (the records were all
+// read well formed when the file was validated); the text stays as it is
+// until the next call.
+std::string_view store_internal::FormText(const DirectionState& d, uint32_t n, uint16_t& entry) {
+    static fmt::BlockForm form;
+    form = fmt::BlockForm{};
+    const uint8_t* r = BlockStart(d, n / fmt::kFormBlock);
+    const uint8_t* end = d.file.data + d.file.size;
+    for (uint32_t k = 0; k <= n % fmt::kFormBlock && r; ++k) r = fmt::ReadFormRecord(r, end, form);
+    entry = r && form.entry <= d.entryCount ? form.entry : 0;
+    return r ? std::string_view(form.text, form.length) : std::string_view();
+}
+
+// The first form record whose text, folded, is not before w: the block
+// found by the forms that open the blocks, then the form within it.
 uint32_t store_internal::FormLowerBound(const DirectionState& d, std::string_view w) {
-    uint32_t lo = 0, hi = d.formCount;
+    const uint8_t* end = d.file.data + d.file.size;
+    const auto head = [&](uint32_t block, fmt::BlockForm& form) {
+        form = fmt::BlockForm{};
+        return fmt::ReadFormRecord(BlockStart(d, block), end, form);
+    };
+    fmt::BlockForm form;
+    uint32_t lo = 0, hi = fmt::FormBlocks(d.formCount);
     while (lo < hi) {
         const uint32_t mid = lo + (hi - lo) / 2;
-        uint16_t entry;
-        if (CompareFolded(FormText(d, mid, entry), w) < 0) lo = mid + 1;
+        const uint8_t* r = head(mid, form);
+        if (r && CompareFolded(std::string_view(form.text, form.length), w) < 0) lo = mid + 1;
         else hi = mid;
     }
-    return lo;
+    // Block lo opens with the first head not before w: the form is the
+    // head of block lo, or one of the forms after the head of block lo - 1.
+    if (lo == 0) return 0;
+    const uint32_t to = std::min(lo * fmt::kFormBlock, d.formCount);
+    const uint8_t* r = head(lo - 1, form);
+    for (uint32_t n = (lo - 1) * fmt::kFormBlock + 1; n < to && r; ++n) {
+        r = fmt::ReadFormRecord(r, end, form);
+        if (r && CompareFolded(std::string_view(form.text, form.length), w) >= 0) return n;
+    }
+    return to;
 }
 
 namespace {

@@ -21,9 +21,14 @@ uint8_t CurrentDictionary = 0;
 
 namespace store_internal {
 
-// Constant-initialised: the 600 KB of auxiliary entries stay untouched
-// pages until a program reads an auxiliary file.
-constinit DirectionState gState[2];
+namespace {
+constinit AuxTable gAuxTables[2];
+}
+
+constinit DirectionState gState[2] = {
+    {.aux = gAuxTables[0].entries, .auxOrder = gAuxTables[0].order, .auxInsert = gAuxTables[0].insert},
+    {.aux = gAuxTables[1].entries, .auxOrder = gAuxTables[1].order, .auxInsert = gAuxTables[1].insert},
+};
 PathText gDirectory;
 
 void FillMain(const DirectionState& d, uint32_t index, DictionaryRecord& record) {

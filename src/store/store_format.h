@@ -5,7 +5,8 @@
 //
 //   header            64 bytes, below
 //   entry index       EntryCount x u32: file offset of entry record n (n = 1..)
-//   form index        FormCount x u32: file offset of form record n
+//   form index        one u32 for each kFormBlock forms: file offset of the
+//                     record of form kFormBlock x k, the first of block k
 //   records           entry records, then form records
 //   form grammar      FormCount bytes: what form n is of its entry's word
 //   inflection index  InflectionCount x u32: file offset of inflection record n
@@ -22,9 +23,20 @@
 // kModelEr, kModelIr the regular ones), otherwise 0. Rank: 0..255,
 // how common the headword is (breaks ties of the spelling search).
 //
-// Form record: u16 entry number (1-based, main entries), u8 form length
-// (1..40), the form. Forms are sorted by their folded text; the records of
-// one form are in order of preference.
+// Form record: a head byte, then what it says follows, then the suffix.
+// A form is the bytes it keeps of the form before it in its block, then
+// its suffix; it is 1..40 bytes, and the first form of a block keeps none.
+// Head: bits 0-3 the suffix length (kFormEscape: a u8 with it follows),
+// bits 4-6 how many bytes of the form before are not kept (kFormEscape's
+// low three bits: a u8 with the number follows), bit 7 (kFormNewEntry)
+// set when a u16 entry number (1-based, main entries) follows; clear, the
+// form names the entry the form before it names. The first form of a
+// block always names its entry. In order: the head, the entry number, the
+// number not kept, the suffix length, the suffix. Forms are sorted by
+// their folded text, so that neighbours share most of their letters
+// (hablaremos after hablaré) and often their entry; the records of one
+// form are in order of preference. The records follow one another without
+// a gap, block after block.
 //
 // Form grammar: kGrammarPlural for a noun's plural; the low seven bits a
 // verb form, its tense (kTense*) times 8 plus its person (1 to 6: yo, tú,
@@ -63,7 +75,11 @@
 namespace store_format {
 
 constexpr char kMagic[8] = {'L', 'X', 'V', 'D', 'I', 'C', 'T', 0x1A};
-constexpr uint16_t kVersion = 3;  // 2: the checksum mixes each lane fully; 3: form grammar, inflections
+constexpr uint16_t kVersion = 4;  // 2: the checksum mixes each lane fully; 3: form grammar, inflections; 4: forms in blocks
+constexpr uint32_t kFormBlock = 32;  // forms a block of the form index holds
+inline uint32_t FormBlocks(uint32_t forms) { return (forms + kFormBlock - 1) / kFormBlock; }
+constexpr uint8_t kFormNewEntry = 0x80;
+constexpr uint8_t kFormEscape = 0x0F;  // a number of the head too large for its bits
 constexpr uint32_t kHeaderSize = 64;
 constexpr uint8_t kVerbFlag = 0x20;
 constexpr uint8_t kModelAr = 1, kModelEr = 2, kModelIr = 3;
@@ -138,6 +154,46 @@ constexpr int kMaxTypedText = 80;  // the longest text an insertion types
 
 using byte_order::Get16;
 using byte_order::Get32;
+
+// The form record at r, which ends no later than end. form holds the form
+// before it in its block (length 0 and entry 0 before a block's first
+// record), and gets this one in its place. The next record, or null when
+// this one is not well formed: past end, keeping more than the form
+// before has, a form of no byte or of more than kMaxHeadword, a block's
+// first record without its entry number.
+struct BlockForm {
+    char text[kMaxHeadword];
+    uint8_t length = 0;
+    uint16_t entry = 0;
+    uint8_t kept = 0;  // of text, the bytes the form before it held
+};
+inline const uint8_t* ReadFormRecord(const uint8_t* r, const uint8_t* end, BlockForm& form) {
+    if (r >= end) return nullptr;
+    const uint8_t head = *r++;
+    if (head & kFormNewEntry) {
+        if (end - r < 2) return nullptr;
+        form.entry = Get16(r);
+        r += 2;
+    } else if (form.entry == 0) {
+        return nullptr;
+    }
+    uint32_t dropped = (head >> 4) & 7, suffix = head & 0x0F;
+    if (dropped == (kFormEscape & 7)) {
+        if (r >= end) return nullptr;
+        dropped = *r++;
+    }
+    if (suffix == kFormEscape) {
+        if (r >= end) return nullptr;
+        suffix = *r++;
+    }
+    if (dropped > form.length) return nullptr;
+    const uint32_t kept = form.length - dropped;
+    if (kept + suffix < 1 || kept + suffix > uint32_t(kMaxHeadword) || uint64_t(end - r) < suffix) return nullptr;
+    std::memcpy(form.text + kept, r, suffix);
+    form.kept = uint8_t(kept);
+    form.length = uint8_t(kept + suffix);
+    return r + suffix;
+}
 
 // A bijective 64-bit mix in which every input bit reaches every output bit.
 inline uint64_t Mix(uint64_t x) {

@@ -22,17 +22,28 @@ struct AuxEntry {
     ShortString Text;
 };
 
+// A direction's auxiliary entries (600 KB for both): kept apart from the
+// rest of its state, which has fields that start as -1 and so lies in the
+// program file's initialised data, where reading one field maps the file's
+// pages around it. All zero, these tables lie in memory that costs nothing
+// until an auxiliary file is read into it.
+struct AuxTable {
+    AuxEntry entries[kMaxAuxEntries];
+    uint16_t order[kMaxAuxEntries] = {};   // entry indices in dictionary order
+    uint16_t insert[kMaxAuxEntries] = {};  // by order: main entries before it
+};
+
 struct DirectionState {
     FileCopy file;            // the store file's copy (shared by sessions where it can be); size 0 when not in use
     bool valid = false;       // file passed ValidateStoreFile
     uint32_t entryCount = 0;  // main entries
     uint32_t formCount = 0;
     uint32_t firstVerb = 0, lastVerb = 0;  // main entry numbers, 0 none
-    AuxEntry aux[kMaxAuxEntries];
+    AuxEntry* aux;            // the direction's AuxTable's
     int auxCount = 0;
     int32_t auxSize = -1;     // size of the auxiliary file when read; -1 none, -2 to be placed again
-    uint16_t auxOrder[kMaxAuxEntries] = {};   // aux indices in dictionary order
-    uint16_t auxInsert[kMaxAuxEntries] = {};  // by order: main entries before it
+    uint16_t* auxOrder;
+    uint16_t* auxInsert;
 };
 
 // The two directions' state (store.cpp).
@@ -90,8 +101,8 @@ bool OpenDirection(uint8_t direction);
 
 // ---- The search (search.cpp) ---------------------------------------------------------------
 
-// Form n (0-based): its text and the main entry number (1-based) it names
-// (0, and an empty text, for a record outside the file).
+// Form n (0-based, below formCount): its text, which holds until the next
+// call, and the main entry number (1-based) it names (0 for none).
 std::string_view FormText(const DirectionState& d, uint32_t n, uint16_t& entry);
 // The first form record whose text, folded, is not before w.
 uint32_t FormLowerBound(const DirectionState& d, std::string_view w);

@@ -7,6 +7,7 @@
 // a part of speech.
 #include "writing.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -40,7 +41,7 @@ bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& e
     file[fmt::kDirectionAt] = char(direction);
     const uint32_t entryIndex = fmt::kHeaderSize;
     const uint32_t formIndex = entryIndex + 4 * uint32_t(entries.size());
-    const uint32_t records = formIndex + 4 * uint32_t(forms.size());
+    const uint32_t records = formIndex + 4 * fmt::FormBlocks(uint32_t(forms.size()));
     file.resize(records);
     uint32_t firstVerb = 0, lastVerb = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -59,12 +60,27 @@ bool WriteStore(const string& path, uint8_t direction, const vector<OutEntry>& e
             lastVerb = uint32_t(i + 1);
         }
     }
+    // Each form as the bytes it keeps of the one before it in its block and
+    // the rest, its entry number only where it changes.
     for (size_t i = 0; i < forms.size(); ++i) {
-        Put32(file, formIndex + 4 * uint32_t(i), uint32_t(file.size()));
-        file += char(forms[i].entry & 0xFF);
-        file += char(forms[i].entry >> 8);
-        file += char(forms[i].form.size());
-        file += forms[i].form;
+        const string& form = forms[i].form;
+        const bool first = i % fmt::kFormBlock == 0;
+        if (first) Put32(file, formIndex + 4 * uint32_t(i / fmt::kFormBlock), uint32_t(file.size()));
+        const string before = first ? string() : forms[i - 1].form;
+        const bool newEntry = first || forms[i].entry != forms[i - 1].entry;
+        size_t kept = 0;
+        while (kept < form.size() && kept < before.size() && form[kept] == before[kept]) ++kept;
+        const size_t dropped = before.size() - kept, suffix = form.size() - kept;
+        const size_t droppedBits = std::min<size_t>(dropped, fmt::kFormEscape & 7);
+        const size_t suffixBits = std::min<size_t>(suffix, fmt::kFormEscape);
+        file += char((newEntry ? fmt::kFormNewEntry : 0) | droppedBits << 4 | suffixBits);
+        if (newEntry) {
+            file += char(forms[i].entry & 0xFF);
+            file += char(forms[i].entry >> 8);
+        }
+        if (droppedBits == (fmt::kFormEscape & 7)) file += char(dropped);
+        if (suffixBits == fmt::kFormEscape) file += char(suffix);
+        file += form.substr(kept);
     }
     // The forms' grammar, one byte each in their order; then the
     // inflections, an index and the records, sorted by key.
