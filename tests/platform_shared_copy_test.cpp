@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "platform/files.h"
@@ -223,6 +224,46 @@ TEST_F(SharedCopyTest, ARegistryOthersCanEnterIsNotUsed) {
     EXPECT_EQ(Text(copy), "abcdef");
     struct stat st;
     EXPECT_NE(lstat(Slot("data.bin", 0).c_str(), &st), 0) << "nothing published there";
+}
+
+// A record of checks passed holds for the file as stamped and for those
+// checks only; nothing but a link this user made in the registry counts,
+// a word with other characters is refused, and records older than a day
+// are swept when another is made.
+TEST_F(SharedCopyTest, ARecordOfChecksHoldsForTheFileAsStampedAndThoseChecksOnly) {
+    ASSERT_TRUE(ReserveFileCopy(copy, 1 << 16));
+    pc.WriteFile("data.bin", std::string(3000, 'c'));
+    ASSERT_TRUE(ReadFileCopy("data.bin", copy));
+    const std::string slot = Slot("data.bin", 0);
+    const std::string key = slot.substr(registry.size() + 1, slot.size() - registry.size() - 3);
+    const std::string name = registry + "/checked/" + key + "-store4-0-1234abcd";
+    EXPECT_FALSE(FileCheckedBefore(copy, "store4-0-1234abcd"));
+    RecordFileChecked(copy, "store4-0-1234abcd");
+    EXPECT_TRUE(FileCheckedBefore(copy, "store4-0-1234abcd"));
+    struct stat st;
+    ASSERT_EQ(lstat(name.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_FALSE(FileCheckedBefore(copy, "store4-0-1234abce")) << "other checks";
+    for (const char* bad : {"../escape", "a/b", "a b", ""}) {
+        RecordFileChecked(copy, bad);
+        EXPECT_FALSE(FileCheckedBefore(copy, bad)) << bad;
+    }
+    // A plain file in a record's place is no record.
+    ASSERT_EQ(std::remove(name.c_str()), 0);
+    pc.WriteFile(name, "");
+    EXPECT_FALSE(FileCheckedBefore(copy, "store4-0-1234abcd"));
+    ASSERT_EQ(std::remove(name.c_str()), 0);
+    // A record older than a day is swept when another is made.
+    RecordFileChecked(copy, "store4-0-1234abcd");
+    const timespec old[2] = {{time(nullptr) - 2 * 24 * 3600, 0}, {time(nullptr) - 2 * 24 * 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+    RecordFileChecked(copy, "store4-1-1234abcd");
+    EXPECT_FALSE(FileCheckedBefore(copy, "store4-0-1234abcd"));
+    EXPECT_TRUE(FileCheckedBefore(copy, "store4-1-1234abcd"));
+    // The file rewritten: another stamp, checked anew.
+    pc.WriteFile("data.bin", std::string(3000, 'd'));
+    ASSERT_TRUE(ReadFileCopy("data.bin", copy));
+    EXPECT_FALSE(FileCheckedBefore(copy, "store4-1-1234abcd"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "app/system_reset.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "store/inflection.h"
 #include "store/store.h"
 #include "store/store_fold.h"
@@ -360,6 +361,42 @@ TEST_F(StoreTest, DamagedFilesAreRefused) {
     // Put right again, the file is used again.
     WriteAll(dir / "ENGSPAN.DIC", good);
     EXPECT_TRUE(SelectDictionary(0));
+}
+
+// A file read whole once is recorded as checked for its stamp and its
+// checksum, and read again without its records checked; a record of
+// another checksum (the file before it was crafted, say) does not let a
+// file through that its records would refuse.
+TEST_F(StoreTest, AFileCheckedBeforeIsTrustedOnlyWithItsOwnChecksum) {
+    namespace fmt = store_format;
+    const auto what = [](const std::string& file, int direction) {
+        char w[40];
+        std::snprintf(w, sizeof w, "store%u-%d-%08x", unsigned(fmt::kVersion), direction,
+                      unsigned(fmt::Get32(reinterpret_cast<const uint8_t*>(file.data()) + fmt::kChecksumAt)));
+        return std::string(w);
+    };
+    static FileCopy probe;
+    ASSERT_TRUE(ReserveFileCopy(probe, 24u << 20));
+    const std::string good = ReadAll(dir / "ENGSPAN.DIC");
+    ASSERT_TRUE(SelectDictionary(0));
+    ASSERT_TRUE(ReadFileCopy(PathText((dir / "ENGSPAN.DIC").string()), probe));
+    EXPECT_TRUE(FileCheckedBefore(probe, what(good, 0).c_str())) << "recorded once read whole";
+
+    // A translation holding an escape, the checksum made right: refused,
+    // though the record of the good file's checksum is made for its stamp.
+    std::string crafted = good;
+    const size_t at = crafted.find("house");
+    ASSERT_NE(at, std::string::npos);
+    crafted[at + 1] = '\x1B';
+    auto* data = reinterpret_cast<uint8_t*>(crafted.data());
+    const uint32_t sum = fmt::FileChecksum(data, uint32_t(crafted.size()));
+    for (int k = 0; k < 4; ++k) data[fmt::kChecksumAt + k] = uint8_t(sum >> (8 * k));
+    CloseDictionaryStore();
+    WriteAll(dir / "ENGSPAN.DIC", crafted);
+    ASSERT_TRUE(ReadFileCopy(PathText((dir / "ENGSPAN.DIC").string()), probe));
+    RecordFileChecked(probe, what(good, 0).c_str());
+    ForgetFileCopy(probe);
+    EXPECT_FALSE(SelectDictionary(0));
 }
 
 // A file made to type a command: a translation or a headword holding a

@@ -156,3 +156,11 @@ bool ReserveFileCopy(FileCopy& copy, uint32_t capacity);
 bool ReadFileCopy(const PathText& name, FileCopy& copy);
 // Empties the copy; its reservation stays.
 void ForgetFileCopy(FileCopy& copy);
+// Whether the user's own programs recorded that the file as the copy holds
+// it (its stamp) passed the checks named by what (a word of letters,
+// digits and '-', at most 60 bytes: the checks and what they vouch for,
+// such as the file's checksum); RecordFileChecked records it. The record
+// is kept beside the shared copies, in a directory only the user can
+// enter; a file changed on disk has another stamp, and is checked anew.
+bool FileCheckedBefore(const FileCopy& copy, const char* what);
+void RecordFileChecked(const FileCopy& copy, const char* what);

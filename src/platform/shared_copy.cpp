@@ -32,6 +32,15 @@
 // be found for as long as any session holds it; the kernel frees it when
 // the last one lets go. Links whose holder is gone are swept when a copy's
 // memory is reserved (at start-up).
+//
+// Checks passed: the registry's folder "checked" keeps, for a file checked
+// whole by one of the user's sessions, a symbolic link named for the
+// file's stamp and the checks (KEY "-" WHAT), so that the next session
+// reading the file as stamped need not check it again. It is only ever
+// made by this user's programs (no one else can enter the registry), and
+// a file changed has another stamp. When a record is made, those older
+// than a day are swept, so that the records of files long gone do not
+// pile up (a start-up never reads the folder).
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -42,6 +51,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "platform/files.h"
 #include "platform/files_internal.h"
@@ -82,6 +92,43 @@ bool KeyOf(const FileStamp& s, char (&key)[128]) {
                                 (unsigned long long)s.inode, (unsigned long long)s.size,
                                 (unsigned long long)s.modified, (unsigned long long)s.changed);
     return n > 0 && size_t(n) < sizeof key;
+}
+
+// The record of the checks what passed by the file of stamp, in the
+// registry's folder of records (made if missing when make).
+bool CheckedPath(const FileStamp& stamp, const char* what, bool make, Path& out) {
+    Path dir;
+    char key[128];
+    if (!RegistryDirectory(dir) || !KeyOf(stamp, key) || !*what || std::strlen(what) > 60) return false;
+    for (const char* c = what; *c; ++c)
+        if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '-'))
+            return false;
+    const int n = std::snprintf(out, sizeof out, "%s/checked/%s-%s", dir, key, what);
+    if (n <= 0 || size_t(n) >= sizeof out) return false;
+    if (make) {
+        const int m = std::snprintf(dir + std::strlen(dir), sizeof dir - std::strlen(dir), "/checked");
+        if (m <= 0 || (mkdir(dir, 0700) != 0 && errno != EEXIST)) return false;
+    }
+    return true;
+}
+
+constexpr time_t kCheckedLifetime = 24 * 60 * 60;  // seconds a record of checks is kept
+
+// Removes the records in the folder of record older than a day.
+void SweepRecords(const Path& record) {
+    Path dir;
+    std::snprintf(dir, sizeof dir, "%s", record);
+    if (char* slash = std::strrchr(dir, '/')) *slash = '\0';
+    DIR* d = opendir(dir);
+    if (!d) return;
+    const time_t now = time(nullptr);
+    while (const dirent* e = readdir(d)) {
+        struct stat st;
+        if (e->d_name[0] == '.' || fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
+            continue;
+        if (now - st.st_mtime > kCheckedLifetime || st.st_mtime > now + 60) unlinkat(dirfd(d), e->d_name, 0);
+    }
+    closedir(d);
 }
 
 bool SlotPath(const Path& dir, const char* key, int slot, Path& out) {
@@ -253,3 +300,17 @@ void SweepSharedCopies() {
 }
 
 }  // namespace files_internal
+
+bool FileCheckedBefore(const FileCopy& copy, const char* what) {
+    Path record;
+    struct stat st;
+    return copy.size > 0 && CheckedPath(copy.stamp, what, false, record) && lstat(record, &st) == 0 &&
+           S_ISLNK(st.st_mode) && st.st_uid == geteuid();
+}
+
+void RecordFileChecked(const FileCopy& copy, const char* what) {
+    Path record;
+    if (copy.size == 0 || !CheckedPath(copy.stamp, what, true, record)) return;
+    SweepRecords(record);
+    symlink(what, record);  // already there: recorded by another session
+}

@@ -5,6 +5,7 @@
 #include "store/store.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 #include "platform/files.h"
@@ -30,9 +31,20 @@ bool ReadAndValidate(const PathText& path, uint8_t direction, DirectionState& d)
         Unmap(d);
         return false;
     }
-    if (!ValidateStoreFile(d.file.data, d.file.size, direction)) {
-        Unmap(d);
-        return false;
+    // A file the user's sessions checked whole before, as stamped and with
+    // the same checksum, is not checked record by record again: that is
+    // most of the cost of reading it (a whole-process look-up's half).
+    char checked[40];
+    const uint32_t sum = fmt::FileChecksum(d.file.data, d.file.size);
+    std::snprintf(checked, sizeof checked, "store%u-%u-%08x", unsigned(fmt::kVersion), unsigned(direction), unsigned(sum));
+    const bool before = ValidateStoreHeader(d.file.data, d.file.size, direction) &&
+                        sum == fmt::Get32(d.file.data + fmt::kChecksumAt) && FileCheckedBefore(d.file, checked);
+    if (!before) {
+        if (!ValidateStoreFile(d.file.data, d.file.size, direction)) {
+            Unmap(d);
+            return false;
+        }
+        RecordFileChecked(d.file, checked);
     }
     d.valid = true;
     d.entryCount = fmt::Get32(d.file.data + fmt::kEntryCountAt);

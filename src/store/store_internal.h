@@ -7,6 +7,8 @@
 // copies and everything else lives in static tables.
 #pragma once
 
+#include <cstring>
+
 #include <cstdint>
 #include <string_view>
 
@@ -138,7 +140,37 @@ inline int AuxNumber(const DirectionState& d, int k) { return d.auxInsert[k] + k
 bool ResolveNumber(const DirectionState& d, int n, int& aux, uint32_t& mainIndex);
 
 // Whether n bytes hold a control character (below 0x20, or 0x7F); eight
-// bytes at a time, for the validation of whole files.
-bool HoldsControlCharacter(const uint8_t* p, uint32_t n);
+// bytes at a time, for the validation of whole files (inline: it runs for
+// every record of a file when the file is read).
+// A byte below 0x20 borrows into its high bit from w - 0x20.., as a zero
+// byte of w ^ 0x7F.. does from it - 0x01.. (a borrow may mark a byte after
+// a found one too, which does not change the answer). The last bytes are
+// read as a whole word that overlaps the one before, not one at a time:
+// most texts are short.
+inline bool HoldsControlCharacter(const uint8_t* p, uint32_t n) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    const auto found = [](uint64_t w) {
+        const uint64_t del = w ^ (kOnes * 0x7F);
+        return ((w - kOnes * 0x20) & ~w & kHigh) | ((del - kOnes) & ~del & kHigh);
+    };
+    uint64_t any = 0;
+    if (n >= 8) {
+        uint64_t w;
+        for (uint32_t i = 0; i + 8 <= n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            any |= found(w);
+        }
+        std::memcpy(&w, p + n - 8, 8);
+        return (any | found(w)) != 0;
+    }
+    if (n >= 4) {
+        uint32_t head, tail;
+        std::memcpy(&head, p, 4);
+        std::memcpy(&tail, p + n - 4, 4);
+        return found(uint64_t(head) << 32 | tail) != 0;
+    }
+    for (uint32_t i = 0; i < n; ++i) any |= uint64_t(p[i] < 0x20) | uint64_t(p[i] == 0x7F);
+    return any != 0;
+}
 
 }  // namespace store_internal
