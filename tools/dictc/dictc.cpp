@@ -73,10 +73,11 @@
 //   forms_pass.{h,cpp}       the inflected forms that find each entry
 //   form_senses_pass.{h,cpp} the verb sense of a headword that is also a
 //                            form of another word's verb (found, vino)
-//   inflection_pass.{h,cpp}  what each form is of its word (casas: a
-//                            plural), and every translation's inflected
-//                            forms in the other language (house: houses),
-//                            once both directions are made
+//   form_grammar_pass.{h,cpp} what each form is of its word (casas: a
+//                            plural, went: a past)
+//   inflection_pass.{h,cpp}  every translation's inflected forms in the
+//                            other language (house: houses), once both
+//                            directions are made
 //   writing.{h,cpp}          the store files, the listing, the report
 //   round_trip_pass.{h,cpp}  every one-word verb form of the file written,
 //                            looked up as the verb key looks it up, leading
@@ -94,6 +95,7 @@
 
 #include "curated_pass.h"
 #include "derived_pass.h"
+#include "form_grammar_pass.h"
 #include "form_senses_pass.h"
 #include "forms_pass.h"
 #include "freedict_pass.h"

@@ -1,13 +1,11 @@
-// The inflection pass: what each inflected form is of its word (its
-// grammar: casas a plural of casa, habló the preterite's third person
-// singular of hablar, went a past of go), and the inflected forms of every
-// translation the entries offer, in the other language (house: houses;
-// speak: speaks, spoke, spoken, speaking; casa: casas; hablar: habla,
-// hablando, hablado), so that a translation can be typed in the form of
-// the word looked up. English forms come from Apertium's American English
-// generator, Spanish nouns' from its Spanish generator, Spanish verbs'
-// from the conjugation models the verb screen conjugates by; the spelling
-// rules only where those are silent.
+// The inflection pass: the inflected forms of every translation the
+// entries offer, in the other language (house: houses; speak: speaks,
+// spoke, spoken, speaking; casa: casas; hablar: habla, hablando, hablado),
+// so that a translation can be typed in the form of the word looked up
+// (what that form is of its word: form_grammar_pass.h). English forms
+// come from Apertium's American English generator, Spanish nouns' from its
+// Spanish generator, Spanish verbs' from the conjugation models the verb
+// screen conjugates by; the spelling rules only where those are silent.
 #pragma once
 
 #include <string>
@@ -17,12 +15,6 @@
 #include "model.h"
 
 namespace dictc {
-
-// Sets the grammar of every form of entries (their headwords Spanish when
-// spanish), from the analyser m of their language, the conjugation models
-// of the Spanish verbs, WordNet's irregular verb forms and the spelling
-// rules.
-void AddFormGrammar(const vector<OutEntry>& entries, vector<OutForm>& forms, const Morphology& m, bool spanish);
 
 // A Spanish noun whose plural names a group of either sex, and the English
 // typed for the plural (niño: children): the table plural_readings.txt.
