@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "store/inflection.h"
 #include "store/store_format.h"
 #include "store/store_internal.h"
 
@@ -57,6 +56,29 @@ bool ReadAndValidate(const PathText& path, uint8_t direction, DirectionState& d)
 }  // namespace
 
 // ---- Validation -----------------------------------------------------------------------------
+
+namespace {
+
+// Whether the form-grammar and inflection sections of a store file of size
+// bytes whose header and other records were found sound lie inside it,
+// with no control character in their records (a form is typed into the
+// host). A record's own bounds are checked where it is read (inflection.cpp):
+// one that says more than it holds gives no form.
+bool ValidateInflections(const uint8_t* data, uint32_t size) {
+    const uint32_t records = fmt::Get32(data + fmt::kRecordsAt);
+    const uint32_t forms = fmt::Get32(data + fmt::kFormCountAt);
+    const uint32_t grammar = fmt::Get32(data + fmt::kFormGrammarAt);
+    const uint32_t count = fmt::Get32(data + fmt::kInflectionCountAt);
+    const uint32_t index = fmt::Get32(data + fmt::kInflectionIndexAt);
+    if (grammar < records || uint64_t(grammar) + forms > index || uint64_t(index) + 4ull * count > size) return false;
+    // The records, the file's last section, hold no control character at
+    // all (their numbers are biased): one pass over their bytes. Their
+    // bounds are checked where they are read.
+    const uint32_t first = index + 4 * count;
+    return !store_internal::HoldsControlCharacter(data + first, size - first);
+}
+
+}  // namespace
 
 bool ValidateStoreHeader(const uint8_t* data, uint32_t size, uint8_t direction) {
     if (!data || size < fmt::kHeaderSize) return false;

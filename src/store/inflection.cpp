@@ -245,17 +245,3 @@ TypedItem TypeItem(const ShortString& word, const DictionaryRecord& record, cons
         }
     return typed;
 }
-
-bool ValidateInflections(const uint8_t* data, uint32_t size) {
-    const uint32_t records = fmt::Get32(data + fmt::kRecordsAt);
-    const uint32_t forms = fmt::Get32(data + fmt::kFormCountAt);
-    const uint32_t grammar = fmt::Get32(data + fmt::kFormGrammarAt);
-    const uint32_t count = fmt::Get32(data + fmt::kInflectionCountAt);
-    const uint32_t index = fmt::Get32(data + fmt::kInflectionIndexAt);
-    if (grammar < records || uint64_t(grammar) + forms > index || uint64_t(index) + 4ull * count > size) return false;
-    // The records, the file's last section, hold no control character at
-    // all (their numbers are biased): one pass over their bytes. Their
-    // bounds are checked where they are read.
-    const uint32_t first = index + 4 * count;
-    return !store_internal::HoldsControlCharacter(data + first, size - first);
-}

@@ -52,9 +52,3 @@ struct TypedItem {
 TypedItem TypeItem(const ShortString& word, const DictionaryRecord& record, const ParsedEntry& parsed,
                    const ShortString* lines, uint8_t lineCount, const uint8_t* lineSenses, int index);
 
-// Whether a block holds sound form-grammar and inflection sections for a
-// store file of size bytes whose header and other records were found sound:
-// the sections inside the block, and no control character in their
-// records (a form is typed into the host). A record's own bounds are
-// checked where it is read: one that says more than it holds gives no form.
-bool ValidateInflections(const uint8_t* data, uint32_t size);
