@@ -349,14 +349,32 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
     while (k < n) {
         const uint8_t b = p[k];
         if (b >= 0x20 && b < 0x7F && controlsFrom == k && !pendingWrap) {
-            // The common case: a stretch of ASCII along the row.
-            const int room = std::min(cols - col, int(std::min(n - k, size_t(cols))));
+            // The common case: a stretch of plain characters along the row
+            // (ASCII, and the Latin letters of two bytes among it).
+            const int room = cols - col;
             HostCell cell = pen_;
             HostCell* at = line + col;
             int m = 0;
-            for (; m < room && p[k + m] >= 0x20 && p[k + m] < 0x7F && at[m].width == 1; ++m) {
-                cell.ch = p[k + m];
-                at[m] = cell;
+            size_t j = k, last = k;
+            for (;;) {
+                const int ascii = std::min(room - m, int(std::min(n - j, size_t(cols))));
+                int a = 0;
+                for (; a < ascii && p[j + size_t(a)] >= 0x20 && p[j + size_t(a)] < 0x7F && at[m + a].width == 1; ++a) {
+                    cell.ch = p[j + size_t(a)];
+                    at[m + a] = cell;
+                }
+                if (a > 0) {
+                    m += a;
+                    j += size_t(a);
+                    last = j - 1;
+                }
+                if (m >= room || j + 1 >= n || at[m].width != 1) break;
+                const uint8_t c = p[j];
+                if (c < 0xC2 || c > 0xCB || !IsContinuation(p[j + 1]) || (c == 0xC2 && p[j + 1] < 0xA0)) break;
+                cell.ch = uint32_t(c & 0x1F) << 6 | (p[j + 1] & 0x3F);
+                at[m++] = cell;
+                last = j;
+                j += 2;
             }
             if (m >= 1) {
                 damageLo = std::min(damageLo, col);
@@ -364,13 +382,13 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
                 blankFrom = std::max(blankFrom, col + m);
                 lastRow = row;
                 lastCol = col + m - 1;
-                lastAt = k + size_t(m) - 1;
+                lastAt = last;
                 col += m;
                 if (col >= cols) {
                     col = cols - 1;
                     pendingWrap = true;
                 }
-                k += size_t(m);
+                k = j;
                 end = controlsFrom = k;
                 continue;
             }
