@@ -181,6 +181,13 @@ TEST(TermHostText, CasesLeaveTheScreenAsLibvtermDoes) {
         {"SGRs before line ends", {Repeat("\x1b[32m" + kLine + "\x1b[0m\r\n\x1b[1m\r\n", 20)}},
         {"SGRs the runs do not take", {Repeat(kLine + "\x1b[38;5;300m" + kLine + "\x1b[38;2;1;2m" + kLine + "\x1b[4:3m" + kLine +
                                               "\x1b[1;2;3;4;5;7;9;21;22;23;24;25;27;29;30m" + kLine + "\x1b[38;5m" + kLine, 3)}},
+        // Rows a long line wraps into at the bottom, over what they held.
+        {"long lines wrapping at the bottom over wide characters",
+         {Repeat(Repeat("\xe6\xbc\xa2", 39) + "x\r\n", 25), "\x1b[25;1H" + Repeat(kLine, 30) + "\x1b[41m" + Repeat(kLine, 5)}},
+        {"a wrap at the bottom, then the write ends", {"\x1b[25;1H" + std::string(85, 'a'), "b" + kLine, std::string(75, 'c'), "d"}},
+        {"a wrap at the bottom, then controls and erases",
+         {"\x1b[25;1H" + Repeat(std::string(81, 'a') + "\r\n" + std::string(81, 'b') + "\tc" + std::string(81, 'e') + "\x1b[41m\x1b[Kf\x1b[m\r\n" +
+                                 std::string(81, 'g') + "\b\bh" + std::string(81, 'i') + "\xcc\x81j", 6)}},
         {"an SGR cut at the end of a write", {kLine + "\x1b[01;3", "4m" + kLine + "\x1b[", "K" + kLine + "\x1b", "[0m" + kLine}},
     };
     for (const Case& c : cases) ExpectSameScreens(c.writes, c.name);

@@ -314,12 +314,12 @@ void HostCells::ScrollRows(int top, int bottom, int downward, const HostCell& pe
 
 // For every line of a stream: the row map turned with one memmove, the
 // damage marked once until it is cleared.
-void HostCells::ScrollWhole(const HostCell& pen) {
+void HostCells::ScrollWhole(const HostCell& pen, bool clear) {
     uint16_t* map = buffer_->map.data();
     const uint16_t top = map[0];
     std::memmove(map, map + 1, sizeof(uint16_t) * size_t(rows_ - 1));
     map[rows_ - 1] = top;
-    FillCells(&buffer_->cells[size_t(top) * size_t(cols_)], cols_, BlankOf(pen));
+    if (clear) FillCells(&buffer_->cells[size_t(top) * size_t(cols_)], cols_, BlankOf(pen));
     buffer_->continued[top] = 0;
     if (!wholeDamaged_) DamageAll();
 }

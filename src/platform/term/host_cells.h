@@ -117,7 +117,9 @@ public:
     // that come in blank in the pen's colours; |downward| < bottom - top.
     void ScrollRows(int top, int bottom, int downward, const HostCell& pen);
     // The whole screen up one line, as a line feed on the last row does.
-    void ScrollWhole(const HostCell& pen);
+    // clear false: the row that comes in keeps what it held, and the caller
+    // clears or writes every cell of it before anything reads it.
+    void ScrollWhole(const HostCell& pen, bool clear = true);
     // Every cell an E in the default rendition (DECALN).
     void Align();
 

@@ -256,10 +256,27 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
     // there, which coloured output gives after every colour, changes nothing.
     int blankFrom = cols;
     VTermColor blankBg{};
-    auto lineFeed = [&] {
+    // A long line wraps row after row at the bottom, each row scrolled in
+    // only to be written over: a row the wrap scrolls in is cleared from
+    // uncleared on (in clearPen's background) only when anything but the
+    // next character put along it comes first.
+    int uncleared = cols;
+    HostCell clearPen{};
+    auto clearRest = [&] {
+        if (uncleared >= cols) return;
+        cells_.EraseRect(row, row + 1, uncleared, cols, clearPen);
+        uncleared = cols;
+    };
+    // wrap: the terminal wraps a line (a character comes next, at column 0).
+    auto lineFeed = [&](bool wrap = false) {
+        clearRest();
         leaveRow();
         if (row == rows - 1) {
-            cells_.ScrollWhole(pen_);
+            cells_.ScrollWhole(pen_, !wrap);
+            if (wrap) {
+                uncleared = 0;
+                clearPen = pen_;
+            }
             blankFrom = 0;
             blankBg = pen_.bg;
         } else {
@@ -332,6 +349,7 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
     size_t waitingCount = 0;
     size_t k = 0, end = 0, controlsFrom = 0, lastAt = 0;
     auto takeEffect = [&] {
+        if (controlsFrom < k) clearRest();
         size_t next = 0;
         while (controlsFrom < k) {
             if (p[controlsFrom] != kEsc) {
@@ -352,6 +370,8 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
             // The common case: a stretch of plain characters along the row
             // (ASCII, and the Latin letters of two bytes among it).
             const int room = cols - col;
+            if (col != uncleared) clearRest();
+            const bool fresh = col == uncleared;  // the cells from col on are blank, whatever they hold
             HostCell cell = pen_;
             HostCell* at = line + col;
             int m = 0;
@@ -359,7 +379,8 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
             for (;;) {
                 const int ascii = std::min(room - m, int(std::min(n - j, size_t(cols))));
                 int a = 0;
-                for (; a < ascii && p[j + size_t(a)] >= 0x20 && p[j + size_t(a)] < 0x7F && at[m + a].width == 1; ++a) {
+                for (; a < ascii && p[j + size_t(a)] >= 0x20 && p[j + size_t(a)] < 0x7F && (fresh || at[m + a].width == 1);
+                     ++a) {
                     cell.ch = p[j + size_t(a)];
                     at[m + a] = cell;
                 }
@@ -368,7 +389,7 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
                     j += size_t(a);
                     last = j - 1;
                 }
-                if (m >= room || j + 1 >= n || at[m].width != 1) break;
+                if (m >= room || j + 1 >= n || (!fresh && at[m].width != 1)) break;
                 const uint8_t c = p[j];
                 if (c < 0xC2 || c > 0xCB || !IsContinuation(p[j + 1]) || (c == 0xC2 && p[j + 1] < 0xA0)) break;
                 cell.ch = uint32_t(c & 0x1F) << 6 | (p[j + 1] & 0x3F);
@@ -376,6 +397,7 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
                 last = j;
                 j += 2;
             }
+            if (fresh) uncleared = col + m;
             if (m >= 1) {
                 damageLo = std::min(damageLo, col);
                 damageHi = std::max(damageHi, col + m);
@@ -419,13 +441,21 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
         }
         takeEffect();
         if (pendingWrap) {  // the terminal wraps the line
-            lineFeed();
+            lineFeed(true);
             col = 0;
             pendingWrap = false;
             cells_.MarkContinuesAbove(row);
         }
+        if (col != uncleared) clearRest();
         HostCell& cell = line[col];
-        if (cell.width == 1) {
+        if (col == uncleared) {
+            cell = pen_;
+            cell.ch = cp;
+            uncleared = col + 1;
+            damageLo = std::min(damageLo, col);
+            damageHi = std::max(damageHi, col + 1);
+            blankFrom = std::max(blankFrom, col + 1);
+        } else if (cell.width == 1) {
             cell = pen_;
             cell.ch = cp;
             damageLo = std::min(damageLo, col);
@@ -444,6 +474,7 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
         end = controlsFrom = k;
     }
     stop = k;
+    clearRest();
     leaveRow();
     if (end == 0) return 0;  // controls only
 
