@@ -163,6 +163,32 @@ TEST(TermHostText, CasesLeaveTheScreenAsLibvtermDoes) {
         {"a region of a screen grown", {Resize(20, 80), "\x1b[1;20r", Resize(30, 100), Repeat(kLine + "\r\n", 40)}},
         {"the phantom column on a wider screen", {std::string(80, 'p'), Resize(25, 120), kLine + kLine}},
         {"a wide character cut by a narrower screen", {"\x1b[1;39H\xe6\xbc\xa2", Resize(25, 40), kLine}},
+        // Coloured output: SGRs and erases to the end of the row inside runs.
+        {"ls colours", {Repeat("\x1b[01;34mdir\x1b[0m  \x1b[01;32mrun.sh\x1b[0m  a.txt  \x1b[40;31;01mroto\x1b[0m\r\n", 40)}},
+        {"grep colours with erases",
+         {Repeat("\x1b[35m\x1b[Ksrc/a.cpp\x1b[m\x1b[K\x1b[36m\x1b[K:\x1b[m\x1b[K  if (\x1b[01;31m\x1b[Kni\xc3\xb1o\x1b[m\x1b[K)\r\n", 40)}},
+        {"256 and 24-bit colours", {Repeat("\x1b[38;5;208mwarning:\x1b[0m \x1b[4m\x1b[38;2;255;215;0mx\x1b[48;5;17m" + kLine + "\x1b[0m\r\n", 30)}},
+        {"an erase in another background after a scroll",
+         {"\x1b[25;1H" + Repeat(kLine + "\r\n\x1b[41m\x1b[Kred " + kLine + "\x1b[K\x1b[m\r\n\x1b[K", 8)}},
+        {"an erase at the edge keeps the phantom column", {Repeat(std::string(80, 'a') + "\x1b[K" + kLine + "\x1b[0K", 4)}},
+        {"an erase after a character put over a wide one", {"\x1b[2;1H\xe6\xbc\xa2\xe6\xbc\xa2\x1b[2;2H" + kLine + "\x1b[K" + kLine}},
+        {"an erase after a tab, a backspace and a carriage return",
+         {Repeat(kLine + "\t\x1b[K" + kLine + "\b\b\x1b[K" + kLine + "\r\x1b[K" + kLine, 4)}},
+        {"concealed text inside a run", {Repeat(kLine + "\x1b[8msecret " + kLine + "\x1b[28m" + kLine + "\x1b[1;8m" + kLine + "\x1b[0m", 4)}},
+        {"a reset, then attributes kept", {Repeat("\x1b[1;4;7;31;44m" + kLine + "\x1b[0;32m" + kLine + "\x1b[;5m" + kLine + "\x1b[00;9m", 4)}},
+        {"many SGRs between two resets", {Repeat("\x1b[1mab\x1b[3mcd\x1b[4mef\x1b[5mgh\x1b[7mij\x1b[9mkl\x1b[31mmn\x1b[42mop\x1b[22mqr\x1b[23mst", 12) + "\x1b[m" + kLine}},
+        {"many sequences between two characters", {kLine + "a" + Repeat("\x1b[31m\x1b[K\x1b[1m", 12) + "b" + kLine}},
+        {"SGRs before line ends", {Repeat("\x1b[32m" + kLine + "\x1b[0m\r\n\x1b[1m\r\n", 20)}},
+        {"SGRs the runs do not take", {Repeat(kLine + "\x1b[38;5;300m" + kLine + "\x1b[38;2;1;2m" + kLine + "\x1b[4:3m" + kLine +
+                                              "\x1b[1;2;3;4;5;7;9;21;22;23;24;25;27;29;30m" + kLine + "\x1b[38;5m" + kLine, 3)}},
+        // Rows a long line wraps into at the bottom, over what they held.
+        {"long lines wrapping at the bottom over wide characters",
+         {Repeat(Repeat("\xe6\xbc\xa2", 39) + "x\r\n", 25), "\x1b[25;1H" + Repeat(kLine, 30) + "\x1b[41m" + Repeat(kLine, 5)}},
+        {"a wrap at the bottom, then the write ends", {"\x1b[25;1H" + std::string(85, 'a'), "b" + kLine, std::string(75, 'c'), "d"}},
+        {"a wrap at the bottom, then controls and erases",
+         {"\x1b[25;1H" + Repeat(std::string(81, 'a') + "\r\n" + std::string(81, 'b') + "\tc" + std::string(81, 'e') + "\x1b[41m\x1b[Kf\x1b[m\r\n" +
+                                 std::string(81, 'g') + "\b\bh" + std::string(81, 'i') + "\xcc\x81j", 6)}},
+        {"an SGR cut at the end of a write", {kLine + "\x1b[01;3", "4m" + kLine + "\x1b[", "K" + kLine + "\x1b", "[0m" + kLine}},
     };
     for (const Case& c : cases) ExpectSameScreens(c.writes, c.name);
 }
@@ -379,6 +405,39 @@ TEST(TermHostText, RandomOutputLeavesTheScreenAsLibvtermDoes) {
         if (round % 3 == 2)
             for (size_t i = 1; i < writes.size(); i += 2 + rng() % 6)
                 writes.insert(writes.begin() + long(i), Resize(1 + int(rng() % 60), 1 + int(rng() % 200)));
+        ExpectSameScreens(writes, "round " + std::to_string(round));
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Random coloured output, as ls, grep, diff and compilers write it, split at
+// random: the SGRs and erases that runs of plain text take along, and some
+// they do not.
+TEST(TermHostText, RandomColouredOutputLeavesTheScreenAsLibvtermDoes) {
+    const std::vector<std::string> pieces = {
+        kLine, "word ", "x", "ni\xc3\xb1o ", "\xe6\xbc\xa2", "\xcc\x81", "\r\n", "\r\n", "\n", "\r", "\t", "\b",
+        "\x1b[m", "\x1b[0m", "\x1b[00m", "\x1b[;1m", "\x1b[1m", "\x1b[01;34m", "\x1b[01;32m", "\x1b[40;31;01m",
+        "\x1b[35m", "\x1b[36m", "\x1b[4m", "\x1b[7m", "\x1b[22;24;27m", "\x1b[5;9;3m", "\x1b[23;25;29m",
+        "\x1b[8m", "\x1b[28m", "\x1b[38;5;208m", "\x1b[38;5;3m", "\x1b[48;5;17m", "\x1b[38;2;255;215;0m",
+        "\x1b[48;2;9;8;7m", "\x1b[39;49m", "\x1b[58;5;3m", "\x1b[38;5;300m", "\x1b[38;2;1;2m", "\x1b[4:3m",
+        "\x1b[K", "\x1b[0K", "\x1b[1K", "\x1b[2K", "\x1b[m\x1b[K", "\x1b[35m\x1b[K", "\x1b[41m\x1b[K",
+        "\x1b[25;1H", "\x1b[24;75H", "\x1b[1;79H", "\x1b[H", "\x1b[2J", "\x1b" "7", "\x1b" "8", "\x1b[?25l",
+        "\x1b[", "\x1b[3", "\x1b",
+    };
+    std::mt19937 rng(20270103);
+    for (int round = 0; round < 300; ++round) {
+        std::string stream;
+        const int count = 50 + int(rng() % 400);
+        for (int i = 0; i < count; ++i) stream += pieces[rng() % pieces.size()];
+        std::vector<std::string> writes;
+        for (size_t at = 0; at < stream.size();) {
+            const size_t k = std::min(stream.size() - at, size_t(1 + rng() % (rng() % 4 == 0 ? 8 : 2000)));
+            writes.push_back(stream.substr(at, k));
+            at += k;
+        }
+        if (round % 4 == 3)
+            for (size_t i = 1; i < writes.size(); i += 2 + rng() % 6)
+                writes.insert(writes.begin() + long(i), Resize(1 + int(rng() % 40), 1 + int(rng() % 120)));
         ExpectSameScreens(writes, "round " + std::to_string(round));
         if (HasFatalFailure()) return;
     }

@@ -18,6 +18,15 @@ bool IsFinal(uint8_t b) { return b >= 0x40 && b <= 0x7E; }
 // A byte that ends a CSI without completing it (libvterm abandons the sequence).
 bool Aborts(uint8_t b) { return b == kEsc || b == kCan || b == kSub || b >= 0x80; }
 
+// The first ESC of p: coloured output has one every few bytes, too close
+// for memchr's start-up to pay, plain text none for long stretches.
+const char* FindEscape(const char* p, size_t n) {
+    const size_t near = n < 16 ? n : 16;
+    for (size_t k = 0; k < near; ++k)
+        if (uint8_t(p[k]) == kEsc) return p + k;
+    return n > near ? static_cast<const char*>(std::memchr(p + near, kEsc, n - near)) : nullptr;
+}
+
 // Counts what a CSI holds while it is read.
 struct CsiCount {
     int args = 1;
@@ -25,12 +34,16 @@ struct CsiCount {
     size_t bytes = 0;
     bool over = false;
     bool controls = false;  // controls came among its bytes
+    bool colour = false;    // "38" or "48" in it (EndsInBareColour can only be true then)
+    uint8_t last = 0;
     void Byte(uint8_t b) {
         if (b < 0x20) {
             controls = true;
             return;
         }
         if (++bytes > 256) over = true;
+        if (b == '8' && (last == '3' || last == '4')) colour = true;
+        last = b;
         if (b >= '0' && b <= '9') {
             if ((b != '0' || digits > 0) && ++digits > kMaxCsiDigits) over = true;  // leading zeros do not count
         } else if (b == ';' || b == ':') {
@@ -45,6 +58,10 @@ struct CsiCount {
 // the colour from the parameters of an earlier sequence, which are still in
 // its array. Its own walk through the attributes is followed here.
 bool EndsInBareColour(const char* body, size_t len) {
+    // Most SGRs name neither 38 nor 48.
+    bool colour = false;
+    for (size_t k = 1; k < len && !colour; ++k) colour = body[k] == '8' && (body[k - 1] == '3' || body[k - 1] == '4');
+    if (!colour) return false;
     struct Arg {
         long value;  // -1 missing
         bool more;   // followed by ':'
@@ -280,7 +297,7 @@ size_t CsiFilter::Fast(const char* p, size_t n, size_t i, Output out, void* user
         while (from > seqEnd && k - from < 4 && (uint8_t(p[from]) & 0xC0) == 0x80) --from;
         if ((uint8_t(p[from]) & 0xC0) == 0x80) return;  // its start is not here
         lastCharLen_ = k - from;
-        std::memcpy(lastChar_, p + from, lastCharLen_);
+        for (size_t b = 0; b < lastCharLen_; ++b) lastChar_[b] = p[from + b];  // (a call would cost more)
     };
     while (i < n) {
         const char* esc;
@@ -294,7 +311,7 @@ size_t CsiFilter::Fast(const char* p, size_t n, size_t i, Output out, void* user
                 }
             }
         } else {
-            esc = static_cast<const char*>(std::memchr(p + i, kEsc, n - i));
+            esc = FindEscape(p + i, n - i);
         }
         if (!esc) break;
         i = size_t(esc - p);
@@ -373,7 +390,7 @@ size_t CsiFilter::Fast(const char* p, size_t n, size_t i, Output out, void* user
         // (A CSI with controls among its bytes is judged without them, as
         // libvterm reads it: through the buffer, which they do not enter.)
         if (!count.over && !count.controls && b != 't' && b != 'b' && !c1Csi &&
-            !(b == 'm' && EndsInBareColour(p + bodyStart, j - bodyStart)) &&
+            !(b == 'm' && count.colour && EndsInBareColour(p + bodyStart, j - bodyStart)) &&
             !((b == 'h' || b == 'l') && IsModeToRewrite(p + bodyStart, j - bodyStart))) {
             i = j + 1;  // a good CSI: stays in the run
             continue;

@@ -288,7 +288,7 @@ void HostCells::EraseRect(int r0, int r1, int c0, int c1, const HostCell& pen) {
     if (r0 >= r1 || c0 >= c1) return;
     for (int r = r0; r < r1; ++r) {
         HostCell* row = Row(r);
-        std::fill(row + c0, row + c1, blank);
+        FillCells(row + c0, c1 - c0, blank);
         MarkDamage(r, c0, c1);
         // Erased up to its edge, the row no longer runs on into the next.
         if (c1 == cols_ && r + 1 < rows_) buffer_->continued[buffer_->map[size_t(r + 1)]] = 0;
@@ -314,13 +314,12 @@ void HostCells::ScrollRows(int top, int bottom, int downward, const HostCell& pe
 
 // For every line of a stream: the row map turned with one memmove, the
 // damage marked once until it is cleared.
-void HostCells::ScrollWhole(const HostCell& pen) {
+void HostCells::ScrollWhole(const HostCell& pen, bool clear) {
     uint16_t* map = buffer_->map.data();
     const uint16_t top = map[0];
     std::memmove(map, map + 1, sizeof(uint16_t) * size_t(rows_ - 1));
     map[rows_ - 1] = top;
-    HostCell* row = &buffer_->cells[size_t(top) * size_t(cols_)];
-    std::fill_n(row, cols_, BlankOf(pen));
+    if (clear) FillCells(&buffer_->cells[size_t(top) * size_t(cols_)], cols_, BlankOf(pen));
     buffer_->continued[top] = 0;
     if (!wholeDamaged_) DamageAll();
 }
@@ -328,7 +327,7 @@ void HostCells::ScrollWhole(const HostCell& pen) {
 void HostCells::Align() {
     HostCell e = DefaultBlank();
     e.ch = 'E';
-    for (int r = 0; r < rows_; ++r) std::fill_n(Row(r), cols_, e);
+    for (int r = 0; r < rows_; ++r) FillCells(Row(r), cols_, e);
     DamageAll();
 }
 

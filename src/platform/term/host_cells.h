@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // The host's screen as the PC's: its size when it is fixed, and the size a
@@ -49,6 +50,13 @@ struct HostCell {
 };
 
 bool SameCell(const HostCell& a, const HostCell& b);
+// n cells set to value (a row's worth at each scroll and erase: copied
+// whole, sixteen bytes at a time, where std::fill builds each from its fields).
+inline void FillCells(HostCell* to, int n, const HostCell& value) {
+    unsigned char bytes[sizeof(HostCell)];
+    std::memcpy(bytes, &value, sizeof bytes);
+    for (int i = 0; i < n; ++i) std::memcpy(static_cast<void*>(to + i), bytes, sizeof bytes);
+}
 
 // The PC's view of a host cell: a code page 437 character and an attribute
 // (colour: foreground, background, blink; mono: the monochrome adapter's).
@@ -109,7 +117,9 @@ public:
     // that come in blank in the pen's colours; |downward| < bottom - top.
     void ScrollRows(int top, int bottom, int downward, const HostCell& pen);
     // The whole screen up one line, as a line feed on the last row does.
-    void ScrollWhole(const HostCell& pen);
+    // clear false: the row that comes in keeps what it held, and the caller
+    // clears or writes every cell of it before anything reads it.
+    void ScrollWhole(const HostCell& pen, bool clear = true);
     // Every cell an E in the default rendition (DECALN).
     void Align();
 

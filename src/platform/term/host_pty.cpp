@@ -268,14 +268,20 @@ bool HostMayRun() {
 // Reads what the host wrote; false when the pty has closed (EIO).
 bool ReadHost() {
     TermPc& t = *gTerm;
-    static char buf[64 * 1024];
-    // A stream comes a few KiB per read: the reads are taken one after the
-    // other, while the pty moves more output, and the emulator gets them
-    // together. A short first read (an echo) ends at once.
+    // A stream comes a few hundred bytes to 4 KiB per read, as the pty
+    // moves it: the reads are taken one after the other and the emulator
+    // gets them together, up to kReadBatch. No more than that: the pty
+    // holds only some 20 KiB, and a host that has filled it waits while the
+    // emulator works through what was read. A short first read (an echo)
+    // ends at once, unless output is streaming (kStreamBytes since the last
+    // frame), when reading on costs less than coming back through poll.
+    constexpr size_t kReadBatch = 8 * 1024;
+    constexpr size_t kStreamBytes = 8 * 1024;
+    static char buf[kReadBatch + 4096];
     size_t total = 0;
     bool closed = false;
     t.ptyEmptied = false;
-    while (sizeof buf - total >= 4096) {
+    while (total < kReadBatch) {
         const ssize_t n = read(t.master, buf + total, sizeof buf - total);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
@@ -284,7 +290,7 @@ bool ReadHost() {
             break;
         }
         total += size_t(n);
-        if (size_t(n) < 2048 && total < 8192) {  // the pty is empty for now
+        if (size_t(n) < 2048 && t.hostBytesSinceDraw + total < kStreamBytes) {  // the pty is empty for now
             t.ptyEmptied = true;
             break;
         }

@@ -110,21 +110,9 @@ struct HostScreenCallbacks {
     }
 
     static int SetPenAttr(VTermAttr attr, VTermValue* val, void* user) {
-        HostScreen& s = S(user);
-        auto flag = [&](uint8_t bit, bool on) {
-            s.pen_.attrs = uint8_t(on ? s.pen_.attrs | bit : s.pen_.attrs & ~bit);
-        };
-        switch (attr) {
-            case VTERM_ATTR_BOLD: flag(kCellBold, val->boolean); break;
-            case VTERM_ATTR_UNDERLINE: flag(kCellUnderline, val->number != 0); break;
-            case VTERM_ATTR_ITALIC: flag(kCellItalic, val->boolean); break;
-            case VTERM_ATTR_BLINK: flag(kCellBlink, val->boolean); break;
-            case VTERM_ATTR_REVERSE: flag(kCellReverse, val->boolean); break;
-            case VTERM_ATTR_STRIKE: flag(kCellStrike, val->boolean); break;
-            case VTERM_ATTR_FOREGROUND: s.pen_.fg = val->color; break;
-            case VTERM_ATTR_BACKGROUND: s.pen_.bg = val->color; break;
-            default: break;
-        }
+        PenChange change;
+        change.Set(attr, *val);
+        change.Apply(S(user).pen_);
         return 1;
     }
 

@@ -10,7 +10,9 @@
 // Runs of plain text, the bulk of any stream, do not go through libvterm:
 // they are put into the cells directly, exactly as libvterm would put them,
 // while a tracker of its parser and of the modes that plain text depends on
-// says that this is safe; libvterm is then brought to the same cursor. The
+// says that this is safe; libvterm is then brought to the same cursor. A
+// run takes along the colour changes (SGR) and the erasing to the end of a
+// row that coloured output holds between its characters. The
 // rest (escape sequences, other controls, text libvterm must judge) goes to
 // libvterm as valid UTF-8 only: a character cut between two writes is held
 // back until it is whole, and malformed bytes become U+FFFD.
@@ -32,6 +34,7 @@
 #include "platform/term/host_keys.h"
 #include "platform/term/keys.h"
 #include "platform/term/parser_tracker.h"
+#include "platform/term/sgr_cache.h"
 
 class HostScreen {
 public:
@@ -105,6 +108,7 @@ private:
     enum class PlainCheck : uint8_t { Yes, NotAtThisColumn, No };
     PlainCheck PlainNow(VTermPos& cursor);
     size_t PlainRun(const char* p, size_t n, VTermPos cursor, size_t& stop);
+    size_t RunSequence(const uint8_t* p, size_t n, const PenChange*& change);
     size_t Emulated(const char* p, size_t n, bool stopAtAnyText);
     void Emulate(const char* p, size_t n);
     static void Output(const char* bytes, size_t n, void* user);
@@ -118,6 +122,7 @@ private:
     VTermState* state_ = nullptr;
     CsiFilter filter_;
     ParserTracker tracker_;
+    SgrCache sgr_;           // what the SGRs that plain runs take along do to the pen
     bool plainText_ = true;
     char held_[4] = {};      // the start of a UTF-8 character the next write completes
     size_t heldLen_ = 0;

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "platform/cp437.h"
 #include "platform/term/host_screen.h"
@@ -33,6 +34,8 @@ namespace {
 // Shorter runs of plain text go to libvterm: bringing it up to date costs
 // about as much as this much text.
 constexpr size_t kMinPlainRun = 32;
+
+constexpr uint8_t kEsc = 0x1B;
 
 bool IsContinuation(uint8_t b) { return b >= 0x80 && b <= 0xBF; }
 
@@ -159,7 +162,10 @@ void HostScreen::TakeUp(const char* text, size_t n) {
                 n -= put;
                 continue;
             }
-            if (stop > 0) {  // plain, but too short to be worth it
+            // Plain, but too short to be worth it: its text goes to libvterm
+            // as it is, and sequences (through the tracker) as any others.
+            if (const void* esc = std::memchr(p, kEsc, stop)) stop = size_t(static_cast<const char*>(esc) - p);
+            if (stop > 0) {
                 // Combining marks after it go in the same write, as the sync
                 // after a longer run gives them.
                 const auto* u = reinterpret_cast<const uint8_t*>(p);
@@ -186,20 +192,53 @@ HostScreen::PlainCheck HostScreen::PlainNow(VTermPos& cursor) {
     return cursor.col < Columns() - 2 ? PlainCheck::Yes : PlainCheck::NotAtThisColumn;
 }
 
+// A sequence that a run of plain text takes along, at p (an ESC): an SGR
+// the cache holds (its change in change) or an erase to the end of the row
+// (EL 0; change nullptr). Its length; 0 when it is neither.
+size_t HostScreen::RunSequence(const uint8_t* p, size_t n, const PenChange*& change) {
+    change = nullptr;
+    if (n < 3 || p[1] != '[') return 0;
+    bool zeros = true;  // only zeros so far (an EL's 0)
+    uint32_t hash = SgrCache::HashByte(SgrCache::HashByte(SgrCache::kHashStart, kEsc), '[');
+    size_t j = 2;
+    for (; j < n && j < SgrCache::kMaxSequence; ++j) {
+        const uint8_t b = p[j];
+        if (b == ';' || (b > '0' && b <= '9')) zeros = false;
+        else if (b != '0') break;
+        hash = SgrCache::HashByte(hash, b);
+    }
+    if (j >= n) return 0;
+    if (p[j] == 'K') return zeros ? j + 1 : 0;
+    if (p[j] != 'm') return 0;
+    change = sgr_.Find(reinterpret_cast<const char*>(p), j + 1, SgrCache::HashByte(hash, 'm'));
+    return change ? j + 1 : 0;
+}
+
 // Puts a run of plain text at the start of p into the cells and returns its
 // length: up to its last character and the combining marks right after it,
 // so that controls after it are left to libvterm; 0 when the run is shorter
 // than kMinPlainRun. stop is where plain bytes end.
+//
+// The run takes along the SGRs the cache holds, and erasing to the end of
+// the row, which are most of what coloured output (ls, grep, diff, a
+// compiler) holds between its characters: the pen changes as the cache
+// says, and libvterm is given the SGRs with the sync, so that its pen
+// comes to the same (only those since the last that reset it).
 size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t& stop) {
     const auto* p = reinterpret_cast<const uint8_t*>(text);
     uint32_t cp;
+    const PenChange* change;
     for (size_t j = 0; j < kMinPlainRun;) {
-        const int length = j < n ? IsPlainControl(p[j]) ? 1 : PlainCharacter(p + j, n - j, cp) : 0;
+        size_t length = 0;
+        if (j < n)
+            length = IsPlainControl(p[j]) ? 1
+                     : p[j] == kEsc       ? RunSequence(p + j, n - j, change)
+                                          : size_t(PlainCharacter(p + j, n - j, cp));
         if (length == 0) {
             stop = j;
             return 0;
         }
-        j += size_t(length);
+        j += length;
     }
 
     const int rows = Rows(), cols = Columns();
@@ -212,17 +251,68 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
         damageLo = cols;
         damageHi = 0;
     };
-    auto lineFeed = [&] {
+    // From blankFrom to its end the current row is blank in blankBg (as a
+    // scroll or an erase left it): an erase to the end of the row from
+    // there, which coloured output gives after every colour, changes nothing.
+    int blankFrom = cols;
+    VTermColor blankBg{};
+    // A long line wraps row after row at the bottom, each row scrolled in
+    // only to be written over: a row the wrap scrolls in is cleared from
+    // uncleared on (in clearPen's background) only when anything but the
+    // next character put along it comes first.
+    int uncleared = cols;
+    HostCell clearPen{};
+    auto clearRest = [&] {
+        if (uncleared >= cols) return;
+        cells_.EraseRect(row, row + 1, uncleared, cols, clearPen);
+        uncleared = cols;
+    };
+    // wrap: the terminal wraps a line (a character comes next, at column 0).
+    auto lineFeed = [&](bool wrap = false) {
+        clearRest();
         leaveRow();
         if (row == rows - 1) {
-            cells_.ScrollWhole(pen_);
+            cells_.ScrollWhole(pen_, !wrap);
+            if (wrap) {
+                uncleared = 0;
+                clearPen = pen_;
+            }
+            blankFrom = 0;
+            blankBg = pen_.bg;
         } else {
             ++row;
             pendingWrap = false;
+            blankFrom = cols;
         }
         line = cells_.Row(row);
     };
-    // Controls after a character take effect when the next one comes.
+    auto eraseToEnd = [&] {
+        if (col >= blankFrom && std::memcmp(&blankBg, &pen_.bg, sizeof blankBg) == 0) return;
+        cells_.EraseRect(row, row + 1, col, cols, pen_);  // as libvterm: the phantom column stays
+        blankFrom = col;
+        blankBg = pen_.bg;
+    };
+    // The SGRs libvterm is given with the sync: those since the last that
+    // reset the pen.
+    struct Span {
+        const uint8_t* at;
+        size_t len;
+    };
+    Span sgrs[8];
+    size_t sgrCount = 0;
+    auto applySgr = [&](const uint8_t* seq, size_t len, const PenChange& c) {
+        if (c.resets) sgrCount = 0;
+        if (sgrCount == std::size(sgrs)) {
+            // libvterm takes them now (they do not move its cursor; its
+            // pen, and so the pen here, comes to where it stands now).
+            for (const Span& s : sgrs) vterm_input_write(vt_, reinterpret_cast<const char*>(s.at), s.len);
+            sgrCount = 0;
+        }
+        sgrs[sgrCount++] = {seq, len};
+        c.Apply(pen_);
+        if (c.mask & kCellConceal) tracker_.conceal = (c.value & kCellConceal) != 0;
+    };
+    // Controls and sequences after a character take effect when the next one comes.
     auto control = [&](uint8_t b) {
         switch (b) {
             case '\r':
@@ -249,32 +339,78 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
                 break;
         }
     };
+    // The sequences among them, in order (a copy: the cache may change meanwhile).
+    struct Sequence {
+        size_t len;
+        bool sgr;
+        PenChange change;
+    };
+    Sequence waiting[16];
+    size_t waitingCount = 0;
     size_t k = 0, end = 0, controlsFrom = 0, lastAt = 0;
+    auto takeEffect = [&] {
+        if (controlsFrom < k) clearRest();
+        size_t next = 0;
+        while (controlsFrom < k) {
+            if (p[controlsFrom] != kEsc) {
+                control(p[controlsFrom++]);
+                continue;
+            }
+            const Sequence& s = waiting[next++];
+            if (s.sgr) applySgr(p + controlsFrom, s.len, s.change);
+            else eraseToEnd();
+            controlsFrom += s.len;
+        }
+        waitingCount = 0;
+    };
     int lastRow = 0, lastCol = 0;
     while (k < n) {
         const uint8_t b = p[k];
         if (b >= 0x20 && b < 0x7F && controlsFrom == k && !pendingWrap) {
-            // The common case: a stretch of ASCII along the row.
-            const int room = std::min(cols - col, int(std::min(n - k, size_t(cols))));
+            // The common case: a stretch of plain characters along the row
+            // (ASCII, and the Latin letters of two bytes among it).
+            const int room = cols - col;
+            if (col != uncleared) clearRest();
+            const bool fresh = col == uncleared;  // the cells from col on are blank, whatever they hold
             HostCell cell = pen_;
             HostCell* at = line + col;
             int m = 0;
-            for (; m < room && p[k + m] >= 0x20 && p[k + m] < 0x7F && at[m].width == 1; ++m) {
-                cell.ch = p[k + m];
-                at[m] = cell;
+            size_t j = k, last = k;
+            for (;;) {
+                const int ascii = std::min(room - m, int(std::min(n - j, size_t(cols))));
+                int a = 0;
+                for (; a < ascii && p[j + size_t(a)] >= 0x20 && p[j + size_t(a)] < 0x7F && (fresh || at[m + a].width == 1);
+                     ++a) {
+                    cell.ch = p[j + size_t(a)];
+                    at[m + a] = cell;
+                }
+                if (a > 0) {
+                    m += a;
+                    j += size_t(a);
+                    last = j - 1;
+                }
+                if (m >= room || j + 1 >= n || (!fresh && at[m].width != 1)) break;
+                const uint8_t c = p[j];
+                if (c < 0xC2 || c > 0xCB || !IsContinuation(p[j + 1]) || (c == 0xC2 && p[j + 1] < 0xA0)) break;
+                cell.ch = uint32_t(c & 0x1F) << 6 | (p[j + 1] & 0x3F);
+                at[m++] = cell;
+                last = j;
+                j += 2;
             }
+            if (fresh) uncleared = col + m;
             if (m >= 1) {
                 damageLo = std::min(damageLo, col);
                 damageHi = std::max(damageHi, col + m);
+                blankFrom = std::max(blankFrom, col + m);
                 lastRow = row;
                 lastCol = col + m - 1;
-                lastAt = k + size_t(m) - 1;
+                lastAt = last;
                 col += m;
                 if (col >= cols) {
                     col = cols - 1;
                     pendingWrap = true;
                 }
-                k += size_t(m);
+                k = j;
                 end = controlsFrom = k;
                 continue;
             }
@@ -283,25 +419,51 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
         if (b >= 0x20 && b < 0x7F) {
             cp = b;
         } else if ((length = PlainCharacter(p + k, n - k, cp)) == 0) {
-            if (!IsPlainControl(b)) break;
-            ++k;
+            if (IsPlainControl(b)) {
+                ++k;
+                continue;
+            }
+            const size_t len = b == kEsc && waitingCount < std::size(waiting) ? RunSequence(p + k, n - k, change) : 0;
+            if (len == 0) break;
+            if (change && controlsFrom == k && k + len < n && PlainCharacter(p + k + len, n - k - len, cp) > 0) {
+                // An SGR right before a character, the commonest place: it
+                // takes effect now, as the character will be put.
+                applySgr(p + k, len, *change);
+                controlsFrom = k + len;
+            } else {
+                Sequence& w = waiting[waitingCount++];
+                w.len = len;
+                w.sgr = change != nullptr;
+                if (change) w.change = *change;
+            }
+            k += len;
             continue;
         }
-        for (; controlsFrom < k; ++controlsFrom) control(p[controlsFrom]);
+        takeEffect();
         if (pendingWrap) {  // the terminal wraps the line
-            lineFeed();
+            lineFeed(true);
             col = 0;
             pendingWrap = false;
             cells_.MarkContinuesAbove(row);
         }
+        if (col != uncleared) clearRest();
         HostCell& cell = line[col];
-        if (cell.width == 1) {
+        if (col == uncleared) {
+            cell = pen_;
+            cell.ch = cp;
+            uncleared = col + 1;
+            damageLo = std::min(damageLo, col);
+            damageHi = std::max(damageHi, col + 1);
+            blankFrom = std::max(blankFrom, col + 1);
+        } else if (cell.width == 1) {
             cell = pen_;
             cell.ch = cp;
             damageLo = std::min(damageLo, col);
             damageHi = std::max(damageHi, col + 1);
+            blankFrom = std::max(blankFrom, col + 1);
         } else {
             cells_.PutNarrow(row, col, cp, pen_);  // over half of a wide character
+            blankFrom = std::max(blankFrom, col + 2);  // and maybe the other half after it
         }
         lastRow = row;
         lastCol = col;
@@ -312,20 +474,27 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
         end = controlsFrom = k;
     }
     stop = k;
+    clearRest();
     leaveRow();
     if (end == 0) return 0;  // controls only
 
-    // libvterm to the same state: the cursor to the last character's cell,
-    // and that character once more, with the combining marks that follow
-    // it (decomposed accents): given apart, a mark after a character at the
-    // right edge would find the cursor moved on and join nothing.
+    // libvterm to the same state: the SGRs, the cursor to the last
+    // character's cell, and that character once more, with the combining
+    // marks that follow it (decomposed accents): given apart, a mark after a
+    // character at the right edge would find the cursor moved on and join
+    // nothing.
     size_t marks = end;
     while (marks + 2 <= n && marks - end < kMaxSyncMarks && IsCombiningMarkAt(p + marks)) marks += 2;
-    char sync[32];
-    const int at = std::snprintf(sync, sizeof sync - 2 - kMaxSyncMarks, "\x1b[%d;%dH", lastRow + 1, lastCol + 1);
+    char sync[std::size(sgrs) * SgrCache::kMaxSequence + 32];
+    size_t sgrLen = 0;
+    for (size_t i = 0; i < sgrCount; ++i) {
+        std::memcpy(sync + sgrLen, sgrs[i].at, sgrs[i].len);
+        sgrLen += sgrs[i].len;
+    }
+    const size_t at = sgrLen + size_t(std::snprintf(sync + sgrLen, 16, "\x1b[%d;%dH", lastRow + 1, lastCol + 1));
     const size_t last = marks - lastAt;
     std::memcpy(sync + at, p + lastAt, last);
-    vterm_input_write(vt_, sync, size_t(at) + last);
+    vterm_input_write(vt_, sync, at + last);
     return marks;
 }
 
