@@ -15,7 +15,11 @@ using namespace store_internal;
 
 namespace {
 
-DirectionState gWhole, gSplit;  // large: static, as the store's own
+// Large: static, as the store's own; each with its auxiliary table, as the
+// store gives each direction its own.
+AuxTable gWholeTable, gSplitTable;
+DirectionState gWhole{.aux = gWholeTable.entries, .auxOrder = gWholeTable.order, .auxInsert = gWholeTable.insert};
+DirectionState gSplit{.aux = gSplitTable.entries, .auxOrder = gSplitTable.order, .auxInsert = gSplitTable.insert};
 
 void Check(const DirectionState& d) {
     if (d.auxCount < 0 || d.auxCount > kMaxAuxEntries) std::abort();
