@@ -19,7 +19,7 @@ TEST(TermScreenView, PlacedByTheCursor) {
         {"a host 25 rows high, 100 wide", 24, 99, 25, 100, 0, 20},
     };
     for (const Case& c : cases) {
-        const ViewPlace v = PlaceView(c.row, c.col, c.rows, c.cols);
+        const ViewPlace v = PlaceView(c.row, c.col, c.col, c.rows, c.cols);
         EXPECT_EQ(v.top, c.top) << c.what;
         EXPECT_EQ(v.left, c.left) << c.what;
     }
@@ -35,7 +35,26 @@ TEST(TermScreenView, AHeldViewMovesOnlyToKeepTheCursor) {
         {"left", {25, 70}, 30, 5, {25, 5}},
         {"never beyond the host's edge", {35, 120}, 59, 199, {35, 120}},
     };
-    for (const Case& c : cases) EXPECT_EQ(FollowCursor(c.held, c.row, c.col, 60, 200), c.expected) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(FollowCursor(c.held, c.row, c.col, c.col, 60, 200), c.expected) << c.what;
+}
+
+// The word the cursor stands on is held whole: a word from column 77 to 88
+// moves the view right until its end is the view's last column, never so
+// far that the cursor leaves it.
+TEST(TermScreenView, TheWordAtTheCursorIsHeldWhole) {
+    struct Case { const char* what; int col, reach; ViewPlace placed, followed; } cases[] = {
+        {"inside the first 80 columns: no move", 70, 75, {0, 0}, {0, 0}},
+        {"ending in column 80", 76, 79, {0, 0}, {0, 0}},
+        {"crossing column 80", 76, 87, {0, 8}, {0, 8}},
+        {"at the cursor's column beyond 80", 100, 100, {0, 21}, {0, 21}},
+        {"a word longer than the view: the cursor stays", 10, 150, {0, 10}, {0, 10}},
+        {"at the host's edge", 190, 199, {0, 120}, {0, 120}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlaceView(5, c.col, c.reach, 60, 200), c.placed) << c.what;
+        EXPECT_EQ(FollowCursor({0, 0}, 5, c.col, c.reach, 60, 200), c.followed) << c.what;
+    }
+    EXPECT_EQ(PlaceView(5, 76, 87, 25, 80), (ViewPlace{0, 0})) << "a host 80 wide has nowhere to move";
 }
 
 }  // namespace

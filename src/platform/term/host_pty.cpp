@@ -191,6 +191,21 @@ void MoveView(int top, int left, bool keepSystemCells) {
 
 }  // namespace
 
+namespace {
+
+// The last column of the host's text from its cursor on up to the next
+// blank: the rest of the word the cursor stands on (its own column on a
+// blank), for the view to hold.
+int ReachOfCursor(const HostScreen& h) {
+    const int row = h.CursorRow();
+    int c = h.CursorColumn();
+    if (row < 0 || row >= h.Rows()) return c;
+    while (c + 1 < h.Columns() && h.Cell(row, c).ch > ' ' && h.Cell(row, c + 1).ch > ' ') ++c;
+    return c;
+}
+
+}  // namespace
+
 void MachineCursorOfHost() {
     TermPc& t = *gTerm;
     const HostScreen& h = *t.host;
@@ -223,9 +238,10 @@ void SyncHost() {
     if (t.hostResizePending && !frozen) ResizeHost();
     HostScreen& h = *t.host;
     const ViewPlace now{t.viewTop, t.viewLeft};
-    ViewPlace view = PlaceView(h.CursorRow(), h.CursorColumn(), h.Rows(), h.Columns());
+    const int reach = ReachOfCursor(h);
+    ViewPlace view = PlaceView(h.CursorRow(), h.CursorColumn(), reach, h.Rows(), h.Columns());
     if (view != now && (frozen || SystemCellsShown()))
-        view = FollowCursor(now, h.CursorRow(), h.CursorColumn(), h.Rows(), h.Columns());
+        view = FollowCursor(now, h.CursorRow(), h.CursorColumn(), reach, h.Rows(), h.Columns());
     const bool moved = t.viewStale || view != now;
     if (moved) {
         MoveView(view.top, view.left, frozen);
