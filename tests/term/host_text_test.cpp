@@ -210,6 +210,8 @@ TEST(TermHostText, RowsTheTerminalWrappedCarryOnTheRowAbove) {
         {"a row filled, then the cursor moved to the next row", {x80 + "\x1b[2;1Hnext"}, "...."},
         {"a row filled, then a colour and more text", {x80 + "\x1b[31mmore"}, ".+.."},
         {"over three rows", {x80 + x80 + "end"}, ".++."},
+        {"a wide character filling the row, more text in the next write", {x78 + "\xe6\xbc\xa2", "more"}, ".+.."},
+        {"a wide character filling the row, then a bell and more text", {x78 + "\xe6\xbc\xa2\amore"}, ".+.."},
         {"a long line then its first row erased from column 11", {x80 + "tail", "\x1b[1;11H\x1b[K"}, "...."},
         {"a long line then the second row erased", {x80 + "tail", "\x1b[2;1H\x1b[2K"}, ".+.."},
         {"a long line, then the screen cleared", {x80 + "tail", "\x1b[H\x1b[2J"}, "...."},

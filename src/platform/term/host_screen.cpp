@@ -33,6 +33,7 @@ struct HostScreenCallbacks {
         if (pos.col == 0 && s.edgeRow_ >= 0 && (pos.row == s.edgeRow_ + 1 || (pos.row == s.edgeRow_ && s.edgeScrolled_)))
             s.cells_.MarkContinuesAbove(pos.row);
         s.edgeRow_ = pos.col + std::max(info->width, 1) >= s.Columns() ? pos.row : -1;
+        s.edgeCol_ = pos.col;
         s.edgeScrolled_ = false;
         const uint32_t ch = ComposedCell(info->chars, VTERM_MAX_CHARS_PER_CELL);
         if (info->width != 2 || pos.col + 1 >= s.Columns()) {
@@ -46,9 +47,11 @@ struct HostScreenCallbacks {
 
     static int MoveCursor(VTermPos pos, VTermPos, int, void* user) {
         HostScreen& s = S(user);
-        // Waiting at the edge to wrap, libvterm's cursor stays on the last
-        // column; anywhere else the next character is not a wrap.
-        if (pos.row != s.edgeRow_ || pos.col != s.Columns() - 1) s.edgeRow_ = -1;
+        // Waiting at the edge to wrap, libvterm's cursor stays on the
+        // character that filled the row (the last column, or the one before
+        // it for a wide character); anywhere else the next character is not
+        // a wrap.
+        if (pos.row != s.edgeRow_ || pos.col != s.edgeCol_) s.edgeRow_ = -1;
         s.cursorRow_ = std::clamp(pos.row, 0, s.Rows() - 1);
         s.cursorCol_ = std::clamp(pos.col, 0, s.Columns() - 1);
         s.cursorChanged_ = true;

@@ -130,10 +130,12 @@ private:
     HostCell pen_{};  // the pen: ch 0, width 1, attrs and colours
     // The row of the last character libvterm put when it filled the row to
     // its right edge, while the cursor has not been moved away from there
-    // since (it waits there to wrap); -1 otherwise. The next character put
-    // at column 0 of the row below, or of that row once it has scrolled
-    // (edgeScrolled_), is the terminal wrapping the line.
+    // since (it waits there to wrap, on that character's column: edgeCol_);
+    // -1 otherwise. The next character put at column 0 of the row below, or
+    // of that row once it has scrolled (edgeScrolled_), is the terminal
+    // wrapping the line.
     int edgeRow_ = -1;
+    int edgeCol_ = 0;
     bool edgeScrolled_ = false;
     int cursorRow_ = 0, cursorCol_ = 0;
     bool cursorVisible_ = true;
