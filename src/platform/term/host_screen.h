@@ -60,7 +60,8 @@ public:
     void Load(const uint8_t* video, int cursorRow, int cursorColumn, bool mono);
     // A new size, as a terminal's window is resized: the cells as
     // HostCells::Resize keeps them, the cursor moved with its row, the
-    // scrolling region bounded as libvterm bounds it. Everything is damaged.
+    // scrolling region bounded as libvterm bounds it (or the whole screen,
+    // when the new size leaves none of it). Everything is damaged.
     void Resize(int rows, int cols);
     int Rows() const { return cells_.Rows(); }
     int Columns() const { return cells_.Columns(); }
@@ -112,6 +113,8 @@ private:
     size_t Emulated(const char* p, size_t n, bool stopAtAnyText);
     void Emulate(const char* p, size_t n);
     static void Output(const char* bytes, size_t n, void* user);
+    // The scrolling region, left empty by a resize, made the whole screen again.
+    void ResetRegion();
 
     bool singleBytes_;       // the locale is not UTF-8: bytes outside UTF-8 are Latin-1
     Answer answer_;
