@@ -128,19 +128,21 @@ bool IsGraphic(char c) {
 }
 
 // A repeat (REP, CSI Pn b): no leader or intermediate (body: the
-// parameter bytes, without the controls that came among them).
+// parameter bytes, without the controls that came among them). Parameters
+// in ':' parts still make one: libvterm reads it as a repeat all the same.
 bool IsPlainRepeat(const char* body, size_t len) {
     for (size_t k = 0; k < len; ++k)
-        if (!((body[k] >= '0' && body[k] <= '9') || body[k] == ';')) return false;
+        if (!((body[k] >= '0' && body[k] <= '9') || body[k] == ';' || body[k] == ':')) return false;
     return true;
 }
 
-// How many times a repeat repeats: its first parameter, 1 when it is
-// missing or 0, at most kMaxRepeat.
+// How many times a repeat repeats: its first parameter (the first part of
+// it), 1 when it is missing or 0, at most kMaxRepeat.
 constexpr long kMaxRepeat = 4096;
 long RepeatCount(const char* body, size_t len) {
     long n = 0;
-    for (size_t k = 0; k < len && body[k] != ';'; ++k) n = std::min(n * 10 + (body[k] - '0'), kMaxRepeat);
+    for (size_t k = 0; k < len && body[k] != ';' && body[k] != ':'; ++k)
+        n = std::min(n * 10 + (body[k] - '0'), kMaxRepeat);
     return n == 0 ? 1 : n;
 }
 
