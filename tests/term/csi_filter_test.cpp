@@ -104,6 +104,10 @@ TEST(TermCsiFilter, KeepsEveryCsiWithinTheLimits) {
         {{"\x1b[3\x12", "8mA"}, "\x12" "A"},
         {{"\x1b[?1\r;7h"}, "\r\x1b[?1h\x1b[?7h"},
         {{"\x1b[3\x12" "1mA"}, "\x12\x1b[31mA"},
+        // DEL among them: ignored, as the emulator ignores it (a repeat stays one).
+        {{"x\x1b[\x7f" "3b"}, "xxxx"},
+        {{"\x1b[\x11:4;;;1\x7f" "b"}, "\x11"},
+        {{"\x1b[3\x7f", "1mA"}, "\x1b[31mA"},
     };
     for (const Case& c : cases) {
         std::string all;

@@ -140,7 +140,7 @@ TEST(TermHostScreen, HostileOutputIsSurvived) {
         Write(fresh, "\x1b[24b");  // a repeat before any character: libvterm 0.1.4 alone loops for ever
     }
     for (const char* repeat : {"\xe2\x80\x8b\x1b[5b", "\xcc\x81\x1b[3b", "\x1b" "c\x1b[9b", "\a\x1b[\x11" "24;;;3;buTH",
-                               "\xe2\x80\x8b\x1b[38:2:b", "\x1b[24;:;3;;3;b"}) {
+                               "\xe2\x80\x8b\x1b[38:2:b", "\x1b[24;:;3;;3;b", "\x1b[\x11:4;;;1\x7f" "b"}) {
         HostScreen fresh(true, nullptr, nullptr);
         Write(fresh, repeat);  // a repeat after a character of no width: libvterm alone loops for ever
     }

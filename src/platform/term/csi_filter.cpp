@@ -33,11 +33,11 @@ struct CsiCount {
     int digits = 0;
     size_t bytes = 0;
     bool over = false;
-    bool controls = false;  // controls came among its bytes
+    bool controls = false;  // controls (or DEL, which the emulator ignores) came among its bytes
     bool colour = false;    // "38" or "48" in it (EndsInBareColour can only be true then)
     uint8_t last = 0;
     void Byte(uint8_t b) {
-        if (b < 0x20) {
+        if (b < 0x20 || b == 0x7F) {
             controls = true;
             return;
         }
@@ -262,6 +262,7 @@ size_t CsiFilter::Slow(const char* p, size_t n, size_t i, Output out, void* user
                     out(p + i - 1, 1, user);
                     break;
                 }
+                if (b == 0x7F) break;  // DEL: ignored, as the emulator ignores it
                 if (state_ == State::Discard) break;
                 if (len_ >= kMaxCsiBytes) {
                     state_ = State::Discard;
@@ -408,6 +409,7 @@ size_t CsiFilter::Fast(const char* p, size_t n, size_t i, Output out, void* user
                 out(p + k, 1, user);
                 continue;
             }
+            if (c == 0x7F) continue;
             if (len_ < kMaxCsiBytes) buf_[len_++] = char(c);
             else overLimit_ = true;
         }
