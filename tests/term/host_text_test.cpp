@@ -265,6 +265,13 @@ TEST(TermHostText, DecomposedAccentsShowComposed) {
         {{std::string(79, '.') + "e" + acute + "x"}, 0, 79, "\x82"},  // at the edge
         {{std::string(79, '.') + "e" + acute + "x"}, 1, 0, "x"},
         {{"q" + acute + "z"}, 0, 0, "qz"},
+        // Once ASCII has been designated (ESC ( B), at the edge too; a
+        // mark that composes with nothing is dropped there as anywhere.
+        {{"\x1b(B" + std::string(79, '.') + "e" + acute + "x"}, 0, 79, "\x82"},
+        {{"\x1b(B" + std::string(79, '.') + "e" + acute + "x"}, 1, 0, "x "},
+        {{"\x1b(B" + std::string(79, '.') + "q" + acute + "x"}, 0, 79, "q"},
+        {{"\x1b(B" + std::string(79, '.') + "q" + acute + "x"}, 1, 0, "x "},
+        {{"\x1b(B" + std::string(79, '.'), "e" + acute + "\r"}, 1, 0, " "},
     };
     for (const Case& c : cases)
         for (bool plain : {true, false}) {

@@ -112,6 +112,7 @@ private:
     size_t RunSequence(const uint8_t* p, size_t n, const PenChange*& change);
     size_t Emulated(const char* p, size_t n, bool stopAtAnyText);
     void Emulate(const char* p, size_t n);
+    void EmulateText(const char* p, size_t n);
     static void Output(const char* bytes, size_t n, void* user);
     // The scrolling region, left empty by a resize, made the whole screen again.
     void ResetRegion();
