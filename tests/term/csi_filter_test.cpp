@@ -92,6 +92,10 @@ TEST(TermCsiFilter, KeepsEveryCsiWithinTheLimits) {
         {{"x\x1b[?2b"}, "x\x1b[?2b"},
         {{"\a\x1b[\x11" "24;;;3;buT"}, "\a\x11uT"},
         {{"x\x1b[\r2b"}, "x\rxx"},
+        // Parameters in ':' parts: still a repeat, of the first part.
+        {{"x\x1b[2:5b."}, "xxx."},
+        {{"\x1b[24;:;3;;3;b"}, ""},
+        {{"\xe2\x80\x8b\x1b[3:2:b"}, "\xe2\x80\x8b\xe2\x80\x8b\xe2\x80\x8b\xe2\x80\x8b"},
         // Controls among a CSI's bytes act at once, and the CSI is judged
         // without them, as the emulator reads it: a bare colour still
         // goes, several modes are still cut (in one read and split).
@@ -100,6 +104,10 @@ TEST(TermCsiFilter, KeepsEveryCsiWithinTheLimits) {
         {{"\x1b[3\x12", "8mA"}, "\x12" "A"},
         {{"\x1b[?1\r;7h"}, "\r\x1b[?1h\x1b[?7h"},
         {{"\x1b[3\x12" "1mA"}, "\x12\x1b[31mA"},
+        // DEL among them: ignored, as the emulator ignores it (a repeat stays one).
+        {{"x\x1b[\x7f" "3b"}, "xxxx"},
+        {{"\x1b[\x11:4;;;1\x7f" "b"}, "\x11"},
+        {{"\x1b[3\x7f", "1mA"}, "\x1b[31mA"},
     };
     for (const Case& c : cases) {
         std::string all;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/term/host_screen.h"
 
@@ -138,7 +139,8 @@ TEST(TermHostScreen, HostileOutputIsSurvived) {
         HostScreen fresh(true, nullptr, nullptr);
         Write(fresh, "\x1b[24b");  // a repeat before any character: libvterm 0.1.4 alone loops for ever
     }
-    for (const char* repeat : {"\xe2\x80\x8b\x1b[5b", "\xcc\x81\x1b[3b", "\x1b" "c\x1b[9b", "\a\x1b[\x11" "24;;;3;buTH"}) {
+    for (const char* repeat : {"\xe2\x80\x8b\x1b[5b", "\xcc\x81\x1b[3b", "\x1b" "c\x1b[9b", "\a\x1b[\x11" "24;;;3;buTH",
+                               "\xe2\x80\x8b\x1b[38:2:b", "\x1b[24;:;3;;3;b", "\x1b[\x11:4;;;1\x7f" "b"}) {
         HostScreen fresh(true, nullptr, nullptr);
         Write(fresh, repeat);  // a repeat after a character of no width: libvterm alone loops for ever
     }
@@ -288,6 +290,38 @@ TEST(TermHostScreen, AResizeKeepsTheOtherScreensTopRows) {
     EXPECT_EQ(Row(s, 19), "editor's last row") << "the screen shown keeps the cursor's row";
     Write(s, "\x1b[?1049l");
     EXPECT_EQ(Row(s, 0), "shell top") << "the other keeps its top rows";
+}
+
+// A screen made as short as the scrolling region's top, or shorter, leaves
+// the region no row: the whole screen scrolls again (libvterm alone would
+// scroll the empty region by a negative number of rows and write outside
+// its memory), and the cursor stays where the resize put it.
+TEST(TermHostScreen, AResizeThatLeavesTheScrollingRegionNoRowResetsIt) {
+    struct Case {
+        const char* name;
+        int rows;
+        std::string before;  // after the region, on a screen of 42 rows
+        int cursorRow, cursorColumn;  // after the resize
+        std::string after;
+        std::vector<std::string> screen;  // the rows after it
+    } cases[] = {
+        {"a line feed on the last row", 4, "\x1b[3;5H", 2, 4, "\x1b[4;1Hlast\n", {"", "", "last", ""}},
+        {"the region's top the new last row but one", 34, "\x1b[3;5H", 2, 4, "\x1b[34;1Hlast\n\x1b[S",
+         {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+          "", "", "", "", "", "last", "", ""}},
+        {"origin mode, the cursor on the region's top", 4, "\x1b[?6h", 3, 0, "\x1b[2;3Hx\n\n\n", {"  x", "", "", ""}},
+        {"inside a title", 4, "\x1b[3;5H\x1b]0;ti", 2, 4, "tle\ax\n\n", {"", "    x", "", ""}},
+    };
+    for (const Case& c : cases) {
+        HostScreen s(true, nullptr, nullptr, 42, 115);
+        Write(s, "first\r\n\x1b[35r" + c.before);
+        s.Resize(c.rows, 112);
+        EXPECT_EQ(s.CursorRow(), c.cursorRow) << c.name;
+        EXPECT_EQ(s.CursorColumn(), c.cursorColumn) << c.name;
+        Write(s, c.after);
+        ASSERT_EQ(s.Rows(), int(c.screen.size())) << c.name;
+        for (int r = 0; r < s.Rows(); ++r) EXPECT_EQ(Row(s, r), c.screen[size_t(r)]) << c.name << ", row " << r;
+    }
 }
 
 TEST(TermHostScreen, AWideCharacterCutByAResizeGoesWhole) {

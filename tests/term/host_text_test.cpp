@@ -210,6 +210,8 @@ TEST(TermHostText, RowsTheTerminalWrappedCarryOnTheRowAbove) {
         {"a row filled, then the cursor moved to the next row", {x80 + "\x1b[2;1Hnext"}, "...."},
         {"a row filled, then a colour and more text", {x80 + "\x1b[31mmore"}, ".+.."},
         {"over three rows", {x80 + x80 + "end"}, ".++."},
+        {"a wide character filling the row, more text in the next write", {x78 + "\xe6\xbc\xa2", "more"}, ".+.."},
+        {"a wide character filling the row, then a bell and more text", {x78 + "\xe6\xbc\xa2\amore"}, ".+.."},
         {"a long line then its first row erased from column 11", {x80 + "tail", "\x1b[1;11H\x1b[K"}, "...."},
         {"a long line then the second row erased", {x80 + "tail", "\x1b[2;1H\x1b[2K"}, ".+.."},
         {"a long line, then the screen cleared", {x80 + "tail", "\x1b[H\x1b[2J"}, "...."},
@@ -263,6 +265,13 @@ TEST(TermHostText, DecomposedAccentsShowComposed) {
         {{std::string(79, '.') + "e" + acute + "x"}, 0, 79, "\x82"},  // at the edge
         {{std::string(79, '.') + "e" + acute + "x"}, 1, 0, "x"},
         {{"q" + acute + "z"}, 0, 0, "qz"},
+        // Once ASCII has been designated (ESC ( B), at the edge too; a
+        // mark that composes with nothing is dropped there as anywhere.
+        {{"\x1b(B" + std::string(79, '.') + "e" + acute + "x"}, 0, 79, "\x82"},
+        {{"\x1b(B" + std::string(79, '.') + "e" + acute + "x"}, 1, 0, "x "},
+        {{"\x1b(B" + std::string(79, '.') + "q" + acute + "x"}, 0, 79, "q"},
+        {{"\x1b(B" + std::string(79, '.') + "q" + acute + "x"}, 1, 0, "x "},
+        {{"\x1b(B" + std::string(79, '.'), "e" + acute + "\r"}, 1, 0, " "},
     };
     for (const Case& c : cases)
         for (bool plain : {true, false}) {

@@ -33,11 +33,11 @@ struct CsiCount {
     int digits = 0;
     size_t bytes = 0;
     bool over = false;
-    bool controls = false;  // controls came among its bytes
+    bool controls = false;  // controls (or DEL, which the emulator ignores) came among its bytes
     bool colour = false;    // "38" or "48" in it (EndsInBareColour can only be true then)
     uint8_t last = 0;
     void Byte(uint8_t b) {
-        if (b < 0x20) {
+        if (b < 0x20 || b == 0x7F) {
             controls = true;
             return;
         }
@@ -128,19 +128,21 @@ bool IsGraphic(char c) {
 }
 
 // A repeat (REP, CSI Pn b): no leader or intermediate (body: the
-// parameter bytes, without the controls that came among them).
+// parameter bytes, without the controls that came among them). Parameters
+// in ':' parts still make one: libvterm reads it as a repeat all the same.
 bool IsPlainRepeat(const char* body, size_t len) {
     for (size_t k = 0; k < len; ++k)
-        if (!((body[k] >= '0' && body[k] <= '9') || body[k] == ';')) return false;
+        if (!((body[k] >= '0' && body[k] <= '9') || body[k] == ';' || body[k] == ':')) return false;
     return true;
 }
 
-// How many times a repeat repeats: its first parameter, 1 when it is
-// missing or 0, at most kMaxRepeat.
+// How many times a repeat repeats: its first parameter (the first part of
+// it), 1 when it is missing or 0, at most kMaxRepeat.
 constexpr long kMaxRepeat = 4096;
 long RepeatCount(const char* body, size_t len) {
     long n = 0;
-    for (size_t k = 0; k < len && body[k] != ';'; ++k) n = std::min(n * 10 + (body[k] - '0'), kMaxRepeat);
+    for (size_t k = 0; k < len && body[k] != ';' && body[k] != ':'; ++k)
+        n = std::min(n * 10 + (body[k] - '0'), kMaxRepeat);
     return n == 0 ? 1 : n;
 }
 
@@ -260,6 +262,7 @@ size_t CsiFilter::Slow(const char* p, size_t n, size_t i, Output out, void* user
                     out(p + i - 1, 1, user);
                     break;
                 }
+                if (b == 0x7F) break;  // DEL: ignored, as the emulator ignores it
                 if (state_ == State::Discard) break;
                 if (len_ >= kMaxCsiBytes) {
                     state_ = State::Discard;
@@ -406,6 +409,7 @@ size_t CsiFilter::Fast(const char* p, size_t n, size_t i, Output out, void* user
                 out(p + k, 1, user);
                 continue;
             }
+            if (c == 0x7F) continue;
             if (len_ < kMaxCsiBytes) buf_[len_++] = char(c);
             else overLimit_ = true;
         }

@@ -33,6 +33,7 @@ struct HostScreenCallbacks {
         if (pos.col == 0 && s.edgeRow_ >= 0 && (pos.row == s.edgeRow_ + 1 || (pos.row == s.edgeRow_ && s.edgeScrolled_)))
             s.cells_.MarkContinuesAbove(pos.row);
         s.edgeRow_ = pos.col + std::max(info->width, 1) >= s.Columns() ? pos.row : -1;
+        s.edgeCol_ = pos.col;
         s.edgeScrolled_ = false;
         const uint32_t ch = ComposedCell(info->chars, VTERM_MAX_CHARS_PER_CELL);
         if (info->width != 2 || pos.col + 1 >= s.Columns()) {
@@ -46,9 +47,11 @@ struct HostScreenCallbacks {
 
     static int MoveCursor(VTermPos pos, VTermPos, int, void* user) {
         HostScreen& s = S(user);
-        // Waiting at the edge to wrap, libvterm's cursor stays on the last
-        // column; anywhere else the next character is not a wrap.
-        if (pos.row != s.edgeRow_ || pos.col != s.Columns() - 1) s.edgeRow_ = -1;
+        // Waiting at the edge to wrap, libvterm's cursor stays on the
+        // character that filled the row (the last column, or the one before
+        // it for a wide character); anywhere else the next character is not
+        // a wrap.
+        if (pos.row != s.edgeRow_ || pos.col != s.edgeCol_) s.edgeRow_ = -1;
         s.cursorRow_ = std::clamp(pos.row, 0, s.Rows() - 1);
         s.cursorCol_ = std::clamp(pos.col, 0, s.Columns() - 1);
         s.cursorChanged_ = true;
@@ -207,12 +210,36 @@ void HostScreen::Resize(int rows, int cols) {
     tracker_.Resized(rows);
     vterm_set_size(vt_, rows, cols);
     resizeRows_ = 0;
+    // libvterm bounds the scrolling region's bottom by the new height but
+    // not its top: a screen made as short as the region's top, or shorter,
+    // leaves the region empty or upside down, and libvterm 0.1.4 scrolls
+    // such a region by a negative number of rows (a line feed on the last
+    // row writes outside its memory). The region is then reset to the whole
+    // screen, as terminals reset it on a resize.
+    const long regionBottom = tracker_.regionBottom < 0 ? rows : tracker_.regionBottom;
+    if (regionBottom <= tracker_.regionTop) ResetRegion();
     // The cursor as libvterm has it now (it moves only when its row or column changed).
     VTermPos pos;
     vterm_state_get_cursorpos(state_, &pos);
     cursorRow_ = std::clamp(pos.row, 0, rows - 1);
     cursorCol_ = std::clamp(pos.col, 0, cols - 1);
     cursorChanged_ = true;
+}
+
+void HostScreen::ResetRegion() {
+    // Setting the region homes the cursor: it goes back to where it was (a
+    // row, then a column: both absolute in origin mode too, the region now
+    // starting at the top). Only a pending wrap is lost. libvterm is between
+    // sequences here, or inside a string (a title), which the sequence ends:
+    // the string is opened again so that its rest is still read as one.
+    VTermPos pos;
+    vterm_state_get_cursorpos(state_, &pos);
+    const bool inString = tracker_.state == ParserTracker::Parse::String;
+    char seq[48];
+    const int n = std::snprintf(seq, sizeof seq, "\x1b[r\x1b[%d;1H\x1b[%dG%s", pos.row + 1, pos.col + 1,
+                                inString ? "\x1b]" : "");
+    for (int i = 0; i < n; ++i) tracker_.Byte(uint8_t(seq[i]));
+    vterm_input_write(vt_, seq, size_t(n));
 }
 
 void HostScreen::Output(const char* bytes, size_t n, void* user) {

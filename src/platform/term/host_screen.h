@@ -60,7 +60,8 @@ public:
     void Load(const uint8_t* video, int cursorRow, int cursorColumn, bool mono);
     // A new size, as a terminal's window is resized: the cells as
     // HostCells::Resize keeps them, the cursor moved with its row, the
-    // scrolling region bounded as libvterm bounds it. Everything is damaged.
+    // scrolling region bounded as libvterm bounds it (or the whole screen,
+    // when the new size leaves none of it). Everything is damaged.
     void Resize(int rows, int cols);
     int Rows() const { return cells_.Rows(); }
     int Columns() const { return cells_.Columns(); }
@@ -111,7 +112,10 @@ private:
     size_t RunSequence(const uint8_t* p, size_t n, const PenChange*& change);
     size_t Emulated(const char* p, size_t n, bool stopAtAnyText);
     void Emulate(const char* p, size_t n);
+    void EmulateText(const char* p, size_t n);
     static void Output(const char* bytes, size_t n, void* user);
+    // The scrolling region, left empty by a resize, made the whole screen again.
+    void ResetRegion();
 
     bool singleBytes_;       // the locale is not UTF-8: bytes outside UTF-8 are Latin-1
     Answer answer_;
@@ -130,10 +134,12 @@ private:
     HostCell pen_{};  // the pen: ch 0, width 1, attrs and colours
     // The row of the last character libvterm put when it filled the row to
     // its right edge, while the cursor has not been moved away from there
-    // since (it waits there to wrap); -1 otherwise. The next character put
-    // at column 0 of the row below, or of that row once it has scrolled
-    // (edgeScrolled_), is the terminal wrapping the line.
+    // since (it waits there to wrap, on that character's column: edgeCol_);
+    // -1 otherwise. The next character put at column 0 of the row below, or
+    // of that row once it has scrolled (edgeScrolled_), is the terminal
+    // wrapping the line.
     int edgeRow_ = -1;
+    int edgeCol_ = 0;
     bool edgeScrolled_ = false;
     int cursorRow_ = 0, cursorCol_ = 0;
     bool cursorVisible_ = true;

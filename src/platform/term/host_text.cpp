@@ -26,6 +26,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/compose.h"
 #include "platform/cp437.h"
 #include "platform/term/host_screen.h"
 
@@ -66,6 +67,29 @@ constexpr size_t kMaxSyncMarks = 8;
 // A combining mark (U+0300 to U+036F, two bytes in UTF-8) at p.
 bool IsCombiningMarkAt(const uint8_t* p) {
     return (p[0] == 0xCC && p[1] >= 0x80 && p[1] <= 0xBF) || (p[0] == 0xCD && p[1] >= 0x80 && p[1] <= 0xAF);
+}
+
+// An ASCII character at p followed by combining marks (U+0300 to U+036F):
+// the character the cell will show (the marks composed into it as far as
+// they compose, the rest dropped, as a cell keeps them) in UTF-8 in out,
+// and the length of the character and its marks; 0 when no mark follows.
+// libvterm is given that character instead: once ASCII has been designated
+// (ESC ( B) it decodes a run of ASCII apart from the bytes after it, and a
+// mark that comes apart from a character on the last column joins nothing
+// and wraps to the next row on its own.
+size_t ComposedAscii(const uint8_t* p, size_t n, char* out, size_t& outLen) {
+    if (n < 3 || p[0] < 0x20 || p[0] >= 0x7F || !IsCombiningMarkAt(p + 1)) return 0;
+    char32_t c = p[0];
+    bool composing = true;
+    size_t k = 1;
+    for (; k + 2 <= n && IsCombiningMarkAt(p + k); k += 2) {
+        const char32_t mark = char32_t(p[k] & 0x1F) << 6 | (p[k + 1] & 0x3F);
+        const char32_t composed = composing ? ComposedPair(c, mark) : 0;
+        if (composed == 0) composing = false;
+        else c = composed;
+    }
+    outLen = size_t(EncodeUtf8(c, out));
+    return k;
 }
 
 bool IsPlainControl(uint8_t b) { return b == '\r' || b == '\n' || b == '\t' || b == '\b' || b == 0x0B || b == 0x0C; }
@@ -170,7 +194,7 @@ void HostScreen::TakeUp(const char* text, size_t n) {
                 // after a longer run gives them.
                 const auto* u = reinterpret_cast<const uint8_t*>(p);
                 while (stop + 2 <= n && IsCombiningMarkAt(u + stop)) stop += 2;
-                Emulate(p, stop);
+                EmulateText(p, stop);
                 p += stop;
                 n -= stop;
                 continue;
@@ -484,7 +508,9 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
     // character at the right edge would find the cursor moved on and join
     // nothing.
     size_t marks = end;
-    while (marks + 2 <= n && marks - end < kMaxSyncMarks && IsCombiningMarkAt(p + marks)) marks += 2;
+    // (After an ASCII character they all go, as the one character they compose.)
+    const bool asciiLast = p[lastAt] < 0x80;
+    while (marks + 2 <= n && (asciiLast || marks - end < kMaxSyncMarks) && IsCombiningMarkAt(p + marks)) marks += 2;
     char sync[std::size(sgrs) * SgrCache::kMaxSequence + 32];
     size_t sgrLen = 0;
     for (size_t i = 0; i < sgrCount; ++i) {
@@ -492,8 +518,8 @@ size_t HostScreen::PlainRun(const char* text, size_t n, VTermPos cursor, size_t&
         sgrLen += sgrs[i].len;
     }
     const size_t at = sgrLen + size_t(std::snprintf(sync + sgrLen, 16, "\x1b[%d;%dH", lastRow + 1, lastCol + 1));
-    const size_t last = marks - lastAt;
-    std::memcpy(sync + at, p + lastAt, last);
+    size_t last = marks - lastAt;
+    if (ComposedAscii(p + lastAt, last, sync + at, last) == 0) std::memcpy(sync + at, p + lastAt, last);
     vterm_input_write(vt_, sync, at + last);
     return marks;
 }
@@ -533,6 +559,13 @@ size_t HostScreen::Emulated(const char* text, size_t n, bool stopAtAnyText) {
         }
         afterText = normal && b >= 0x20 && b != 0x7F;
         tracker_.Byte(b);
+        size_t composedLen = 0;
+        const size_t composed = normal ? ComposedAscii(p + k, n - k, out + outLen, composedLen) : 0;
+        if (composed > 0) {
+            outLen += composedLen;
+            k += composed;
+            continue;
+        }
         out[outLen++] = char(b);
         ++k;
         if (tracker_.concealSet || tracker_.alternate47 >= 0) {
@@ -579,6 +612,28 @@ size_t HostScreen::Emulated(const char* text, size_t n, bool stopAtAnyText) {
     }
     Emulate(out, outLen);
     return k;
+}
+
+// Plain text and controls to libvterm, an ASCII character and the marks
+// after it as the one character they compose (ComposedAscii).
+void HostScreen::EmulateText(const char* text, size_t n) {
+    const auto* p = reinterpret_cast<const uint8_t*>(text);
+    char out[1024];
+    size_t outLen = 0;
+    for (size_t k = 0; k < n;) {
+        if (outLen + 8 > sizeof out) {
+            Emulate(out, outLen);
+            outLen = 0;
+        }
+        size_t composedLen = 0;
+        if (const size_t composed = ComposedAscii(p + k, n - k, out + outLen, composedLen)) {
+            outLen += composedLen;
+            k += composed;
+        } else {
+            out[outLen++] = text[k++];
+        }
+    }
+    Emulate(out, outLen);
 }
 
 // libvterm 0.1.4 does not survive one very large write (it keeps a write's
