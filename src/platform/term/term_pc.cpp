@@ -98,18 +98,18 @@ void UpdateTimer() {
     TermPc& t = *gTerm;
     const bool wanted = TimerWanted();
     if (wanted == t.ticking) return;
-    itimerspec spec{};
+    itimerspec setting{};
     if (wanted) {
         const int64_t now = NowNs();
         const int64_t slept = now > t.lastTickNs ? (now - t.lastTickNs) / kTickNs : 0;
         t.machine.tickCount += uint32_t(slept);
         t.lastTickNs += slept * kTickNs;
         const int64_t next = t.lastTickNs + kTickNs;
-        spec.it_interval.tv_nsec = kTickNs;
-        spec.it_value.tv_sec = time_t(next / 1000000000);
-        spec.it_value.tv_nsec = long(next % 1000000000);
+        setting.it_interval.tv_nsec = kTickNs;
+        setting.it_value.tv_sec = time_t(next / 1000000000);
+        setting.it_value.tv_nsec = long(next % 1000000000);
     }
-    if (timerfd_settime(t.timerFd, wanted ? TFD_TIMER_ABSTIME : 0, &spec, nullptr) == 0) t.ticking = wanted;
+    if (timerfd_settime(t.timerFd, wanted ? TFD_TIMER_ABSTIME : 0, &setting, nullptr) == 0) t.ticking = wanted;
 }
 
 // Keys went to the host: once it has taken them all, the event says so.
