@@ -23,6 +23,7 @@
 #include "store/entry_layout.h"
 #include "store/inflection.h"
 #include "store/store.h"
+#include "support/built_dictionaries.h"
 
 namespace {
 
@@ -39,20 +40,8 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     return out;
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-class Inflection : public ::testing::Test {
+class Inflection : public BuiltDictionaries {
 protected:
-    void SetUp() override {
-        ResetSystemState();
-        SetDictionaryDirectory(ShortString(std::string(LEX_BIN_DIR) + "/"));
-        InitDictionaryStore();
-    }
-    void TearDown() override { CloseDictionaryStore(); }
-
     // What replace mode (and --translate) types for a word in the current
     // dictionary, UTF-8: the first item of its entry's first sense, in the
     // word's form unless base; "(not found)" for no entry, "" for an entry
@@ -79,7 +68,7 @@ protected:
     }
     static bool OneOf(const std::string& answers, const std::string& got) {
         for (const std::string& a : Split(answers, '|'))
-            if (Lower(a) == Lower(got)) return true;
+            if (AsciiLower(a) == AsciiLower(got)) return true;
         return false;
     }
 };
@@ -337,7 +326,7 @@ TEST_F(Inflection, RunningTextTypedUnchanged) {
             baseTyped += right(base, typable);
             typed += right(now, typable);
             sense += right(now, typable) || right(base, typable) || right(base, other) || right(now, other);
-            if (!right(now, typable)) ++notTyped[Lower(token) + ":" + (now.empty() ? "-" : now)];
+            if (!right(now, typable)) ++notTyped[AsciiLower(token) + ":" + (now.empty() ? "-" : now)];
         }
         const double baseShare = 100.0 * double(baseTyped) / double(tokens);
         const double share = 100.0 * double(typed) / double(tokens);

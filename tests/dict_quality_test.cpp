@@ -19,6 +19,7 @@
 #include "store/inflection.h"
 #include "store/store.h"
 #include "store/store_fold.h"
+#include "support/built_dictionaries.h"
 
 namespace {
 
@@ -185,15 +186,8 @@ const Expectation kSpanish[] = {
     {"algo", "something"}, {"todo", "all|everything"}, {"cada", "each|every"}, {"nunca", "never"},
 };
 
-class Quality : public ::testing::Test {
+class Quality : public BuiltDictionaries {
 protected:
-    void SetUp() override {
-        ResetSystemState();
-        SetDictionaryDirectory(ShortString(std::string(LEX_BIN_DIR) + "/"));
-        InitDictionaryStore();
-    }
-    void TearDown() override { CloseDictionaryStore(); }
-
     // The first item of the word's entry without its remarks, in UTF-8.
     static std::string FirstTranslation(const std::string& utf8) {
         DictionaryRecord r{};
@@ -801,19 +795,13 @@ protected:
             if (tab == std::string::npos) continue;
             Row r{line.substr(0, tab), {}};
             std::istringstream options(line.substr(tab + 1));
-            for (std::string o; std::getline(options, o, '|');) r.accepted.push_back(Lower(o));
+            for (std::string o; std::getline(options, o, '|');) r.accepted.push_back(AsciiLower(o));
             rows.push_back(r);
         }
         return rows;
     }
-    // Lower case for the ASCII letters: what counts is the word, not the
-    // capital a list or an entry happens to give it.
-    static std::string Lower(std::string s) {
-        for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    }
     static bool Accepted(const Row& r, const std::string& got) {
-        return std::count(r.accepted.begin(), r.accepted.end(), Lower(got)) > 0;
+        return std::count(r.accepted.begin(), r.accepted.end(), AsciiLower(got)) > 0;
     }
     // The score, and a failure for each miss the list does not name; an
     // accepted miss that now scores is only noted (the list may be raised).
@@ -861,7 +849,7 @@ protected:
             std::string shown = "(not found)";
             if (FindWord(ShortString(Utf8ToCp437(row.word)), r)) {
                 shown = Cp437ToUtf8(r.Headword.View());
-                const std::string text = Lower(Cp437ToUtf8(r.Text.View()));
+                const std::string text = AsciiLower(Cp437ToUtf8(r.Text.View()));
                 reached = Accepted(row, shown);
                 for (const std::string& lemma : row.accepted) reached |= text.find(" of " + lemma + ")") != std::string::npos;
             }

@@ -21,6 +21,7 @@
 #include "store/entry_layout.h"
 #include "store/store.h"
 #include "store/store_fold.h"
+#include "support/built_dictionaries.h"
 
 namespace {
 
@@ -52,20 +53,8 @@ std::string Plain(const std::string& item) {
     return Trim(plain);
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-class RunningText : public ::testing::Test {
+class RunningText : public BuiltDictionaries {
 protected:
-    void SetUp() override {
-        ResetSystemState();
-        SetDictionaryDirectory(ShortString(std::string(LEX_BIN_DIR) + "/"));
-        InitDictionaryStore();
-    }
-    void TearDown() override { CloseDictionaryStore(); }
-
     // The entry a word opens in the current dictionary, laid out as replace
     // mode lays it out; false when the word reaches none.
     static bool Open(const std::string& utf8, DictionaryRecord& r, ParsedEntry& p, ShortString* lines,
@@ -221,7 +210,7 @@ std::vector<Row> ReadList(const std::string& name) {
         const std::vector<std::string> f = Split(line, "\t");
         if (f.size() < 2) continue;
         Row r{f[0], {}};
-        for (const std::string& a : Split(f[1], "|")) r.accepted.push_back(a == "-" ? "" : Lower(a));
+        for (const std::string& a : Split(f[1], "|")) r.accepted.push_back(a == "-" ? "" : AsciiLower(a));
         rows.push_back(r);
     }
     return rows;
@@ -236,7 +225,7 @@ struct HeldOutList {
 };
 
 bool Accepted(const Row& r, const std::string& typed) {
-    return std::find(r.accepted.begin(), r.accepted.end(), Lower(typed)) != r.accepted.end();
+    return std::find(r.accepted.begin(), r.accepted.end(), AsciiLower(typed)) != r.accepted.end();
 }
 
 // Prints a list's score and its misses; every miss must be one of the
@@ -462,7 +451,7 @@ TEST_F(RunningText, FortunesWordByWord) {
             String<40> word(Utf8ToCp437(token));
             if (FindWord(word, r) || FindInflectedForm(word, r)) ++reached;
             else ++missing[token];
-            const std::string key = token == "I" ? token : Lower(token);
+            const std::string key = token == "I" ? token : AsciiLower(token);
             const auto row = judged.find(key);
             if (row == judged.end()) continue;
             ++functionWords;
