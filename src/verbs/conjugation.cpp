@@ -359,6 +359,13 @@ bool ConjugateOtherForms(std::string_view verb, uint8_t model, uint16_t tense, b
     return any;
 }
 
+bool ConjugateForms(std::string_view verb, uint8_t model, uint16_t tense, bool raVariant, int which,
+                    VerbForm forms[kPersonCount]) {
+    if (which != 0) return ConjugateOtherForms(verb, model, tense, raVariant, which, forms);
+    ConjugateInfinitive(verb, model, tense, raVariant, forms);
+    return true;
+}
+
 void ListForms(std::string_view verb, uint8_t model, void (*each)(const ListedForm&, void*), void* context) {
     for (uint16_t t = 1; t <= kAllTenseCount; ++t) {
         const bool both = t == kPastSubjunctive || t == kPastPerfectSubjunctive || t == kImperative;

@@ -57,6 +57,10 @@ void ConjugateInfinitive(std::string_view verb, uint8_t model, uint16_t tense, b
 // beside idos), empty where there is none; false when there is none at all.
 bool ConjugateOtherForms(std::string_view verb, uint8_t model, uint16_t tense, bool raVariant, int which,
                          VerbForm forms[kPersonCount]);
+// The forms which names: 0 those of ConjugateInfinitive, 1 or 2 those of
+// ConjugateOtherForms; false when there are none of that kind.
+bool ConjugateForms(std::string_view verb, uint8_t model, uint16_t tense, bool raVariant, int which,
+                    VerbForm forms[kPersonCount]);
 
 // The forms of tense in use: bit p for the form of person p + 1 (the
 // weather verbs only in the third person singular, soler in no future).

@@ -192,8 +192,7 @@ bool FormTense(const DictionaryRecord& r, std::string_view word, std::string_vie
             if (!mayBeCut && FormWords(headWords, pronominal && clitic.empty(), t, variant == 1) != words) continue;
             for (int which = 0; which <= (others ? 2 : 0); ++which) {
                 verbs::VerbForm forms[verbs::kPersonCount];
-                if (which == 0) verbs::ConjugateInfinitive(verb, model, t, variant == 1, forms);
-                else if (!verbs::ConjugateOtherForms(verb, model, t, variant == 1, which, forms)) continue;
+                if (!verbs::ConjugateForms(verb, model, t, variant == 1, which, forms)) continue;
                 for (int p = 0; p < verbs::kPersonCount; ++p) {
                     if (forms[p].Empty()) continue;
                     if (!clitic.empty()) {

@@ -113,8 +113,7 @@ std::unordered_map<string, uint8_t> ConjugatedGrammar(const OutEntry& e) {
             if (!ra && tense != verbs::kPastSubjunctive) continue;
             for (int which = 0; which <= 2; ++which) {
                 verbs::VerbForm forms[verbs::kPersonCount];
-                if (which == 0) verbs::ConjugateInfinitive(bare, e.extra, tense, ra, forms);
-                else if (!verbs::ConjugateOtherForms(bare, e.extra, tense, ra, which, forms)) continue;
+                if (!verbs::ConjugateForms(bare, e.extra, tense, ra, which, forms)) continue;
                 if (tense == verbs::kNonFinite) {
                     add(forms[1], fmt::kTenseGerund, 0);
                     add(forms[2], fmt::kTenseParticiple, 0);

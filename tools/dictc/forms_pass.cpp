@@ -108,8 +108,7 @@ void AddConjugatedForms(const vector<OutEntry>& entries, const Morphology& m,
                 if (!ra && tense != verbs::kPastSubjunctive) continue;
                 for (int which = 0; which <= 2; ++which) {
                     verbs::VerbForm forms[verbs::kPersonCount];
-                    if (which == 0) verbs::ConjugateInfinitive(bare, e.extra, tense, ra, forms);
-                    else if (!verbs::ConjugateOtherForms(bare, e.extra, tense, ra, which, forms)) continue;
+                    if (!verbs::ConjugateForms(bare, e.extra, tense, ra, which, forms)) continue;
                     // Tenses 6 and 7 are the subjunctives, marked as the analyser's are (see Forms).
                     // An accented imperative yields to another verb's form, as the analyser's do (sé).
                     // Forms not in use are no forms of the entry (hay has no he).

@@ -202,8 +202,7 @@ std::vector<JudgedForm> JudgedForms(const string& infinitive, uint8_t model) {
             if (!ra && tense != verbs::kPastSubjunctive) continue;
             for (int which = 0; which <= 2; ++which) {
                 verbs::VerbForm forms[verbs::kPersonCount];
-                if (which == 0) verbs::ConjugateInfinitive(infinitive, model, tense, ra, forms);
-                else if (!verbs::ConjugateOtherForms(infinitive, model, tense, ra, which, forms)) continue;
+                if (!verbs::ConjugateForms(infinitive, model, tense, ra, which, forms)) continue;
                 for (int p = 0; p < verbs::kPersonCount; ++p)
                     if (!forms[p].Empty() && !(tense == verbs::kNonFinite && p == 0)) out.push_back({Utf8(forms[p]), which > 0});
             }
