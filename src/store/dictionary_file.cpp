@@ -30,16 +30,19 @@ bool ReadAndValidate(const PathText& path, uint8_t direction, DirectionState& d)
         Unmap(d);
         return false;
     }
-    // A file the user's sessions checked whole before, as stamped and with
-    // the same checksum, is not checked record by record again: that is
-    // most of the cost of reading it (a whole-process look-up's half).
-    char checked[40];
+    // The header and the checksum are checked at every read; the records
+    // only when the user's sessions have not checked this file whole
+    // before, as stamped and with this checksum: they are most of the cost
+    // of reading it (a whole-process look-up's half).
     const uint32_t sum = fmt::FileChecksum(d.file.data, d.file.size);
+    char checked[40];
     std::snprintf(checked, sizeof checked, "store%u-%u-%08x", unsigned(fmt::kVersion), unsigned(direction), unsigned(sum));
-    const bool before = ValidateStoreHeader(d.file.data, d.file.size, direction) &&
-                        sum == fmt::Get32(d.file.data + fmt::kChecksumAt) && FileCheckedBefore(d.file, checked);
-    if (!before) {
-        if (!ValidateStoreFile(d.file.data, d.file.size, direction)) {
+    if (!ValidateStoreHeader(d.file.data, d.file.size, direction) || sum != fmt::Get32(d.file.data + fmt::kChecksumAt)) {
+        Unmap(d);
+        return false;
+    }
+    if (!FileCheckedBefore(d.file, checked)) {
+        if (!ValidateStoreRecords(d.file.data, d.file.size)) {
             Unmap(d);
             return false;
         }
@@ -102,12 +105,14 @@ bool ValidateStoreHeader(const uint8_t* data, uint32_t size, uint8_t direction) 
 }
 
 bool ValidateStoreFile(const uint8_t* data, uint32_t size, uint8_t direction) {
-    if (!ValidateStoreHeader(data, size, direction)) return false;
+    return ValidateStoreHeader(data, size, direction) &&
+           fmt::FileChecksum(data, size) == fmt::Get32(data + fmt::kChecksumAt) && store_internal::ValidateStoreRecords(data, size);
+}
+
+bool store_internal::ValidateStoreRecords(const uint8_t* data, uint32_t size) {
     const uint32_t entries = fmt::Get32(data + fmt::kEntryCountAt);
     const uint32_t entryIndex = fmt::Get32(data + fmt::kEntryIndexAt);
     const uint32_t records = fmt::Get32(data + fmt::kRecordsAt);
-    if (fmt::FileChecksum(data, size) != fmt::Get32(data + fmt::kChecksumAt))
-        return false;
     // Every entry record inside the file, its headword and text without a
     // control character (a translation is typed into the host: a file
     // made to type a command is refused as damaged, whatever its

@@ -117,6 +117,11 @@ uint32_t MainLowerBound(const DirectionState& d, std::string_view word, bool fol
 
 // Reads the auxiliary file at path into d's table (none when it is missing).
 void ReadAuxFile(DirectionState& d, const PathText& path);
+
+// Whether the records of a store file of size bytes, whose header and
+// checksum were found sound, are: each inside the file and clean, and the
+// sections after them (dictionary_file.cpp; ValidateStoreFile is all three).
+bool ValidateStoreRecords(const uint8_t* data, uint32_t size);
 // An auxiliary file's bytes into d's entries, fed in pieces as they are
 // read (cut anywhere), then finished at the file's end.
 struct AuxLineReader {
